@@ -1,0 +1,58 @@
+# Helpers that keep each layer's CMakeLists to a few lines: a layer is a folder
+# whose .cpp files (and those of its listed subfolders) form one static library.
+
+function(orv_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    if(ORV_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
+endfunction()
+
+# orv_layer(<target> [SUBDIRS dir...] [DEPS target...])
+function(orv_layer target)
+    cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+    set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(sub IN LISTS ARG_SUBDIRS)
+        list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    if(sources)
+        add_library(${target} STATIC ${sources})
+        set(scope PUBLIC)
+    else()
+        add_library(${target} INTERFACE)
+        set(scope INTERFACE)
+    endif()
+    # Includes are written from the project root: #include "link/ParameterImage.h".
+    target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} ${scope} ${ARG_DEPS})
+    if(sources)
+        orv_warnings(${target})
+    endif()
+endfunction()
+
+# orv_test_suite(<name> DEPS target... [QT]) builds tests/<name>/*.cpp into one
+# GoogleTest executable orv_<name>_tests, labelled <name> for ctest -L.
+function(orv_test_suite name)
+    cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
+    if(NOT sources)
+        return()
+    endif()
+    set(exe orv_${name}_tests)
+    if(ARG_QT)
+        add_executable(${exe} ${sources} "${CMAKE_CURRENT_SOURCE_DIR}/support/QtTestMain.cpp")
+        target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Widgets)
+        set_target_properties(${exe} PROPERTIES AUTOMOC ON)
+    else()
+        add_executable(${exe} ${sources})
+        target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+    endif()
+    target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    orv_warnings(${exe})
+    gtest_discover_tests(${exe}
+        TEST_PREFIX "${name}."
+        PROPERTIES LABELS ${name}
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_BUILD_DIR=${PROJECT_BINARY_DIR}"
+        DISCOVERY_TIMEOUT 60)
+endfunction()
