@@ -1,0 +1,35 @@
+#pragma once
+// The link object: owns the send queue, the four frame records, linkLock and
+// the link state, and reaches the parameter image and the notice interface.
+// The protocol operations (NextChange, BuildBulk, SendCommand, ParseReply,
+// HandleDataReply) work on it; the transports (link/serial, link/usb) drive it.
+
+#include <mutex>
+
+#include "link/FrameRecord.h"
+#include "link/LinkNotices.h"
+#include "link/LinkState.h"
+#include "link/Pacing.h"
+#include "link/ParameterImage.h"
+#include "link/SendDataQueue.h"
+
+namespace orv {
+
+class Command {
+public:
+    Command(ParameterImage& image, LinkNotices& notices) : image(image), notices(&notices) {}
+
+    ParameterImage& image;
+    LinkNotices* notices;
+    LinkState state;
+    Pacing pacing;
+    SendDataQueue queue;
+    std::recursive_mutex linkLock;
+
+    FrameRecord buildRecord = FrameRecord::Fresh();    // NextChange builds here; serial sends from it
+    FrameRecord usbSendRecord = FrameRecord::Fresh();  // the frame the USB link is sending
+    FrameRecord serialRxRecord;                        // replies assembled by ParseReply
+    FrameRecord usbRxRecord;
+};
+
+}  // namespace orv

@@ -1,0 +1,45 @@
+#pragma once
+// One buffer that carries a frame (FF 55, u16 length L, code, index, payload,
+// checksum) with the attributes that steer its sending and receiving.
+
+#include <array>
+#include <cstdint>
+
+namespace orv {
+
+inline constexpr std::size_t kFrameAreaSize = 4206;
+
+struct FrameRecord {
+    std::array<std::uint8_t, kFrameAreaSize> bytes{};
+    std::uint8_t rxChecksum = 0;        // rx: checksum byte of the completed frame; tx: computed checksum
+    std::uint8_t inFrame = 0;           // rx: a header byte that starts a frame was seen
+    std::uint16_t pieceOffset = 0;      // tx: offset of the next byte to cut into a piece
+    std::uint16_t lastPiece = 0;        // tx: 1 once the final piece was cut
+    std::uint8_t replyError = 0;        // rx: the completed frame failed its check or was a refusal
+    std::uint8_t awaitingReply = 0;     // tx: written, reply awaited
+    std::uint8_t clearsBusy = 0;        // the reply to this frame clears bulkBusy
+    std::uint8_t settleAfterWrite = 0;  // pause 3000 ms after writing
+    std::uint8_t errorCount = 0;        // failed steps of this exchange
+    std::uint8_t isProbe = 0;           // handshake of a connection attempt
+    std::uint8_t progressStep = 0;      // progress step shown after this frame is written; 0 = none
+    std::uint16_t rxIndex = 0;          // rx: bytes stored so far
+    std::uint16_t rxLength = 0;         // rx: length field of the frame being received
+    std::uint8_t longWait = 0;          // pause 1000 ms (USB) / wait up to 2000 ms for the reply (serial)
+    std::uint8_t emptyPolls = 0;        // serial rx: consecutive reads that found no input
+
+    // A fresh send-side record: zero-filled with the header bytes in place.
+    static FrameRecord Fresh() {
+        FrameRecord r;
+        r.bytes[0] = 0xFF;
+        r.bytes[1] = 0x55;
+        return r;
+    }
+    std::uint16_t Length() const {
+        return static_cast<std::uint16_t>(bytes[2] | (bytes[3] << 8));
+    }
+    std::uint8_t Code() const { return bytes[4]; }
+    std::uint8_t Index() const { return bytes[5]; }
+    std::size_t FrameSize() const { return std::size_t{Length()} + 4; }
+};
+
+}  // namespace orv

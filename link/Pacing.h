@@ -1,0 +1,36 @@
+#pragma once
+// Every delay of the link in one table. The defaults are the real values; tests
+// may scale them down (one end-to-end test runs the real ones).
+
+#include <chrono>
+
+namespace orv {
+
+struct Pacing {
+    using ms = std::chrono::milliseconds;
+    ms stepPause{50};          // after every worker step
+    ms idleWait{50};           // event wait when no reply is awaited
+    ms replyWait{100};         // event wait while a reply is awaited
+    ms longWait{1000};         // after writing a frame with longWait (USB)
+    ms settleAfterWrite{3000}; // after writing a frame with settleAfterWrite
+    ms usbReplyTimeout{3000};  // USB: no reply within this ends the link
+    ms serialReplyWait{2000};  // serial: reply wait for a longWait frame
+    ms closePause{200};        // after closing a USB port
+
+    // All values divided by `factor` (at least 1 ms each), for fast tests.
+    Pacing Scaled(int factor) const {
+        auto s = [factor](ms v) { return ms(v.count() / factor > 0 ? v.count() / factor : 1); };
+        Pacing p = *this;
+        p.stepPause = s(stepPause);
+        p.idleWait = s(idleWait);
+        p.replyWait = s(replyWait);
+        p.longWait = s(longWait);
+        p.settleAfterWrite = s(settleAfterWrite);
+        p.usbReplyTimeout = s(usbReplyTimeout);
+        p.serialReplyWait = s(serialReplyWait);
+        p.closePause = s(closePause);
+        return p;
+    }
+};
+
+}  // namespace orv
