@@ -14,6 +14,7 @@ struct Pacing {
     ms longWait{1000};         // after writing a frame with longWait (USB)
     ms settleAfterWrite{3000}; // after writing a frame with settleAfterWrite
     ms usbReplyTimeout{3000};  // USB: no reply within this ends the link
+    ms usbPoll{100};           // USB: pause between looks into the bridge's receive buffer
     ms serialReplyWait{2000};  // serial: reply wait for a longWait frame
     ms closePause{200};        // after closing a USB port
 
@@ -27,6 +28,7 @@ struct Pacing {
         p.longWait = s(longWait);
         p.settleAfterWrite = s(settleAfterWrite);
         p.usbReplyTimeout = s(usbReplyTimeout);
+        p.usbPoll = s(usbPoll);
         p.serialReplyWait = s(serialReplyWait);
         p.closePause = s(closePause);
         return p;
