@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "dsp/ByteArea.h"
+#include "link/CurveModelHook.h"
+#include "link/ImageDefaults.h"
 #include "link/ImageLayout.h"
 
 namespace orv {
@@ -34,9 +36,50 @@ public:
     std::atomic<bool> levelArmed{true};   // forward the next level reply to the system page
     std::atomic<bool> levelToggle{false}; // false: CmdPollA comes next, true: CmdPollB
 
+    // The curve models register here; null means nothing to rebuild.
+    void SetCurveModelHook(CurveModelHook* hook) { hook_ = hook; }
+    CurveModelHook* GetCurveModelHook() const { return hook_; }
+
+    // Fills every area with its start-up values.
+    void LoadDefaults(const ImageDefaults& defaults = {});
+
+    // The output scene 1..3 whose set the pages show and the link compares:
+    // outputScene when it is 1..3, otherwise the remembered scene.
+    int EffectiveScene() const;
+    // 0 stores 0 and keeps the remembered scene; 1..3 stores and remembers it;
+    // anything else changes nothing.
+    void SetOutputScene(int scene);
+    int RememberedScene() const { return rememberedScene_.load(std::memory_order_relaxed); }
+
+    // After a whole-block replacement: SentMode = CurrentMode; with withSystem
+    // also SentSystem = SystemBlock (and nothing more), otherwise every curve
+    // model is rebuilt from CurrentMode.
+    void SyncAfterLoad(bool withSystem);
+
+    // Resets the bands of one EQ section (peak type) and rebuilds its model.
+    // Sections: 0/1 music A/B, 2/3 mic A/B, 4 echo A, 5 echo B, 6 reverb,
+    // 8..15 output channels 0..7 of EffectiveScene, 16/17 music A/B dynamic EQ.
+    // Any other number (7 included) changes nothing.
+    void ResetEqSection(int section);
+
+    // Link copies: the B / right side follows the A / left side, written into
+    // both CurrentMode and SentMode, because the processor applies the link
+    // itself from the link flag and must not be sent the copy.
+    void ApplyMicLink();
+    void ApplyMusicLink();
+    // In all three output sets the right channel takes the left channel's
+    // record except its own mute and delay.
+    void ApplyOutputLink(OutputPair pair);
+    // Every link whose flag is set in CurrentMode.
+    void ApplyModeLinks();
+    // Each stored mode's own links inside that mode; no model, no SentMode.
+    void ApplyStoredModeLinks();
+
 private:
     struct Storage;
     std::unique_ptr<Storage> storage_;
+    CurveModelHook* hook_ = nullptr;
+    std::atomic<int> rememberedScene_{1};
 };
 
 }  // namespace orv
