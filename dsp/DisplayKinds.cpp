@@ -76,11 +76,14 @@ RawRange EditRange(int kind, const NumEditFormat& format) {
     return NumEditRange(kind).value_or(RawRange{});
 }
 
-// The linear raw value of x: the number times ten over the step times ten, which
-// keeps steps such as 0.2 from landing just below a whole count.
+// The linear raw value of x, truncated to whole steps. The quotient is nudged
+// away from zero by far less than a step before truncating: x + offset loses
+// bits when the two nearly cancel (-23.8 + 24 gives 0.19999999999999929), and a
+// shown value must read back as the raw value it was shown for.
 std::optional<int> LinearRaw(double x, const NumEditFormat& format) {
     if (!(format.step > 0.0)) return std::nullopt;
-    const double raw = std::trunc((x + format.offset) * 10.0 / (format.step * 10.0));
+    const double steps = (x + format.offset) * 10.0 / (format.step * 10.0);
+    const double raw = std::trunc(steps + std::copysign(1e-6, steps));
     if (!std::isfinite(raw) || std::abs(raw) > 1e9) return std::nullopt;
     int value = static_cast<int>(raw);
     if (format.range) value = std::clamp(value, format.range->min, format.range->max);
