@@ -11,11 +11,16 @@ struct Pacing {
     ms stepPause{50};          // after every worker step
     ms idleWait{50};           // event wait when no reply is awaited
     ms replyWait{100};         // event wait while a reply is awaited
-    ms longWait{1000};         // after writing a frame with longWait (USB)
+    ms longWait{1000};         // after writing a frame with longWait
     ms settleAfterWrite{3000}; // after writing a frame with settleAfterWrite
     ms usbReplyTimeout{3000};  // USB: no reply within this ends the link
     ms usbPoll{100};           // USB: pause between looks into the bridge's receive buffer
     ms serialReplyWait{2000};  // serial: reply wait for a longWait frame
+    ms serialAnswerWait{500};  // serial: reply wait for any other frame
+    ms serialIdleWait{1000};   // serial: event wait when no reply is awaited
+    ms serialPoll{100};        // serial: pause between looks into the input queue
+    ms serialTurnPause{20};    // serial: after every worker turn
+    ms serialWriteTimeout{1000}; // serial: a frame not taken by the line within this fails
     ms closePause{200};        // after closing a USB port
 
     // All values divided by `factor` (at least 1 ms each), for fast tests.
@@ -30,6 +35,11 @@ struct Pacing {
         p.usbReplyTimeout = s(usbReplyTimeout);
         p.usbPoll = s(usbPoll);
         p.serialReplyWait = s(serialReplyWait);
+        p.serialAnswerWait = s(serialAnswerWait);
+        p.serialIdleWait = s(serialIdleWait);
+        p.serialPoll = s(serialPoll);
+        p.serialTurnPause = s(serialTurnPause);
+        p.serialWriteTimeout = s(serialWriteTimeout);
         p.closePause = s(closePause);
         return p;
     }
