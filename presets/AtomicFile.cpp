@@ -1,0 +1,135 @@
+#include "presets/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+namespace orv {
+namespace {
+
+// Temporary names only need to be unique among the saves of this process; the
+// process id keeps concurrent processes apart and O_EXCL catches the rest.
+std::atomic<unsigned> tempCounter{0};
+
+std::filesystem::path TempNameFor(const std::filesystem::path& target) {
+    std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                       "-" + std::to_string(tempCounter.fetch_add(1));
+    return target.parent_path() / name;
+}
+
+// Follows a symbolic link at the target to the file it names, as opening the
+// target for writing would. A dangling link is kept as the name to replace.
+std::filesystem::path ResolveTarget(const std::filesystem::path& target) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) return target;
+    std::filesystem::path resolved = std::filesystem::canonical(target, ec);
+    return ec ? target : resolved;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const std::string name = folder.empty() ? std::string(".") : folder.string();
+    int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename already happened; a folder that cannot be flushed (some file
+    // systems refuse) still holds the complete new file.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)) {}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+bool AtomicFile::Open() {
+    if (fd_ >= 0 || failed_) return false;
+    const std::string leaf = target_.filename().string();
+    if (leaf.empty() || leaf == "." || leaf == "..") {
+        failed_ = true;
+        return false;
+    }
+    target_ = ResolveTarget(target_);
+
+    struct stat existing {};
+    bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists) {
+        // Only a regular file is replaced, and only when it could be written in place.
+        if (!S_ISREG(existing.st_mode) || ::access(target_.c_str(), W_OK) != 0) {
+            failed_ = true;
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        failed_ = true;
+        return false;
+    }
+
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = TempNameFor(target_);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        failed_ = true;
+        return false;
+    }
+    // A replaced file keeps its permissions; a new one gets those of the umask.
+    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+        Discard();
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0 || failed_) return false;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool AtomicFile::Commit() {
+    if (fd_ < 0 || failed_) {
+        Discard();
+        return false;
+    }
+    bool ok = ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+        failed_ = true;
+        Discard();
+        return false;
+    }
+    temp_.clear();
+    SyncFolder(target_.parent_path());
+    return true;
+}
+
+void AtomicFile::Discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,30 @@
+#include "presets/PresetPath.h"
+
+#include <string>
+
+namespace orv {
+
+bool PresetPath::NamesExtension(const std::filesystem::path& path, std::string_view extension) {
+    const std::string name = path.filename().string();
+    return name.find(extension) != std::string::npos;
+}
+
+std::filesystem::path PresetPath::ForSave(const std::filesystem::path& chosen,
+                                          std::string_view extension) {
+    if (NamesExtension(chosen, extension)) return chosen;
+    std::filesystem::path target = chosen;
+    target += std::string(extension);
+    return target;
+}
+
+PresetKind PresetPath::KindOf(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    auto endsWith = [&](std::string_view ext) {
+        return name.size() > ext.size() && std::string_view(name).substr(name.size() - ext.size()) == ext;
+    };
+    if (endsWith(kModeExtension)) return PresetKind::Mode;
+    if (endsWith(kAllModesExtension)) return PresetKind::AllModes;
+    return PresetKind::Unknown;
+}
+
+}  // namespace orv
