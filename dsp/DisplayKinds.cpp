@@ -116,7 +116,85 @@ std::optional<int> ParseEdit(int kind, std::string_view typed, const NumEditForm
     return std::clamp(raw, range.min, std::max(range.min, range.max));
 }
 
+// The nearest whole number of steps, or nullopt when it does not fit an int.
+std::optional<int> NearestRaw(double steps) {
+    const double raw = std::round(steps);
+    if (!std::isfinite(raw) || std::abs(raw) > 1e9) return std::nullopt;
+    return static_cast<int>(raw);
+}
+
+template <typename T, std::size_t N>
+std::optional<int> TableParse(const std::array<T, N>& table, std::string_view text,
+                              const std::string& unit) {
+    std::string_view bare = Trim(text);
+    if (!unit.empty() && bare.size() > unit.size() &&
+        EqualsIgnoringCase(bare.substr(bare.size() - unit.size()), unit))
+        bare = Trim(bare.substr(0, bare.size() - unit.size()));
+    for (std::size_t i = 0; i < N; ++i)
+        if (EqualsIgnoringCase(table[i], bare)) return static_cast<int>(i);
+    const std::optional<double> number = NumberWithUnit(bare, {});
+    if (!number) return std::nullopt;
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::optional<double> entry = NumberWithUnit(table[i], {});
+        if (entry && *entry == *number) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::optional<double> NumberWithUnit(std::string_view text, std::string_view unit) {
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (!LeadingNumber(text)) return std::nullopt;
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc()) return std::nullopt;
+    const std::string_view rest = Trim(text.substr(static_cast<std::size_t>(end - text.data())));
+    if (!rest.empty() && (unit.empty() || !EqualsIgnoringCase(rest, unit))) return std::nullopt;
+    return value;
+}
+
+std::optional<int> LabelParse(int kind, std::string_view text, const LabelFormat& format) {
+    switch (kind) {
+        case kLabelAttack: return TableParse(kAttackTable, text, format.unit);
+        case kLabelRelease: return TableParse(kReleaseTable, text, format.unit);
+        case kLabelReleaseSecond: return TableParse(kReleaseTable2, text, format.unit);
+        case kLabelRatio: return TableParse(kRatioTable, text, format.unit);
+        default: break;
+    }
+    if (Trim(text) == kOff) {
+        if (kind == kLabelFreqOrOff) return 0;
+        if (kind == kLabelIntegerOrOff) return format.min;
+        return std::nullopt;
+    }
+    const std::optional<double> x =
+        NumberWithUnit(text, kind == kLabelDistance ? std::string_view("m") : format.unit);
+    if (!x) return std::nullopt;
+    switch (kind) {
+        case kLabelFreqOrOff: return std::max(1, FreqToIndex(*x));
+        case kLabelReal:
+            if (format.step == 0.0) return std::nullopt;
+            return NearestRaw((*x + format.realOffset) / format.step);
+        case kLabelInteger:
+        case kLabelIntegerOrOff:
+            if (format.multiplier == 0) return std::nullopt;
+            return NearestRaw((*x + format.offset) / format.multiplier);
+        case kLabelQ: return QToIndex(*x);
+        case kLabelDistance: return NearestRaw(*x / 0.34 * 10.0);
+        default: return std::nullopt;
+    }
+}
 
 std::optional<double> LeadingNumber(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

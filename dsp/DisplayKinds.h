@@ -67,6 +67,14 @@ bool IsLabelKind(int kind);
 // label kind. Table kinds clamp raw to their table.
 std::string LabelText(int kind, int raw, const LabelFormat& format = {});
 
+// The raw value whose label text is the given text: the inverse of LabelText
+// for scripts and files. Table kinds match an entry's text (letter case aside)
+// or, for number tables, its number ("4" finds "4.0"); numeric kinds take a
+// number, optionally followed by the unit, and give the nearest raw value.
+// "OFF" gives 0 for kind 8 and the minimum for kind 47. The result is not
+// checked against a range; nullopt when the text fits nothing.
+std::optional<int> LabelParse(int kind, std::string_view text, const LabelFormat& format = {});
+
 // True for the kinds the numeric edit knows.
 bool IsNumEditKind(int kind);
 // The text a numeric edit shows for raw; empty for an unknown kind.
@@ -90,6 +98,11 @@ std::optional<RawRange> NumEditRange(int kind);
 // The leading decimal number of text (blanks before it are skipped, anything
 // after it is ignored); nullopt when there is none or it is not finite.
 std::optional<double> LeadingNumber(std::string_view text);
+// The number of a text that is exactly a decimal number, optionally followed by
+// unit (letter case aside), blanks around allowed; nullopt for anything else.
+std::optional<double> NumberWithUnit(std::string_view text, std::string_view unit);
+// True when a and b are equal apart from ASCII letter case.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // value with a fixed number of decimals, as printf's "%.Nf" in the C locale,
 // except that a value rounding to zero never shows a minus sign.
 std::string FixedText(double value, int decimals);

@@ -103,6 +103,84 @@ TEST(DisplayKindsTest, LabelText) {
             << "kind " << c.kind << " raw " << c.raw;
 }
 
+TEST(DisplayKindsTest, LabelParse) {
+    struct Case {
+        int kind;
+        std::string text;
+        LabelFormat format;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {5, "0.5", {}, 0},
+        {5, "0.5ms", Unit("ms"), 0},
+        {5, " 400 ms ", Unit("ms"), 19},
+        {5, "1", Unit("ms"), 2},  // the number of "1.0"
+        {5, "3", Unit("ms"), std::nullopt},
+        {5, "0.5s", Unit("ms"), std::nullopt},
+        {6, "Atk X8", {}, 3},
+        {6, "atk x8", {}, 3},
+        {6, "X8", {}, std::nullopt},
+        {46, "Atk X32", {}, 7},
+        {12, "4", {}, 10},
+        {12, "4.0", {}, 10},
+        {12, "100", {}, 40},
+        {12, "4.1", {}, std::nullopt},
+        {8, "OFF", {}, 0},
+        {8, "1000", Unit("Hz"), 204},
+        {8, "1000Hz", Unit("Hz"), 204},
+        {8, "10", {}, 1},  // the lowest frequency, not OFF
+        {14, "-3.2", Real(0.5, 10.0, "dB"), 14},  // nearest step: -3.0
+        {14, "0.0dB", Real(0.5, 10.0, "dB"), 20},
+        {14, "0 dB", Real(0.5, 10.0, "dB"), 20},
+        {14, "0dBV", Real(0.5, 10.0, "dB"), std::nullopt},
+        {14, "1", Real(0.0, 0.0, ""), std::nullopt},
+        {20, "12dBV", Integer(1, 48, "dBV"), 60},
+        {20, "-48", Integer(1, 48, "dBV"), 0},
+        {20, "+3", Integer(1, 0, ""), 3},
+        {20, "151", Integer(2, 0, "ms"), 76},  // 151 ms on a 2 ms step: 152 ms
+        {20, "abc", Integer(1, 0, ""), std::nullopt},
+        {20, "12x", Integer(1, 0, ""), std::nullopt},
+        {20, "nan", Integer(1, 0, ""), std::nullopt},
+        {20, "", Integer(1, 0, ""), std::nullopt},
+        {20, "1e99", Integer(1, 0, ""), std::nullopt},
+        {20, "99999999999", Integer(1, 0, ""), std::nullopt},
+        {47, "OFF", Integer(1, 78, "dBV", 0), 0},
+        {47, "-77dBV", Integer(1, 78, "dBV", 0), 1},
+        {45, "0.71", {}, 10},
+        {48, "3.400m", {}, 100},
+        {48, "3.4", {}, 100},
+        {99, "1", {}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LabelParse(c.kind, c.text, c.format), c.expected)
+            << "kind " << c.kind << " text \"" << c.text << "\"";
+}
+
+// Every label text reads back as the raw value it was made from.
+TEST(DisplayKindsTest, EveryLabelTextParsesBack) {
+    struct Setup {
+        int kind;
+        LabelFormat format;
+        int min;
+        int max;
+    };
+    const Setup setups[] = {
+        {5, Unit("ms"), 0, 19},           {6, {}, 0, 7},
+        {46, {}, 0, 7},                   {12, {}, 0, 40},
+        {8, Unit("Hz"), 0, 361},          {14, Real(0.5, 10.0, "dB"), 0, 40},
+        {14, Real(0.1, 0.0, "ms"), 0, 1500}, {20, Integer(1, 22, "dBV"), 0, 34},
+        {20, Integer(2, 0, "ms"), 0, 250}, {20, Integer(50, 0, "ms"), 0, 100},
+        {47, Integer(1, 78, "dBV"), 0, 60}, {45, {}, 0, 100},
+        {48, {}, 0, 1500},
+    };
+    for (const Setup& s : setups)
+        for (int raw = s.min; raw <= s.max; ++raw) {
+            const std::string text = LabelText(s.kind, raw, s.format);
+            EXPECT_EQ(LabelParse(s.kind, text, s.format), raw)
+                << "kind " << s.kind << " raw " << raw << " shown " << text;
+        }
+}
+
 TEST(DisplayKindsTest, LabelKinds) {
     for (int kind : {5, 6, 8, 12, 14, 20, 45, 46, 47, 48}) EXPECT_TRUE(IsLabelKind(kind)) << kind;
     for (int kind : {-1, 0, 4, 7, 11, 23, 49}) EXPECT_FALSE(IsLabelKind(kind)) << kind;
