@@ -1,0 +1,119 @@
+#include "link/DataReplyHandler.h"
+
+#include <span>
+
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+
+namespace orv {
+
+namespace {
+
+using namespace layout;
+
+// Length field of each data reply. A reply of a known code whose length does
+// not match carries either less than its block (copying would take bytes that
+// never arrived: stale bytes of the record) or something else altogether; it is
+// treated like a reply of an unknown code: accepted, nothing changed.
+constexpr std::uint16_t kLevelReplyLength = 14;
+constexpr std::uint16_t kNameReplyLength = 23;
+constexpr std::uint16_t kSystemReplyLength = 68;
+constexpr std::uint16_t kModeReplyLength = 2715;
+constexpr std::uint16_t kHandshakeMinLength = 4;  // the device status is byte 6
+
+constexpr std::size_t kLevelCount = 12;
+constexpr std::size_t kReplyIndex = 5;
+constexpr std::size_t kNamePayload = 6;
+constexpr std::size_t kSystemPayload = 5;
+constexpr std::size_t kModePayload = 6;
+
+std::span<const std::uint8_t> Bytes(const FrameRecord& r, std::size_t from, std::size_t count) {
+    return std::span<const std::uint8_t>(r.bytes).subspan(from, count);
+}
+
+void Levels(Command& link, const FrameRecord& reply, std::size_t at, int wParam) {
+    if (reply.Length() != kLevelReplyLength) return;
+    link.image.LevelReply().Write(at, Bytes(reply, kReplyIndex, kLevelCount));
+    ParameterImage& image = link.image;
+    if (!link.notices->SystemPageShown() || !image.levelArmed.load()) return;
+    image.levelArmed = false;
+    if (link.notices->HasMainWindow()) link.notices->Post(WM_LEVELS_RECEIVED, wParam, 0);
+}
+
+void Handshake(Command& link, const FrameRecord& reply) {
+    if (reply.Length() < kHandshakeMinLength) return;
+    link.state.deviceStatus = reply.bytes[6];
+    link.notices->Post(WM_PROCESSOR_ANSWERED, 0, 0);
+}
+
+void Name(Command& link, const FrameRecord& reply) {
+    if (reply.Length() != kNameReplyLength) return;
+    const int k = reply.Index();
+    // Byte 5 comes from the processor: a mode number past 21 names no mode.
+    if (k > static_cast<int>(kStoredModeCount)) return;
+    const ByteArea target = k == 0 ? link.image.CurrentMode() : link.image.StoredMode(k);
+    target.Write(mode::kName, Bytes(reply, kNamePayload, mode::kNameSize));
+}
+
+void System(Command& link, const FrameRecord& reply) {
+    if (reply.Length() != kSystemReplyLength) return;
+    ParameterImage& image = link.image;
+    const ByteArea sys = image.SystemBlock();
+    sys.Write(0, Bytes(reply, kSystemPayload, sys::kSize));
+    image.SentSystem().CopyFrom(sys);
+    // The system page shows the first four characters of the processor's
+    // system password and clears the new-password field.
+    const ByteArea entry = image.PasswordEntry();
+    entry.CopyFrom(8, sys, sys::kSystemPassword, 4);
+    for (std::size_t i = 14; i < 18; ++i) entry.Set(i, ' ');
+    entry.Set(20, 0);
+    link.notices->Post(WM_SYSTEM_RECEIVED, 0, 0);
+}
+
+void CurrentModeArrived(Command& link, const FrameRecord& reply) {
+    link.image.CurrentMode().Write(0, Bytes(reply, kModePayload, mode::kSize));
+    link.image.SyncAfterLoad(false);
+    if (link.notices->HasMainWindow()) link.notices->Post(WM_REFRESH_ALL, 0, 0);
+}
+
+void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
+    if (reply.Length() != kModeReplyLength) return;
+    const int k = reply.Index();
+    if (k > static_cast<int>(kStoredModeCount)) return;
+    if (k == 0) {
+        CurrentModeArrived(link, reply);
+        return;
+    }
+    const int requested = sent.Index();
+    if (k != requested) link.notices->ShowMessage("11", "");
+    // The data is kept under the number that was asked for. A stored-mode
+    // reply to anything but a stored-mode request has no place to go.
+    if (requested < 1 || requested > static_cast<int>(kStoredModeCount)) return;
+    link.image.StoredMode(requested).Write(0, Bytes(reply, kModePayload, mode::kSize));
+    // Counting the requested number makes the all-modes notice come exactly
+    // once per read of all modes, even from a processor that mislabels a mode.
+    if (requested == static_cast<int>(kStoredModeCount) && link.notices->HasMainWindow())
+        link.notices->Post(WM_ALL_MODES_RECEIVED, 0, 0);
+}
+
+void Recall(Command& link, const FrameRecord& reply) {
+    if (reply.Length() != kModeReplyLength) return;
+    CurrentModeArrived(link, reply);
+}
+
+}  // namespace
+
+void HandleDataReply(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
+    switch (reply.Code()) {
+        case CmdPollA: Levels(link, reply, 0, CmdPollA); break;
+        case CmdPollB: Levels(link, reply, kLevelCount, CmdPollB); break;
+        case CmdHandshake: Handshake(link, reply); break;
+        case CmdReadName: Name(link, reply); break;
+        case CmdReadSystem: System(link, reply); break;
+        case CmdReadMode: Mode(link, reply, sent); break;
+        case CmdRecallMode: Recall(link, reply); break;
+        default: break;  // codes the tool does not know: accepted, nothing changed
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,105 @@
+#include "link/ReplyParser.h"
+
+#include <mutex>
+
+#include "link/DataReplyHandler.h"
+#include "link/FrameBuilder.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::uint8_t kAckLength = 3;
+
+bool StartsFrame(std::uint8_t b) { return b == 0x55 || b == 0xCC; }
+bool HeaderByte(std::uint8_t b) { return b == 0xFF || b == 0x03 || StartsFrame(b); }
+
+// Status 1, 2 and 3 of an acknowledgement are refusals; any other value accepts.
+bool Refused(std::uint8_t status) { return status >= 1 && status <= 3; }
+
+enum class Intake { Partial, Complete };
+
+// Feeds the chunk into the record until a frame completes; bytes after it are
+// dropped. A frame whose length cannot be one (under 3, or longer than the
+// frame area) is dropped at once and the search for a header starts again with
+// the next byte, so nothing the processor sends is ever stored past the area.
+Intake TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
+    for (std::uint8_t b : chunk) {
+        if (!rx.inFrame) {
+            if (!HeaderByte(b)) continue;
+            // A run of header bytes without a frame start would otherwise walk
+            // off the end of the area.
+            if (rx.rxIndex >= kFrameAreaSize) rx = FrameRecord{};
+            rx.bytes[rx.rxIndex++] = b;
+            if (StartsFrame(b)) rx.inFrame = 1;
+            continue;
+        }
+        rx.bytes[rx.rxIndex] = b;
+        if (rx.rxIndex == 3) rx.rxLength = static_cast<std::uint16_t>(rx.bytes[2] | (rx.bytes[3] << 8));
+        ++rx.rxIndex;
+        if (rx.rxIndex < 4) continue;
+        if (rx.rxLength < kAckLength || std::size_t{rx.rxLength} + 4 > kFrameAreaSize) {
+            rx = FrameRecord{};
+            continue;
+        }
+        if (rx.rxIndex == rx.rxLength + 4) {
+            rx.rxChecksum = b;
+            ++rx.rxIndex;
+            return Intake::Complete;
+        }
+    }
+    return Intake::Partial;
+}
+
+// Clears the send record from byte 4 on: the frame is answered, its attributes
+// (error count, progress step, ...) are spent. Header and length stay.
+void ClearAnswered(FrameRecord& tx) {
+    const auto head = tx.bytes;
+    tx = FrameRecord{};
+    for (std::size_t i = 0; i < 4; ++i) tx.bytes[i] = head[i];
+}
+
+}  // namespace
+
+FrameRecord* ReceiveRecord(Command& link, int kind) {
+    if (kind == static_cast<int>(LinkKind::Serial)) return &link.serialRxRecord;
+    if (kind == static_cast<int>(LinkKind::Usb)) return &link.usbRxRecord;
+    return nullptr;
+}
+
+FrameRecord* SendRecord(Command& link, int kind) {
+    if (kind == static_cast<int>(LinkKind::Serial)) return &link.buildRecord;
+    if (kind == static_cast<int>(LinkKind::Usb)) return &link.usbSendRecord;
+    return nullptr;
+}
+
+bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk) {
+    std::lock_guard lock(link.linkLock);
+    if (kind != static_cast<int>(link.state.linkKind.load())) return false;
+    FrameRecord* rx = ReceiveRecord(link, kind);
+    FrameRecord* tx = SendRecord(link, kind);
+    if (!rx || !tx) return false;
+    // A rejected frame stays until the next write clears the record.
+    if (rx->replyError) return false;
+
+    if (TakeIn(*rx, chunk) != Intake::Complete) return false;
+    if (SumForChecksum(rx->bytes, rx->rxLength) != rx->rxChecksum) {
+        rx->replyError = 1;
+        return false;
+    }
+    if (rx->rxLength == kAckLength && rx->Code() == tx->Code()) {
+        if (Refused(rx->Index())) {
+            rx->replyError = 1;
+            return false;
+        }
+    } else {
+        HandleDataReply(link, *rx, *tx);
+    }
+
+    if (tx->clearsBusy) link.state.bulkBusy = false;
+    *rx = FrameRecord{};
+    ClearAnswered(*tx);
+    return true;
+}
+
+}  // namespace orv

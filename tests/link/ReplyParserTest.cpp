@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+#include "link/FrameBuilder.h"
+#include "link/ReplyParser.h"
+
+namespace orv {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes Reply(std::uint8_t code, std::uint8_t index, const Bytes& payload = {}) {
+    const std::size_t length = payload.size() + 3;
+    Bytes f = {0xFF, 0x55, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8), code,
+               index};
+    for (std::uint8_t b : payload) f.push_back(b);
+    f.push_back(static_cast<std::uint8_t>(std::accumulate(f.begin() + 2, f.end(), 0u)));
+    return f;
+}
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A USB link that has just written a CmdLevel frame.
+class ReplyParserTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        image.LoadDefaults();
+        link.state.linkKind = LinkKind::Usb;
+        link.state.linkOpen = true;
+        const Bytes value = {7};
+        ASSERT_TRUE(BuildFrame(link.usbSendRecord, CmdLevel, 3, value));
+        link.usbSendRecord.awaitingReply = 1;
+    }
+    bool Feed(const Bytes& chunk, int kind = 2) { return ParseReply(link, kind, chunk); }
+
+    ParameterImage image;
+    NullNotices notices;
+    Command link{image, notices};
+};
+
+TEST_F(ReplyParserTest, AcknowledgementInOneChunk) {
+    EXPECT_TRUE(Feed(Reply(CmdLevel, 0)));
+}
+
+TEST_F(ReplyParserTest, ReplyInSeveralChunksCompletesWithItsLastByte) {
+    const Bytes ack = Reply(CmdLevel, 0);
+    for (std::size_t i = 0; i + 1 < ack.size(); ++i) EXPECT_FALSE(Feed({ack[i]})) << i;
+    EXPECT_TRUE(Feed({ack.back()}));
+
+    // A long data reply cut at odd places, header split from its length.
+    BuildFrame(link.usbSendRecord, CmdReadSystem, 0, {});
+    Bytes system(66, 0x21);
+    const Bytes reply = Reply(CmdReadSystem, system[0], Bytes(system.begin() + 1, system.end()));
+    EXPECT_FALSE(Feed(Bytes(reply.begin(), reply.begin() + 1)));
+    EXPECT_FALSE(Feed(Bytes(reply.begin() + 1, reply.begin() + 3)));
+    EXPECT_FALSE(Feed(Bytes(reply.begin() + 3, reply.begin() + 40)));
+    EXPECT_TRUE(Feed(Bytes(reply.begin() + 40, reply.end())));
+    EXPECT_EQ(image.SystemBlock().Get(65), 0x21);
+}
+
+TEST_F(ReplyParserTest, TwoRepliesInOneChunkYieldOnlyTheFirst) {
+    EXPECT_TRUE(Feed(Join({Reply(CmdLevel, 0), Reply(CmdLevel, 0)})));
+    EXPECT_EQ(link.usbRxRecord.rxIndex, 0);  // the second was dropped with the chunk
+    EXPECT_FALSE(Feed({}));
+}
+
+TEST_F(ReplyParserTest, NoiseBeforeTheHeaderIsDropped) {
+    EXPECT_TRUE(Feed(Join({{0x00, 0x12, 0x7E, 0x80}, Reply(CmdLevel, 0)})));
+}
+
+TEST_F(ReplyParserTest, RefusalsAreStatusOneToThree) {
+    struct Case {
+        std::uint8_t status;
+        bool accepted;
+    };
+    for (Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{0xFF, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        link.usbRxRecord = FrameRecord{};
+        const Bytes value = {7};
+        BuildFrame(link.usbSendRecord, CmdLevel, 3, value);
+        EXPECT_EQ(Feed(Reply(CmdLevel, c.status)), c.accepted);
+        EXPECT_EQ(link.usbRxRecord.replyError, c.accepted ? 0 : 1);
+    }
+}
+
+TEST_F(ReplyParserTest, ARejectedReplyStaysUntilTheRecordIsCleared) {
+    Bytes corrupt = Reply(CmdLevel, 0);
+    corrupt.back() ^= 1;
+    EXPECT_FALSE(Feed(corrupt));
+    EXPECT_EQ(link.usbRxRecord.replyError, 1);
+    EXPECT_EQ(link.usbRxRecord.Code(), CmdLevel);
+    // No further reply completes in that record...
+    EXPECT_FALSE(Feed(Reply(CmdLevel, 0)));
+    // ...until the next write clears it.
+    link.usbRxRecord = FrameRecord{};
+    EXPECT_TRUE(Feed(Reply(CmdLevel, 0)));
+}
+
+TEST_F(ReplyParserTest, AcceptanceClearsTheRecords) {
+    FrameRecord& tx = link.usbSendRecord;
+    tx.errorCount = 3;
+    tx.progressStep = 9;
+    tx.longWait = tx.settleAfterWrite = tx.isProbe = tx.clearsBusy = 1;
+    tx.pieceOffset = 31;
+    tx.lastPiece = 1;
+    link.state.bulkBusy = true;
+    ASSERT_TRUE(Feed(Reply(CmdLevel, 0)));
+    EXPECT_EQ(tx.bytes[0], 0xFF);
+    EXPECT_EQ(tx.bytes[1], 0x55);
+    EXPECT_EQ(tx.Length(), 4);  // header and length stay
+    for (std::size_t i = 4; i < kFrameAreaSize; ++i) ASSERT_EQ(tx.bytes[i], 0) << i;
+    EXPECT_EQ(tx.errorCount, 0);
+    EXPECT_EQ(tx.progressStep, 0);
+    EXPECT_EQ(tx.longWait, 0);
+    EXPECT_EQ(tx.settleAfterWrite, 0);
+    EXPECT_EQ(tx.isProbe, 0);
+    EXPECT_EQ(tx.clearsBusy, 0);
+    EXPECT_EQ(tx.awaitingReply, 0);
+    EXPECT_EQ(tx.pieceOffset, 0);
+    EXPECT_EQ(tx.lastPiece, 0);
+    EXPECT_EQ(tx.rxChecksum, 0);
+    EXPECT_FALSE(link.state.bulkBusy);
+    const FrameRecord& rx = link.usbRxRecord;
+    EXPECT_EQ(rx.bytes, FrameRecord{}.bytes);
+    EXPECT_EQ(rx.rxIndex, 0);
+    EXPECT_EQ(rx.inFrame, 0);
+    EXPECT_EQ(rx.rxChecksum, 0);
+}
+
+TEST_F(ReplyParserTest, BulkBusyStaysWithoutClearsBusy) {
+    link.state.bulkBusy = true;
+    ASSERT_TRUE(Feed(Reply(CmdLevel, 0)));
+    EXPECT_TRUE(link.state.bulkBusy);
+}
+
+TEST_F(ReplyParserTest, InputOfAnotherKindIsIgnored) {
+    for (int kind : {0, 1, 3, -1}) {
+        EXPECT_FALSE(Feed(Reply(CmdLevel, 0), kind)) << kind;
+        EXPECT_EQ(link.serialRxRecord.rxIndex, 0);
+        EXPECT_EQ(link.usbRxRecord.rxIndex, 0);
+    }
+    link.state.linkKind = LinkKind::None;
+    EXPECT_FALSE(Feed(Reply(CmdLevel, 0)));
+}
+
+TEST_F(ReplyParserTest, SerialRepliesAreMatchedAgainstTheBuildRecord) {
+    link.state.linkKind = LinkKind::Serial;
+    ASSERT_TRUE(BuildFrame(link.buildRecord, CmdPollA, 1));
+    link.buildRecord.clearsBusy = 1;
+    link.state.bulkBusy = true;
+    // The USB send record holds a CmdLevel frame: a CmdPollA ack is not its ack.
+    EXPECT_TRUE(Feed(Reply(CmdPollA, 0), 1));
+    EXPECT_FALSE(link.state.bulkBusy);
+    EXPECT_EQ(link.buildRecord.Code(), 0);
+    EXPECT_EQ(link.usbSendRecord.Code(), CmdLevel);
+}
+
+// An acknowledgement answers the frame just sent; one of another code is a data
+// reply of that code, and an unknown code is accepted and changes nothing.
+TEST_F(ReplyParserTest, ShortRepliesOfOtherCodesAreDataReplies) {
+    EXPECT_TRUE(Feed(Reply(CmdEqBand, 2)));
+    BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
+    EXPECT_TRUE(Feed(Reply(200, 1, {1, 2, 3})));
+}
+
+TEST_F(ReplyParserTest, OverLongReplyIsDroppedAndTheNextHeaderFound) {
+    // Length fields that no frame area can hold, then a valid acknowledgement.
+    for (std::uint16_t length : {4203, 0xFFFF, 0x8000}) {
+        SCOPED_TRACE(length);
+        Bytes chunk = {0xFF, 0x55, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8),
+                       0x82, 0x00};
+        chunk.insert(chunk.end(), 6000, 0x11);
+        const Bytes tail = Join({chunk, Reply(CmdLevel, 0)});
+        BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
+        EXPECT_TRUE(Feed(tail));
+    }
+    // The longest frame that fits the area is still taken in.
+    BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
+    EXPECT_TRUE(Feed(Reply(201, 0, Bytes(kFrameAreaSize - 7, 0x42))));
+}
+
+TEST_F(ReplyParserTest, LengthsBelowThreeAreNoFrame) {
+    for (std::uint8_t length : {0, 1, 2}) {
+        const Bytes bogus = {0xFF, 0x55, length, 0x00, 0x00, 0x00};
+        EXPECT_TRUE(Feed(Join({bogus, Reply(CmdLevel, 0)}))) << int(length);
+        BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
+    }
+}
+
+TEST_F(ReplyParserTest, EndlessHeaderBytesNeverRunPastTheArea) {
+    for (std::uint8_t b : {0xFF, 0x03}) {
+        link.usbRxRecord = FrameRecord{};
+        EXPECT_FALSE(Feed(Bytes(3 * kFrameAreaSize, b)));
+        EXPECT_LE(link.usbRxRecord.rxIndex, kFrameAreaSize);
+    }
+    for (std::uint8_t b : {0x55, 0xCC}) {
+        link.usbRxRecord = FrameRecord{};
+        EXPECT_FALSE(Feed(Bytes(3 * kFrameAreaSize, b)));
+        EXPECT_LE(link.usbRxRecord.rxIndex, kFrameAreaSize);
+    }
+}
+
+}  // namespace
+}  // namespace orv
