@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to both preset loaders, as a damaged or foreign file
+// would, and checks that each load either refuses the bytes and changes
+// nothing or leaves the image in the state a load promises.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "link/ParameterImage.h"
+#include "presets/AllModesFile.h"
+#include "presets/ModeFile.h"
+#include "presets/PresetLink.h"
+
+namespace {
+
+using namespace orv;
+
+std::vector<std::uint8_t> Bytes(const ByteArea& area) {
+    std::vector<std::uint8_t> out(area.size());
+    area.Read(0, out);
+    return out;
+}
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void LoadAsModeFile(std::span<const std::uint8_t> data) {
+    ParameterImage image;
+    image.LoadDefaults();
+    OfflinePresetLink link;
+    const auto system = Bytes(image.SystemBlock());
+    const auto mode = Bytes(image.CurrentMode());
+    const PresetError error = ModeFile::LoadBytes(image, data, link);
+    Check(Bytes(image.SystemBlock()) == system);
+    if (error != PresetError::None) {
+        Check(data.size() < ModeFile::kSize && Bytes(image.CurrentMode()) == mode);
+        return;
+    }
+    Check(Bytes(image.SentMode()) == Bytes(image.CurrentMode()));
+    Check(Bytes(image.SentSystem()) == system);
+    const ModeFile::Bytes saved = ModeFile::Capture(image);
+    Check(std::equal(saved.begin(), saved.begin() + ModeFile::kModeOffset, system.begin()));
+}
+
+void LoadAsAllModesFile(std::span<const std::uint8_t> data) {
+    ParameterImage image;
+    image.LoadDefaults();
+    OfflinePresetLink link;
+    const auto before = Bytes(image.AllModes());
+    const PresetError error = AllModesFile::LoadBytes(image, data, link);
+    if (error != PresetError::None) {
+        Check(data.size() < AllModesFile::kSize && Bytes(image.AllModes()) == before);
+        return;
+    }
+    const int current = image.SystemBlock().Get(layout::sys::kLastMode);
+    Check(current >= 1 && current <= 21);
+    Check(AllModesFile::IsValid(image));
+    Check(Bytes(image.CurrentMode()) == Bytes(image.StoredMode(current)));
+    Check(Bytes(image.SentSystem()) == Bytes(image.SystemBlock()));
+}
+
+// The input repeated to `size` bytes, so that short inputs also reach the
+// complete-file paths with arbitrary content.
+std::vector<std::uint8_t> Repeated(std::span<const std::uint8_t> data, std::size_t size) {
+    std::vector<std::uint8_t> out(size);
+    for (std::size_t i = 0; i < size && !data.empty(); ++i) out[i] = data[i % data.size()];
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::span<const std::uint8_t> bytes(data, size);
+    LoadAsModeFile(bytes);
+    LoadAsAllModesFile(bytes);
+    LoadAsModeFile(Repeated(bytes, ModeFile::kSize));
+    LoadAsAllModesFile(Repeated(bytes, AllModesFile::kSize));
+    return 0;
+}
