@@ -2,16 +2,13 @@
 
 #include <mutex>
 
+#include "link/CommandCode.h"
 #include "presets/AtomicFile.h"
 #include "presets/PresetPath.h"
 #include "presets/PresetReader.h"
 
 namespace orv {
 namespace {
-constexpr std::uint8_t kCmdReadMode = 130;
-constexpr std::uint8_t kCmdWriteSystem = 131;
-constexpr std::uint8_t kCmdWriteMode = 132;
-
 ByteArea SystemPart(const ParameterImage& image) {
     return image.AllModes().Sub(layout::kAllModesSystem, layout::sys::kSize);
 }
@@ -67,8 +64,8 @@ PresetError AllModesFile::LoadBytes(ParameterImage& image, std::span<const std::
     image.SyncAfterLoad(false);
 
     if (link.LinkOpen()) {
-        link.SendCommand(kCmdWriteMode, 1);
-        link.SendCommand(kCmdWriteSystem, 1);
+        link.SendCommand(CmdWriteMode, 1);
+        link.SendCommand(CmdWriteSystem, 1);
         link.ArmProgress();
     }
     return PresetError::None;
@@ -76,7 +73,7 @@ PresetError AllModesFile::LoadBytes(ParameterImage& image, std::span<const std::
 
 AllModesFile::ExportStart AllModesFile::StartExport(ParameterImage& image, PresetLink& link) {
     if (link.LinkOpen()) {
-        link.SendCommand(kCmdReadMode, 1);
+        link.SendCommand(CmdReadMode, 1);
         return ExportStart::ReadingModes;
     }
     if (!IsValid(image)) return ExportStart::Nothing;

@@ -2,15 +2,12 @@
 
 #include <mutex>
 
+#include "link/CommandCode.h"
 #include "presets/AtomicFile.h"
 #include "presets/PresetPath.h"
 #include "presets/PresetReader.h"
 
 namespace orv {
-namespace {
-constexpr std::uint8_t kCmdWriteMode = 132;
-}
-
 PresetError ModeFile::Save(ParameterImage& image, const std::filesystem::path& chosen) {
     if (!chosen.has_filename()) return PresetError::WriteFailed;
     AtomicFile file(PresetPath::ForSave(chosen, kExtension));
@@ -52,7 +49,7 @@ PresetError ModeFile::LoadBytes(ParameterImage& image, std::span<const std::uint
     image.ApplyModeLinks();
     mode.Set(layout::mode::kSum, ByteSum(mode));
     image.SyncAfterLoad(false);
-    if (link.LinkOpen()) link.SendCommand(kCmdWriteMode, 0);
+    if (link.LinkOpen()) link.SendCommand(CmdWriteMode, 0);
     return PresetError::None;
 }
 

@@ -16,7 +16,9 @@ public:
     virtual ~PresetLink() = default;
     virtual std::recursive_mutex& LinkLock() = 0;
     virtual bool LinkOpen() const = 0;
-    // Queue bulk work (a command code of the frame set, and its argument).
+    // The main window's SendCommand: queue bulk work (a CommandCode and its
+    // argument) under the lock; for CmdReadMode with a non-zero argument it
+    // also numbers the packets for the progress display.
     virtual void SendCommand(std::uint8_t code, int argument) = 0;
     // Number the queued packets for the progress display.
     virtual void ArmProgress() = 0;

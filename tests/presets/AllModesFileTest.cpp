@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PresetTestSupport.h"
+#include "link/CommandCode.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 
@@ -167,7 +168,8 @@ TEST(AllModesFile, LoadWhileConnectedWritesEveryModeAndTheSystemUnderTheLock) {
     RecordingLink link(true);
     ASSERT_EQ(AllModesFile::LoadBytes(image, FileOf(13, 6), link), PresetError::None);
     EXPECT_THAT(link.requests,
-                ElementsAre(Request{132, 1, true}, Request{131, 1, true}, Request{-1, 0, true}));
+                ElementsAre(Request{CmdWriteMode, 1, true}, Request{CmdWriteSystem, 1, true},
+                            Request{-1, 0, true}));
 }
 
 TEST(AllModesFile, ExportReadsOnLineAndSavesOffLineOnlyWhenTheImageIsValid) {
@@ -201,7 +203,7 @@ TEST(AllModesFile, ExportReadsOnLineAndSavesOffLineOnlyWhenTheImageIsValid) {
         image.LoadDefaults();
         RecordingLink link(true);
         EXPECT_EQ(AllModesFile::StartExport(image, link), AllModesFile::ExportStart::ReadingModes);
-        EXPECT_THAT(link.requests, ElementsAre(Request{130, 1, false}));
+        EXPECT_THAT(link.requests, ElementsAre(Request{CmdReadMode, 1, false}));
         FillPattern(image.SystemBlock(), 15);
         AllModesFile::AllModesReceived(image, link);
         EXPECT_TRUE(AllModesFile::IsValid(image));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "link/CommandCode.h"
 #include "presets/ModeFile.h"
 #include "PresetTestSupport.h"
 
@@ -211,7 +212,7 @@ TEST(ModeFile, LoadWhileConnectedWritesTheWholeModeOnceUnderTheLock) {
         ASSERT_EQ(ModeFile::LoadBytes(image, raw, link), PresetError::None);
         using Request = RecordingLink::Request;
         if (open) {
-            EXPECT_THAT(link.requests, ::testing::ElementsAre(Request{132, 0, true}));
+            EXPECT_THAT(link.requests, ::testing::ElementsAre(Request{CmdWriteMode, 0, true}));
         } else {
             EXPECT_TRUE(link.requests.empty());
         }
