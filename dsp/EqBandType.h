@@ -1,0 +1,20 @@
+#pragma once
+// The kind of a CFilter. An EqBand record's type byte holds 0..3; a filter bound
+// to a Crossover record is a high-pass (4) or a low-pass (5).
+
+namespace orv {
+
+enum EqBandType : int {
+    EQ_BYPASS = 0,     // flat
+    EQ_PEAK = 1,
+    EQ_LOWSHELF = 2,
+    EQ_HIGHSHELF = 3,
+    EQ_HIGHPASS = 4,
+    EQ_LOWPASS = 5,
+};
+
+// Band kinds that an EqBand record may hold.
+constexpr bool IsBandType(int type) { return type >= EQ_BYPASS && type <= EQ_HIGHSHELF; }
+constexpr bool IsCrossoverType(int type) { return type == EQ_HIGHPASS || type == EQ_LOWPASS; }
+
+}  // namespace orv
