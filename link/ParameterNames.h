@@ -1,0 +1,90 @@
+#pragma once
+// One name for every field of CurrentMode and SystemBlock that a control edits,
+// so that scripts, the command line and JSON output share one vocabulary:
+// lower-case, dot-separated, channel first ("music-a.eq.3.gain",
+// "out-5.mix.echo-b.on", "system.gain.coax"). Band numbers count from 1, as the
+// GUI shows them; out-0 .. out-7 are the output channels of the effective
+// scene's output set.
+//
+// A value is written as the GUI shows it (a number, optionally with its unit,
+// or a list text such as "Atk X8", "24dB Butuerworth", "HDMI1", "ON"), or as
+// "raw:N" for the stored number itself. Parsing snaps a number to what the
+// field can hold the way the GUI's controls do, and refuses anything out of
+// range or not in the list with a message naming what is accepted.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dsp/ByteArea.h"
+#include "dsp/DisplayKinds.h"
+
+namespace orv {
+
+enum class ParameterArea { CurrentMode, SystemBlock };
+
+// How a field's value reads as text.
+enum class ValueStyle {
+    Label,     // a value-label display kind (kind, label)
+    NumEdit,   // a numeric-edit display kind (kind, edit)
+    TextList,  // texts[raw], as a drop-down list or an on/off button
+};
+
+struct ParameterEntry {
+    std::string name;
+    ParameterArea area = ParameterArea::CurrentMode;
+    // Byte offset in the area. For an output channel field it is the offset in
+    // the output set of scene 1; ParameterOffset moves it to the effective
+    // scene's set.
+    std::size_t offset = 0;
+    bool inOutputSet = false;
+    std::size_t width = 1;       // bytes, 1 or 2 (little-endian)
+    unsigned bitShift = 0;       // a bit field of the byte: its lowest bit
+    unsigned bitCount = 0;       // and its width; 0 = the whole field
+    int rawMin = 0;              // stored values
+    int rawMax = 0;
+    int rawStep = 1;             // stored value per control step (delay times)
+    std::string unit;            // for listings; values need not carry it
+    ValueStyle style = ValueStyle::Label;
+    int kind = 0;                // display kind for Label and NumEdit
+    LabelFormat label;           // unit left empty: texts are plain numbers
+    NumEditFormat edit;
+    std::vector<std::string_view> texts;  // TextList: the text of raw value i
+    std::string limitedBy;       // a parameter whose value caps this one, if any
+};
+
+// Every named parameter, in a fixed order: master volumes, maximum volumes,
+// system settings, scene and links, then the channels.
+const std::vector<ParameterEntry>& ParameterTable();
+// The entry of a name (exact, lower case), or null.
+const ParameterEntry* FindParameter(std::string_view name);
+// Up to count names that the given (unknown) name was probably meant to be:
+// names it is the start of first, then the closest by edit distance.
+std::vector<std::string> NearestParameterNames(std::string_view name, std::size_t count = 5);
+
+// Byte offset of the field in its area for the given effective scene (1..3).
+std::size_t ParameterOffset(const ParameterEntry& entry, int effectiveScene);
+// The stored value of the field (its bit field only).
+int ReadParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene);
+// Stores raw into the field, keeping the other bits of a shared byte.
+void WriteParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene,
+                    int raw);
+
+// The value as text: as the GUI shows it without the unit, or "raw:N" when the
+// stored value is not one the field's controls can produce.
+std::string FormatParameterValue(const ParameterEntry& entry, int raw);
+
+struct ParameterParse {
+    std::optional<int> raw;  // the stored value; empty on error
+    std::string error;       // why the text was refused, naming what is accepted
+};
+ParameterParse ParseParameterValue(const ParameterEntry& entry, std::string_view text);
+
+// What the field accepts, for listings and messages: "-24.0 .. 12.0 dB",
+// "OFF, FB.EX1, FB.EX2, FB.EX3, FB.EX4".
+std::string AcceptedValues(const ParameterEntry& entry);
+
+}  // namespace orv
