@@ -1,0 +1,26 @@
+#pragma once
+// A PresetLink over the link object: its linkLock, its open flag, and the
+// link's SendCommand and ArmProgress. The GUI passes its main window as the
+// host (mode display, all-modes save); the CLI passes its own.
+
+#include "link/Command.h"
+#include "link/SendCommandHost.h"
+#include "presets/PresetLink.h"
+
+namespace orv {
+
+class CommandPresetLink : public PresetLink {
+public:
+    CommandPresetLink(Command& link, SendCommandHost& host) : link_(link), host_(host) {}
+
+    std::recursive_mutex& LinkLock() override { return link_.linkLock; }
+    bool LinkOpen() const override { return link_.state.linkOpen.load(); }
+    void SendCommand(std::uint8_t code, int argument) override;
+    void ArmProgress() override;
+
+private:
+    Command& link_;
+    SendCommandHost& host_;
+};
+
+}  // namespace orv
