@@ -272,7 +272,9 @@ void CFilter::ComputeBand() {
         const double dr = du * u + dv * v;
         const double di = dIm * g.sc[k];
         const double den = dr * dr + di * di;
-        response_[k] = {(nr * dr + ni * di) / den, (ni * dr - nr * di) / den};
+        const double inv = 1.0 / den;
+        response_[k] = {(nr * dr + ni * di) * inv, (ni * dr - nr * di) * inv};
+        // Divided, not multiplied by inv: a flat band must give exactly 1.
         responseDb_[k] = kDbPerLn * std::log((nr * nr + ni * ni) / den);
     }
 }

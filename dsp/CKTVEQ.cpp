@@ -78,10 +78,21 @@ void CKTVEQ::SetRect(const Rect& plot) {
 }
 
 void CKTVEQ::Combine() {
+    // Four filters per pass over the sum: the adds vectorise and the sum is
+    // loaded and stored a quarter as often.
     std::array<double, kGridPoints> sum{};
-    for (const auto& f : filters_) {
-        const auto& db = f->ResponseDb();
-        for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += db[k];
+    const std::size_t n = filters_.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const double* a = filters_[i]->ResponseDb().data();
+        const double* b = filters_[i + 1]->ResponseDb().data();
+        const double* c = filters_[i + 2]->ResponseDb().data();
+        const double* d = filters_[i + 3]->ResponseDb().data();
+        for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += (a[k] + b[k]) + (c[k] + d[k]);
+    }
+    for (; i < n; ++i) {
+        const double* a = filters_[i]->ResponseDb().data();
+        for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += a[k];
     }
     const double scale = graphHeight_ / 36.0;
     for (std::size_t k = 0; k < kGridPoints; ++k)
