@@ -59,11 +59,14 @@ void QueueStore(Command& link, int k) {
     // stored mode past 21 to take a name from.
     if (k < 0 || k > kModes) return;
     const ByteArea from = k == 0 ? link.image.CurrentMode() : link.image.StoredMode(k);
-    Queue(link, CmdStoreMode, k, ReadAll(from, mode::kName, mode::kNameSize), {.clearsBusy = k != 0});
+    Queue(link, CmdStoreMode, k, ReadAll(from, mode::kName, mode::kNameSize),
+          {.clearsBusy = k != 0});
     if (k != 0) link.state.bulkBusy = true;
 }
 
-bool AllModesValid(const ParameterImage& image) { return image.AllModes().Get(kAllModesValid) != 0; }
+bool AllModesValid(const ParameterImage& image) {
+    return image.AllModes().Get(kAllModesValid) != 0;
+}
 
 bool SendClosed(Command& link, std::uint8_t code, int argument, SendCommandHost& host) {
     ParameterImage& image = link.image;
@@ -89,11 +92,15 @@ void BuildBulk(Command& link, std::uint8_t code, int argument) {
     std::lock_guard lock(link.linkLock);
     ParameterImage& image = link.image;
     switch (code) {
-        case CmdHandshake: Queue(link, code, 0, {}, {.isProbe = true}); break;
+        case CmdHandshake:
+            Queue(link, code, 0, {}, {.isProbe = true});
+            break;
         case CmdReadName:
             for (int k = 0; k <= kModes; ++k) Queue(link, code, k);
             break;
-        case CmdReadSystem: Queue(link, code, 0); break;
+        case CmdReadSystem:
+            Queue(link, code, 0);
+            break;
         case CmdReadMode:
             if (argument == 0) {
                 Queue(link, code, 0);
@@ -113,20 +120,27 @@ void BuildBulk(Command& link, std::uint8_t code, int argument) {
                 break;
             }
             for (int k = 1; k <= kModes; ++k)
-                Queue(link, code, k, ReadAll(image.StoredMode(k), 0, mode::kSize), {.longWait = true});
+                Queue(link, code, k, ReadAll(image.StoredMode(k), 0, mode::kSize),
+                      {.longWait = true});
             break;
         case CmdRecallMode:
-            Queue(link, code, argument, {}, {.settleAfterWrite = argument != 0, .clearsBusy = argument != 0});
+            Queue(link, code, argument, {},
+                  {.settleAfterWrite = argument != 0, .clearsBusy = argument != 0});
             if (argument != 0) link.state.bulkBusy = true;
             break;
-        case CmdStoreMode: QueueStore(link, argument); break;
+        case CmdStoreMode:
+            QueueStore(link, argument);
+            break;
         case CmdSystemPassword:
-            QueuePassword(link, code, sys::kSystemPassword, password::kNewSystem, sys::kSystemPasswordSize);
+            QueuePassword(link, code, sys::kSystemPassword, password::kNewSystem,
+                          sys::kSystemPasswordSize);
             break;
         case CmdPanelPassword:
-            QueuePassword(link, code, sys::kPanelPassword, password::kNewPanel, sys::kPanelPasswordSize);
+            QueuePassword(link, code, sys::kPanelPassword, password::kNewPanel,
+                          sys::kPanelPasswordSize);
             break;
-        default: break;  // no packets for this code
+        default:
+            break;  // no packets for this code
     }
 }
 
@@ -151,7 +165,8 @@ void ArmProgress(Command& link) {
     std::lock_guard lock(link.linkLock);
     const std::size_t count = link.queue.Count();
     for (std::size_t i = 0; i < count; ++i)
-        link.queue.At(i).record.progressStep = static_cast<std::uint8_t>(std::min<std::size_t>(i + 1, 255));
+        link.queue.At(i).record.progressStep =
+            static_cast<std::uint8_t>(std::min<std::size_t>(i + 1, 255));
     link.notices->ProgressArmed(static_cast<int>(count));
 }
 

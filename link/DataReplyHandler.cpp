@@ -105,14 +105,29 @@ void Recall(Command& link, const FrameRecord& reply) {
 
 void HandleDataReply(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
     switch (reply.Code()) {
-        case CmdPollA: Levels(link, reply, 0, CmdPollA); break;
-        case CmdPollB: Levels(link, reply, kLevelCount, CmdPollB); break;
-        case CmdHandshake: Handshake(link, reply); break;
-        case CmdReadName: Name(link, reply); break;
-        case CmdReadSystem: System(link, reply); break;
-        case CmdReadMode: Mode(link, reply, sent); break;
-        case CmdRecallMode: Recall(link, reply); break;
-        default: break;  // codes the tool does not know: accepted, nothing changed
+        case CmdPollA:
+            Levels(link, reply, 0, CmdPollA);
+            break;
+        case CmdPollB:
+            Levels(link, reply, kLevelCount, CmdPollB);
+            break;
+        case CmdHandshake:
+            Handshake(link, reply);
+            break;
+        case CmdReadName:
+            Name(link, reply);
+            break;
+        case CmdReadSystem:
+            System(link, reply);
+            break;
+        case CmdReadMode:
+            Mode(link, reply, sent);
+            break;
+        case CmdRecallMode:
+            Recall(link, reply);
+            break;
+        default:
+            break;  // codes the tool does not know: accepted, nothing changed
     }
 }
 

@@ -89,9 +89,13 @@ bool FrameChecksum(FrameRecord& record) {
     return true;
 }
 
-std::uint16_t FrameLength(std::uint8_t code) { return kShapeTable[code].length; }
+std::uint16_t FrameLength(std::uint8_t code) {
+    return kShapeTable[code].length;
+}
 
-std::size_t FrameItemSize(std::uint8_t code) { return kShapeTable[code].itemSize; }
+std::size_t FrameItemSize(std::uint8_t code) {
+    return kShapeTable[code].itemSize;
+}
 
 bool BuildFrame(FrameRecord& record, std::uint8_t code, std::uint8_t index,
                 std::span<const std::uint8_t> item) {
@@ -109,12 +113,29 @@ bool BuildFrame(FrameRecord& record, std::uint8_t code, std::uint8_t index,
         for (std::uint8_t v : item) put(v);
     };
     switch (s.shape) {
-        case Shape::Item: putItem(); break;
-        case Shape::LeadingZero: put(0); putItem(); break;
-        case Shape::TrailingZero: putItem(); put(0); break;
-        case Shape::ZeroPair: put(0); put(0); break;
-        case Shape::GateFlag: putItem(); put(item[0] != 0 ? 1 : 0); break;
-        case Shape::ExciterFlag: put(item[2] != 0 || item[3] != 0 ? 1 : 0); putItem(); break;
+        case Shape::Item:
+            putItem();
+            break;
+        case Shape::LeadingZero:
+            put(0);
+            putItem();
+            break;
+        case Shape::TrailingZero:
+            putItem();
+            put(0);
+            break;
+        case Shape::ZeroPair:
+            put(0);
+            put(0);
+            break;
+        case Shape::GateFlag:
+            putItem();
+            put(item[0] != 0 ? 1 : 0);
+            break;
+        case Shape::ExciterFlag:
+            put(item[2] != 0 || item[3] != 0 ? 1 : 0);
+            putItem();
+            break;
         case Shape::NoIndex:
             at = 5;
             putItem();

@@ -23,24 +23,27 @@ constexpr std::size_t kMaxItems = 512;
 
 class OrderBuilder {
 public:
-    constexpr void Add(Area area, std::size_t offset, std::size_t size, std::uint8_t code, std::size_t index,
-                       Kind kind = Kind::Whole) {
-        items_[count_++] = ChangeItem{area, static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(size),
-                                      code, static_cast<std::uint8_t>(index), kind};
+    constexpr void Add(Area area, std::size_t offset, std::size_t size, std::uint8_t code,
+                       std::size_t index, Kind kind = Kind::Whole) {
+        items_[count_++] =
+            ChangeItem{area, static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(size),
+                       code, static_cast<std::uint8_t>(index),   kind};
     }
-    constexpr void Mode(std::size_t offset, std::size_t size, std::uint8_t code, std::size_t index) {
+    constexpr void Mode(std::size_t offset, std::size_t size, std::uint8_t code,
+                        std::size_t index) {
         Add(Area::Mode, offset, size, code, index);
     }
     constexpr void Output(std::size_t ch, std::size_t offset, std::size_t size, std::uint8_t code,
                           std::size_t index) {
         Add(Area::Output, ch * output::kSize + offset, size, code, index);
     }
-    constexpr void System(std::size_t offset, std::uint8_t code, std::size_t index, Kind kind = Kind::Whole) {
+    constexpr void System(std::size_t offset, std::uint8_t code, std::size_t index,
+                          Kind kind = Kind::Whole) {
         Add(Area::System, offset, 1, code, index, kind);
     }
     // `count` records of `size` bytes from `offset`, indices from `first`.
-    constexpr std::size_t Run(std::size_t offset, std::size_t count, std::size_t size, std::uint8_t code,
-                              std::size_t first) {
+    constexpr std::size_t Run(std::size_t offset, std::size_t count, std::size_t size,
+                              std::uint8_t code, std::size_t first) {
         for (std::size_t i = 0; i < count; ++i) Mode(offset + i * size, size, code, first + i);
         return first + count;
     }
@@ -80,9 +83,11 @@ constexpr void OutputMix(OrderBuilder& o) {
         const std::size_t ch = kMixChannelOrder[p];
         const std::size_t first = 5 * p + (p < 5 ? 8 : 18);
         for (std::size_t s = 0; s < output::kMixCount; ++s)
-            o.Output(ch, output::kMix + s * mixsend::kSize + mixsend::kLevel, 1, CmdLevel, first + s);
+            o.Output(ch, output::kMix + s * mixsend::kSize + mixsend::kLevel, 1, CmdLevel,
+                     first + s);
         for (std::size_t s = 0; s < output::kMixCount; ++s)
-            o.Output(ch, output::kMix + s * mixsend::kSize + mixsend::kButton, 1, CmdLevelButton, first + s);
+            o.Output(ch, output::kMix + s * mixsend::kSize + mixsend::kButton, 1, CmdLevelButton,
+                     first + s);
     }
 }
 
@@ -121,18 +126,21 @@ constexpr void Crossovers(OrderBuilder& o) {
 constexpr void Times(OrderBuilder& o) {
     std::size_t n = 0;
     for (std::size_t e : {mode::kEchoA, mode::kEchoB})
-        for (std::size_t f : {echo::kPreDelay, echo::kRightPreDelay, echo::kDelay, echo::kRightDelay})
+        for (std::size_t f :
+             {echo::kPreDelay, echo::kRightPreDelay, echo::kDelay, echo::kRightDelay})
             o.Mode(e + f, 2, CmdTime, n++);
     o.Mode(mode::kReverb + reverb::kPreDelay, 2, CmdTime, n++);
     o.Mode(mode::kReverb + reverb::kTime, 2, CmdTime, n++);
-    for (std::size_t ch = 0; ch < output::kChannels; ++ch) o.Output(ch, output::kDelay, 2, CmdTime, n++);
+    for (std::size_t ch = 0; ch < output::kChannels; ++ch)
+        o.Output(ch, output::kDelay, 2, CmdTime, n++);
 }
 
 constexpr void Limiters(OrderBuilder& o) {
     o.Mode(mode::kMicA + mic::kLimiter, limiter::kSize, CmdLimiter, 0);
     o.Mode(mode::kMicB + mic::kLimiter, limiter::kSize, CmdLimiter, 1);
     std::size_t n = 2;
-    for (std::size_t ch : kLimitedChannels) o.Output(ch, output::kLimiter, limiter::kSize, CmdLimiter, n++);
+    for (std::size_t ch : kLimitedChannels)
+        o.Output(ch, output::kLimiter, limiter::kSize, CmdLimiter, n++);
     o.Mode(mode::kMusicA + music::kLimiter, limiter::kSize, CmdLimiter, 7);
 }
 
@@ -156,7 +164,8 @@ constexpr void Bypasses(OrderBuilder& o) {
     o.Mode(mode::kEchoA + echo::kEqBypass, 1, CmdEqBypass, n++);
     o.Mode(mode::kReverb + reverb::kEqBypass, 1, CmdEqBypass, n++);
     o.Mode(mode::kEchoB + echo::kEqBypass, 1, CmdEqBypass, n++);
-    for (std::size_t ch = 0; ch < output::kChannels; ++ch) o.Output(ch, output::kEqBypass, 1, CmdEqBypass, n++);
+    for (std::size_t ch = 0; ch < output::kChannels; ++ch)
+        o.Output(ch, output::kEqBypass, 1, CmdEqBypass, n++);
 }
 
 constexpr void Links(OrderBuilder& o) {
@@ -181,13 +190,15 @@ constexpr OrderBuilder BuildOrder() {
     Times(o);
     Limiters(o);
     // 7 output mutes
-    for (std::size_t ch = 0; ch < output::kChannels; ++ch) o.Output(ch, output::kMute, 1, CmdOutputMute, ch);
+    for (std::size_t ch = 0; ch < output::kChannels; ++ch)
+        o.Output(ch, output::kMute, 1, CmdOutputMute, ch);
     // 8 gains, 9 EQ bypass flags, 10 link flags
     Gains(o);
     Bypasses(o);
     Links(o);
     // 11 dynamic-EQ bands
-    std::size_t n = o.Run(mode::kMusicA + music::kDynEq, music::kDynEqCount, dyneq::kSize, CmdDynEq, 0);
+    std::size_t n =
+        o.Run(mode::kMusicA + music::kDynEq, music::kDynEqCount, dyneq::kSize, CmdDynEq, 0);
     o.Run(mode::kMusicB + music::kDynEq, music::kDynEqCount, dyneq::kSize, CmdDynEq, n);
     // 12 feedback suppression
     o.Mode(mode::kMicA + mic::kFeedback, 1, CmdFeedback, 0);
@@ -227,8 +238,8 @@ constexpr std::size_t kLargestItem = dyneq::kSize;
 
 // Builds the frame of one differing item and updates the sent copy; false when
 // the item does not differ.
-bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteArea& sent, std::size_t at,
-                   FrameRecord& record) {
+bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteArea& sent,
+                   std::size_t at, FrameRecord& record) {
     switch (item.kind) {
         case Kind::Whole: {
             if (edited.Equal(at, sent, item.size)) return false;
@@ -267,7 +278,9 @@ bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteAre
 
 }  // namespace
 
-std::span<const ChangeItem> ChangeOrder() { return {kOrder.items_.data(), kOrder.count_}; }
+std::span<const ChangeItem> ChangeOrder() {
+    return {kOrder.items_.data(), kOrder.count_};
+}
 
 bool NextChange(Command& link) {
     std::lock_guard lock(link.linkLock);

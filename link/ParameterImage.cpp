@@ -13,9 +13,9 @@ namespace {
 using namespace layout;
 
 // Nominal band frequencies of each EQ section, in Hz.
-constexpr double kMusicEqHz[] = {20.5, 31.9, 50.6, 80.3, 125,  198,  315, 490,
+constexpr double kMusicEqHz[] = {20.5, 31.9, 50.6, 80.3, 125,  198,  315,  490,
                                  721,  1240, 1920, 3050, 4940, 7550, 12000};
-constexpr double kMicEqHz[] = {20.5, 31.9, 50.6, 80.3, 125,  198,  315,  490,   721,   1240,
+constexpr double kMicEqHz[] = {20.5, 31.9, 50.6, 80.3, 125,  198,  315,   490,   721,   1240,
                                1920, 3050, 4940, 6230, 8160, 9890, 12000, 14500, 17600, 20200};
 constexpr double kEq2Hz[] = {1000, 1000, 1000, 1000, 1000};
 constexpr double kEffectEqHz[] = {20.5, 51.6, 135, 354, 926, 2420, 6350};
@@ -40,8 +40,8 @@ void SetBands(const ByteArea& block, std::size_t offset, std::span<const double>
     }
 }
 
-void SetCrossover(const ByteArea& block, std::size_t offset, std::uint8_t side,
-                  std::uint16_t freq, std::uint8_t slope) {
+void SetCrossover(const ByteArea& block, std::size_t offset, std::uint8_t side, std::uint16_t freq,
+                  std::uint8_t slope) {
     block.Set(offset + crossover::kSide, side);
     block.SetU16(offset + crossover::kFreq, freq);
     block.Set(offset + crossover::kSlope, slope);
@@ -93,7 +93,8 @@ void DefaultOutputs(const ByteArea& mode) {
         mode.CopyFrom(mode::OutputChannel(set, 0), mode, ch0, output::kSetSize);
 }
 
-void WriteText(const ByteArea& block, std::size_t offset, std::size_t size, const std::string& text) {
+void WriteText(const ByteArea& block, std::size_t offset, std::size_t size,
+               const std::string& text) {
     for (std::size_t i = 0; i < size; ++i)
         block.Set(offset + i, i < text.size() ? static_cast<std::uint8_t>(text[i]) : 0);
 }
@@ -110,9 +111,12 @@ void CopyMusicLink(const ByteArea& mode) {
 
 std::pair<std::size_t, std::size_t> PairChannels(OutputPair pair) {
     switch (pair) {
-        case OutputPair::Front: return {0, 1};
-        case OutputPair::Rear: return {4, 5};
-        case OutputPair::Surround: return {6, 7};
+        case OutputPair::Front:
+            return {0, 1};
+        case OutputPair::Rear:
+            return {4, 5};
+        case OutputPair::Surround:
+            return {6, 7};
     }
     return {0, 1};
 }
@@ -134,9 +138,12 @@ constexpr OutputPair kPairs[] = {OutputPair::Front, OutputPair::Rear, OutputPair
 
 std::size_t PairFlag(OutputPair pair) {
     switch (pair) {
-        case OutputPair::Front: return mode::kLinkFront;
-        case OutputPair::Rear: return mode::kLinkRear;
-        case OutputPair::Surround: return mode::kLinkSurround;
+        case OutputPair::Front:
+            return mode::kLinkFront;
+        case OutputPair::Rear:
+            return mode::kLinkRear;
+        case OutputPair::Surround:
+            return mode::kLinkSurround;
     }
     return mode::kLinkFront;
 }
@@ -182,8 +189,8 @@ ByteArea ParameterImage::LevelReply() const {
 }
 
 void ParameterImage::LoadDefaults(const ImageDefaults& defaults) {
-    for (const ByteArea& area :
-         {CurrentMode(), SentMode(), SystemBlock(), SentSystem(), AllModes(), PasswordEntry(), LevelReply()})
+    for (const ByteArea& area : {CurrentMode(), SentMode(), SystemBlock(), SentSystem(), AllModes(),
+                                 PasswordEntry(), LevelReply()})
         area.Fill(0);
 
     const ByteArea cur = CurrentMode();
@@ -246,15 +253,33 @@ void ParameterImage::ResetEqSection(int section) {
     };
     Section s;
     switch (section) {
-        case 0: s = {mode::kMusicA + music::kEq, kMusicEqHz}; break;
-        case 1: s = {mode::kMusicB + music::kEq, kMusicEqHz}; break;
-        case 2: s = {mode::kMicA + mic::kEq, kMicEqHz}; break;
-        case 3: s = {mode::kMicB + mic::kEq, kMicEqHz}; break;
-        case 4: s = {mode::kEchoA + echo::kEq, kEffectEqHz}; break;
-        case 5: s = {mode::kEchoB + echo::kEq, kEffectEqHz}; break;
-        case 6: s = {mode::kReverb + reverb::kEq, kEffectEqHz}; break;
-        case 16: s = {mode::kMusicA + music::kDynEq, kDynEqHz, dyneq::kSize}; break;
-        case 17: s = {mode::kMusicB + music::kDynEq, kDynEqHz, dyneq::kSize}; break;
+        case 0:
+            s = {mode::kMusicA + music::kEq, kMusicEqHz};
+            break;
+        case 1:
+            s = {mode::kMusicB + music::kEq, kMusicEqHz};
+            break;
+        case 2:
+            s = {mode::kMicA + mic::kEq, kMicEqHz};
+            break;
+        case 3:
+            s = {mode::kMicB + mic::kEq, kMicEqHz};
+            break;
+        case 4:
+            s = {mode::kEchoA + echo::kEq, kEffectEqHz};
+            break;
+        case 5:
+            s = {mode::kEchoB + echo::kEq, kEffectEqHz};
+            break;
+        case 6:
+            s = {mode::kReverb + reverb::kEq, kEffectEqHz};
+            break;
+        case 16:
+            s = {mode::kMusicA + music::kDynEq, kDynEqHz, dyneq::kSize};
+            break;
+        case 17:
+            s = {mode::kMusicB + music::kDynEq, kDynEqHz, dyneq::kSize};
+            break;
         default:
             if (section < 8 || section > 15) return;
             s = {mode::OutputChannel(static_cast<std::size_t>(EffectiveScene() - 1),

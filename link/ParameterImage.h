@@ -28,13 +28,13 @@ public:
     ByteArea SentMode() const;
     ByteArea SystemBlock() const;
     ByteArea SentSystem() const;
-    ByteArea AllModes() const;          // AllModesImage, 57019 bytes
-    ByteArea StoredMode(int k) const;   // k = 1..21, a view into AllModes()
-    ByteArea PasswordEntry() const;     // 21 bytes
-    ByteArea LevelReply() const;        // 24 bytes
+    ByteArea AllModes() const;         // AllModesImage, 57019 bytes
+    ByteArea StoredMode(int k) const;  // k = 1..21, a view into AllModes()
+    ByteArea PasswordEntry() const;    // 21 bytes
+    ByteArea LevelReply() const;       // 24 bytes
 
-    std::atomic<bool> levelArmed{true};   // forward the next level reply to the system page
-    std::atomic<bool> levelToggle{false}; // false: CmdPollA comes next, true: CmdPollB
+    std::atomic<bool> levelArmed{true};    // forward the next level reply to the system page
+    std::atomic<bool> levelToggle{false};  // false: CmdPollA comes next, true: CmdPollB
 
     // The curve models register here; null means nothing to rebuild.
     void SetCurveModelHook(CurveModelHook* hook) { hook_ = hook; }

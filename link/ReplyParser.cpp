@@ -11,11 +11,17 @@ namespace {
 
 constexpr std::uint8_t kAckLength = 3;
 
-bool StartsFrame(std::uint8_t b) { return b == 0x55 || b == 0xCC; }
-bool HeaderByte(std::uint8_t b) { return b == 0xFF || b == 0x03 || StartsFrame(b); }
+bool StartsFrame(std::uint8_t b) {
+    return b == 0x55 || b == 0xCC;
+}
+bool HeaderByte(std::uint8_t b) {
+    return b == 0xFF || b == 0x03 || StartsFrame(b);
+}
 
 // Status 1, 2 and 3 of an acknowledgement are refusals; any other value accepts.
-bool Refused(std::uint8_t status) { return status >= 1 && status <= 3; }
+bool Refused(std::uint8_t status) {
+    return status >= 1 && status <= 3;
+}
 
 enum class Intake { Partial, Complete };
 
@@ -35,7 +41,8 @@ Intake TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
             continue;
         }
         rx.bytes[rx.rxIndex] = b;
-        if (rx.rxIndex == 3) rx.rxLength = static_cast<std::uint16_t>(rx.bytes[2] | (rx.bytes[3] << 8));
+        if (rx.rxIndex == 3)
+            rx.rxLength = static_cast<std::uint16_t>(rx.bytes[2] | (rx.bytes[3] << 8));
         ++rx.rxIndex;
         if (rx.rxIndex < 4) continue;
         if (rx.rxLength < kAckLength || std::size_t{rx.rxLength} + 4 > kFrameAreaSize) {

@@ -48,7 +48,8 @@ protected:
         return out;
     }
     static Bytes Payload(const FrameRecord& r, std::size_t from = 6) {
-        return Bytes(r.bytes.begin() + static_cast<std::ptrdiff_t>(from), r.bytes.begin() + r.Length() + 3);
+        return Bytes(r.bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                     r.bytes.begin() + r.Length() + 3);
     }
     static Bytes Area(const ByteArea& a, std::size_t offset, std::size_t size) {
         Bytes b(size);
@@ -124,7 +125,8 @@ TEST_F(BulkTest, CodesWithoutARowQueueNothing) {
 }
 
 TEST_F(BulkTest, PayloadsComeFromTheImage) {
-    for (std::size_t i = 0; i < sys::kSize; ++i) image.AllModes().Set(i, static_cast<std::uint8_t>(i + 100));
+    for (std::size_t i = 0; i < sys::kSize; ++i)
+        image.AllModes().Set(i, static_cast<std::uint8_t>(i + 100));
     for (int k = 1; k <= 21; ++k) image.StoredMode(k).Set(k, static_cast<std::uint8_t>(k));
     image.CurrentMode().Set(2000, 0x42);
     const std::string name = "Party mode 7        ";
@@ -136,7 +138,8 @@ TEST_F(BulkTest, PayloadsComeFromTheImage) {
     EXPECT_EQ(Payload(Drain()[0]), Area(image.CurrentMode(), 0, mode::kSize));
     BuildBulk(link, CmdWriteMode, 1);
     const auto modes = Drain();
-    for (int k = 1; k <= 21; ++k) EXPECT_EQ(Payload(modes[k - 1]), Area(image.StoredMode(k), 0, mode::kSize)) << k;
+    for (int k = 1; k <= 21; ++k)
+        EXPECT_EQ(Payload(modes[k - 1]), Area(image.StoredMode(k), 0, mode::kSize)) << k;
     BuildBulk(link, CmdStoreMode, 7);
     EXPECT_EQ(Payload(Drain()[0]), Bytes(name.begin(), name.end()));
 }
@@ -149,8 +152,10 @@ TEST_F(BulkTest, PasswordChangesSendOldAndNewAndKeepTheNew) {
     BuildBulk(link, CmdSystemPassword, 0);
     FrameRecord sysFrame = Drain().at(0);
     EXPECT_EQ(sysFrame.Length(), 14);
-    EXPECT_EQ(Payload(sysFrame, 5), (Bytes{'0', '0', '0', '0', '0', '0', '6', '5', '4', '3', '2', '1'}));
-    EXPECT_EQ(Area(image.SystemBlock(), sys::kSystemPassword, 6), (Bytes{'6', '5', '4', '3', '2', '1'}));
+    EXPECT_EQ(Payload(sysFrame, 5),
+              (Bytes{'0', '0', '0', '0', '0', '0', '6', '5', '4', '3', '2', '1'}));
+    EXPECT_EQ(Area(image.SystemBlock(), sys::kSystemPassword, 6),
+              (Bytes{'6', '5', '4', '3', '2', '1'}));
 
     BuildBulk(link, CmdPanelPassword, 0);
     FrameRecord panelFrame = Drain().at(0);
@@ -224,7 +229,8 @@ TEST_F(BulkTest, ClosedLinkReadOfAllModesOffersTheSave) {
     EXPECT_TRUE(SendCommand(link, CmdReadMode, 1, host));
     EXPECT_EQ(host.saves, 1);
     EXPECT_EQ(image.AllModes().Get(3), 77);
-    for (std::uint8_t code : {CmdReadMode, CmdHandshake, CmdWriteMode, CmdStoreMode, CmdSystemPassword}) {
+    for (std::uint8_t code :
+         {CmdReadMode, CmdHandshake, CmdWriteMode, CmdStoreMode, CmdSystemPassword}) {
         EXPECT_FALSE(SendCommand(link, code, 0, host)) << int(code);
     }
     EXPECT_TRUE(link.queue.IsEmpty());

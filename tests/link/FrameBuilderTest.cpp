@@ -1,26 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <vector>
 
 #include "link/FrameBuilder.h"
 #include "link/FramePieces.h"
+#include "support/FrameBytes.h"
 
 namespace orv {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes FrameOf(const FrameRecord& r) { return Bytes(r.bytes.begin(), r.bytes.begin() + r.FrameSize()); }
-
-// The expected frame, built independently: header, L, code, index, payload, sum.
-Bytes Expected(std::uint8_t code, std::uint8_t index, const Bytes& payload) {
-    const std::size_t length = payload.size() + 3;
-    Bytes f = {0xFF, 0x55, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8), code,
-               index};
-    for (std::uint8_t b : payload) f.push_back(b);
-    f.push_back(static_cast<std::uint8_t>(std::accumulate(f.begin() + 2, f.end(), 0u)));
-    return f;
+Bytes FrameOf(const FrameRecord& r) {
+    return Bytes(r.bytes.begin(), r.bytes.begin() + r.FrameSize());
 }
 
 TEST(FrameBuilder, ExamplesByteForByte) {
@@ -81,9 +73,17 @@ TEST(FrameBuilder, EveryCommandCode) {
         {CmdPhantomPower, 3, 1, {}, 1, {}},
         {CmdRemote, 3, 1, {}, 1, {}},
         // No index: current password from byte 5, then the new one.
-        {CmdSystemPassword, 14, 99, {'1', '2', '3', '4', '5', '6', 'a', 'b', 'c', 'd', 'e', 'f'}, '1',
+        {CmdSystemPassword,
+         14,
+         99,
+         {'1', '2', '3', '4', '5', '6', 'a', 'b', 'c', 'd', 'e', 'f'},
+         '1',
          {'2', '3', '4', '5', '6', 'a', 'b', 'c', 'd', 'e', 'f'}},
-        {CmdPanelPassword, 10, 99, {'1', '2', '3', '4', '9', '8', '7', '6'}, '1',
+        {CmdPanelPassword,
+         10,
+         99,
+         {'1', '2', '3', '4', '9', '8', '7', '6'},
+         '1',
          {'2', '3', '4', '9', '8', '7', '6'}},
         {CmdOutputScene, 3, 2, {}, 2, {}},
     };
@@ -94,7 +94,7 @@ TEST(FrameBuilder, EveryCommandCode) {
         EXPECT_EQ(FrameLength(c.code), c.length);
         EXPECT_EQ(FrameItemSize(c.code), c.item.size());
         EXPECT_EQ(r.Length(), c.length);
-        EXPECT_EQ(FrameOf(r), Expected(c.code, c.byte5, c.payload));
+        EXPECT_EQ(FrameOf(r), FrameBytes(c.code, c.byte5, c.payload));
     }
 }
 

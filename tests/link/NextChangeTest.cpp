@@ -2,26 +2,18 @@
 
 #include <functional>
 #include <map>
-#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "link/NextChange.h"
+#include "support/FrameBytes.h"
 
 namespace orv {
 namespace {
 
 using namespace layout;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Expected(std::uint8_t code, std::uint8_t index, const Bytes& payload) {
-    const std::size_t length = payload.size() + 3;
-    Bytes f = {0xFF, 0x55, static_cast<std::uint8_t>(length), 0, code, index};
-    for (std::uint8_t b : payload) f.push_back(b);
-    f.push_back(static_cast<std::uint8_t>(std::accumulate(f.begin() + 2, f.end(), 0u)));
-    return f;
-}
 
 class NextChangeTest : public ::testing::Test {
 protected:
@@ -41,7 +33,9 @@ protected:
     }
     ByteArea Cur() const { return image.CurrentMode(); }
     ByteArea Sys() const { return image.SystemBlock(); }
-    static std::size_t Out(std::size_t ch, std::size_t field) { return mode::OutputChannel(0, ch) + field; }
+    static std::size_t Out(std::size_t ch, std::size_t field) {
+        return mode::OutputChannel(0, ch) + field;
+    }
 
     ParameterImage image;
     NullNotices notices;
@@ -74,9 +68,21 @@ std::vector<EditCase> EditCases() {
         {"effect master", setSys(sys::kEffectMaster, 0x85), CmdMasterVolume, 2, {0x85}},
         {"music master", setSys(sys::kMusicMaster, 48), CmdMasterVolume, 0, {48}},
         {"echo A repeat", setByte(mode::kEchoA + echo::kRepeat, 9), CmdLevel, 0, {9}},
-        {"echo A volume button", setByte(mode::kEchoA + echo::kVolume + 1, 1), CmdLevelButton, 1, {1}},
-        {"echo B direct button", setByte(mode::kEchoB + echo::kDirect + 1, 1), CmdLevelButton, 5, {1}},
-        {"reverb volume button", setByte(mode::kReverb + reverb::kVolume + 1, 1), CmdLevelButton, 6, {1}},
+        {"echo A volume button",
+         setByte(mode::kEchoA + echo::kVolume + 1, 1),
+         CmdLevelButton,
+         1,
+         {1}},
+        {"echo B direct button",
+         setByte(mode::kEchoB + echo::kDirect + 1, 1),
+         CmdLevelButton,
+         5,
+         {1}},
+        {"reverb volume button",
+         setByte(mode::kReverb + reverb::kVolume + 1, 1),
+         CmdLevelButton,
+         6,
+         {1}},
         {"reverb direct level", setByte(mode::kReverb + reverb::kDirect, 33), CmdLevel, 7, {33}},
         {"out 0 music level", setByte(out(0, output::kMix), 40), CmdLevel, 8, {40}},
         {"out 0 reverb button", setByte(out(0, output::kMix + 9), 1), CmdLevelButton, 12, {1}},
@@ -94,20 +100,45 @@ std::vector<EditCase> EditCases() {
         {"out 0 eq 0", setBand(out(0, output::kEq)), CmdEqBand, 111, band},
         {"out 7 eq 9", setBand(out(7, output::kEq + 45)), CmdEqBand, 190, band},
         {"music A low-pass",
-         [lowPass](const ByteArea& m, const ByteArea&) { m.Write(mode::kMusicA + music::kLowPass, lowPass); },
+         [lowPass](const ByteArea& m, const ByteArea&) {
+             m.Write(mode::kMusicA + music::kLowPass, lowPass);
+         },
          CmdCrossover, 0, lowPass},
-        {"reverb high-pass", setByte(mode::kReverb + reverb::kHighPass + 3, 4), CmdCrossover, 5, {0, 0, 0, 4}},
-        {"echo B high-pass", setByte(mode::kEchoB + echo::kHighPass + 3, 2), CmdCrossover, 6, {0, 0, 0, 2}},
-        {"out 7 low-pass", setByte(out(7, output::kLowPass + 3), 3), CmdCrossover, 14, {1, 0x69, 0x01, 3}},
-        {"music B main high-pass", setByte(mode::kMusicB + music::kMainHighPass + 3, 6), CmdCrossover, 16,
+        {"reverb high-pass",
+         setByte(mode::kReverb + reverb::kHighPass + 3, 4),
+         CmdCrossover,
+         5,
+         {0, 0, 0, 4}},
+        {"echo B high-pass",
+         setByte(mode::kEchoB + echo::kHighPass + 3, 2),
+         CmdCrossover,
+         6,
+         {0, 0, 0, 2}},
+        {"out 7 low-pass",
+         setByte(out(7, output::kLowPass + 3), 3),
+         CmdCrossover,
+         14,
+         {1, 0x69, 0x01, 3}},
+        {"music B main high-pass",
+         setByte(mode::kMusicB + music::kMainHighPass + 3, 6),
+         CmdCrossover,
+         16,
          {0, 0, 0, 6}},
-        {"echo A right delay", setByte(mode::kEchoA + echo::kRightDelay + 1, 2), CmdTime, 3, {0, 2}},
+        {"echo A right delay",
+         setByte(mode::kEchoA + echo::kRightDelay + 1, 2),
+         CmdTime,
+         3,
+         {0, 2}},
         {"reverb time", setByte(mode::kReverb + reverb::kTime, 77), CmdTime, 9, {77, 0}},
         {"out 7 delay", setByte(out(7, output::kDelay), 5), CmdTime, 17, {5, 0}},
         {"mic B limiter", setByte(mode::kMicB + mic::kLimiter + 3, 2), CmdLimiter, 1, {0, 0, 0, 2}},
         {"out 4 limiter", setByte(out(4, output::kLimiter), 9), CmdLimiter, 5, {9, 0, 0, 0}},
         {"out 6 limiter", setByte(out(6, output::kLimiter), 9), CmdLimiter, 6, {9, 0, 0, 0}},
-        {"music A limiter", setByte(mode::kMusicA + music::kLimiter + 1, 3), CmdLimiter, 7, {0, 3, 0, 0}},
+        {"music A limiter",
+         setByte(mode::kMusicA + music::kLimiter + 1, 3),
+         CmdLimiter,
+         7,
+         {0, 3, 0, 0}},
         {"out 5 mute", setByte(out(5, output::kMute), 1), CmdOutputMute, 5, {1, 0}},
         {"sensitivity", setSys(sys::kPitchSensitivity, 0xE1), CmdGain, 0, {1}},
         {"mic B level", setByte(mode::kMicB + mic::kLevel, 50), CmdGain, 2, {50}},
@@ -117,16 +148,28 @@ std::vector<EditCase> EditCases() {
         {"out 7 bypass", setByte(out(7, output::kEqBypass), 1), CmdEqBypass, 18, {1}},
         {"centre/sub link", setByte(mode::kLinkCentreSub, 1), CmdLink, 3, {1}},
         {"music B dyn EQ 2",
-         [dyn](const ByteArea& m, const ByteArea&) { m.Write(mode::kMusicB + music::kDynEq + 20, dyn); }, CmdDynEq,
-         5, dyn},
+         [dyn](const ByteArea& m, const ByteArea&) {
+             m.Write(mode::kMusicB + music::kDynEq + 20, dyn);
+         },
+         CmdDynEq, 5, dyn},
         {"mic B feedback", setByte(mode::kMicB + mic::kFeedback, 3), CmdFeedback, 1, {0, 3}},
         {"pitch", setSys(sys::kPitchSensitivity, 0x50), CmdPitch, 5, {0, 0}},
         {"input", setSys(sys::kInput, 3), CmdInputSelect, 3, {}},
         {"music A gate", setByte(mode::kMusicA + music::kGate, 5), CmdNoiseGate, 2, {5, 0, 0, 1}},
-        {"mic A gate attack", setByte(mode::kMicA + mic::kGate + 1, 5), CmdNoiseGate, 0, {0, 5, 0, 0}},
-        {"mic B bass exciter", setByte(mode::kMicB + mic::kBassExciter + 2, 2), CmdExciter, 7,
+        {"mic A gate attack",
+         setByte(mode::kMicA + mic::kGate + 1, 5),
+         CmdNoiseGate,
+         0,
+         {0, 5, 0, 0}},
+        {"mic B bass exciter",
+         setByte(mode::kMicB + mic::kBassExciter + 2, 2),
+         CmdExciter,
+         7,
          {1, 0x69, 0x01, 2, 0}},
-        {"music A treble exciter", setByte(mode::kMusicA + music::kTrebleExciter, 9), CmdExciter, 0,
+        {"music A treble exciter",
+         setByte(mode::kMusicA + music::kTrebleExciter, 9),
+         CmdExciter,
+         0,
          {0, 9, 0, 0, 0}},
         {"music max", setSys(sys::kMusicMax, 60), CmdMaxVolume, 0, {60}},
         {"effect max", setSys(sys::kEffectMax, 50), CmdMaxVolume, 2, {50}},
@@ -141,7 +184,7 @@ TEST_F(NextChangeTest, EachEditBecomesItsFrame) {
         SCOPED_TRACE(c.name);
         SetUp();
         c.edit(Cur(), Sys());
-        EXPECT_EQ(Next(), Expected(c.code, c.index, c.payload));
+        EXPECT_EQ(Next(), FrameBytes(c.code, c.index, c.payload));
         ExpectPoll();  // the sent copy was updated with the frame
     }
 }
@@ -157,39 +200,39 @@ TEST_F(NextChangeTest, MasterVolumeGoesBeforeAnEqBand) {
 TEST_F(NextChangeTest, CrossoverPairSendsOnlyTheRecordThatDiffers) {
     const std::size_t pair = mode::kMicA + mic::kHighPass;
     Cur().Set(pair + 4 + crossover::kSlope, 7);
-    EXPECT_EQ(Next(), Expected(CmdCrossover, 2, {1, 0x69, 0x01, 7}));
+    EXPECT_EQ(Next(), FrameBytes(CmdCrossover, 2, {1, 0x69, 0x01, 7}));
     ExpectPoll();
     Cur().Set(pair + crossover::kSlope, 3);
-    EXPECT_EQ(Next(), Expected(CmdCrossover, 2, {0, 0, 0, 3}));
+    EXPECT_EQ(Next(), FrameBytes(CmdCrossover, 2, {0, 0, 0, 3}));
     // Both changed: the high-pass first, then the low-pass, each on its own.
     Cur().Set(pair + crossover::kSlope, 4);
     Cur().Set(pair + 4 + crossover::kSlope, 8);
-    EXPECT_EQ(Next(), Expected(CmdCrossover, 2, {0, 0, 0, 4}));
-    EXPECT_EQ(Next(), Expected(CmdCrossover, 2, {1, 0x69, 0x01, 8}));
+    EXPECT_EQ(Next(), FrameBytes(CmdCrossover, 2, {0, 0, 0, 4}));
+    EXPECT_EQ(Next(), FrameBytes(CmdCrossover, 2, {1, 0x69, 0x01, 8}));
     ExpectPoll();
 }
 
 TEST_F(NextChangeTest, TheTwoNibblesOfByteNineTravelApart) {
     Sys().Set(sys::kPitchSensitivity, 0xE1);  // sensitivity only
-    EXPECT_EQ(Next(), Expected(CmdGain, 0, {1}));
+    EXPECT_EQ(Next(), FrameBytes(CmdGain, 0, {1}));
     EXPECT_EQ(image.SentSystem().Get(sys::kPitchSensitivity), 0xE1);
     ExpectPoll();
 
     Sys().Set(sys::kPitchSensitivity, 0x30);  // both nibbles: gain first, then pitch
-    EXPECT_EQ(Next(), Expected(CmdGain, 0, {0}));
+    EXPECT_EQ(Next(), FrameBytes(CmdGain, 0, {0}));
     EXPECT_EQ(image.SentSystem().Get(sys::kPitchSensitivity), 0xE0);  // high nibble not yet sent
-    EXPECT_EQ(Next(), Expected(CmdPitch, 3, {0, 0}));
+    EXPECT_EQ(Next(), FrameBytes(CmdPitch, 3, {0, 0}));
     EXPECT_EQ(image.SentSystem().Get(sys::kPitchSensitivity), 0x30);
     ExpectPoll();
 }
 
 TEST_F(NextChangeTest, PollsAlternateWithTheSceneAsIndex) {
-    EXPECT_EQ(Next(), Expected(CmdPollA, 1, {}));
-    EXPECT_EQ(Next(), Expected(CmdPollB, 1, {}));
-    EXPECT_EQ(Next(), Expected(CmdPollA, 1, {}));
+    EXPECT_EQ(Next(), FrameBytes(CmdPollA, 1, {}));
+    EXPECT_EQ(Next(), FrameBytes(CmdPollB, 1, {}));
+    EXPECT_EQ(Next(), FrameBytes(CmdPollA, 1, {}));
     image.SetOutputScene(0);
     image.SyncAfterLoad(true);
-    EXPECT_EQ(Next(), Expected(CmdPollB, 0, {}));
+    EXPECT_EQ(Next(), FrameBytes(CmdPollB, 0, {}));
 }
 
 TEST_F(NextChangeTest, OnlyTheOutputsOfTheEffectiveSceneAreCompared) {
@@ -200,7 +243,7 @@ TEST_F(NextChangeTest, OnlyTheOutputsOfTheEffectiveSceneAreCompared) {
     image.SetOutputScene(3);
     image.SetOutputScene(0);
     image.SentMode().Set(mode::kOutputScene, 0);
-    EXPECT_EQ(Next(), Expected(CmdOutputMute, 3, {1, 0}));
+    EXPECT_EQ(Next(), FrameBytes(CmdOutputMute, 3, {1, 0}));
     ExpectPoll();
     EXPECT_EQ(image.SentMode().Get(mode::OutputChannel(1, 3)), 0);  // scene 2 still unsent
 }
@@ -224,9 +267,11 @@ TEST_F(NextChangeTest, FieldsOutsideTheOrderAreNeverSent) {
 }
 
 TEST_F(NextChangeTest, NothingDiffersAfterSyncAfterLoad) {
-    for (std::size_t i = 0; i < mode::kSize; ++i) Cur().Set(i, static_cast<std::uint8_t>(i * 31 + 7));
+    for (std::size_t i = 0; i < mode::kSize; ++i)
+        Cur().Set(i, static_cast<std::uint8_t>(i * 31 + 7));
     Cur().Set(mode::kOutputScene, 2);
-    for (std::size_t i = 0; i < sys::kSize; ++i) Sys().Set(i, static_cast<std::uint8_t>(i * 13 + 1));
+    for (std::size_t i = 0; i < sys::kSize; ++i)
+        Sys().Set(i, static_cast<std::uint8_t>(i * 13 + 1));
     image.SyncAfterLoad(false);
     image.SyncAfterLoad(true);
     ExpectPoll();
@@ -237,7 +282,8 @@ TEST_F(NextChangeTest, NothingDiffersAfterSyncAfterLoad) {
 TEST(ChangeOrder, CoversEverySentByteOnce) {
     std::vector<int> modeCover(mode::kSize, 0), sysCover(sys::kSize, 0);
     for (const ChangeItem& item : ChangeOrder()) {
-        const bool nibble = item.kind == ChangeItem::Kind::LowNibble || item.kind == ChangeItem::Kind::HighNibble;
+        const bool nibble =
+            item.kind == ChangeItem::Kind::LowNibble || item.kind == ChangeItem::Kind::HighNibble;
         for (std::size_t i = 0; i < item.size; ++i) {
             if (item.area == ChangeItem::Area::System) {
                 ASSERT_LT(item.offset + i, sys::kSize);
@@ -249,7 +295,9 @@ TEST(ChangeOrder, CoversEverySentByteOnce) {
                 if (isOutput)
                     ASSERT_LT(item.offset + i, output::kSetSize);
                 else
-                    ASSERT_TRUE(at < mode::kOutputs || (at >= mode::kOutputScene && at < mode::kSize)) << at;
+                    ASSERT_TRUE(at < mode::kOutputs ||
+                                (at >= mode::kOutputScene && at < mode::kSize))
+                        << at;
                 modeCover[at] += 2;
             }
         }
@@ -266,7 +314,8 @@ TEST(ChangeOrder, CoversEverySentByteOnce) {
     range(mode::kMusicB + music::kReserved, 5);
     range(mode::kMusicB + music::kLimiter, limiter::kSize);
     range(mode::kMusicB + music::kGate, gate::kSize);
-    for (std::size_t ch : {1, 5, 7}) range(mode::OutputChannel(0, ch) + output::kLimiter, limiter::kSize);
+    for (std::size_t ch : {1, 5, 7})
+        range(mode::OutputChannel(0, ch) + output::kLimiter, limiter::kSize);
     range(mode::OutputChannel(1, 0), 2 * output::kSetSize);
     range(mode::kSum, 1);
     for (std::size_t i = 0; i < mode::kSize; ++i)
@@ -296,7 +345,8 @@ TEST(ChangeOrder, IndicesOfEveryCode) {
     };
     EXPECT_EQ(indices[CmdMasterVolume], span(0, 2));
     EXPECT_EQ(indices[CmdLevel], join(join(span(0, 7), span(8, 32)), span(43, 57)));
-    EXPECT_EQ(indices[CmdLevelButton], join(join(span(1, 2), join(span(4, 7), span(8, 32))), span(43, 57)));
+    EXPECT_EQ(indices[CmdLevelButton],
+              join(join(span(1, 2), join(span(4, 7), span(8, 32))), span(43, 57)));
     EXPECT_EQ(indices[CmdEqBand], span(0, 190));
     EXPECT_EQ(indices[CmdCrossover], join(span(0, 14, 2), span(15, 16)));
     EXPECT_EQ(indices[CmdTime], span(0, 17));
@@ -317,13 +367,17 @@ TEST(ChangeOrder, IndicesOfEveryCode) {
 TEST(ChangeOrder, GroupsInOrder) {
     std::vector<int> codes;
     for (const ChangeItem& item : ChangeOrder()) {
-        const int code = item.code == CmdLevelButton ? int{CmdLevel} : int{item.code};  // levels and buttons are one group
+        const int code = item.code == CmdLevelButton
+                             ? int{CmdLevel}
+                             : int{item.code};  // levels and buttons are one group
         if (codes.empty() || codes.back() != code) codes.push_back(code);
     }
-    EXPECT_EQ(codes, (std::vector<int>{CmdMasterVolume, CmdLevel, CmdEqBand, CmdCrossover, CmdTime, CmdLimiter,
-                                       CmdOutputMute, CmdGain, CmdEqBypass, CmdLink, CmdDynEq, CmdFeedback,
-                                       CmdPitch, CmdInputSelect, CmdNoiseGate, CmdExciter, CmdMaxVolume,
-                                       CmdPhantomPower, CmdRemote, CmdOutputScene}));
+    EXPECT_EQ(codes,
+              (std::vector<int>{CmdMasterVolume, CmdLevel,        CmdEqBand,     CmdCrossover,
+                                CmdTime,         CmdLimiter,      CmdOutputMute, CmdGain,
+                                CmdEqBypass,     CmdLink,         CmdDynEq,      CmdFeedback,
+                                CmdPitch,        CmdInputSelect,  CmdNoiseGate,  CmdExciter,
+                                CmdMaxVolume,    CmdPhantomPower, CmdRemote,     CmdOutputScene}));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ class RecordingHook : public CurveModelHook {
 public:
     std::vector<std::string> calls;
     void RebuildAll() override { calls.push_back("all"); }
-    void RebuildSection(int section) override { calls.push_back("section " + std::to_string(section)); }
+    void RebuildSection(int section) override {
+        calls.push_back("section " + std::to_string(section));
+    }
     void RebuildMicB() override { calls.push_back("micB"); }
     void RebuildMusicB() override { calls.push_back("musicB"); }
     void RebuildOutputRight(OutputPair pair) override {
@@ -30,9 +32,9 @@ std::vector<std::uint8_t> Bytes(const ByteArea& a) {
     return v;
 }
 
-const std::vector<double> kMusicHz = {20.5, 31.9, 50.6, 80.3, 125,  198,  315, 490,
+const std::vector<double> kMusicHz = {20.5, 31.9, 50.6, 80.3, 125,  198,  315,  490,
                                       721,  1240, 1920, 3050, 4940, 7550, 12000};
-const std::vector<double> kMicHz = {20.5, 31.9, 50.6, 80.3, 125,  198,  315,  490,   721,   1240,
+const std::vector<double> kMicHz = {20.5, 31.9, 50.6, 80.3, 125,  198,  315,   490,   721,   1240,
                                     1920, 3050, 4940, 6230, 8160, 9890, 12000, 14500, 17600, 20200};
 const std::vector<double> kEq2Hz = {1000, 1000, 1000, 1000, 1000};
 const std::vector<double> kEffectHz = {20.5, 51.6, 135, 354, 926, 2420, 6350};
@@ -104,12 +106,14 @@ TEST_F(ImageTest, DefaultsOfEveryEqSection) {
 
 TEST_F(ImageTest, DefaultsOfCrossoversExcitersAndFlags) {
     const ByteArea m = image.CurrentMode();
-    std::vector<std::size_t> pairs = {mode::kEchoA + echo::kHighPass,   mode::kEchoB + echo::kHighPass,
-                                      mode::kReverb + reverb::kHighPass, mode::kMicA + mic::kHighPass,
-                                      mode::kMicB + mic::kHighPass,     mode::kMusicA + music::kHighPass,
-                                      mode::kMusicB + music::kHighPass};
+    std::vector<std::size_t> pairs = {
+        mode::kEchoA + echo::kHighPass,    mode::kEchoB + echo::kHighPass,
+        mode::kReverb + reverb::kHighPass, mode::kMicA + mic::kHighPass,
+        mode::kMicB + mic::kHighPass,      mode::kMusicA + music::kHighPass,
+        mode::kMusicB + music::kHighPass};
     for (std::size_t set = 0; set < 3; ++set)
-        for (std::size_t ch = 0; ch < 8; ++ch) pairs.push_back(mode::OutputChannel(set, ch) + output::kHighPass);
+        for (std::size_t ch = 0; ch < 8; ++ch)
+            pairs.push_back(mode::OutputChannel(set, ch) + output::kHighPass);
     for (std::size_t p : pairs) {
         EXPECT_EQ(m.Get(p), 0) << p;
         EXPECT_EQ(m.GetU16(p + 1), 0) << p;
@@ -118,13 +122,15 @@ TEST_F(ImageTest, DefaultsOfCrossoversExcitersAndFlags) {
         EXPECT_EQ(m.GetU16(p + 5), 361) << p;
         EXPECT_EQ(m.Get(p + 7), 0) << p;
     }
-    for (std::size_t mh : {mode::kMusicA + music::kMainHighPass, mode::kMusicB + music::kMainHighPass}) {
+    for (std::size_t mh :
+         {mode::kMusicA + music::kMainHighPass, mode::kMusicB + music::kMainHighPass}) {
         EXPECT_EQ(m.Get(mh), 0);
         EXPECT_EQ(m.GetU16(mh + 1), 0);
         EXPECT_EQ(m.Get(mh + 3), 1);
     }
-    for (std::size_t bass : {mode::kMicA + mic::kBassExciter, mode::kMicB + mic::kBassExciter,
-                             mode::kMusicA + music::kBassExciter, mode::kMusicB + music::kBassExciter}) {
+    for (std::size_t bass :
+         {mode::kMicA + mic::kBassExciter, mode::kMicB + mic::kBassExciter,
+          mode::kMusicA + music::kBassExciter, mode::kMusicB + music::kBassExciter}) {
         EXPECT_EQ(m.GetU16(bass), 361);
         EXPECT_EQ(m.GetU16(bass + 2), 0);  // harmonics, timbre
     }
@@ -151,8 +157,10 @@ TEST_F(ImageTest, DefaultsOfTheOtherAreas) {
     EXPECT_EQ(std::string(entry.begin(), entry.begin() + 20), std::string(20, ' '));
     EXPECT_EQ(entry[20], 0);
     const auto levels = Bytes(image.LevelReply());
-    EXPECT_EQ(std::vector<std::uint8_t>(levels.begin(), levels.begin() + 12), std::vector<std::uint8_t>(12, 200));
-    EXPECT_EQ(std::vector<std::uint8_t>(levels.begin() + 12, levels.end()), std::vector<std::uint8_t>(12, 100));
+    EXPECT_EQ(std::vector<std::uint8_t>(levels.begin(), levels.begin() + 12),
+              std::vector<std::uint8_t>(12, 200));
+    EXPECT_EQ(std::vector<std::uint8_t>(levels.begin() + 12, levels.end()),
+              std::vector<std::uint8_t>(12, 100));
     EXPECT_TRUE(image.levelArmed);
     EXPECT_FALSE(image.levelToggle);
     EXPECT_EQ(Bytes(image.AllModes()), std::vector<std::uint8_t>(kAllModesSize, 0));
@@ -161,7 +169,8 @@ TEST_F(ImageTest, DefaultsOfTheOtherAreas) {
 TEST_F(ImageTest, DefaultSectionCopiesAndTheirSentCopies) {
     const ByteArea cur = image.CurrentMode();
     const ByteArea sent = image.SentMode();
-    EXPECT_TRUE(cur.Sub(mode::kEchoB, echo::kSize).Equal(0, cur.Sub(mode::kEchoA, echo::kSize), echo::kSize));
+    EXPECT_TRUE(cur.Sub(mode::kEchoB, echo::kSize)
+                    .Equal(0, cur.Sub(mode::kEchoA, echo::kSize), echo::kSize));
     EXPECT_TRUE(cur.Sub(mode::kReverbShadow, 52).Equal(0, cur.Sub(mode::kReverb, 52), 52));
     // The B sides are in SentMode as well; nothing else is.
     EXPECT_TRUE(cur.Equal(mode::kMicB, sent, mic::kSize));
@@ -185,12 +194,11 @@ TEST_F(ImageTest, EffectiveSceneAndSetOutputScene) {
     };
     // Applied in order on one image.
     const Case cases[] = {
-        {0, 0, 1},   // auto after start-up: scene 1
-        {3, 3, 3},   // remembered
-        {0, 0, 3},   // auto keeps the remembered scene
-        {4, 0, 3},   // out of range: nothing changes
-        {-1, 0, 3},
-        {2, 2, 2},
+        {0, 0, 1},  // auto after start-up: scene 1
+        {3, 3, 3},  // remembered
+        {0, 0, 3},  // auto keeps the remembered scene
+        {4, 0, 3},  // out of range: nothing changes
+        {-1, 0, 3}, {2, 2, 2},
     };
     for (const Case& c : cases) {
         image.SetOutputScene(c.set);
@@ -228,13 +236,18 @@ TEST_F(ImageTest, ResetEqSectionTouchesOnlyItsBands) {
         std::size_t stride;
     };
     const Case cases[] = {
-        {0, mode::kMusicA + music::kEq, &kMusicHz, 5},   {1, mode::kMusicB + music::kEq, &kMusicHz, 5},
-        {2, mode::kMicA + mic::kEq, &kMicHz, 5},         {3, mode::kMicB + mic::kEq, &kMicHz, 5},
-        {4, mode::kEchoA + echo::kEq, &kEffectHz, 5},    {5, mode::kEchoB + echo::kEq, &kEffectHz, 5},
-        {6, mode::kReverb + reverb::kEq, &kEffectHz, 5}, {8, mode::OutputChannel(1, 0) + 11, &kOutputHz, 5},
+        {0, mode::kMusicA + music::kEq, &kMusicHz, 5},
+        {1, mode::kMusicB + music::kEq, &kMusicHz, 5},
+        {2, mode::kMicA + mic::kEq, &kMicHz, 5},
+        {3, mode::kMicB + mic::kEq, &kMicHz, 5},
+        {4, mode::kEchoA + echo::kEq, &kEffectHz, 5},
+        {5, mode::kEchoB + echo::kEq, &kEffectHz, 5},
+        {6, mode::kReverb + reverb::kEq, &kEffectHz, 5},
+        {8, mode::OutputChannel(1, 0) + 11, &kOutputHz, 5},
         {12, mode::OutputChannel(1, 4) + 11, &kOutputHz, 5},
         {15, mode::OutputChannel(1, 7) + 11, &kOutputHz, 5},
-        {16, mode::kMusicA + music::kDynEq, &kDynHz, 10}, {17, mode::kMusicB + music::kDynEq, &kDynHz, 10},
+        {16, mode::kMusicA + music::kDynEq, &kDynHz, 10},
+        {17, mode::kMusicB + music::kDynEq, &kDynHz, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
@@ -243,7 +256,8 @@ TEST_F(ImageTest, ResetEqSectionTouchesOnlyItsBands) {
         image.CurrentMode().Set(mode::kOutputScene, 0);  // auto, remembering scene 2 (set 1)
         // Scramble the section so the reset values are seen.
         for (std::size_t i = 0; i < c.hz->size(); ++i)
-            for (std::size_t b = 0; b < 5; ++b) image.CurrentMode().Set(c.offset + i * c.stride + b, 0x5A);
+            for (std::size_t b = 0; b < 5; ++b)
+                image.CurrentMode().Set(c.offset + i * c.stride + b, 0x5A);
         std::vector<std::uint8_t> before = Bytes(image.CurrentMode());
         hook.calls.clear();
         image.ResetEqSection(c.section);
@@ -268,13 +282,17 @@ TEST_F(ImageTest, ResetOfANonSectionChangesNothing) {
 
 TEST_F(ImageTest, MicAndMusicLinksCopyTheWholeBlockIntoBothCopies) {
     const ByteArea cur = image.CurrentMode();
-    for (std::size_t i = 0; i < mic::kSize; ++i) cur.Set(mode::kMicA + i, static_cast<std::uint8_t>(i + 1));
-    for (std::size_t i = 0; i < music::kSize; ++i) cur.Set(mode::kMusicA + i, static_cast<std::uint8_t>(i + 3));
+    for (std::size_t i = 0; i < mic::kSize; ++i)
+        cur.Set(mode::kMicA + i, static_cast<std::uint8_t>(i + 1));
+    for (std::size_t i = 0; i < music::kSize; ++i)
+        cur.Set(mode::kMusicA + i, static_cast<std::uint8_t>(i + 3));
     image.ApplyMicLink();
     image.ApplyMusicLink();
     for (const ByteArea& m : {image.CurrentMode(), image.SentMode()}) {
-        EXPECT_TRUE(m.Sub(mode::kMicB, mic::kSize).Equal(0, cur.Sub(mode::kMicA, mic::kSize), mic::kSize));
-        EXPECT_TRUE(m.Sub(mode::kMusicB, music::kSize).Equal(0, cur.Sub(mode::kMusicA, music::kSize), music::kSize));
+        EXPECT_TRUE(
+            m.Sub(mode::kMicB, mic::kSize).Equal(0, cur.Sub(mode::kMicA, mic::kSize), mic::kSize));
+        EXPECT_TRUE(m.Sub(mode::kMusicB, music::kSize)
+                        .Equal(0, cur.Sub(mode::kMusicA, music::kSize), music::kSize));
     }
     EXPECT_EQ(image.SentMode().Get(mode::kMicA), 0);  // the A side is sent normally
     EXPECT_EQ(hook.calls, (std::vector<std::string>{"micB", "musicB"}));
@@ -292,7 +310,8 @@ TEST_F(ImageTest, OutputLinkKeepsTheRightChannelsMuteAndDelay) {
         for (std::size_t set = 0; set < 3; ++set) {
             const std::size_t l = mode::OutputChannel(set, lr.first);
             const std::size_t r = mode::OutputChannel(set, lr.second);
-            for (std::size_t i = 0; i < output::kSize; ++i) cur.Set(l + i, static_cast<std::uint8_t>(10 + i + set));
+            for (std::size_t i = 0; i < output::kSize; ++i)
+                cur.Set(l + i, static_cast<std::uint8_t>(10 + i + set));
             cur.Set(r + output::kMute, 1);
             cur.SetU16(r + output::kDelay, 0x1234);
             sent.Set(r + output::kMute, 0);
@@ -311,7 +330,8 @@ TEST_F(ImageTest, OutputLinkKeepsTheRightChannelsMuteAndDelay) {
             EXPECT_EQ(sent.Get(r), 0);
             EXPECT_EQ(sent.GetU16(r + output::kDelay), 0x0777);
         }
-        EXPECT_EQ(hook.calls, std::vector<std::string>{"right " + std::to_string(static_cast<int>(pair))});
+        EXPECT_EQ(hook.calls,
+                  std::vector<std::string>{"right " + std::to_string(static_cast<int>(pair))});
     }
 }
 

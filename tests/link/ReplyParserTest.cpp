@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <vector>
 
 #include "link/FrameBuilder.h"
 #include "link/ReplyParser.h"
+#include "support/FrameBytes.h"
 
 namespace orv {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes Reply(std::uint8_t code, std::uint8_t index, const Bytes& payload = {}) {
-    const std::size_t length = payload.size() + 3;
-    Bytes f = {0xFF, 0x55, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8), code,
-               index};
-    for (std::uint8_t b : payload) f.push_back(b);
-    f.push_back(static_cast<std::uint8_t>(std::accumulate(f.begin() + 2, f.end(), 0u)));
-    return f;
-}
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -45,18 +36,19 @@ protected:
 };
 
 TEST_F(ReplyParserTest, AcknowledgementInOneChunk) {
-    EXPECT_TRUE(Feed(Reply(CmdLevel, 0)));
+    EXPECT_TRUE(Feed(FrameBytes(CmdLevel, 0)));
 }
 
 TEST_F(ReplyParserTest, ReplyInSeveralChunksCompletesWithItsLastByte) {
-    const Bytes ack = Reply(CmdLevel, 0);
+    const Bytes ack = FrameBytes(CmdLevel, 0);
     for (std::size_t i = 0; i + 1 < ack.size(); ++i) EXPECT_FALSE(Feed({ack[i]})) << i;
     EXPECT_TRUE(Feed({ack.back()}));
 
     // A long data reply cut at odd places, header split from its length.
     BuildFrame(link.usbSendRecord, CmdReadSystem, 0, {});
     Bytes system(66, 0x21);
-    const Bytes reply = Reply(CmdReadSystem, system[0], Bytes(system.begin() + 1, system.end()));
+    const Bytes reply =
+        FrameBytes(CmdReadSystem, system[0], Bytes(system.begin() + 1, system.end()));
     EXPECT_FALSE(Feed(Bytes(reply.begin(), reply.begin() + 1)));
     EXPECT_FALSE(Feed(Bytes(reply.begin() + 1, reply.begin() + 3)));
     EXPECT_FALSE(Feed(Bytes(reply.begin() + 3, reply.begin() + 40)));
@@ -65,13 +57,13 @@ TEST_F(ReplyParserTest, ReplyInSeveralChunksCompletesWithItsLastByte) {
 }
 
 TEST_F(ReplyParserTest, TwoRepliesInOneChunkYieldOnlyTheFirst) {
-    EXPECT_TRUE(Feed(Join({Reply(CmdLevel, 0), Reply(CmdLevel, 0)})));
+    EXPECT_TRUE(Feed(Join({FrameBytes(CmdLevel, 0), FrameBytes(CmdLevel, 0)})));
     EXPECT_EQ(link.usbRxRecord.rxIndex, 0);  // the second was dropped with the chunk
     EXPECT_FALSE(Feed({}));
 }
 
 TEST_F(ReplyParserTest, NoiseBeforeTheHeaderIsDropped) {
-    EXPECT_TRUE(Feed(Join({{0x00, 0x12, 0x7E, 0x80}, Reply(CmdLevel, 0)})));
+    EXPECT_TRUE(Feed(Join({{0x00, 0x12, 0x7E, 0x80}, FrameBytes(CmdLevel, 0)})));
 }
 
 TEST_F(ReplyParserTest, RefusalsAreStatusOneToThree) {
@@ -79,27 +71,28 @@ TEST_F(ReplyParserTest, RefusalsAreStatusOneToThree) {
         std::uint8_t status;
         bool accepted;
     };
-    for (Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{0xFF, true}}) {
+    for (Case c : {Case{0, true}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true},
+                   Case{0xFF, true}}) {
         SCOPED_TRACE(static_cast<int>(c.status));
         link.usbRxRecord = FrameRecord{};
         const Bytes value = {7};
         BuildFrame(link.usbSendRecord, CmdLevel, 3, value);
-        EXPECT_EQ(Feed(Reply(CmdLevel, c.status)), c.accepted);
+        EXPECT_EQ(Feed(FrameBytes(CmdLevel, c.status)), c.accepted);
         EXPECT_EQ(link.usbRxRecord.replyError, c.accepted ? 0 : 1);
     }
 }
 
 TEST_F(ReplyParserTest, ARejectedReplyStaysUntilTheRecordIsCleared) {
-    Bytes corrupt = Reply(CmdLevel, 0);
+    Bytes corrupt = FrameBytes(CmdLevel, 0);
     corrupt.back() ^= 1;
     EXPECT_FALSE(Feed(corrupt));
     EXPECT_EQ(link.usbRxRecord.replyError, 1);
     EXPECT_EQ(link.usbRxRecord.Code(), CmdLevel);
     // No further reply completes in that record...
-    EXPECT_FALSE(Feed(Reply(CmdLevel, 0)));
+    EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0)));
     // ...until the next write clears it.
     link.usbRxRecord = FrameRecord{};
-    EXPECT_TRUE(Feed(Reply(CmdLevel, 0)));
+    EXPECT_TRUE(Feed(FrameBytes(CmdLevel, 0)));
 }
 
 TEST_F(ReplyParserTest, AcceptanceClearsTheRecords) {
@@ -110,7 +103,7 @@ TEST_F(ReplyParserTest, AcceptanceClearsTheRecords) {
     tx.pieceOffset = 31;
     tx.lastPiece = 1;
     link.state.bulkBusy = true;
-    ASSERT_TRUE(Feed(Reply(CmdLevel, 0)));
+    ASSERT_TRUE(Feed(FrameBytes(CmdLevel, 0)));
     EXPECT_EQ(tx.bytes[0], 0xFF);
     EXPECT_EQ(tx.bytes[1], 0x55);
     EXPECT_EQ(tx.Length(), 4);  // header and length stay
@@ -135,18 +128,18 @@ TEST_F(ReplyParserTest, AcceptanceClearsTheRecords) {
 
 TEST_F(ReplyParserTest, BulkBusyStaysWithoutClearsBusy) {
     link.state.bulkBusy = true;
-    ASSERT_TRUE(Feed(Reply(CmdLevel, 0)));
+    ASSERT_TRUE(Feed(FrameBytes(CmdLevel, 0)));
     EXPECT_TRUE(link.state.bulkBusy);
 }
 
 TEST_F(ReplyParserTest, InputOfAnotherKindIsIgnored) {
     for (int kind : {0, 1, 3, -1}) {
-        EXPECT_FALSE(Feed(Reply(CmdLevel, 0), kind)) << kind;
+        EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0), kind)) << kind;
         EXPECT_EQ(link.serialRxRecord.rxIndex, 0);
         EXPECT_EQ(link.usbRxRecord.rxIndex, 0);
     }
     link.state.linkKind = LinkKind::None;
-    EXPECT_FALSE(Feed(Reply(CmdLevel, 0)));
+    EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0)));
 }
 
 TEST_F(ReplyParserTest, SerialRepliesAreMatchedAgainstTheBuildRecord) {
@@ -155,7 +148,7 @@ TEST_F(ReplyParserTest, SerialRepliesAreMatchedAgainstTheBuildRecord) {
     link.buildRecord.clearsBusy = 1;
     link.state.bulkBusy = true;
     // The USB send record holds a CmdLevel frame: a CmdPollA ack is not its ack.
-    EXPECT_TRUE(Feed(Reply(CmdPollA, 0), 1));
+    EXPECT_TRUE(Feed(FrameBytes(CmdPollA, 0), 1));
     EXPECT_FALSE(link.state.bulkBusy);
     EXPECT_EQ(link.buildRecord.Code(), 0);
     EXPECT_EQ(link.usbSendRecord.Code(), CmdLevel);
@@ -164,31 +157,35 @@ TEST_F(ReplyParserTest, SerialRepliesAreMatchedAgainstTheBuildRecord) {
 // An acknowledgement answers the frame just sent; one of another code is a data
 // reply of that code, and an unknown code is accepted and changes nothing.
 TEST_F(ReplyParserTest, ShortRepliesOfOtherCodesAreDataReplies) {
-    EXPECT_TRUE(Feed(Reply(CmdEqBand, 2)));
+    EXPECT_TRUE(Feed(FrameBytes(CmdEqBand, 2)));
     BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
-    EXPECT_TRUE(Feed(Reply(200, 1, {1, 2, 3})));
+    EXPECT_TRUE(Feed(FrameBytes(200, 1, {1, 2, 3})));
 }
 
 TEST_F(ReplyParserTest, OverLongReplyIsDroppedAndTheNextHeaderFound) {
     // Length fields that no frame area can hold, then a valid acknowledgement.
     for (std::uint16_t length : {4203, 0xFFFF, 0x8000}) {
         SCOPED_TRACE(length);
-        Bytes chunk = {0xFF, 0x55, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8),
-                       0x82, 0x00};
+        Bytes chunk = {0xFF,
+                       0x55,
+                       static_cast<std::uint8_t>(length & 0xFF),
+                       static_cast<std::uint8_t>(length >> 8),
+                       0x82,
+                       0x00};
         chunk.insert(chunk.end(), 6000, 0x11);
-        const Bytes tail = Join({chunk, Reply(CmdLevel, 0)});
+        const Bytes tail = Join({chunk, FrameBytes(CmdLevel, 0)});
         BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
         EXPECT_TRUE(Feed(tail));
     }
     // The longest frame that fits the area is still taken in.
     BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
-    EXPECT_TRUE(Feed(Reply(201, 0, Bytes(kFrameAreaSize - 7, 0x42))));
+    EXPECT_TRUE(Feed(FrameBytes(201, 0, Bytes(kFrameAreaSize - 7, 0x42))));
 }
 
 TEST_F(ReplyParserTest, LengthsBelowThreeAreNoFrame) {
     for (std::uint8_t length : {0, 1, 2}) {
         const Bytes bogus = {0xFF, 0x55, length, 0x00, 0x00, 0x00};
-        EXPECT_TRUE(Feed(Join({bogus, Reply(CmdLevel, 0)}))) << int(length);
+        EXPECT_TRUE(Feed(Join({bogus, FrameBytes(CmdLevel, 0)}))) << int(length);
         BuildFrame(link.usbSendRecord, CmdLevel, 3, Bytes{7});
     }
 }

@@ -28,7 +28,9 @@ public:
     void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override {
         posts.push_back({message, wParam, lParam});
     }
-    void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
+    void ShowMessage(const std::string& text, const std::string&) override {
+        messages.push_back(text);
+    }
     void ProgressArmed(int n) override { armed.push_back(n); }
     void ProgressStep(int step) override { steps.push_back(step); }
     void ProgressBusy() override { ++busy; }
