@@ -1,12 +1,18 @@
-// orv-cli: the processor and its preset files from the command line.
-#include <cstdio>
-#include <cstring>
+// orv-cli: the processor and its preset files from the command line. Each
+// command lives in a file of its own and registers here.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/Dispatcher.h"
+#include "cli/ShowCommand.h"
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("orv-cli %s\n", ORV_VERSION);
-        return 0;
-    }
-    std::fprintf(stderr, "usage: orv-cli --version\n");
-    return 64;
+    orv::cli::Dispatcher dispatcher("orv-cli", ORV_VERSION);
+    dispatcher.Add(orv::cli::ShowCommand());
+    std::vector<std::string> args(argv + 1, argv + argc);
+    orv::cli::CliStreams io{std::cout, std::cerr};
+    const int code = dispatcher.Run(args, io);
+    std::cout.flush();
+    return code;
 }

@@ -1,0 +1,34 @@
+#pragma once
+// One command of orv-cli: its name, its help and what it runs. The dispatcher
+// parses the declared options before `run` is called, so a command only sees
+// well-formed arguments; it still checks their number and meaning.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "cli/ArgumentList.h"
+
+namespace orv::cli {
+
+struct CliStreams {
+    std::ostream& out;  // results (what scripts read)
+    std::ostream& err;  // messages and progress
+};
+
+struct CliCommand {
+    std::string name;
+    std::string usage;    // "show FILE [--json]", without the program name
+    std::string summary;  // one line for the overview
+    std::string details;  // the rest of "orv-cli COMMAND --help"
+    std::vector<OptionSpec> options;
+    // Runs the command; `self` is this command (for UsageError).
+    std::function<int(const CliCommand& self, const ArgumentList&, CliStreams&)> run;
+};
+
+// A usage mistake inside a command: the message, the command's usage line and
+// a hint, on standard error; returns kExitUsage.
+int UsageError(const CliCommand& command, const std::string& message, CliStreams& io);
+
+}  // namespace orv::cli

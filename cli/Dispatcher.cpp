@@ -1,0 +1,94 @@
+#include "cli/Dispatcher.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "cli/ExitCode.h"
+
+namespace orv::cli {
+
+int UsageError(const CliCommand& command, const std::string& message, CliStreams& io) {
+    io.err << "orv-cli: " << message << "\n"
+           << "usage: orv-cli " << command.usage << "\n"
+           << "Try 'orv-cli " << command.name << " --help'.\n";
+    return kExitUsage;
+}
+
+Dispatcher::Dispatcher(std::string program, std::string version)
+    : program_(std::move(program)), version_(std::move(version)) {}
+
+void Dispatcher::Add(CliCommand command) { commands_.push_back(std::move(command)); }
+
+const CliCommand* Dispatcher::Find(const std::string& name) const {
+    auto it = std::find_if(commands_.begin(), commands_.end(),
+                           [&](const CliCommand& c) { return c.name == name; });
+    return it == commands_.end() ? nullptr : &*it;
+}
+
+void Dispatcher::PrintOverview(std::ostream& out) const {
+    out << "Usage: " << program_ << " COMMAND [ARGUMENTS]\n"
+        << "       " << program_ << " --version | --help | COMMAND --help\n\n"
+        << "The audio processor and its preset files from the command line: mode\n"
+        << "files (.dia) and all-modes files (.dat), read and written by the same\n"
+        << "rules as the GUI.\n\nCommands:\n";
+    std::size_t width = 0;
+    for (const CliCommand& c : commands_) width = std::max(width, c.usage.size());
+    for (const CliCommand& c : commands_)
+        out << "  " << c.usage << std::string(width - c.usage.size() + 2, ' ') << c.summary << "\n";
+    out << "\nExit codes: 0 success, 1 other failure, 2 no processor answered,\n"
+        << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error.\n";
+}
+
+void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) const {
+    out << "Usage: " << program_ << " " << command.usage << "\n\n" << command.summary << "\n";
+    if (!command.details.empty()) out << "\n" << command.details;
+}
+
+int Dispatcher::Run(const std::vector<std::string>& args, CliStreams& io) const {
+    if (args.empty()) {
+        io.err << program_ << ": no command given\n";
+        PrintOverview(io.err);
+        return kExitUsage;
+    }
+    const std::string& first = args.front();
+    if (first == "--version" && args.size() == 1) {
+        io.out << program_ << " " << version_ << "\n";
+        return kExitOk;
+    }
+    if ((first == "--help" || first == "-h" || first == "help") && args.size() == 1) {
+        PrintOverview(io.out);
+        return kExitOk;
+    }
+    if ((first == "--version" || first == "--help" || first == "-h") && args.size() > 1) {
+        io.err << program_ << ": '" << first << "' takes no arguments\n";
+        return kExitUsage;
+    }
+    if (first == "help" && args.size() == 2) {
+        if (const CliCommand* c = Find(args[1])) {
+            PrintCommandHelp(*c, io.out);
+            return kExitOk;
+        }
+    }
+    const CliCommand* command = Find(first);
+    if (!command) {
+        io.err << program_ << ": unknown " << (first.rfind('-', 0) == 0 ? "option" : "command")
+               << " '" << first << "'\n"
+               << "Try '" << program_ << " --help'.\n";
+        return kExitUsage;
+    }
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    // "COMMAND --help" wins over everything else on the line (before "--").
+    for (const std::string& a : rest) {
+        if (a == "--") break;
+        if (a == "--help" || a == "-h") {
+            PrintCommandHelp(*command, io.out);
+            return kExitOk;
+        }
+    }
+    std::string error;
+    std::optional<ArgumentList> parsed = ArgumentList::Parse(rest, command->options, error);
+    if (!parsed) return UsageError(*command, error, io);
+    return command->run(*command, *parsed, io);
+}
+
+}  // namespace orv::cli

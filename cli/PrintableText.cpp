@@ -1,0 +1,30 @@
+#include "cli/PrintableText.h"
+
+#include "cli/Utf8.h"
+
+namespace orv::cli {
+
+std::string PrintableText(std::string_view text) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Utf8SequenceLength(text, i);
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        // C1 control characters (U+0080..U+009F) act on terminals too.
+        if (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            out += kReplacement;
+            i += 2;
+            continue;
+        }
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace orv::cli

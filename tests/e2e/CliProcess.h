@@ -1,0 +1,77 @@
+#pragma once
+// Runs the real orv-cli program as a separate process, the way a user or a
+// script does, and collects its exit code, standard output and standard error.
+// The build folder comes from ORV_BUILD_DIR, which CTest sets.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace orv::testing {
+
+struct ProcessResult {
+    int exitCode = -1;  // -1: did not exit normally
+    std::string out;
+    std::string err;
+};
+
+inline std::filesystem::path BuildDir() {
+    const char* dir = std::getenv("ORV_BUILD_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+inline std::filesystem::path CliPath() { return BuildDir() / "cli" / "orv-cli"; }
+
+inline std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs orv-cli with args; standard input is /dev/null.
+inline ProcessResult RunCli(const std::vector<std::string>& args) {
+    const std::filesystem::path program = CliPath();
+    char outName[] = "/tmp/orv-cli-out-XXXXXX";
+    char errName[] = "/tmp/orv-cli-err-XXXXXX";
+    const int outFd = ::mkstemp(outName);
+    const int errFd = ::mkstemp(errName);
+
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    ::posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+
+    std::vector<std::string> argStrings{program.string()};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    ProcessResult result;
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    }
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(outFd);
+    ::close(errFd);
+    result.out = Slurp(outName);
+    result.err = Slurp(errName);
+    ::unlink(outName);
+    ::unlink(errName);
+    return result;
+}
+
+}  // namespace orv::testing
