@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "CliProcess.h"
+#include "JsonValue.h"
 #include "dsp/TextFields.h"
 #include "link/ParameterImage.h"
 #include "link/ParameterNames.h"
@@ -71,6 +72,89 @@ TEST(CliShow, ListsAModeFileForPeople) {
     // The passwords stay in the file.
     EXPECT_THAT(r.out, Not(HasSubstr("password")));
     EXPECT_THAT(r.out, Not(HasSubstr("000000")));
+}
+
+TEST(CliShow, JsonOfAModeFileParsesBackWithTheSameContent) {
+    Scratch dir;
+    WriteModeFile(dir / "party.dia");
+    const auto r = RunCli({"show", dir / "party.dia", "--json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto doc = orv::testing::JsonValue::Parse(r.out);
+    ASSERT_TRUE(doc) << r.out.substr(0, 400);
+    EXPECT_EQ((*doc)["kind"].text, "mode");
+    EXPECT_EQ((*doc)["modeNumber"].number, 4);
+    EXPECT_EQ((*doc)["system"]["master.music"]["value"].text, "40");
+    const auto& mode = (*doc)["mode"];
+    EXPECT_EQ(mode["name"].text, "Party 派对");
+    EXPECT_EQ(mode["effectiveScene"].number, 2);
+    const auto& gain = mode["parameters"]["music-a.eq.3.gain"];
+    EXPECT_EQ(gain["value"].text, "-6.0");
+    EXPECT_EQ(gain["unit"].text, "dB");
+    EXPECT_EQ(gain["raw"].number, 90);
+    EXPECT_EQ(mode["parameters"]["out-2.delay"]["value"].text, "12.5");
+    EXPECT_EQ(mode["parameters"]["music-a.gate.threshold"]["value"].text, "OFF");
+    EXPECT_FALSE(mode["parameters"]["music-a.gate.threshold"].Has("unit"));
+    // Every named parameter of a mode is there, and nothing of the passwords.
+    std::size_t modeEntries = 0;
+    for (const ParameterEntry& e : ParameterTable()) modeEntries += e.area == ParameterArea::CurrentMode;
+    EXPECT_EQ(mode["parameters"].members.size(), modeEntries);
+    EXPECT_THAT(r.out, Not(HasSubstr("password")));
+}
+
+TEST(CliShow, AllModesFileListsEveryStoredModeByItsNumber) {
+    Scratch dir;
+    ParameterImage image;
+    image.LoadDefaults();
+    for (int k = 1; k <= 21; ++k)
+        TextToField("Mode " + std::to_string(k), image.StoredMode(k).Sub(0, layout::mode::kNameSize));
+    // A damaged name: control characters must not reach the terminal.
+    image.StoredMode(17).Set(0, 0x1B);
+    image.StoredMode(17).Set(1, '[');
+    image.AllModes().Set(layout::kAllModesValid, 1);
+    ASSERT_EQ(AllModesFile::Save(image, dir / "all.dat"), PresetError::None);
+
+    const auto text = RunCli({"show", dir / "all.dat"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_THAT(text.out, HasSubstr("All modes valid: yes"));
+    EXPECT_THAT(text.out, HasSubstr("[mode 16] \"Mode 16\""));
+    EXPECT_THAT(text.out, HasSubstr("[mode F5] \"Mode 21\""));
+    EXPECT_THAT(text.out, HasSubstr("[mode F1] \"\xEF\xBF\xBD[de 17\""));
+    EXPECT_THAT(text.out, Not(HasSubstr("\x1B")));
+
+    const auto json = RunCli({"show", dir / "all.dat", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const auto doc = orv::testing::JsonValue::Parse(json.out);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ((*doc)["modes"].items.size(), 21u);
+    EXPECT_EQ((*doc)["modes"][16]["label"].text, "F1");
+    EXPECT_EQ((*doc)["modes"][16]["name"].text, "\x1B[de 17");
+    EXPECT_EQ((*doc)["modes"][20]["number"].number, 21);
+    EXPECT_TRUE((*doc)["allModesValid"].boolean);
+}
+
+TEST(CliShow, FilesThatCannotBeShownExitWith3AndTheGuisMessage) {
+    Scratch dir;
+    WriteModeFile(dir / "good.dia");
+    std::filesystem::copy_file(dir / "good.dia", dir / "good.txt");
+    std::filesystem::resize_file(dir / "good.dia", 2000);
+    std::filesystem::create_directory(dir / "folder.dat");
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "good.dia", "MusicFile read Error"},  // now 2000 bytes: short
+        {dir / "missing.dat", "File read Error"},
+        {dir / "folder.dat", "File read Error"},
+        {dir / "good.txt", "not a preset file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto r = RunCli({"show", c.file});
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(r.out.empty());
+    }
 }
 
 }  // namespace
