@@ -1,0 +1,183 @@
+#include "link/CurveModels.h"
+
+#include "link/ImageLayout.h"
+#include "link/ParameterImage.h"
+
+namespace orv {
+namespace {
+
+using namespace layout;
+
+constexpr std::uint64_t Bit(int slot) { return std::uint64_t{1} << slot; }
+constexpr std::uint64_t kAllSlots = (std::uint64_t{1} << CurveModels::kModelCount) - 1;
+
+// Where one channel's EQ lives in a ModeBlock.
+struct ChannelEq {
+    std::size_t eq;
+    int bands;
+    std::size_t highPass;
+    std::size_t lowPass;
+    std::size_t bypass;
+};
+
+ChannelEq Music(std::size_t block) {
+    return {block + music::kEq, static_cast<int>(music::kEqCount), block + music::kHighPass,
+            block + music::kLowPass, block + music::kEqBypass};
+}
+ChannelEq Mic(std::size_t block) {
+    return {block + mic::kEq, static_cast<int>(mic::kEqCount), block + mic::kHighPass,
+            block + mic::kLowPass, block + mic::kEqBypass};
+}
+ChannelEq Echo(std::size_t block) {
+    return {block + echo::kEq, static_cast<int>(echo::kEqCount), block + echo::kHighPass,
+            block + echo::kLowPass, block + echo::kEqBypass};
+}
+ChannelEq Reverb(std::size_t block) {
+    return {block + reverb::kEq, static_cast<int>(reverb::kEqCount), block + reverb::kHighPass,
+            block + reverb::kLowPass, block + reverb::kEqBypass};
+}
+ChannelEq Output(int set, int channel) {
+    const std::size_t block =
+        mode::OutputChannel(static_cast<std::size_t>(set), static_cast<std::size_t>(channel));
+    return {block + output::kEq, static_cast<int>(output::kEqCount), block + output::kHighPass,
+            block + output::kLowPass, block + output::kEqBypass};
+}
+
+// Kinds 0..7 in kind order.
+ChannelEq FixedChannel(int kind) {
+    switch (kind) {
+        case 0: return Music(mode::kMusicA);
+        case 1: return Music(mode::kMusicB);
+        case 2: return Mic(mode::kMicA);
+        case 3: return Mic(mode::kMicB);
+        case 4: return Echo(mode::kEchoA);
+        case 5: return Echo(mode::kEchoB);
+        case 6: return Reverb(mode::kReverb);
+        default: return Reverb(mode::kReverbShadow);
+    }
+}
+
+void BuildChannel(CKTVEQ& model, const ByteArea& mode, const ChannelEq& ch, int number) {
+    model.Build(ch.bands, mode.Sub(ch.eq, static_cast<std::size_t>(ch.bands) * eqband::kSize),
+                number, mode.Sub(ch.highPass, crossover::kSize),
+                mode.Sub(ch.lowPass, crossover::kSize));
+}
+
+}  // namespace
+
+CurveModels::CurveModels(ParameterImage& image)
+    : image_(image), owner_(std::this_thread::get_id()) {
+    const ByteArea cur = image_.CurrentMode();
+    for (int i = 0; i < kModelCount; ++i) models_.push_back(std::make_unique<CKTVEQ>());
+    for (int kind = 0; kind < 8; ++kind) BuildChannel(*models_[static_cast<std::size_t>(kind)], cur, FixedChannel(kind), kind);
+    for (int set = 0; set < 3; ++set)
+        for (int ch = 0; ch < 8; ++ch)
+            BuildChannel(*models_[static_cast<std::size_t>(OutputSlot(set, ch))], cur,
+                         Output(set, ch), 8 + ch);
+    const std::size_t dynSize = music::kDynEqCount * dyneq::kSize;
+    models_[kDynamicSlot]->BuildDynamic(cur.Sub(mode::kMusicA + music::kDynEq, dynSize));
+    models_[kDynamicSlot + 1]->BuildDynamic(cur.Sub(mode::kMusicB + music::kDynEq, dynSize));
+    image_.SetCurveModelHook(this);
+}
+
+CurveModels::~CurveModels() {
+    if (image_.GetCurveModelHook() == this) image_.SetCurveModelHook(nullptr);
+}
+
+int CurveModels::SlotOfKind(int kind) const {
+    if (kind >= 0 && kind < 8) return kind;
+    if (kind >= 8 && kind < 16) {
+        const int scene = image_.EffectiveScene();
+        if (scene < 1 || scene > 3) return -1;
+        return OutputSlot(scene - 1, kind - 8);
+    }
+    if (kind == 16 || kind == 17) return kDynamicSlot + (kind - 16);
+    return -1;
+}
+
+CKTVEQ* CurveModels::Model(int kind) {
+    ApplyPending();
+    const int slot = SlotOfKind(kind);
+    return slot < 0 ? nullptr : models_[static_cast<std::size_t>(slot)].get();
+}
+
+CKTVEQ* CurveModels::OutputModel(int set, int channel) {
+    if (set < 0 || set > 2 || channel < 0 || channel > 7) return nullptr;
+    ApplyPending();
+    return models_[static_cast<std::size_t>(OutputSlot(set, channel))].get();
+}
+
+std::vector<CKTVEQ*> CurveModels::Group(int group) {
+    ApplyPending();
+    std::vector<int> slots;
+    switch (group) {
+        case 0: slots = {0, 1}; break;
+        case 1: slots = {kDynamicSlot, kDynamicSlot + 1}; break;
+        case 2: slots = {2, 3}; break;
+        case 3: slots = {4, 5, 6, 7}; break;
+        default:
+            if (group < 4 || group > 8) break;
+            for (int s = kOutputSlot; s < kDynamicSlot; ++s) slots.push_back(s);
+    }
+    std::vector<CKTVEQ*> out;
+    for (int s : slots) out.push_back(models_[static_cast<std::size_t>(s)].get());
+    return out;
+}
+
+void CurveModels::SetGroupRect(int group, const Rect& plot) {
+    for (CKTVEQ* m : Group(group)) m->SetRect(plot);
+}
+
+bool CurveModels::EqBypassed(int kind) const {
+    std::size_t offset = 0;
+    if (kind >= 0 && kind < 8) {
+        offset = FixedChannel(kind).bypass;
+    } else if (kind >= 8 && kind < 16) {
+        const int scene = image_.EffectiveScene();
+        if (scene < 1 || scene > 3) return false;
+        offset = Output(scene - 1, kind - 8).bypass;
+    } else {
+        return false;
+    }
+    return image_.CurrentMode().Get(offset) != 0;
+}
+
+void CurveModels::ApplyPending() {
+    if (std::this_thread::get_id() != owner_) return;
+    const std::uint64_t slots = pending_.exchange(0, std::memory_order_acq_rel);
+    if (slots) Rebind(slots);
+}
+
+void CurveModels::Request(std::uint64_t slots) {
+    if (std::this_thread::get_id() != owner_) {
+        pending_.fetch_or(slots, std::memory_order_acq_rel);
+        return;
+    }
+    Rebind(slots | pending_.exchange(0, std::memory_order_acq_rel));
+}
+
+void CurveModels::Rebind(std::uint64_t slots) {
+    for (int s = 0; s < kModelCount; ++s)
+        if (slots & Bit(s)) models_[static_cast<std::size_t>(s)]->Rebind();
+}
+
+void CurveModels::RebuildAll() { Request(kAllSlots); }
+
+void CurveModels::RebuildSection(int section) {
+    if (section == 7) return;  // no such section
+    const int slot = SlotOfKind(section);
+    if (slot >= 0) Request(Bit(slot));
+}
+
+void CurveModels::RebuildMicB() { Request(Bit(3)); }
+
+void CurveModels::RebuildMusicB() { Request(Bit(1) | Bit(kDynamicSlot) | Bit(kDynamicSlot + 1)); }
+
+void CurveModels::RebuildOutputRight(OutputPair pair) {
+    const int right = pair == OutputPair::Front ? 1 : pair == OutputPair::Rear ? 5 : 7;
+    std::uint64_t slots = 0;
+    for (int set = 0; set < 3; ++set) slots |= Bit(OutputSlot(set, right));
+    Request(slots);
+}
+
+}  // namespace orv
