@@ -36,8 +36,12 @@ void RecomputeBand(benchmark::State& state, int type) {
     }
 }
 
-void BM_RecomputePeak(benchmark::State& state) { RecomputeBand(state, EQ_PEAK); }
-void BM_RecomputeLowShelf(benchmark::State& state) { RecomputeBand(state, EQ_LOWSHELF); }
+void BM_RecomputePeak(benchmark::State& state) {
+    RecomputeBand(state, EQ_PEAK);
+}
+void BM_RecomputeLowShelf(benchmark::State& state) {
+    RecomputeBand(state, EQ_LOWSHELF);
+}
 BENCHMARK(BM_RecomputePeak);
 BENCHMARK(BM_RecomputeLowShelf);
 

@@ -20,8 +20,12 @@ constexpr int kMaxFreqIndex = static_cast<int>(kFreqTable.size()) - 1;
 constexpr int kMaxQIndex = static_cast<int>(kQTable.size()) - 1;
 constexpr double kDbPerLn = 10.0 / std::numbers::ln10;  // 10 log10(x) = kDbPerLn ln(x)
 
-double RawToDb(int raw) { return raw * 0.2 - 24.0; }
-int DbToRaw(double dB) { return static_cast<int>((dB + 24.0) * 100.0 / 20.0 + 0.5); }
+double RawToDb(int raw) {
+    return raw * 0.2 - 24.0;
+}
+int DbToRaw(double dB) {
+    return static_cast<int>((dB + 24.0) * 100.0 / 20.0 + 0.5);
+}
 
 // Trigonometry of the grid points, which never changes. Every response is
 // written in terms of phi = sin^2(w/2), 1 - phi = cos^2(w/2) and sc =
@@ -69,7 +73,9 @@ Design DesignAt(double hz) {
 
 }  // namespace
 
-CFilter::CFilter() { response_.fill({1.0, 0.0}); }
+CFilter::CFilter() {
+    response_.fill({1.0, 0.0});
+}
 
 // ---- Binding -------------------------------------------------------------------
 
@@ -181,9 +187,13 @@ int CFilter::GetFreqIndex() const {
     return 0;
 }
 
-int CFilter::GetGainRaw() const { return band_.valid() ? band_.Get(eqb::kGain) : 0; }
+int CFilter::GetGainRaw() const {
+    return band_.valid() ? band_.Get(eqb::kGain) : 0;
+}
 
-int CFilter::GetQIndex() const { return band_.valid() ? band_.Get(eqb::kQ) : 0; }
+int CFilter::GetQIndex() const {
+    return band_.valid() ? band_.Get(eqb::kQ) : 0;
+}
 
 bool CFilter::IsHighPassSide() const {
     return crossover_.valid() ? crossover_.Get(xo::kSide) == 0 : type_ == EQ_HIGHPASS;
@@ -341,9 +351,13 @@ int CFilter::Truncate(double v) {
     return static_cast<int>(std::clamp(v, -1e8, 1e8));
 }
 
-int CFilter::PlotX(double hz) const { return FreqToX(hz, graphWidth_); }
+int CFilter::PlotX(double hz) const {
+    return FreqToX(hz, graphWidth_);
+}
 
-double CFilter::PlotY(double dB) const { return GainToY(dB, graphHeight_); }
+double CFilter::PlotY(double dB) const {
+    return GainToY(dB, graphHeight_);
+}
 
 void CFilter::UpdateCurveY() {
     const double scale = graphHeight_ / 36.0;
@@ -405,9 +419,13 @@ void CFilter::PlaceLabel() {
 
 // ---- Drag operations -------------------------------------------------------------
 
-void CFilter::BeginDrag(Point p) { dragOffset_ = p - handleRect_.Centre(); }
+void CFilter::BeginDrag(Point p) {
+    dragOffset_ = p - handleRect_.Centre();
+}
 
-void CFilter::SaveQForDrag() { qAtDragStart_ = GetQIndex(); }
+void CFilter::SaveQForDrag() {
+    qAtDragStart_ = GetQIndex();
+}
 
 bool CFilter::DragBand(Point p) {
     if (!band_.valid() || !IsBandType(type_)) return false;

@@ -59,8 +59,8 @@ public:
     // Binds to a Crossover view (at least 4 bytes): freqHz from freq, slope from
     // the record, Recompute. Call SetType(EQ_HIGHPASS or EQ_LOWPASS) first.
     void AttachCrossover(ByteArea crossover);
-    ByteArea BandRecord() const { return band_; }           // invalid when not a band
-    ByteArea CrossoverRecord() const { return crossover_; } // invalid when not a crossover
+    ByteArea BandRecord() const { return band_; }            // invalid when not a band
+    ByteArea CrossoverRecord() const { return crossover_; }  // invalid when not a crossover
     bool IsBand() const { return band_.valid(); }
     bool IsCrossover() const { return crossover_.valid(); }
 
@@ -160,8 +160,9 @@ public:
     // Crossovers: frequency from p - offset, within kFreqTable[MinFreqIndex()] ..
     // kFreqTable[MaxFreqIndex()] (19.7 .. 20600 Hz). A high-pass pulled to the
     // left edge of the plot gets index 0 and is drawn flat (its slope is kept)
-    // until the next Recompute; a low-pass there just takes the lowest step. Tells the notify control the new
-    // frequency index. Bands, and a filter without a plotting rectangle, return false.
+    // until the next Recompute; a low-pass there just takes the lowest step. Tells the notify
+    // control the new frequency index. Bands, and a filter without a plotting rectangle, return
+    // false.
     bool DragCrossover(Point p);
 
 private:

@@ -104,8 +104,12 @@ CFilter* CKTVEQ::GetAt(int i) const {
     return filters_[static_cast<std::size_t>(i)].get();
 }
 
-CFilter* CKTVEQ::GetHighPass() const { return GetAt(highPassIndex_); }
+CFilter* CKTVEQ::GetHighPass() const {
+    return GetAt(highPassIndex_);
+}
 
-CFilter* CKTVEQ::GetLowPass() const { return GetAt(lowPassIndex_); }
+CFilter* CKTVEQ::GetLowPass() const {
+    return GetAt(lowPassIndex_);
+}
 
 }  // namespace orv

@@ -5,7 +5,7 @@
 namespace orv {
 
 enum EqBandType : int {
-    EQ_BYPASS = 0,     // flat
+    EQ_BYPASS = 0,  // flat
     EQ_PEAK = 1,
     EQ_LOWSHELF = 2,
     EQ_HIGHSHELF = 3,
@@ -14,7 +14,11 @@ enum EqBandType : int {
 };
 
 // Band kinds that an EqBand record may hold.
-constexpr bool IsBandType(int type) { return type >= EQ_BYPASS && type <= EQ_HIGHSHELF; }
-constexpr bool IsCrossoverType(int type) { return type == EQ_HIGHPASS || type == EQ_LOWPASS; }
+constexpr bool IsBandType(int type) {
+    return type >= EQ_BYPASS && type <= EQ_HIGHSHELF;
+}
+constexpr bool IsCrossoverType(int type) {
+    return type == EQ_HIGHPASS || type == EQ_LOWPASS;
+}
 
 }  // namespace orv

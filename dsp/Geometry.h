@@ -32,7 +32,9 @@ struct Rect {
     int Height() const { return bottom - top; }
     // Integer centre, rounded toward zero like the handle arithmetic expects.
     Point Centre() const { return {(left + right) / 2, (top + bottom) / 2}; }
-    bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool Contains(Point p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -15,6 +15,8 @@ inline constexpr std::size_t kGridPoints = 420;
 // Grid point of frequency-table step 0; kGridFreq[k + kGridOffset] == kFreqTable[k].
 inline constexpr std::size_t kGridOffset = 35;
 
+// Ten points a row.
+// clang-format off
 inline constexpr std::array<double, kGridPoints> kGridFreq = {
     10.0, 10.2, 10.4, 10.6, 10.8, 11.0, 11.3, 11.5, 11.7, 11.9,  // 0..9
     12.2, 12.4, 12.6, 12.9, 13.1, 13.4, 13.7, 13.9, 14.2, 14.5,  // 10..19
@@ -59,5 +61,6 @@ inline constexpr std::array<double, kGridPoints> kGridFreq = {
     22200.0, 22600.0, 23100.0, 23500.0, 24000.0, 24400.0, 24900.0, 25400.0, 25900.0, 26400.0,  // 400..409
     26900.0, 27400.0, 28000.0, 28500.0, 29100.0, 29600.0, 30200.0, 30800.0, 31400.0, 32000.0,  // 410..419
 };
+// clang-format on
 
 }  // namespace orv

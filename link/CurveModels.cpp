@@ -8,7 +8,9 @@ namespace {
 
 using namespace layout;
 
-constexpr std::uint64_t Bit(int slot) { return std::uint64_t{1} << slot; }
+constexpr std::uint64_t Bit(int slot) {
+    return std::uint64_t{1} << slot;
+}
 constexpr std::uint64_t kAllSlots = (std::uint64_t{1} << CurveModels::kModelCount) - 1;
 
 // Where one channel's EQ lives in a ModeBlock.
@@ -46,14 +48,22 @@ ChannelEq Output(int set, int channel) {
 // Kinds 0..7 in kind order.
 ChannelEq FixedChannel(int kind) {
     switch (kind) {
-        case 0: return Music(mode::kMusicA);
-        case 1: return Music(mode::kMusicB);
-        case 2: return Mic(mode::kMicA);
-        case 3: return Mic(mode::kMicB);
-        case 4: return Echo(mode::kEchoA);
-        case 5: return Echo(mode::kEchoB);
-        case 6: return Reverb(mode::kReverb);
-        default: return Reverb(mode::kReverbShadow);
+        case 0:
+            return Music(mode::kMusicA);
+        case 1:
+            return Music(mode::kMusicB);
+        case 2:
+            return Mic(mode::kMicA);
+        case 3:
+            return Mic(mode::kMicB);
+        case 4:
+            return Echo(mode::kEchoA);
+        case 5:
+            return Echo(mode::kEchoB);
+        case 6:
+            return Reverb(mode::kReverb);
+        default:
+            return Reverb(mode::kReverbShadow);
     }
 }
 
@@ -69,7 +79,8 @@ CurveModels::CurveModels(ParameterImage& image)
     : image_(image), owner_(std::this_thread::get_id()) {
     const ByteArea cur = image_.CurrentMode();
     for (int i = 0; i < kModelCount; ++i) models_.push_back(std::make_unique<CKTVEQ>());
-    for (int kind = 0; kind < 8; ++kind) BuildChannel(*models_[static_cast<std::size_t>(kind)], cur, FixedChannel(kind), kind);
+    for (int kind = 0; kind < 8; ++kind)
+        BuildChannel(*models_[static_cast<std::size_t>(kind)], cur, FixedChannel(kind), kind);
     for (int set = 0; set < 3; ++set)
         for (int ch = 0; ch < 8; ++ch)
             BuildChannel(*models_[static_cast<std::size_t>(OutputSlot(set, ch))], cur,
@@ -111,10 +122,18 @@ std::vector<CKTVEQ*> CurveModels::Group(int group) {
     ApplyPending();
     std::vector<int> slots;
     switch (group) {
-        case 0: slots = {0, 1}; break;
-        case 1: slots = {kDynamicSlot, kDynamicSlot + 1}; break;
-        case 2: slots = {2, 3}; break;
-        case 3: slots = {4, 5, 6, 7}; break;
+        case 0:
+            slots = {0, 1};
+            break;
+        case 1:
+            slots = {kDynamicSlot, kDynamicSlot + 1};
+            break;
+        case 2:
+            slots = {2, 3};
+            break;
+        case 3:
+            slots = {4, 5, 6, 7};
+            break;
         default:
             if (group < 4 || group > 8) break;
             for (int s = kOutputSlot; s < kDynamicSlot; ++s) slots.push_back(s);
@@ -161,7 +180,9 @@ void CurveModels::Rebind(std::uint64_t slots) {
         if (slots & Bit(s)) models_[static_cast<std::size_t>(s)]->Rebind();
 }
 
-void CurveModels::RebuildAll() { Request(kAllSlots); }
+void CurveModels::RebuildAll() {
+    Request(kAllSlots);
+}
 
 void CurveModels::RebuildSection(int section) {
     if (section == 7) return;  // no such section
@@ -169,9 +190,13 @@ void CurveModels::RebuildSection(int section) {
     if (slot >= 0) Request(Bit(slot));
 }
 
-void CurveModels::RebuildMicB() { Request(Bit(3)); }
+void CurveModels::RebuildMicB() {
+    Request(Bit(3));
+}
 
-void CurveModels::RebuildMusicB() { Request(Bit(1) | Bit(kDynamicSlot) | Bit(kDynamicSlot + 1)); }
+void CurveModels::RebuildMusicB() {
+    Request(Bit(1) | Bit(kDynamicSlot) | Bit(kDynamicSlot + 1));
+}
 
 void CurveModels::RebuildOutputRight(OutputPair pair) {
     const int right = pair == OutputPair::Front ? 1 : pair == OutputPair::Rear ? 5 : 7;

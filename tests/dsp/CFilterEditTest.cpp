@@ -23,8 +23,12 @@ constexpr int kW = 400;
 constexpr int kH = 288;
 
 // x of a frequency in the plot, computed here on its own.
-int X(double hz) { return static_cast<int>((std::log10(hz) - 1.0) / (std::log10(30000.0) - 1.0) * kW); }
-int Y(double dB) { return static_cast<int>(kH / 36.0 * (12.0 - dB)); }
+int X(double hz) {
+    return static_cast<int>((std::log10(hz) - 1.0) / (std::log10(30000.0) - 1.0) * kW);
+}
+int Y(double dB) {
+    return static_cast<int>(kH / 36.0 * (12.0 - dB));
+}
 
 struct Recorder : DragNotify {
     std::vector<int> values;
@@ -83,7 +87,7 @@ TEST(CFilterRecord, AttachReadsAndSettersWriteTheRecord) {
     b.filter.SetType(EQ_HIGHSHELF);
     EXPECT_EQ(b.bytes[4], EQ_HIGHSHELF);
     EXPECT_LT(b.filter.ResponseDb()[419], -11.0);  // the high shelf cuts the top
-    b.filter.SetType(EQ_HIGHPASS);                  // not a band kind: ignored
+    b.filter.SetType(EQ_HIGHPASS);                 // not a band kind: ignored
     EXPECT_EQ(b.bytes[4], EQ_HIGHSHELF);
     EXPECT_EQ(b.filter.GetType(), EQ_HIGHSHELF);
     b.filter.SetType(EQ_BYPASS);  // bypass flattens at once and keeps the rest
@@ -134,9 +138,9 @@ TEST(CFilterGeometry, CurveIsClosedAlongTheZeroLineAndClampedOnTheRight) {
         ASSERT_EQ(c[k + 1].x, x) << k;
         ASSERT_EQ(c[k + 1].y, static_cast<int>(kH / 36.0 * (12.0 - b.filter.ResponseDb()[k])) + 10);
     }
-    EXPECT_LT(c[416].x, kW + 35);   // 29.6 kHz
-    EXPECT_EQ(c[417].x, kW + 35);   // 30.2 kHz lies right of the plot
-    EXPECT_EQ(c[240].y, 10);        // +12 dB at 1000 Hz is the top line
+    EXPECT_LT(c[416].x, kW + 35);  // 29.6 kHz
+    EXPECT_EQ(c[417].x, kW + 35);  // 30.2 kHz lies right of the plot
+    EXPECT_EQ(c[240].y, 10);       // +12 dB at 1000 Hz is the top line
 
     BandFixture flat(204, 180, 10, EQ_BYPASS);
     for (const Point& p : flat.filter.Curve()) ASSERT_EQ(p.y, 106);
@@ -161,7 +165,10 @@ TEST(CFilterGeometry, BandHandleAndCaptionPlacement) {
         // +12 dB: the handle stops at the top of the plot.
         {204, 180, {x1000, 10, x1000 + 16, 26}, {x1000 - 100, 45, x1000 + 116, 111}},
         // -24 dB: and at the bottom, caption above.
-        {204, 0, {x1000, 10 + kH - 16, x1000 + 16, 10 + kH}, {x1000 - 100, 10 + kH - 66, x1000 + 116, 10 + kH + 34}},
+        {204,
+         0,
+         {x1000, 10 + kH - 16, x1000 + 16, 10 + kH},
+         {x1000 - 100, 10 + kH - 66, x1000 + 116, 10 + kH + 34}},
         // High bands move the caption inside the right edge, low ones inside the left.
         {324, 120, {x10k, 98, x10k + 16, 114}, {kW - 165, 133, kW + 35, 199}},
         {0, 120, {x197, 98, x197 + 16, 114}, {35, 133, 235, 199}},
@@ -233,12 +240,12 @@ TEST(CFilterCaption, QAndGainComeFromTheRecordExceptBypassQ) {
 
 TEST(CFilterCaption, SlopeTextsInListOrder) {
     const std::array<const char*, 13> expected = {
-        "ByPass",           "6dB/ct",           "12dB Bessel",      "12dB Butuerworth",
-        "12dBLink-Riley",   "18dB Bessel",      "18dB Butuerworth", "24dB Bessel",
-        "24dB Butuerworth", "24dBLink-Riley",   "36dB Bessel",      "36dB Butuerworth",
-        "36dBLink-Riley"};
+        "ByPass",      "6dB/ct",           "12dB Bessel",   "12dB Butuerworth", "12dBLink-Riley",
+        "18dB Bessel", "18dB Butuerworth", "24dB Bessel",   "24dB Butuerworth", "24dBLink-Riley",
+        "36dB Bessel", "36dB Butuerworth", "36dBLink-Riley"};
     ASSERT_EQ(kCrossoverSlopeText.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(kCrossoverSlopeText[i], expected[i]);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(kCrossoverSlopeText[i], expected[i]);
 }
 
 // ---- Dragging ------------------------------------------------------------------
@@ -280,9 +287,9 @@ TEST(CFilterDrag, BandIsPinnedToTheEdges) {
         double gainDb;
     };
     const Case cases[] = {
-        {{-1000, -1000}, false, 0, 180, 12.0},   // 10 Hz -> 19.7 Hz, above +12 dB
-        {{5000, 5000}, false, 361, 0, -24.0},    // 30 kHz -> 20600 Hz, below -24 dB
-        {{5000, 5000}, true, 361, 60, -12.0},    // dynamic EQ stops at -12 dB
+        {{-1000, -1000}, false, 0, 180, 12.0},  // 10 Hz -> 19.7 Hz, above +12 dB
+        {{5000, 5000}, false, 361, 0, -24.0},   // 30 kHz -> 20600 Hz, below -24 dB
+        {{5000, 5000}, true, 361, 60, -12.0},   // dynamic EQ stops at -12 dB
         {{-1000, -1000}, true, 0, 180, 12.0},
     };
     for (const Case& c : cases) {

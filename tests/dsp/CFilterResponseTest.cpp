@@ -36,16 +36,16 @@ Biquad BandCoefficients(int kind, LD f, LD gainDb, LD q) {
     const LD cs = std::cos(w0);
     const LD sq = 2 * std::sqrt(A) * alpha;
     switch (kind) {
-    case 1:
-        return {1 + alpha * A, -2 * cs, 1 - alpha * A, 1 + alpha / A, -2 * cs, 1 - alpha / A};
-    case 2:
-        return {A * ((A + 1) - (A - 1) * cs + sq), 2 * A * ((A - 1) - (A + 1) * cs),
-                A * ((A + 1) - (A - 1) * cs - sq), (A + 1) + (A - 1) * cs + sq,
-                -2 * ((A - 1) + (A + 1) * cs), (A + 1) + (A - 1) * cs - sq};
-    default:
-        return {A * ((A + 1) + (A - 1) * cs + sq), -2 * A * ((A - 1) + (A + 1) * cs),
-                A * ((A + 1) + (A - 1) * cs - sq), (A + 1) - (A - 1) * cs + sq,
-                2 * ((A - 1) - (A + 1) * cs), (A + 1) - (A - 1) * cs - sq};
+        case 1:
+            return {1 + alpha * A, -2 * cs, 1 - alpha * A, 1 + alpha / A, -2 * cs, 1 - alpha / A};
+        case 2:
+            return {A * ((A + 1) - (A - 1) * cs + sq), 2 * A * ((A - 1) - (A + 1) * cs),
+                    A * ((A + 1) - (A - 1) * cs - sq), (A + 1) + (A - 1) * cs + sq,
+                    -2 * ((A - 1) + (A + 1) * cs),     (A + 1) + (A - 1) * cs - sq};
+        default:
+            return {A * ((A + 1) + (A - 1) * cs + sq), -2 * A * ((A - 1) + (A + 1) * cs),
+                    A * ((A + 1) + (A - 1) * cs - sq), (A + 1) - (A - 1) * cs + sq,
+                    2 * ((A - 1) - (A + 1) * cs),      (A + 1) - (A - 1) * cs - sq};
     }
 }
 
@@ -65,7 +65,9 @@ Biquad Normalised(Biquad c) {
 // z^-1 = e^(-jw) written as 1 + e with e = -2j sin(w/2) e^(-jw/2): the
 // polynomials expanded about z = 1 keep their digits where a 192 kHz section
 // at a few hertz would otherwise cancel to noise.
-CLD Ez(LD w) { return CLD(0, -2 * std::sin(w / 2)) * std::polar(1.0L, -w / 2); }
+CLD Ez(LD w) {
+    return CLD(0, -2 * std::sin(w / 2)) * std::polar(1.0L, -w / 2);
+}
 
 CLD Evaluate(const Biquad& c, LD w) {
     const CLD e = Ez(w);
@@ -91,7 +93,9 @@ LD GridW(std::size_t k) {
     return static_cast<LD>(tenths) * kPi / 960000.0L;
 }
 
-LD Db(CLD h) { return 20 * std::log10(std::abs(h)); }
+LD Db(CLD h) {
+    return 20 * std::log10(std::abs(h));
+}
 
 // Section Qs per slope, typed here on their own so a slip in the filter's table shows.
 struct Slope {
@@ -144,19 +148,22 @@ TEST(CFilterResponse, BandsMatchTheirCoefficientsAtEveryGridPoint) {
                     BandRecord rec(fi, gain, qi, kind);
                     CFilter filter;
                     filter.AttachBand(rec.View());
-                    const Biquad c = Normalised(BandCoefficients(
-                        kind, kFreqTable[static_cast<std::size_t>(fi)], gain * 0.2L - 24,
-                        kQTable[static_cast<std::size_t>(qi)]));
+                    const Biquad c = Normalised(
+                        BandCoefficients(kind, kFreqTable[static_cast<std::size_t>(fi)],
+                                         gain * 0.2L - 24, kQTable[static_cast<std::size_t>(qi)]));
                     double worst = 0;
                     std::size_t worstK = 0;
                     for (std::size_t k = 0; k < kGridPoints; ++k) {
                         const CLD h = Evaluate(c, GridW(k));
-                        const double err = std::fabs(filter.ResponseDb()[k] - static_cast<double>(Db(h)));
+                        const double err =
+                            std::fabs(filter.ResponseDb()[k] - static_cast<double>(Db(h)));
                         if (err > worst) worst = err, worstK = k;
                         // The complex response is the same N / D.
                         const std::complex<double> r = filter.Response()[k];
-                        ASSERT_NEAR(r.real(), static_cast<double>(h.real()), 1e-9 * std::abs(h) + 1e-15);
-                        ASSERT_NEAR(r.imag(), static_cast<double>(h.imag()), 1e-9 * std::abs(h) + 1e-15);
+                        ASSERT_NEAR(r.real(), static_cast<double>(h.real()),
+                                    1e-9 * std::abs(h) + 1e-15);
+                        ASSERT_NEAR(r.imag(), static_cast<double>(h.imag()),
+                                    1e-9 * std::abs(h) + 1e-15);
                     }
                     EXPECT_LT(worst, kTolerance) << "kind " << kind << " freq " << fi << " gain "
                                                  << gain << " q " << qi << " at k " << worstK;
@@ -177,11 +184,15 @@ TEST(CFilterResponse, CrossoversMatchTheirSectionsAtEveryGridPoint) {
                 double worst = 0;
                 for (std::size_t k = 0; k < kGridPoints; ++k) {
                     LD db = 0;
-                    for (LD q : s.q) db += Db(Evaluate(Normalised(SectionCoefficients(side == 0, f, q)), GridW(k)));
+                    for (LD q : s.q)
+                        db += Db(
+                            Evaluate(Normalised(SectionCoefficients(side == 0, f, q)), GridW(k)));
                     if (s.firstOrder) db += Db(EvaluateFirstOrder(side == 0, f, GridW(k)));
-                    worst = std::max(worst, std::fabs(filter.ResponseDb()[k] - static_cast<double>(db)));
+                    worst = std::max(worst,
+                                     std::fabs(filter.ResponseDb()[k] - static_cast<double>(db)));
                 }
-                EXPECT_LT(worst, kTolerance) << "side " << side << " slope " << slope << " freq " << fi;
+                EXPECT_LT(worst, kTolerance)
+                    << "side " << side << " slope " << slope << " freq " << fi;
             }
 }
 
@@ -203,13 +214,11 @@ TEST(CFilterResponse, KnownPointsAtTheFilterFrequency) {
         double tolerance;
     };
     const Case cases[] = {
-        {3, 0, -3.0103, 5e-4},  // 12 dB Butterworth high-pass: Q 0.7071
-        {3, 1, -3.0103, 5e-4},
-        {4, 0, -6.0206, 5e-4},  // 12 dB Linkwitz-Riley: Q 0.5
+        {3, 0, -3.0103, 5e-4},                         // 12 dB Butterworth high-pass: Q 0.7071
+        {3, 1, -3.0103, 5e-4}, {4, 0, -6.0206, 5e-4},  // 12 dB Linkwitz-Riley: Q 0.5
         {9, 0, -5.9497, 5e-4},  // 24 dB Linkwitz-Riley: two sections of Q 0.71
         {1, 0, -3.0103, 5e-4},  // first order: -3 dB at its corner, pre-warped
-        {1, 1, -3.0103, 5e-4},
-        {12, 1, -6.0206, 5e-4}, // 0.5, 1, 1: -6.02 + 0 + 0
+        {1, 1, -3.0103, 5e-4}, {12, 1, -6.0206, 5e-4},  // 0.5, 1, 1: -6.02 + 0 + 0
     };
     for (const Case& c : cases) {
         CrossoverRecord rec(c.side, 204, c.slope);
@@ -237,7 +246,8 @@ TEST(CFilterResponse, FlatFiltersAreExactlyZero) {
             CFilter filter;
             filter.AttachBand(rec.View());
             for (std::size_t k = 0; k < kGridPoints; ++k)
-                ASSERT_EQ(filter.ResponseDb()[k], 0.0) << "kind " << kind << " q " << qi << " k " << k;
+                ASSERT_EQ(filter.ResponseDb()[k], 0.0)
+                    << "kind " << kind << " q " << qi << " k " << k;
         }
     for (int side = 0; side <= 1; ++side) {
         CrossoverRecord rec(side, 100, 0);

@@ -21,7 +21,9 @@ constexpr int kW = 400;
 constexpr int kH = 288;
 const Rect kPlot{35, 10, 35 + kW, 10 + kH};
 
-float CurveY(double dB) { return static_cast<float>(kH / 36.0 * (12.0 - dB) + 10); }
+float CurveY(double dB) {
+    return static_cast<float>(kH / 36.0 * (12.0 - dB) + 10);
+}
 
 // A channel laid out like the music block: 15 bands, then a crossover pair.
 struct Channel {
@@ -151,12 +153,13 @@ TEST(CKTVEQ, RebindReadsReplacedRecordsIntoTheSameFilters) {
     Channel ch;
     std::vector<CFilter*> before;
     for (int i = 0; i < ch.model.GetSize(); ++i) before.push_back(ch.model.GetAt(i));
-    ch.SetBand(0, 204, 180, 10, EQ_PEAK);      // as a file load would
+    ch.SetBand(0, 204, 180, 10, EQ_PEAK);         // as a file load would
     ch.crossovers = {0, 100, 0, 8, 1, 50, 1, 4};  // HP 100, LP 306, new slopes
     ch.model.Combine();
     EXPECT_EQ(ch.model.CurvePoints()[239].y, CurveY(0.0));  // stale until bound again
     ch.model.Rebind();
-    for (int i = 0; i < ch.model.GetSize(); ++i) EXPECT_EQ(ch.model.GetAt(i), before[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < ch.model.GetSize(); ++i)
+        EXPECT_EQ(ch.model.GetAt(i), before[static_cast<std::size_t>(i)]);
     EXPECT_EQ(ch.model.GetAt(0)->GetType(), EQ_PEAK);
     EXPECT_EQ(ch.model.GetHighPass()->GetSlope(), 8);
     EXPECT_EQ(ch.model.GetLowPass()->GetFreqIndex(), 306);

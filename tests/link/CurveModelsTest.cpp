@@ -97,7 +97,8 @@ TEST_F(CurveModelsTest, FiltersWriteTheirOwnRecords) {
     EXPECT_EQ(Cur().Get(mode::kMusicB + music::kDynEq + dyneq::kSize + eqband::kType), EQ_PEAK);
     image.SetOutputScene(2);
     models.Model(13)->GetAt(9)->SetQIndex(40);
-    EXPECT_EQ(Cur().Get(mode::OutputChannel(1, 5) + output::kEq + 9 * eqband::kSize + eqband::kQ), 40);
+    EXPECT_EQ(Cur().Get(mode::OutputChannel(1, 5) + output::kEq + 9 * eqband::kSize + eqband::kQ),
+              40);
 }
 
 TEST_F(CurveModelsTest, OutputKindsFollowTheSceneInUse) {
@@ -126,7 +127,7 @@ TEST_F(CurveModelsTest, SyncAfterLoadRebindsEveryModel) {
     EXPECT_EQ(musicBHighPass->GetSlope(), 9);
     EXPECT_DOUBLE_EQ(musicBHighPass->GetFreqHz(), 198.0);
     EXPECT_EQ(models.Model(0)->GetHighPass()->GetSlope(), 0);  // left keeps its own
-    EXPECT_DOUBLE_EQ(lastOutputBand->GetFreqHz(), 6350.0);    // sets not shown too
+    EXPECT_DOUBLE_EQ(lastOutputBand->GetFreqHz(), 6350.0);     // sets not shown too
 }
 
 TEST_F(CurveModelsTest, LinkCopiesRebindTheFollowers) {
@@ -144,7 +145,8 @@ TEST_F(CurveModelsTest, LinkCopiesRebindTheFollowers) {
     image.ApplyMicLink();
     EXPECT_DOUBLE_EQ(micB->GetAt(4)->GetFreqHz(), 135.0);
 
-    for (std::size_t set = 0; set < 3; ++set) SetBandFreq(mode::OutputChannel(set, 4) + output::kEq, 0, 50);
+    for (std::size_t set = 0; set < 3; ++set)
+        SetBandFreq(mode::OutputChannel(set, 4) + output::kEq, 0, 50);
     image.ApplyOutputLink(OutputPair::Rear);
     for (int set = 0; set < 3; ++set)
         EXPECT_DOUBLE_EQ(models.OutputModel(set, 5)->GetAt(0)->GetFreqHz(), 51.6) << set;
@@ -172,7 +174,7 @@ TEST_F(CurveModelsTest, ARebuildFromTheWorkerWaitsForTheWindowThread) {
         models.ApplyPending();       // refused off the window thread
     });
     worker.join();
-    EXPECT_DOUBLE_EQ(band->GetFreqHz(), 20.5);  // untouched while the worker ran
+    EXPECT_DOUBLE_EQ(band->GetFreqHz(), 20.5);   // untouched while the worker ran
     EXPECT_EQ(models.Model(2)->GetAt(0), band);  // the look-up carries it out
     EXPECT_DOUBLE_EQ(band->GetFreqHz(), 1000.0);
 }
