@@ -71,8 +71,10 @@ void BaseTabCtrl::SetImageList(const QList<QPixmap>& images) {
 }
 
 bool BaseTabCtrl::SetDrawMode(int mode) {
-    Q_ASSERT_X(mode >= 0 && mode <= 2, "BaseTabCtrl::SetDrawMode", "draw mode must be 0..2");
-    if (mode < 0 || mode > 2) return false;
+    if (mode < 0 || mode > 2) {
+        qWarning("BaseTabCtrl::SetDrawMode: draw mode %d refused (0..2)", mode);
+        return false;
+    }
     drawMode_ = mode;
     updateGeometry();
     update();

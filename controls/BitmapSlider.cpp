@@ -159,7 +159,6 @@ void BitmapSlider::EndDrag() {
         dragging_ = false;
         moved_ = false;
     }
-    if (mouseGrabber() == this) releaseMouse();
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -225,7 +224,8 @@ void BitmapSlider::mousePressEvent(QMouseEvent* event) {
         QWidget::mousePressEvent(event);
         return;
     }
-    grabMouse();
+    // The press itself captures the mouse: moves and the release come here
+    // even outside the slider while the button is held.
     setFocus(Qt::MouseFocusReason);
     dragging_ = true;
 
@@ -265,7 +265,6 @@ void BitmapSlider::mouseReleaseEvent(QMouseEvent* event) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    if (mouseGrabber() == this) releaseMouse();
     if (dragging_) {
         PostSet();
     } else if (moved_) {

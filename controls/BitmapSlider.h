@@ -59,7 +59,7 @@ public:
     void SetBuddy(NumEdit* edit) { buddy_ = edit; }
     NumEdit* GetBuddy() const { return buddy_; }
 
-    // Disabling ends a drag and releases the mouse.
+    // Disabling ends a drag; the release that follows is ignored.
     void Enable(bool enable);
     bool IsSliderEnabled() const { return isEnabled(); }
 
