@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to both preset loaders, as a damaged or foreign file
 // would, and checks that each load either refuses the bytes and changes
-// nothing or leaves the image in the state a load promises.
+// nothing or leaves the image in the state a load promises. Then every named
+// field of what was loaded is formatted as the GUI would show it, also with
+// stored values that no control can produce.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "dsp/DisplayKinds.h"
+#include "dsp/TextFields.h"
 #include "link/ParameterImage.h"
+#include "link/ParameterNames.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 #include "presets/PresetLink.h"
@@ -27,6 +32,25 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
+// Every field of a mode block (outputs of each scene) or of the system block,
+// through the table's formatting and straight through its display kind.
+void FormatFields(ParameterArea area, const ByteArea& bytes) {
+    std::size_t total = 0;
+    for (const ParameterEntry& e : ParameterTable()) {
+        if (e.area != area) continue;
+        for (int scene = 1; scene <= 3; ++scene) {
+            const int raw = ReadParameter(e, bytes, scene);
+            total += FormatParameterValue(e, raw).size();
+            if (e.style == ValueStyle::Label) total += LabelText(e.kind, raw, e.label).size();
+            if (e.style == ValueStyle::NumEdit) total += NumEditText(e.kind, raw, e.edit).size();
+            if (!e.inOutputSet) break;
+        }
+    }
+    if (area == ParameterArea::CurrentMode)
+        total += FieldToText(bytes.Sub(layout::mode::kName, layout::mode::kNameSize)).size();
+    Check(total > 0);
+}
+
 void LoadAsModeFile(std::span<const std::uint8_t> data) {
     ParameterImage image;
     image.LoadDefaults();
@@ -43,6 +67,7 @@ void LoadAsModeFile(std::span<const std::uint8_t> data) {
     Check(Bytes(image.SentSystem()) == system);
     const ModeFile::Bytes saved = ModeFile::Capture(image);
     Check(std::equal(saved.begin(), saved.begin() + ModeFile::kModeOffset, system.begin()));
+    FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
 }
 
 void LoadAsAllModesFile(std::span<const std::uint8_t> data) {
@@ -60,6 +85,11 @@ void LoadAsAllModesFile(std::span<const std::uint8_t> data) {
     Check(AllModesFile::IsValid(image));
     Check(Bytes(image.CurrentMode()) == Bytes(image.StoredMode(current)));
     Check(Bytes(image.SentSystem()) == Bytes(image.SystemBlock()));
+    FormatFields(ParameterArea::SystemBlock, image.SystemBlock());
+    // The current mode is one stored mode; one other, picked by the input,
+    // covers the rest (all 21 would make each run twenty times slower).
+    FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
+    FormatFields(ParameterArea::CurrentMode, image.StoredMode(1 + static_cast<int>(data.size() % 21)));
 }
 
 // The input repeated to `size` bytes, so that short inputs also reach the
