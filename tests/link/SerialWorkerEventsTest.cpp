@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "link/serial/SerialWorkerEvents.h"
-#include "support/PseudoTerminal.h"
+#include "support/PtyPair.h"
 #include "link/serial/TermiosBackend.h"
 
 namespace orv {
@@ -59,7 +59,7 @@ TEST(SerialWorkerEvents, SleepEndsEarlyOnlyForShutdown) {
 }
 
 TEST(SerialWorkerEvents, PortInputIsThePortEventAndAHangUpIsReportedApart) {
-    test::PseudoTerminal pty;
+    test::PtyPair pty;
     TermiosBackend port;
     ASSERT_TRUE(port.Open(pty.SlavePath()));
     ASSERT_EQ(port.Configure(LineSettings{}), TermiosBackend::ConfigureResult::Done);

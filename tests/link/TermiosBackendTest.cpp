@@ -6,13 +6,13 @@
 #include <numeric>
 
 #include "link/serial/TermiosBackend.h"
-#include "support/PseudoTerminal.h"
+#include "support/PtyPair.h"
 
 namespace orv {
 namespace {
 
 using std::chrono::milliseconds;
-using test::PseudoTerminal;
+using test::PtyPair;
 
 std::vector<std::uint8_t> ReadFromPort(TermiosBackend& port, std::size_t count) {
     std::vector<std::uint8_t> got;
@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(port.Open(pty.SlavePath())) << port.LastErrorText();
         ASSERT_EQ(port.Configure(LineSettings{}), TermiosBackend::ConfigureResult::Done);
     }
-    PseudoTerminal pty;
+    PtyPair pty;
     TermiosBackend port;
 };
 

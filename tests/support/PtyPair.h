@@ -16,9 +16,9 @@
 
 namespace orv::test {
 
-class PseudoTerminal {
+class PtyPair {
 public:
-    PseudoTerminal() {
+    PtyPair() {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
             CloseMaster();
@@ -32,9 +32,9 @@ public:
         slavePath_ = name;
         ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-    ~PseudoTerminal() { CloseMaster(); }
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
+    ~PtyPair() { CloseMaster(); }
 
     bool Ok() const { return master_ >= 0; }
     int MasterFd() const { return master_; }

@@ -1,0 +1,303 @@
+#include "link/serial/SerialPort.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <system_error>
+
+#include "link/NextChange.h"
+#include "link/ReplyParser.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int kSerialKind = static_cast<int>(LinkKind::Serial);
+// More empty looks into the input queue than this: no answer.
+constexpr int kMaxEmptyPolls = 5;
+// More unanswered writes of one frame than this end the link.
+constexpr int kMaxNoAnswer = 2;
+
+int TrailingNumber(const std::string& name) {
+    std::size_t end = name.size();
+    std::size_t start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(name[start - 1]))) --start;
+    if (start == end || end - start > 9) return 0;
+    return std::stoi(name.substr(start));
+}
+
+// The frame is spent: everything from byte 4 on goes, attributes included;
+// header and length stay.
+void ClearFromCode(FrameRecord& record) {
+    const auto head = record.bytes;
+    record = FrameRecord{};
+    for (std::size_t i = 0; i < 4; ++i) record.bytes[i] = head[i];
+}
+
+}  // namespace
+
+SerialPort::SerialPort(Command& link) : link_(link) {}
+
+SerialPort::~SerialPort() { Close(); }
+
+void SerialPort::ShowError(const char* step, int error) {
+    if (owner_ == nullptr) return;
+    char text[512];
+    std::snprintf(text, sizeof text, "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n",
+                  step, std::strerror(error), portNumber_);
+    owner_->ShowMessage(text, "Application Error");
+}
+
+bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, char parity,
+                      int dataBits, int stopBits, std::uint32_t eventMask,
+                      std::size_t bufferSize) {
+    if (owner == nullptr) return false;
+    Close();
+    owner_ = owner;
+    writeBuffer_.assign(bufferSize, 0);
+    readBuffer_.assign(bufferSize, 0);
+    bufferSize_ = bufferSize;
+    eventMask_ = eventMask;
+    portNumber_ = TrailingNumber(name);
+    if (!events_.Create()) return false;
+
+    std::lock_guard lock(portLock_);
+    if (!port_.Open(name)) {
+        events_.Destroy();
+        writeBuffer_.clear();
+        readBuffer_.clear();
+        return false;
+    }
+    // The reply and write time-outs and the event mask live in the worker's
+    // own waits, and the driver's queues keep their sizes: those steps cannot
+    // fail here.
+    LineSettings settings;
+    settings.baud = baud;
+    settings.parity = LineSettings::ParityFromLetter(parity);
+    settings.dataBits = dataBits;
+    settings.stopBits = LineSettings::StopBitsFromCode(stopBits);
+    switch (port_.Configure(settings)) {
+        case TermiosBackend::ConfigureResult::ReadFailed:
+            ShowError("GetCommState()", port_.LastError());
+            break;
+        case TermiosBackend::ConfigureResult::WriteFailed:
+            ShowError("SetCommState()", port_.LastError());
+            break;
+        case TermiosBackend::ConfigureResult::Done:
+            if (!port_.SetRts(true)) ShowError("SetCommState()", port_.LastError());
+            break;
+    }
+    port_.Purge();
+    return true;
+}
+
+bool SerialPort::StartWorker() {
+    if (!port_.IsOpen() || worker_.joinable()) return false;
+    pacing_ = link_.pacing;
+    events_.Reset(SerialWorkerEvents::Shutdown);
+    events_.Reset(SerialWorkerEvents::Write);
+    events_.Set(SerialWorkerEvents::DataRequest);
+    workerAlive_ = true;
+    stopRequest_ = false;
+    failureReported_ = false;
+    try {
+        worker_ = std::thread([this] { WorkerLoop(); });
+    } catch (const std::system_error&) {
+        workerAlive_ = false;
+        return false;
+    }
+    return true;
+}
+
+void SerialPort::Close() {
+    if (worker_.joinable()) {
+        if (worker_.get_id() == std::this_thread::get_id()) {
+            // Called from a notice on the worker itself: it cannot wait for
+            // its own end. The worker stops at its next turn; a later Close
+            // from the owner's thread closes the port.
+            stopRequest_ = true;
+            events_.Set(SerialWorkerEvents::Shutdown);
+            return;
+        }
+        events_.Set(SerialWorkerEvents::Shutdown);
+        worker_.join();
+    }
+    workerAlive_ = false;
+    events_.Destroy();
+    std::lock_guard lock(portLock_);
+    port_.Close();
+    writeBuffer_.clear();
+    readBuffer_.clear();
+}
+
+std::chrono::milliseconds SerialPort::NextWait() const {
+    const FrameRecord& frame = link_.buildRecord;
+    if (!frame.awaitingReply) return pacing_.serialIdleWait;
+    return frame.longWait ? pacing_.serialReplyWait : pacing_.serialAnswerWait;
+}
+
+void SerialPort::WorkerLoop() {
+    {
+        std::lock_guard lock(portLock_);
+        port_.Purge();
+    }
+    std::chrono::milliseconds wait;
+    {
+        std::lock_guard lock(link_.linkLock);
+        wait = NextWait();
+    }
+    // The port event is input in the queue; it is watched only when the mask
+    // asks for received characters (the connect flow always does).
+    const int watchedFd = (eventMask_ & kEventRxChar) ? port_.Fd() : -1;
+    for (;;) {
+        if (stopRequest_) break;
+        const auto woke = events_.Wait(watchedFd, wait);
+        if (woke == SerialWorkerEvents::Wake::Shutdown) break;
+        {
+            std::lock_guard lock(link_.linkLock);
+            switch (woke) {
+                case SerialWorkerEvents::Wake::DataRequest: DataRequest(); break;
+                case SerialWorkerEvents::Wake::Write: WriteRoutine(); break;
+                case SerialWorkerEvents::Wake::PortEvent:
+                case SerialWorkerEvents::Wake::Timeout: ReceiveRoutine(); break;
+                // The line is gone (unplugged adapter, the other end of a
+                // pseudo-terminal closed): nothing more can be exchanged.
+                case SerialWorkerEvents::Wake::PortHangup: ReportLinkFailure(); break;
+                case SerialWorkerEvents::Wake::Shutdown: break;
+            }
+            wait = NextWait();
+        }
+        // The turn's pause runs without linkLock, so the window thread can
+        // queue work in it.
+        if (events_.SleepUnlessShutdown(pacing_.serialTurnPause)) break;
+    }
+    workerAlive_ = false;
+}
+
+void SerialPort::DataRequest() {
+    if (!link_.queue.IsEmpty()) {
+        link_.queue.PopInto(link_.buildRecord);
+    } else {
+        NextChange(link_);
+    }
+    events_.Reset(SerialWorkerEvents::DataRequest);
+    events_.Set(SerialWorkerEvents::Write);
+}
+
+void SerialPort::WriteRoutine() {
+    FrameRecord& frame = link_.buildRecord;
+    events_.Reset(SerialWorkerEvents::Write);
+    {
+        std::lock_guard lock(portLock_);
+        // Stale input (a late answer to an earlier try) goes before the frame
+        // is written, never after: the processor may answer at once, and a
+        // purge after writing would throw its answer away.
+        port_.Purge();
+        const std::size_t size = frame.FrameSize();
+        if (size > kFrameAreaSize || size > writeBuffer_.size()) {
+            ShowError("WriteFile()", EMSGSIZE);
+            ReportLinkFailure();
+            return;
+        }
+        std::memcpy(writeBuffer_.data(), frame.bytes.data(), size);
+        const std::span<const std::uint8_t> bytes(writeBuffer_.data(), size);
+        if (!port_.Write(bytes, pacing_.serialWriteTimeout)) {
+            if (port_.LastError() != ETIMEDOUT) {
+                ReportLinkFailure();
+                return;
+            }
+            // The line did not take the frame in time; the missing answer
+            // brings the resend.
+            ShowError("GetOverlappedResults() in WriteFile()", port_.LastError());
+        }
+    }
+    link_.serialRxRecord.awaitingReply = 1;
+    if (frame.progressStep != 0 && owner_ != nullptr) owner_->ProgressStep(frame.progressStep);
+    frame.awaitingReply = 1;
+    if (frame.longWait && events_.SleepUnlessShutdown(pacing_.longWait)) return;
+    if (frame.settleAfterWrite) events_.SleepUnlessShutdown(pacing_.settleAfterWrite);
+}
+
+void SerialPort::ReceiveRoutine() {
+    FrameRecord& rx = link_.serialRxRecord;
+    for (;;) {
+        if (events_.IsSet(SerialWorkerEvents::Shutdown)) return;
+        int queued;
+        {
+            std::lock_guard lock(portLock_);
+            queued = port_.InputQueueSize();
+        }
+        if (queued < 0) {
+            ReadFailed();
+            return;
+        }
+        if (queued == 0) {
+            if (++rx.emptyPolls > kMaxEmptyPolls) {
+                NoAnswer();
+                return;
+            }
+            if (events_.SleepUnlessShutdown(pacing_.serialPoll)) return;
+            continue;
+        }
+        std::ptrdiff_t got;
+        {
+            std::lock_guard lock(portLock_);
+            const std::size_t want = std::min<std::size_t>(queued, readBuffer_.size());
+            got = port_.Read(std::span(readBuffer_.data(), want));
+        }
+        if (got < 0) {
+            ReadFailed();
+            return;
+        }
+        if (!ParseReply(link_, kSerialKind,
+                        std::span<const std::uint8_t>(readBuffer_.data(), std::size_t(got)))) {
+            continue;  // incomplete, broken or refused: look again
+        }
+        std::lock_guard lock(portLock_);
+        events_.Set(SerialWorkerEvents::DataRequest);
+        port_.Purge();
+        return;
+    }
+}
+
+void SerialPort::ReadFailed() {
+    FrameRecord& rx = link_.serialRxRecord;
+    if (rx.errorCount == 0) {
+        // One resend of the same frame; a second read error ends the link.
+        rx = FrameRecord{};
+        rx.errorCount = 1;
+        events_.Set(SerialWorkerEvents::Write);
+        return;
+    }
+    ReportLinkFailure();
+}
+
+void SerialPort::NoAnswer() {
+    FrameRecord& rx = link_.serialRxRecord;
+    const std::uint8_t errors = static_cast<std::uint8_t>(rx.errorCount + 1);
+    if (errors > kMaxNoAnswer) {
+        ReportLinkFailure();
+        rx = FrameRecord{};
+        ClearFromCode(link_.buildRecord);
+        return;
+    }
+    // The same frame is written again, so a frame without an accepted answer
+    // goes out three times before the link fails.
+    rx = FrameRecord{};
+    rx.errorCount = errors;
+    events_.Set(SerialWorkerEvents::Write);
+}
+
+void SerialPort::ReportLinkFailure() {
+    stopRequest_ = true;
+    // One notice per run: the owner closes this port and may open the next
+    // candidate, which a second notice would skip.
+    if (failureReported_ || owner_ == nullptr) return;
+    failureReported_ = true;
+    owner_->Post(WM_LINK_FAILED, kSerialKind, link_.buildRecord.isProbe);
+}
+
+}  // namespace orv

@@ -1,0 +1,282 @@
+// The serial transport against the virtual processor on a real
+// pseudo-terminal: the real worker, the real line, the real protocol.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+#include "link/BulkTransfer.h"
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+#include "link/serial/SerialPort.h"
+#include "support/ProcessorLine.h"
+#include "support/WaitableNotices.h"
+
+namespace orv {
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+using test::CountCode;
+using test::ProcessorLine;
+using test::WaitableNotices;
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    static constexpr milliseconds kPatience{5000};
+
+    // The connect flow's steps for a serial candidate.
+    void Connect(ProcessorLine& line, int scale = 10) {
+        ASSERT_TRUE(line.Ok());
+        link.pacing = Pacing{}.Scaled(scale);
+        ASSERT_TRUE(port.Open(&notices, line.Path(), SerialPort::kBaud, 'N', 8, 0,
+                              SerialPort::kEventCts | SerialPort::kEventRxChar,
+                              SerialPort::kBufferSize));
+        link.state.linkKind = LinkKind::Serial;
+        link.state.linkOpen = true;
+        link.queue.Clear();
+        image.SyncAfterLoad(true);
+        BuildBulk(link, CmdHandshake, 0);
+        ASSERT_TRUE(port.StartWorker());
+    }
+    // What the main window does when the processor has answered.
+    void ReadEverything() {
+        std::lock_guard lock(link.linkLock);
+        BuildBulk(link, CmdReadName, 0);
+        BuildBulk(link, CmdReadSystem, 0);
+        BuildBulk(link, CmdReadMode, 0);
+        ArmProgress(link);
+    }
+    bool WaitWorkerEnd(milliseconds timeout) {
+        const auto deadline = Clock::now() + timeout;
+        while (port.WorkerAlive() && Clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(2));
+        return !port.WorkerAlive();
+    }
+
+    ParameterImage image;
+    WaitableNotices notices;
+    Command link{image, notices};
+    std::unique_ptr<ProcessorLine> line;  // outlives nothing of the port's
+    SerialPort port{link};
+};
+
+TEST_F(SerialPortTest, HandshakeFirstThenReadBackReplacesTheImage) {
+    line = std::make_unique<ProcessorLine>(FaultPlan{}, [](VirtualProcessor& p) {
+        p.SetDeviceStatus(1);
+        std::memcpy(p.CurrentMode().data(), "Karaoke night       ", 20);
+        p.CurrentMode()[layout::mode::kMusicA + layout::music::kLimiter] = 0x2A;
+        std::memcpy(p.StoredMode(3).data(), "Stored three        ", 20);
+        p.SystemBlock()[layout::sys::kMicMaster] = 0x21;
+    });
+    Connect(*line);
+    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    EXPECT_EQ(link.state.deviceStatus.load(), 1);
+    ReadEverything();
+    ASSERT_TRUE(notices.WaitFor(WM_REFRESH_ALL, kPatience));
+    EXPECT_TRUE(notices.WaitFor(WM_SYSTEM_RECEIVED, milliseconds(0)));
+    port.Close();
+    line->Stop();
+
+    const auto frames = line->Frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].code, CmdHandshake);
+    for (const ReceivedFrame& f : frames) EXPECT_TRUE(f.checksumOk);
+    EXPECT_EQ(CountCode(frames, CmdHandshake), 1);
+    EXPECT_EQ(CountCode(frames, CmdReadName), 22);
+    EXPECT_EQ(CountCode(frames, CmdReadMode), 1);
+
+    VirtualProcessor& p = line->Processor();
+    std::vector<std::uint8_t> mode(layout::mode::kSize);
+    image.CurrentMode().Read(0, mode);
+    EXPECT_TRUE(std::equal(mode.begin(), mode.end(), p.CurrentMode().begin()));
+    std::vector<std::uint8_t> name(20);
+    image.StoredMode(3).Read(0, name);
+    EXPECT_EQ(std::string(name.begin(), name.end()), "Stored three        ");
+    EXPECT_EQ(image.SystemBlock().Get(layout::sys::kMicMaster), 0x21);
+    EXPECT_EQ(image.SentSystem().Get(layout::sys::kMicMaster), 0x21);
+    std::vector<int> steps(24);
+    std::iota(steps.begin(), steps.end(), 1);
+    EXPECT_EQ(notices.Steps(), steps) << "every read-back packet counts on the progress bar";
+    EXPECT_EQ(notices.Count(WM_LINK_FAILED), 0);
+}
+
+// The processor answers within microseconds; the answer must never be
+// purged as stale input, neither for a plain frame nor after the pause of a
+// longWait frame.
+TEST_F(SerialPortTest, EditsArriveAsOneFrameAndPollsAlternateWhileIdle) {
+    line = std::make_unique<ProcessorLine>();
+    Connect(*line);
+    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    ASSERT_TRUE(line->WaitFrames([](const auto& f) { return CountCode(f, CmdPollA) >= 2; }, kPatience));
+
+    image.SystemBlock().Set(layout::sys::kMusicMaster, 48);
+    ASSERT_TRUE(line->WaitFrame(CmdMasterVolume, kPatience));
+
+    // A whole mode written (a file load while connected): 2719 bytes in one
+    // frame, then a pause to let the processor settle.
+    std::vector<std::uint8_t> block(layout::mode::kSize);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    {
+        std::lock_guard lock(link.linkLock);
+        image.CurrentMode().Write(0, block);
+        image.SyncAfterLoad(false);
+        BuildBulk(link, CmdWriteMode, 0);
+        ArmProgress(link);
+    }
+    ASSERT_TRUE(line->WaitFrame(CmdWriteMode, kPatience));
+    ASSERT_TRUE(line->WaitFrames([](const auto& f) { return f.back().code != CmdWriteMode &&
+                                                            CountCode(f, CmdPollB) >= 3; },
+                                 kPatience));
+    port.Close();
+    line->Stop();
+
+    const auto frames = line->Frames();
+    const std::vector<std::uint8_t> volume = {0xFF, 0x55, 0x04, 0x00, 0x01, 0x00, 0x30, 0x35};
+    int edits = 0;
+    std::uint8_t lastPoll = 0;
+    for (const ReceivedFrame& f : frames) {
+        EXPECT_TRUE(f.checksumOk);
+        if (f.code == CmdMasterVolume) {
+            ++edits;
+            EXPECT_EQ(f.bytes, volume);
+        }
+        if (f.code == CmdWriteMode) {
+            EXPECT_EQ(f.length, 2715);
+            EXPECT_EQ(f.bytes.size(), 2719u);
+            EXPECT_TRUE(std::equal(block.begin(), block.end(), f.bytes.begin() + 6));
+        }
+        if (f.code == CmdPollA || f.code == CmdPollB) {
+            EXPECT_NE(f.code, lastPoll) << "polls alternate";
+            lastPoll = f.code;
+        }
+    }
+    EXPECT_EQ(edits, 1) << "an edit is sent once";
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), line->Processor().CurrentMode().begin()));
+    EXPECT_EQ(notices.Steps(), std::vector<int>{1});
+    EXPECT_FALSE(link.state.bulkBusy.load()) << "the answer to the mode write clears busy";
+    EXPECT_EQ(notices.Count(WM_LINK_FAILED), 0);
+}
+
+// Every way an answer can fail to arrive while the handshake is tried: the
+// frame goes out three times, then the probe fails.
+TEST_F(SerialPortTest, UnansweredHandshakeIsWrittenThreeTimesThenTheProbeFails) {
+    const std::pair<Fault, const char*> faults[] = {
+        {Fault::NoReply, "silent processor"},
+        {Fault::WrongChecksum, "broken answer"},
+        {Fault::Refusal, "refused"},
+    };
+    for (auto [fault, what] : faults) {
+        SCOPED_TRACE(what);
+        WaitableNotices seen;
+        ParameterImage img;
+        Command cmd(img, seen);
+        SerialPort serial(cmd);
+        FaultPlan plan;
+        plan.fault = fault;
+        ProcessorLine processor(plan);
+        ASSERT_TRUE(processor.Ok());
+        cmd.pacing = Pacing{}.Scaled(10);
+        ASSERT_TRUE(serial.Open(&seen, processor.Path(), 115200, 'N', 8, 0,
+                                SerialPort::kEventRxChar, SerialPort::kBufferSize));
+        cmd.state.linkKind = LinkKind::Serial;
+        BuildBulk(cmd, CmdHandshake, 0);
+        ASSERT_TRUE(serial.StartWorker());
+
+        auto failed = seen.WaitFor(WM_LINK_FAILED, kPatience);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->wParam, 1);
+        EXPECT_NE(failed->lParam, 0);
+        const auto deadline = Clock::now() + kPatience;
+        while (serial.WorkerAlive() && Clock::now() < deadline)
+            std::this_thread::sleep_for(milliseconds(2));
+        EXPECT_FALSE(serial.WorkerAlive()) << "the worker ends by itself";
+        EXPECT_EQ(seen.Count(WM_LINK_FAILED), 1);
+        EXPECT_EQ(seen.Count(WM_PROCESSOR_ANSWERED), 0);
+        serial.Close();
+        processor.Stop();
+        const auto frames = processor.Frames();
+        EXPECT_EQ(frames.size(), 3u);
+        EXPECT_EQ(CountCode(frames, CmdHandshake), 3);
+    }
+}
+
+TEST_F(SerialPortTest, ProcessorBreakingOffWhileOnlineEndsTheLink) {
+    FaultPlan plan;
+    plan.fault = Fault::ClosedLine;
+    plan.after = 6;  // the handshake and some polls are answered
+    line = std::make_unique<ProcessorLine>(plan);
+    Connect(*line);
+    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    auto failed = notices.WaitFor(WM_LINK_FAILED, kPatience);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->wParam, 1);
+    EXPECT_EQ(failed->lParam, 0) << "not a probe: the link broke";
+    EXPECT_TRUE(WaitWorkerEnd(kPatience));
+    EXPECT_EQ(notices.Count(WM_LINK_FAILED), 1);
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
+
+TEST_F(SerialPortTest, CloseDuringASettlePauseDoesNotWaitItOut) {
+    line = std::make_unique<ProcessorLine>();
+    Connect(*line);
+    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    link.pacing.settleAfterWrite = milliseconds(30000);
+    port.Close();  // the worker takes the pacing when it starts
+    ASSERT_TRUE(port.Open(&notices, line->Path(), 115200, 'N', 8, 0, SerialPort::kEventRxChar,
+                          SerialPort::kBufferSize));
+    BuildBulk(link, CmdWriteSystem, 0);
+    ASSERT_TRUE(port.StartWorker());
+    ASSERT_TRUE(line->WaitFrame(CmdWriteSystem, kPatience));
+
+    const auto start = Clock::now();
+    port.Close();
+    EXPECT_LT(Clock::now() - start, milliseconds(5000)) << "Close waited for the pause";
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.WorkerAlive());
+}
+
+TEST_F(SerialPortTest, OpenStartAndCloseRules) {
+    line = std::make_unique<ProcessorLine>();
+    ASSERT_TRUE(line->Ok());
+    port.Close();  // closed: nothing happens
+    EXPECT_FALSE(port.StartWorker()) << "no port";
+    EXPECT_FALSE(port.Open(nullptr, line->Path(), 115200, 'N', 8, 0, 0, 1024)) << "no owner";
+    EXPECT_FALSE(port.Open(&notices, "/dev/orv-no-such-port", 115200, 'N', 8, 0, 0, 1024));
+    EXPECT_TRUE(notices.Boxes().empty()) << "a port that does not open shows nothing";
+
+    ASSERT_TRUE(port.Open(&notices, line->Path(), 115200, 'N', 8, 0, 0, 1024));
+    EXPECT_TRUE(port.IsOpen());
+    // Opening again closes first, then opens.
+    ASSERT_TRUE(port.Open(&notices, line->Path(), 115200, 'N', 8, 0, 0, 1024));
+    EXPECT_TRUE(port.StartWorker());
+    EXPECT_FALSE(port.StartWorker()) << "one worker at a time";
+    EXPECT_TRUE(port.WorkerAlive());
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(port.WorkerAlive());
+    port.Close();
+}
+
+TEST_F(SerialPortTest, AFailingConfigurationStepShowsTheErrorBoxAndTheOpenSucceeds) {
+    line = std::make_unique<ProcessorLine>();
+    ASSERT_TRUE(line->Ok());
+    ASSERT_TRUE(port.Open(&notices, line->Path(), 12345, 'N', 8, 0, 0, 1024));
+    EXPECT_TRUE(port.IsOpen());
+    const auto boxes = notices.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    char expected[256];
+    std::snprintf(expected, sizeof expected,
+                  "WARNING:  SetCommState() Failed with the following error: \n%s\nPort: %d\n",
+                  std::strerror(EINVAL), port.PortNumber());
+    EXPECT_EQ(boxes[0].first, expected);
+    EXPECT_EQ(boxes[0].second, "Application Error");
+}
+
+}  // namespace
+}  // namespace orv
