@@ -134,15 +134,22 @@ void BitButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BitButton::focusInEvent(QFocusEvent* event) {
+    // The focus frame shows while the keyboard brought the focus here; the
+    // window being activated again keeps what was shown before.
     const Qt::FocusReason reason = event->reason();
-    keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                     reason == Qt::ShortcutFocusReason;
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        keyboardFocus_ = true;
+    } else if (reason == Qt::MouseFocusReason) {
+        keyboardFocus_ = false;
+    }
     update();
     QPushButton::focusInEvent(event);
 }
 
 void BitButton::focusOutEvent(QFocusEvent* event) {
-    keyboardFocus_ = false;
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        keyboardFocus_ = false;
     update();
     QPushButton::focusOutEvent(event);
 }
@@ -212,9 +219,12 @@ void BitButton::paintEvent(QPaintEvent*) {
     DrawCaption(painter, mouseDown_ && hover_ ? area.translated(0, 1) : area, shown);
 
     if (hasFocus() && keyboardFocus_) {
-        painter.setPen(QPen(QColor::fromRgb(Artwork::kAccent), 1, Qt::DotLine));
+        QColor ring = QColor::fromRgb(Artwork::kAccent);
+        ring.setAlpha(210);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ring, 1.0));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(area.adjusted(3, 3, -4, -4));
+        painter.drawRoundedRect(QRectF(area).adjusted(2.5, 2.5, -2.5, -3.5), 2.0, 2.0);
     }
 }
 

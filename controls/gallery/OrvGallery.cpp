@@ -5,6 +5,8 @@
 //   orv-gallery --grab out.png  writes a picture of the window and exits
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -209,10 +211,31 @@ QWidget* ButtonSection() {
         grid->addWidget(Button(set.caption, set.released, set.checked, true, false), row, 4);
         ++row;
     }
-    auto* chinese = Button(QStringLiteral("音乐左"), 152, 154, true);
     grid->addWidget(Note("Chinese"), row, 0);
-    grid->addWidget(chinese, row, 1);
+    grid->addWidget(Button(QStringLiteral("音乐左"), 152, 154, true), row, 1);
     grid->addWidget(Button(QStringLiteral("连接"), 152, 154, false), row, 2);
+    ++row;
+    // The pointer's and the keyboard's looks, put on by events once shown.
+    grid->addWidget(Note("hover / pressed / focus"), row, 0);
+    auto* hover = Button("Hover", 152, 154, false);
+    auto* pressed = Button("Pressed", 161, 160, true);
+    auto* focused = Button("Focus", 152, 154, false);
+    grid->addWidget(hover, row, 1);
+    grid->addWidget(pressed, row, 2);
+    grid->addWidget(focused, row, 3);
+    QTimer::singleShot(50, hover, [hover, pressed, focused] {
+        const QPointF at(44, 13);
+        QEnterEvent enterHover(at, at, hover->mapToGlobal(at));
+        QCoreApplication::sendEvent(hover, &enterHover);
+        QEnterEvent enterPressed(at, at, pressed->mapToGlobal(at));
+        QCoreApplication::sendEvent(pressed, &enterPressed);
+        QMouseEvent press(QEvent::MouseButtonPress, at, pressed->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pressed, &press);
+        focused->window()->activateWindow();
+    });
+    // Once the window is active, the keyboard brings the focus.
+    QTimer::singleShot(400, focused, [focused] { focused->setFocus(Qt::TabFocusReason); });
     return box;
 }
 
@@ -371,7 +394,7 @@ int main(int argc, char** argv) {
     window.show();
     if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--grab")) {
         const QString path = QString::fromLocal8Bit(argv[2]);
-        QTimer::singleShot(200, &window, [&window, path] {
+        QTimer::singleShot(600, &window, [&window, path] {
             const bool ok = window.grab().save(path, "PNG");
             std::printf("%s %s\n", ok ? "wrote" : "cannot write", qPrintable(path));
             QApplication::exit(ok ? 0 : 1);
