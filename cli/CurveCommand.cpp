@@ -1,0 +1,107 @@
+#include "cli/CurveCommand.h"
+
+#include <array>
+#include <charconv>
+#include <ostream>
+#include <string_view>
+
+#include "cli/ExitCode.h"
+#include "cli/PresetInput.h"
+#include "dsp/DisplayKinds.h"
+#include "dsp/GridFrequencies.h"
+#include "link/CurveModels.h"
+#include "link/ParameterImage.h"
+#include "presets/ModeFile.h"
+
+namespace orv::cli {
+namespace {
+
+struct ChannelName {
+    std::string_view name;
+    int kind;  // EqGraphKind
+};
+
+constexpr std::array<ChannelName, 17> kChannels = {{
+    {"music-a", 0}, {"music-b", 1}, {"mic-a", 2},   {"mic-b", 3},   {"echo-a", 4},  {"echo-b", 5},
+    {"reverb", 6},  {"out-0", 8},   {"out-1", 9},   {"out-2", 10},  {"out-3", 11},  {"out-4", 12},
+    {"out-5", 13},  {"out-6", 14},  {"out-7", 15},  {"deq-a", 16},  {"deq-b", 17},
+}};
+
+std::string ChannelList() {
+    std::string out;
+    for (const ChannelName& c : kChannels) {
+        if (!out.empty()) out += ", ";
+        out += c.name;
+    }
+    return out;
+}
+
+// The shortest text that reads back as the same double: the display
+// frequency as the table holds it (10.2, 94, 1000, 32000).
+std::string FrequencyText(double hz) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hz);
+    return std::string(buffer.data(), result.ptr);
+}
+
+int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
+    if (args.Positional().size() != 1) return UsageError(self, "curve needs exactly one FILE", io);
+    const std::optional<std::string> channel = args.Value("channel");
+    if (!channel) return UsageError(self, "curve needs --channel NAME", io);
+    const ChannelName* chosen = nullptr;
+    for (const ChannelName& c : kChannels)
+        if (c.name == *channel) chosen = &c;
+    if (!chosen)
+        return UsageError(self, "unknown channel '" + *channel + "' (one of " + ChannelList() + ")", io);
+
+    std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
+    if (!input) return kExitFileError;
+    if (input->kind != PresetKind::Mode) {
+        io.err << "orv-cli: " << input->path << ": curve needs a mode file (.dia)\n";
+        return kExitFileError;
+    }
+
+    // The file is loaded as the GUI loads it off-line (links applied), and the
+    // models rebuilt from it, so the curve is the one the graph would draw.
+    ParameterImage image;
+    image.LoadDefaults();
+    CurveModels models(image);
+    OfflinePresetLink offline;
+    if (ModeFile::LoadBytes(image, input->bytes, offline) != PresetError::None) return kExitFileError;
+    CKTVEQ* model = models.Model(chosen->kind);
+    if (!model) return kExitFailure;
+
+    io.out << "hz,db\n";
+    for (std::size_t k = 0; k < kGridPoints; ++k) {
+        double sum = 0.0;
+        for (int i = 0; i < model->GetSize(); ++i) sum += model->GetAt(i)->ResponseDb()[k];
+        io.out << FrequencyText(kGridFreq[k]) << ',' << FixedText(sum, 6) << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+CliCommand CurveCommand() {
+    CliCommand command;
+    command.name = "curve";
+    command.usage = "curve FILE --channel NAME";
+    command.summary = "Print the combined EQ curve of one channel of a mode file as CSV.";
+    command.details =
+        "The curve is the sum of the channel's EQ bands and its high-pass and\n"
+        "low-pass filters, as the GUI's EQ graph draws it (bypassed bands and the\n"
+        "EQ bypass switch do not change it), at the 420 display frequencies from\n"
+        "10 Hz to 32 kHz: a header line \"hz,db\", then one line per frequency with\n"
+        "the level in dB to six decimals. The file is read as the GUI loads it,\n"
+        "with its channel links applied.\n\n"
+        "Channels: " + ChannelList() + ".\n"
+        "out-0 .. out-7 are the outputs of the mode's scene (Auto: scene 1);\n"
+        "deq-a and deq-b are the dynamic EQ of music A and B.\n\n"
+        "Exit codes: 0 success, 3 a file that is short, unreadable or not a mode\n"
+        "file (.dia), 64 usage error.\n";
+    command.options = {{"channel", true}};
+    command.run = Run;
+    return command;
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,155 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "CliProcess.h"
+#include "dsp/GridFrequencies.h"
+#include "link/CurveModels.h"
+#include "link/ParameterImage.h"
+#include "link/ParameterNames.h"
+#include "presets/AllModesFile.h"
+#include "presets/ModeFile.h"
+
+namespace orv {
+namespace {
+
+using orv::testing::RunCli;
+using ::testing::HasSubstr;
+
+class CurveFile {
+public:
+    CurveFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orv-curve-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+        image_.LoadDefaults();
+    }
+    ~CurveFile() { std::filesystem::remove_all(dir_); }
+
+    void Set(const std::string& name, const std::string& value) {
+        const ParameterEntry* e = FindParameter(name);
+        ASSERT_NE(e, nullptr) << name;
+        const ParameterParse parsed = ParseParameterValue(*e, value);
+        ASSERT_TRUE(parsed.raw) << parsed.error;
+        WriteParameter(*e, image_.CurrentMode(), image_.EffectiveScene(), *parsed.raw);
+    }
+    std::string Save() {
+        const std::string path = (dir_ / "curve.dia").string();
+        EXPECT_EQ(ModeFile::Save(image_, path), PresetError::None);
+        return path;
+    }
+    std::filesystem::path dir() const { return dir_; }
+
+private:
+    std::filesystem::path dir_;
+    ParameterImage image_;
+};
+
+struct CsvCurve {
+    std::string header;
+    std::vector<std::string> hz;
+    std::vector<double> db;
+};
+
+CsvCurve ParseCsv(const std::string& text) {
+    CsvCurve c;
+    std::istringstream in(text);
+    std::getline(in, c.header);
+    for (std::string line; std::getline(in, line);) {
+        const auto comma = line.find(',');
+        c.hz.push_back(line.substr(0, comma));
+        c.db.push_back(std::strtod(line.c_str() + comma + 1, nullptr));
+    }
+    return c;
+}
+
+// The curve the GUI's graph would sum for a kind, from the file loaded as the GUI loads it.
+std::vector<double> ModelCurve(const std::string& path, int kind) {
+    ParameterImage image;
+    image.LoadDefaults();
+    CurveModels models(image);
+    OfflinePresetLink offline;
+    EXPECT_EQ(ModeFile::Load(image, path, offline), PresetError::None);
+    std::vector<double> sum(kGridPoints, 0.0);
+    CKTVEQ* model = models.Model(kind);
+    for (int i = 0; i < model->GetSize(); ++i)
+        for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += model->GetAt(i)->ResponseDb()[k];
+    return sum;
+}
+
+TEST(CliCurve, PrintsTheCurveModelsSumAtEveryDisplayFrequency) {
+    CurveFile file;
+    file.Set("music-a.eq.5.type", "P");
+    file.Set("music-a.eq.5.freq", "1000");
+    file.Set("music-a.eq.5.gain", "6.0");
+    file.Set("music-a.eq.12.type", "HS");
+    file.Set("music-a.eq.12.gain", "-4.0");
+    file.Set("music-a.hpf.slope", "24dBLink-Riley");
+    file.Set("music-a.hpf.freq", "80.3");
+    file.Set("scene", "Decode");
+    file.Set("out-6.eq.2.type", "LS");
+    file.Set("out-6.eq.2.gain", "3.0");
+    file.Set("out-6.lpf.slope", "12dB Bessel");
+    file.Set("out-6.lpf.freq", "5040");
+    file.Set("music-a.deq.2.type", "P");
+    file.Set("music-a.deq.2.gain", "-8.0");
+    const std::string path = file.Save();
+
+    struct Case {
+        std::string channel;
+        int kind;
+    };
+    for (const Case& c : {Case{"music-a", 0}, Case{"out-6", 14}, Case{"deq-a", 16}, Case{"mic-b", 3}}) {
+        SCOPED_TRACE(c.channel);
+        const auto r = RunCli({"curve", path, "--channel", c.channel});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const CsvCurve csv = ParseCsv(r.out);
+        EXPECT_EQ(csv.header, "hz,db");
+        ASSERT_EQ(csv.db.size(), kGridPoints);
+        const std::vector<double> expected = ModelCurve(path, c.kind);
+        for (std::size_t k = 0; k < kGridPoints; ++k) {
+            EXPECT_EQ(std::strtod(csv.hz[k].c_str(), nullptr), kGridFreq[k]) << k;
+            EXPECT_NEAR(csv.db[k], expected[k], 5e-7) << k;
+        }
+    }
+    // The peak band sits on grid point 239 (1000 Hz) with all of its gain on top
+    // of what the crossover and the shelf leave there.
+    const CsvCurve music = ParseCsv(RunCli({"curve", path, "--channel", "music-a"}).out);
+    EXPECT_EQ(music.hz[239], "1000");
+    EXPECT_EQ(music.hz[0], "10");
+    EXPECT_EQ(music.hz[419], "32000");
+    EXPECT_GT(music.db[239], 5.0);
+    EXPECT_LT(music.db[0], -40.0);  // far below the 80 Hz high-pass
+}
+
+TEST(CliCurve, RefusesWhatItCannotDraw) {
+    CurveFile file;
+    const std::string path = file.Save();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const std::string all = (file.dir() / "all.dat").string();
+    std::filesystem::copy_file(path, all);
+    std::filesystem::resize_file(all, AllModesFile::kSize);
+    const Case cases[] = {
+        {{"curve", path}, 64, "curve needs --channel NAME"},
+        {{"curve", path, "--channel", "out-8"}, 64, "unknown channel 'out-8' (one of music-a,"},
+        {{"curve", "--channel", "mic-a"}, 64, "curve needs exactly one FILE"},
+        {{"curve", all, "--channel", "mic-a"}, 3, "curve needs a mode file (.dia)"},
+        {{"curve", (file.dir() / "x.txt").string(), "--channel", "mic-a"}, 3, "not a preset file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const auto r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+}  // namespace
+}  // namespace orv
