@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/VirtualProcessor.h"
+
 namespace orv {
 namespace {
 
@@ -34,6 +36,22 @@ void FakeHidDevice::SetPeerClock(PeerClock clock) {
     std::lock_guard lock(peerMutex_);
     peerClock_ = std::move(clock);
     lastPump_ = std::chrono::steady_clock::now();
+}
+
+void FakeHidDevice::ConnectProcessor(VirtualProcessor& processor) {
+    SetPeer([&processor](std::span<const std::uint8_t> in) {
+        processor.Receive(in);
+        return processor.TakeDue();
+    });
+    SetPeerClock([&processor](std::chrono::milliseconds elapsed) {
+        processor.Advance(elapsed);
+        return processor.TakeDue();
+    });
+}
+
+void FakeHidDevice::WithPeer(const std::function<void()>& look) {
+    std::lock_guard lock(peerMutex_);
+    look();
 }
 
 void FakeHidDevice::PumpPeerClock() {
@@ -280,6 +298,10 @@ bool FakeHidDevice::SendUartConfiguration(std::span<const std::uint8_t, kHidRepo
     HidReport copy{};
     std::copy(config.begin(), config.end(), copy.begin());
     configurations_.push_back(copy);
+    if (!open_->survivesConfiguration) {
+        open_ = nullptr;
+        return false;
+    }
     uartReady_ = copy == ProcessorUartConfiguration();
     return true;
 }

@@ -25,6 +25,8 @@
 
 namespace orv {
 
+class VirtualProcessor;
+
 class FakeHidDevice : public HidDevice {
 public:
     static constexpr const char* kDefaultPath = "/dev/hidraw0";
@@ -34,6 +36,9 @@ public:
         HidIdentity identity{kBridgeVendorId, kBridgeProductId, 0x0100};
         bool opens = true;             // Open succeeds
         bool identityReadable = true;  // Identity succeeds
+        // False: the device is closed by its UART configuration and does not
+        // come back (as a hidraw node that never reappears after the rebinding).
+        bool survivesConfiguration = true;
     };
 
     // How the peer's answer is cut into input reports.
@@ -56,6 +61,11 @@ public:
 
     void SetPeer(Peer peer);
     void SetPeerClock(PeerClock clock);
+    // The virtual processor as the peer, its clock moved on in real time. It is
+    // not thread-safe: look at it only through WithPeer while the link runs.
+    void ConnectProcessor(VirtualProcessor& processor);
+    // Runs `look` while no peer call is in progress.
+    void WithPeer(const std::function<void()>& look);
     void SetInputShape(InputShape shape);
     // A report exactly as ReadReport will hand it out: its size is the read length.
     void QueueRawReport(std::vector<std::uint8_t> raw);

@@ -136,7 +136,7 @@ bool UsbBridge::SetTimeOut(int handle, std::chrono::milliseconds read,
 
 bool UsbBridge::InitThreadData(int handle) {
     std::lock_guard lock(deviceMutex_);
-    if (!Valid(handle)) return false;
+    if (!Valid(handle) || !device_.IsOpen()) return false;  // lost to a failed reconfiguration
     if (receiver_.joinable()) return true;
     stopReceiver_ = false;
     // The link uses no exceptions; a thread that cannot start is a false result.
