@@ -35,6 +35,7 @@ public:
         processor_.SetFrameObserver([this](const ReceivedFrame& f) {
             std::lock_guard lock(mutex_);
             frames_.push_back(f);
+            arrivals_.push_back(std::chrono::steady_clock::now());
             changed_.notify_all();
         });
         server_ = std::make_unique<ProcessorServer>(processor_, pty_.MasterFd());
@@ -60,6 +61,11 @@ public:
         std::lock_guard lock(mutex_);
         return frames_;
     }
+    // When each frame was complete at the processor, in the order of Frames().
+    std::vector<std::chrono::steady_clock::time_point> Arrivals() {
+        std::lock_guard lock(mutex_);
+        return arrivals_;
+    }
     // Waits until `done` holds for the frames received so far.
     bool WaitFrames(const std::function<bool(const std::vector<ReceivedFrame>&)>& done,
                     std::chrono::milliseconds timeout) {
@@ -83,6 +89,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<ReceivedFrame> frames_;
+    std::vector<std::chrono::steady_clock::time_point> arrivals_;
     std::thread thread_;
 };
 
