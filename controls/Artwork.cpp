@@ -1,7 +1,7 @@
 #include "controls/Artwork.h"
 
 #include <QFile>
-#include <QHash>
+#include <QPixmapCache>
 #include <QPainter>
 #include <QString>
 
@@ -24,13 +24,13 @@ QString BitmapPath(int id, bool doubleSize) {
 }
 
 // Pixmaps are shared copies: caching them keeps painting free of file decoding.
+// The cache is Qt's, so that the pixmaps go with the application object.
 QPixmap LoadCached(const QString& path, qreal ratio) {
-    static QHash<QString, QPixmap> cache;
-    auto found = cache.constFind(path);
-    if (found != cache.constEnd()) return *found;
     QPixmap pixmap;
-    if (QFile::exists(path) && pixmap.load(path, "PNG")) pixmap.setDevicePixelRatio(ratio);
-    cache.insert(path, pixmap);
+    if (QPixmapCache::find(path, &pixmap)) return pixmap;
+    if (!QFile::exists(path) || !pixmap.load(path, "PNG")) return {};
+    pixmap.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(path, pixmap);
     return pixmap;
 }
 

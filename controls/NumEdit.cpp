@@ -176,7 +176,8 @@ void NumEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     update();
     if (slider_) slider_->ShowFocused(true);
-    selectAll();
+    // A read-only edit shows no caret and keeps its text unselected.
+    if (!isReadOnly()) selectAll();
 }
 
 void NumEdit::Commit() {
