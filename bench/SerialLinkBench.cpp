@@ -30,7 +30,9 @@ using std::chrono::milliseconds;
 constexpr double kTurnMs = 20.0;
 constexpr double kByteMs = 10.0 * 1000.0 / 115200.0;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Queues the read-back the moment the processor answers, as the main window
 // does, and notes when it starts and ends.
@@ -57,9 +59,9 @@ private:
 struct SerialSession {
     SerialSession() : notices(linkPtr), link(image, notices), port(link) {
         linkPtr = &link;
-        ok = line.Ok() && port.Open(&notices, line.Path(), SerialPort::kBaud, 'N', 8, 0,
-                                    SerialPort::kEventCts | SerialPort::kEventRxChar,
-                                    SerialPort::kBufferSize);
+        ok = line.Ok() &&
+             port.Open(&notices, line.Path(), SerialPort::kBaud, 'N', 8, 0,
+                       SerialPort::kEventCts | SerialPort::kEventRxChar, SerialPort::kBufferSize);
         link.state.linkKind = LinkKind::Serial;
         link.state.linkOpen = true;
         image.SyncAfterLoad(true);
@@ -77,7 +79,9 @@ struct SerialSession {
     bool ok = false;
 };
 
-bool IsPoll(const ReceivedFrame& f) { return f.code == CmdPollA || f.code == CmdPollB; }
+bool IsPoll(const ReceivedFrame& f) {
+    return f.code == CmdPollA || f.code == CmdPollB;
+}
 
 void BM_SerialIdleExchangePeriod(benchmark::State& state) {
     SerialSession s;
@@ -98,13 +102,17 @@ void BM_SerialIdleExchangePeriod(benchmark::State& state) {
             state.SkipWithError("not polling");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(times[seen - 1] - times[seen - 2]).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(times[seen - 1] - times[seen - 2]).count());
     }
     // Poll 7 bytes, level answer 18 bytes.
     state.counters["floor_ms"] = 3 * kTurnMs + (7 + 18) * kByteMs;
     state.counters["floor_pty_ms"] = 3 * kTurnMs;
 }
-BENCHMARK(BM_SerialIdleExchangePeriod)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerialIdleExchangePeriod)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SerialHandshakeAnswerToReadBackEnd(benchmark::State& state) {
     for (auto _ : state) {
@@ -113,14 +121,18 @@ void BM_SerialHandshakeAnswerToReadBackEnd(benchmark::State& state) {
             state.SkipWithError("no read-back");
             return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(s.notices.refreshed - s.notices.answered).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(s.notices.refreshed - s.notices.answered).count());
     }
     // 24 exchanges; requests 22 x 7 + 7 + 7 bytes, answers 22 x 27 + 72 + 2719.
     const double lineBytes = 22 * 7 + 7 + 7 + 22 * 27 + 72 + 2719;
     state.counters["floor_ms"] = 24 * 3 * kTurnMs + lineBytes * kByteMs;
     state.counters["floor_pty_ms"] = 24 * 3 * kTurnMs;
 }
-BENCHMARK(BM_SerialHandshakeAnswerToReadBackEnd)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerialHandshakeAnswerToReadBackEnd)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

@@ -22,19 +22,31 @@ struct LineSettings {
 
 inline SerialParity LineSettings::ParityFromLetter(char letter) {
     switch (letter) {
-        case 'E': case 'e': return SerialParity::Even;
-        case 'M': case 'm': return SerialParity::Mark;
-        case 'O': case 'o': return SerialParity::Odd;
-        case 'S': case 's': return SerialParity::Space;
-        default: return SerialParity::None;
+        case 'E':
+        case 'e':
+            return SerialParity::Even;
+        case 'M':
+        case 'm':
+            return SerialParity::Mark;
+        case 'O':
+        case 'o':
+            return SerialParity::Odd;
+        case 'S':
+        case 's':
+            return SerialParity::Space;
+        default:
+            return SerialParity::None;
     }
 }
 
 inline SerialStopBits LineSettings::StopBitsFromCode(int code) {
     switch (code) {
-        case 1: return SerialStopBits::OneAndHalf;
-        case 2: return SerialStopBits::Two;
-        default: return SerialStopBits::One;
+        case 1:
+            return SerialStopBits::OneAndHalf;
+        case 2:
+            return SerialStopBits::Two;
+        default:
+            return SerialStopBits::One;
     }
 }
 

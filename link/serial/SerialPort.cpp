@@ -41,19 +41,21 @@ void ClearFromCode(FrameRecord& record) {
 
 SerialPort::SerialPort(Command& link) : link_(link) {}
 
-SerialPort::~SerialPort() { Close(); }
+SerialPort::~SerialPort() {
+    Close();
+}
 
 void SerialPort::ShowError(const char* step, int error) {
     if (owner_ == nullptr) return;
     char text[512];
-    std::snprintf(text, sizeof text, "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n",
-                  step, std::strerror(error), portNumber_);
+    std::snprintf(text, sizeof text,
+                  "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n", step,
+                  std::strerror(error), portNumber_);
     owner_->ShowMessage(text, "Application Error");
 }
 
 bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, char parity,
-                      int dataBits, int stopBits, std::uint32_t eventMask,
-                      std::size_t bufferSize) {
+                      int dataBits, int stopBits, std::uint32_t eventMask, std::size_t bufferSize) {
     if (owner == nullptr) return false;
     Close();
     owner_ = owner;
@@ -159,14 +161,23 @@ void SerialPort::WorkerLoop() {
         {
             std::lock_guard lock(link_.linkLock);
             switch (woke) {
-                case SerialWorkerEvents::Wake::DataRequest: DataRequest(); break;
-                case SerialWorkerEvents::Wake::Write: WriteRoutine(); break;
+                case SerialWorkerEvents::Wake::DataRequest:
+                    DataRequest();
+                    break;
+                case SerialWorkerEvents::Wake::Write:
+                    WriteRoutine();
+                    break;
                 case SerialWorkerEvents::Wake::PortEvent:
-                case SerialWorkerEvents::Wake::Timeout: ReceiveRoutine(); break;
+                case SerialWorkerEvents::Wake::Timeout:
+                    ReceiveRoutine();
+                    break;
                 // The line is gone (unplugged adapter, the other end of a
                 // pseudo-terminal closed): nothing more can be exchanged.
-                case SerialWorkerEvents::Wake::PortHangup: ReportLinkFailure(); break;
-                case SerialWorkerEvents::Wake::Shutdown: break;
+                case SerialWorkerEvents::Wake::PortHangup:
+                    ReportLinkFailure();
+                    break;
+                case SerialWorkerEvents::Wake::Shutdown:
+                    break;
             }
             wait = NextWait();
         }

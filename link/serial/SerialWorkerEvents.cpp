@@ -11,8 +11,8 @@ namespace orv {
 namespace {
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -44,7 +44,9 @@ void SerialWorkerEvents::Set(Event e) {
     }
 }
 
-void SerialWorkerEvents::Reset(Event e) { flags_[e].store(false); }
+void SerialWorkerEvents::Reset(Event e) {
+    flags_[e].store(false);
+}
 
 void SerialWorkerEvents::Drain() {
     char sink[64];

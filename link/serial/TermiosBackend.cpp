@@ -13,21 +13,25 @@ namespace orv {
 namespace {
 
 std::int64_t RemainingMs(std::chrono::steady_clock::time_point deadline) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? left.count() : 0;
 }
 
 }  // namespace
 
-TermiosBackend::~TermiosBackend() { Close(); }
+TermiosBackend::~TermiosBackend() {
+    Close();
+}
 
 bool TermiosBackend::Fail() {
     lastError_ = errno;
     return false;
 }
 
-std::string TermiosBackend::LastErrorText() const { return std::strerror(lastError_); }
+std::string TermiosBackend::LastErrorText() const {
+    return std::strerror(lastError_);
+}
 
 bool TermiosBackend::Open(const std::string& path) {
     Close();
@@ -61,46 +65,72 @@ void TermiosBackend::Close() {
 
 std::optional<speed_t> TermiosBackend::SpeedFor(int baud) {
     switch (baud) {
-        case 50: return B50;
-        case 75: return B75;
-        case 110: return B110;
-        case 134: return B134;
-        case 150: return B150;
-        case 200: return B200;
-        case 300: return B300;
-        case 600: return B600;
-        case 1200: return B1200;
-        case 1800: return B1800;
-        case 2400: return B2400;
-        case 4800: return B4800;
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 115200: return B115200;
-        case 230400: return B230400;
+        case 50:
+            return B50;
+        case 75:
+            return B75;
+        case 110:
+            return B110;
+        case 134:
+            return B134;
+        case 150:
+            return B150;
+        case 200:
+            return B200;
+        case 300:
+            return B300;
+        case 600:
+            return B600;
+        case 1200:
+            return B1200;
+        case 1800:
+            return B1800;
+        case 2400:
+            return B2400;
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 115200:
+            return B115200;
+        case 230400:
+            return B230400;
 #ifdef B460800
-        case 460800: return B460800;
+        case 460800:
+            return B460800;
 #endif
 #ifdef B500000
-        case 500000: return B500000;
+        case 500000:
+            return B500000;
 #endif
 #ifdef B576000
-        case 576000: return B576000;
+        case 576000:
+            return B576000;
 #endif
 #ifdef B921600
-        case 921600: return B921600;
+        case 921600:
+            return B921600;
 #endif
 #ifdef B1000000
-        case 1000000: return B1000000;
+        case 1000000:
+            return B1000000;
 #endif
 #ifdef B1500000
-        case 1500000: return B1500000;
+        case 1500000:
+            return B1500000;
 #endif
 #ifdef B2000000
-        case 2000000: return B2000000;
+        case 2000000:
+            return B2000000;
 #endif
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -109,11 +139,20 @@ std::optional<termios> TermiosBackend::RawLineState(termios t, const LineSetting
     if (!speed) return std::nullopt;
     tcflag_t size = 0;
     switch (settings.dataBits) {
-        case 5: size = CS5; break;
-        case 6: size = CS6; break;
-        case 7: size = CS7; break;
-        case 8: size = CS8; break;
-        default: return std::nullopt;
+        case 5:
+            size = CS5;
+            break;
+        case 6:
+            size = CS6;
+            break;
+        case 7:
+            size = CS7;
+            break;
+        case 8:
+            size = CS8;
+            break;
+        default:
+            return std::nullopt;
     }
     // Raw mode: no echo, no line editing, no signals, no translation of bytes
     // in either direction, no software flow control.
@@ -129,15 +168,25 @@ std::optional<termios> TermiosBackend::RawLineState(termios t, const LineSetting
 #endif
     t.c_cflag |= size | CLOCAL | CREAD;
     switch (settings.parity) {
-        case SerialParity::None: break;
-        case SerialParity::Odd: t.c_cflag |= PARENB | PARODD; break;
-        case SerialParity::Even: t.c_cflag |= PARENB; break;
+        case SerialParity::None:
+            break;
+        case SerialParity::Odd:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case SerialParity::Even:
+            t.c_cflag |= PARENB;
+            break;
 #ifdef CMSPAR
-        case SerialParity::Mark: t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-        case SerialParity::Space: t.c_cflag |= PARENB | CMSPAR; break;
+        case SerialParity::Mark:
+            t.c_cflag |= PARENB | PARODD | CMSPAR;
+            break;
+        case SerialParity::Space:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
 #else
         case SerialParity::Mark:
-        case SerialParity::Space: return std::nullopt;
+        case SerialParity::Space:
+            return std::nullopt;
 #endif
     }
     // termios has no separate code for one and a half stop bits: a UART set to
@@ -182,7 +231,9 @@ bool TermiosBackend::SetRts(bool on) {
     return Fail();
 }
 
-bool TermiosBackend::Purge() { return ::tcflush(fd_, TCIOFLUSH) == 0 || Fail(); }
+bool TermiosBackend::Purge() {
+    return ::tcflush(fd_, TCIOFLUSH) == 0 || Fail();
+}
 
 int TermiosBackend::InputQueueSize() {
     int queued = 0;

@@ -2,7 +2,6 @@
 // pacing on the pseudo-terminal orv-sim opens, as a user connects to it.
 
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>

@@ -112,7 +112,8 @@ TEST_F(SerialPortTest, EditsArriveAsOneFrameAndPollsAlternateWhileIdle) {
     line = std::make_unique<ProcessorLine>();
     Connect(*line);
     ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
-    ASSERT_TRUE(line->WaitFrames([](const auto& f) { return CountCode(f, CmdPollA) >= 2; }, kPatience));
+    ASSERT_TRUE(
+        line->WaitFrames([](const auto& f) { return CountCode(f, CmdPollA) >= 2; }, kPatience));
 
     image.SystemBlock().Set(layout::sys::kMusicMaster, 48);
     ASSERT_TRUE(line->WaitFrame(CmdMasterVolume, kPatience));
@@ -129,9 +130,9 @@ TEST_F(SerialPortTest, EditsArriveAsOneFrameAndPollsAlternateWhileIdle) {
         ArmProgress(link);
     }
     ASSERT_TRUE(line->WaitFrame(CmdWriteMode, kPatience));
-    ASSERT_TRUE(line->WaitFrames([](const auto& f) { return f.back().code != CmdWriteMode &&
-                                                            CountCode(f, CmdPollB) >= 3; },
-                                 kPatience));
+    ASSERT_TRUE(line->WaitFrames(
+        [](const auto& f) { return f.back().code != CmdWriteMode && CountCode(f, CmdPollB) >= 3; },
+        kPatience));
     port.Close();
     line->Stop();
 

@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "link/serial/SerialWorkerEvents.h"
-#include "support/PtyPair.h"
 #include "link/serial/TermiosBackend.h"
+#include "support/PtyPair.h"
 
 namespace orv {
 namespace {

@@ -73,11 +73,13 @@ public:
         return changed_.wait_for(lock, timeout, [&] { return done(frames_); });
     }
     bool WaitFrame(std::uint8_t code, std::chrono::milliseconds timeout) {
-        return WaitFrames([code](const auto& frames) {
-            for (const ReceivedFrame& f : frames)
-                if (f.code == code) return true;
-            return false;
-        }, timeout);
+        return WaitFrames(
+            [code](const auto& frames) {
+                for (const ReceivedFrame& f : frames)
+                    if (f.code == code) return true;
+                return false;
+            },
+            timeout);
     }
 
 private:
