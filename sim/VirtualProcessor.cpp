@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "dsp/ValueConversion.h"
 #include "sim/CommandTarget.h"
@@ -93,9 +93,11 @@ void SetU16(std::span<std::uint8_t> block, std::size_t offset, unsigned value) {
 // modes apart, so a read-back shows which mode arrived.
 void FactoryMode(std::span<std::uint8_t> mode, int k) {
     std::fill(mode.begin(), mode.end(), 0);
-    char name[l::mode::kNameSize + 1];
-    std::snprintf(name, sizeof name, "MODE %02d%-13s", k, "");
-    std::copy_n(name, l::mode::kNameSize, mode.begin());
+    std::string name = "MODE ";
+    name += static_cast<char>('0' + k / 10);
+    name += static_cast<char>('0' + k % 10);
+    name.resize(l::mode::kNameSize, ' ');
+    std::copy(name.begin(), name.end(), mode.begin());
 
     for (std::size_t echo : {l::mode::kEchoA, l::mode::kEchoB}) {
         SetBands(mode, echo + l::echo::kEq, l::echo::kEqCount);
