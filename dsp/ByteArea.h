@@ -6,6 +6,7 @@
 // byte-by-byte comparison stays as fast as a memcmp loop.
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,15 +21,21 @@ public:
     std::size_t size() const { return size_; }
     bool valid() const { return data_ != nullptr; }
 
-    // A sub-view; offset and length must lie inside this area.
+    // A sub-view; offset and length must lie inside this area. Debug builds
+    // (the sanitizer and fuzz builds among them) check every access, because
+    // the areas lie side by side in one allocation where a stray index would
+    // land in a neighbour unseen by the address sanitizer.
     ByteArea Sub(std::size_t offset, std::size_t length) const {
+        assert(offset <= size_ && length <= size_ - offset);
         return ByteArea(data_ + offset, length);
     }
 
     std::uint8_t Get(std::size_t offset) const {
+        assert(offset < size_);
         return std::atomic_ref<std::uint8_t>(data_[offset]).load(std::memory_order_relaxed);
     }
     void Set(std::size_t offset, std::uint8_t value) const {
+        assert(offset < size_);
         std::atomic_ref<std::uint8_t>(data_[offset]).store(value, std::memory_order_relaxed);
     }
     // Little-endian u16, as every multi-byte value of the image.
