@@ -1,8 +1,8 @@
 #include "controls/Artwork.h"
 
 #include <QFile>
-#include <QPixmapCache>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QString>
 
 // The resource file is compiled into a static library: its registration must be
@@ -95,14 +95,17 @@ void Artwork::DrawStretched(QPainter& painter, const QRect& target, const QPixma
     const int c = kCorner;
     const int sc = qRound(c * ratio);
     const int sw = pixmap.width(), sh = pixmap.height();
-    const int xs[4] = {target.left(), target.left() + c, target.right() + 1 - c, target.right() + 1};
-    const int ys[4] = {target.top(), target.top() + c, target.bottom() + 1 - c, target.bottom() + 1};
+    const int xs[4] = {target.left(), target.left() + c, target.right() + 1 - c,
+                       target.right() + 1};
+    const int ys[4] = {target.top(), target.top() + c, target.bottom() + 1 - c,
+                       target.bottom() + 1};
     const int sxs[4] = {0, sc, sw - sc, sw};
     const int sys[4] = {0, sc, sh - sc, sh};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const QRect to(QPoint(xs[col], ys[row]), QPoint(xs[col + 1] - 1, ys[row + 1] - 1));
-            const QRect from(QPoint(sxs[col], sys[row]), QPoint(sxs[col + 1] - 1, sys[row + 1] - 1));
+            const QRect from(QPoint(sxs[col], sys[row]),
+                             QPoint(sxs[col + 1] - 1, sys[row + 1] - 1));
             if (!to.isEmpty() && !from.isEmpty()) painter.drawPixmap(to, pixmap, from);
         }
     }

@@ -12,7 +12,9 @@ namespace orv {
 
 namespace {
 
-int Channel(double value) { return std::clamp(static_cast<int>(value), 0, 255); }
+int Channel(double value) {
+    return std::clamp(static_cast<int>(value), 0, 255);
+}
 
 // Left margin of the tab row, and the frame between the row and the pages.
 constexpr int kRowIndent = 2;
@@ -168,11 +170,21 @@ void BaseTabCtrl::mousePressEvent(QMouseEvent* event) {
 
 void BaseTabCtrl::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-        case Qt::Key_Left: SelectByUser(current_ - 1); break;
-        case Qt::Key_Right: SelectByUser(current_ + 1); break;
-        case Qt::Key_Home: SelectByUser(0); break;
-        case Qt::Key_End: SelectByUser(Count() - 1); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Left:
+            SelectByUser(current_ - 1);
+            break;
+        case Qt::Key_Right:
+            SelectByUser(current_ + 1);
+            break;
+        case Qt::Key_Home:
+            SelectByUser(0);
+            break;
+        case Qt::Key_End:
+            SelectByUser(Count() - 1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     keyboardFocus_ = true;
     update();
@@ -199,7 +211,9 @@ void BaseTabCtrl::changeEvent(QEvent* event) {
 
 // --- Painting --------------------------------------------------------------
 
-QColor BaseTabCtrl::TabColour(bool) const { return BackColour(); }
+QColor BaseTabCtrl::TabColour(bool) const {
+    return BackColour();
+}
 
 void BaseTabCtrl::DrawMainBorder(QPainter& painter, const QRect& frame) {
     painter.setPen(palette().color(QPalette::Mid));
@@ -252,8 +266,8 @@ void BaseTabCtrl::PaintStyled(QPainter& painter, bool ownerItems) {
         option.rect = TabRect(i);
         option.shape = QTabBar::RoundedNorth;
         option.text = ownerItems ? QString() : TabText(i);
-        option.position = Count() == 1 ? QStyleOptionTab::OnlyOneTab
-                          : i == 0       ? QStyleOptionTab::Beginning
+        option.position = Count() == 1       ? QStyleOptionTab::OnlyOneTab
+                          : i == 0           ? QStyleOptionTab::Beginning
                           : i == Count() - 1 ? QStyleOptionTab::End
                                              : QStyleOptionTab::Middle;
         const bool selected = i == current_;

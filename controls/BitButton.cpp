@@ -10,7 +10,9 @@
 
 namespace orv {
 
-BitButton::BitButton(QWidget* parent, int id) : QPushButton(parent), id_(id) { Init(); }
+BitButton::BitButton(QWidget* parent, int id) : QPushButton(parent), id_(id) {
+    Init();
+}
 
 BitButton::BitButton(const QString& caption, QWidget* parent, int id)
     : QPushButton(caption, parent), id_(id) {
@@ -173,8 +175,8 @@ void BitButton::DrawCaption(QPainter& painter, const QRect& area, Face face) con
         }
         return;
     }
-    const QColor colour = textColours_[face].isValid() ? textColours_[face]
-                                                         : QColor::fromRgb(Artwork::kCaption);
+    const QColor colour =
+        textColours_[face].isValid() ? textColours_[face] : QColor::fromRgb(Artwork::kCaption);
     painter.setPen(colour);
     painter.drawText(area, flags, text());
 }

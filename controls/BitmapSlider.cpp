@@ -27,8 +27,7 @@ BitmapSlider::BitmapSlider(QWidget* parent, int id) : QWidget(parent), id_(id) {
     setAutoFillBackground(false);
 }
 
-bool BitmapSlider::SetChannelBitmaps(int normal, int active, bool transparent,
-                                     QColor maskColour) {
+bool BitmapSlider::SetChannelBitmaps(int normal, int active, bool transparent, QColor maskColour) {
     const QSize normalSize = Artwork::BitmapSize(normal);
     const QSize activeSize = active ? Artwork::BitmapSize(active) : QSize();
     // Both halves of a split channel are cut from the same rectangle.
@@ -62,9 +61,9 @@ bool BitmapSlider::SetThumbBitmaps(int normal, int active, bool transparent, QCo
     const QSize activeSize = active ? Artwork::BitmapSize(active) : QSize();
     Q_ASSERT_X(!normalSize.isValid() || !activeSize.isValid() || normalSize == activeSize,
                "BitmapSlider::SetThumbBitmaps", "thumb bitmaps of different sizes");
-    Q_ASSERT_X(!normalSize.isValid() ||
-                   (normalSize.width() <= width() && normalSize.height() <= height()),
-               "BitmapSlider::SetThumbBitmaps", "thumb larger than the control");
+    Q_ASSERT_X(
+        !normalSize.isValid() || (normalSize.width() <= width() && normalSize.height() <= height()),
+        "BitmapSlider::SetThumbBitmaps", "thumb larger than the control");
     bool ok = true;
     thumb_ = Picture{};
     thumbActive_ = Picture{};
@@ -118,7 +117,9 @@ void BitmapSlider::SetPos(int pos) {
     update();
 }
 
-void BitmapSlider::SetPosReversed(int pos) { SetPos(max_ + min_ - pos); }
+void BitmapSlider::SetPosReversed(int pos) {
+    SetPos(max_ + min_ - pos);
+}
 
 void BitmapSlider::SetFrequency(double hz) {
     if (!(hz > 0.0)) {
@@ -136,7 +137,9 @@ void BitmapSlider::SetVertical(bool vertical) {
     update();
 }
 
-void BitmapSlider::Enable(bool enable) { setEnabled(enable); }
+void BitmapSlider::Enable(bool enable) {
+    setEnabled(enable);
+}
 
 void BitmapSlider::ShowFocused(bool focused) {
     if (focused_ == focused) return;
@@ -163,17 +166,27 @@ void BitmapSlider::EndDrag() {
 
 // --- Geometry --------------------------------------------------------------
 
-int BitmapSlider::Length() const { return vertical_ ? height() : width(); }
+int BitmapSlider::Length() const {
+    return vertical_ ? height() : width();
+}
 
 int BitmapSlider::ThumbLength() const {
     if (!thumbSize_.isValid()) return 0;
     return vertical_ ? thumbSize_.height() : thumbSize_.width();
 }
 
-int BitmapSlider::LowMargin() const { return vertical_ ? marginTop_ : marginLeft_; }
-int BitmapSlider::HighMargin() const { return vertical_ ? marginBottom_ : marginRight_; }
-int BitmapSlider::LowEnd() const { return LowMargin() + ThumbLength() / 2; }
-int BitmapSlider::HighEnd() const { return Length() - HighMargin() - ThumbLength() / 2; }
+int BitmapSlider::LowMargin() const {
+    return vertical_ ? marginTop_ : marginLeft_;
+}
+int BitmapSlider::HighMargin() const {
+    return vertical_ ? marginBottom_ : marginRight_;
+}
+int BitmapSlider::LowEnd() const {
+    return LowMargin() + ThumbLength() / 2;
+}
+int BitmapSlider::HighEnd() const {
+    return Length() - HighMargin() - ThumbLength() / 2;
+}
 
 int BitmapSlider::ClampToTravel(int pixel) const {
     return std::clamp(pixel, LowEnd(), std::max(LowEnd(), HighEnd()));
@@ -298,15 +311,30 @@ void BitmapSlider::keyPressEvent(QKeyEvent* event) {
     }
     int pos = pos_;
     switch (event->key()) {
-        case Qt::Key_PageUp: pos = pos_ - pageSize_; break;
-        case Qt::Key_PageDown: pos = pos_ + pageSize_; break;
-        case Qt::Key_End: pos = max_; break;
-        case Qt::Key_Home: pos = min_; break;
-        case Qt::Key_Up: pos = vertical_ ? pos_ - 1 : pos_ + 1; break;
-        case Qt::Key_Down: pos = vertical_ ? pos_ + 1 : pos_ - 1; break;
+        case Qt::Key_PageUp:
+            pos = pos_ - pageSize_;
+            break;
+        case Qt::Key_PageDown:
+            pos = pos_ + pageSize_;
+            break;
+        case Qt::Key_End:
+            pos = max_;
+            break;
+        case Qt::Key_Home:
+            pos = min_;
+            break;
+        case Qt::Key_Up:
+            pos = vertical_ ? pos_ - 1 : pos_ + 1;
+            break;
+        case Qt::Key_Down:
+            pos = vertical_ ? pos_ + 1 : pos_ - 1;
+            break;
         case Qt::Key_Left:
-        case Qt::Key_Right: break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Right:
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     SetPos(pos);
     PostSet();
@@ -370,8 +398,8 @@ void BitmapSlider::paintEvent(QPaintEvent*) {
             painter.drawPixmap(0, 0, channel);
         } else {
             // Active part before the thumb centre (left or above), normal after it.
-            const QRect before = vertical_ ? QRect(0, 0, width(), centre)
-                                           : QRect(0, 0, centre, height());
+            const QRect before =
+                vertical_ ? QRect(0, 0, width(), centre) : QRect(0, 0, centre, height());
             const QRect after = vertical_ ? QRect(0, centre, width(), height() - centre)
                                           : QRect(centre, 0, width() - centre, height());
             painter.save();
@@ -388,8 +416,8 @@ void BitmapSlider::paintEvent(QPaintEvent*) {
     const QPixmap thumb = Pixmap(active ? thumbActive_ : thumb_);
     if (thumb.isNull()) return;
     const int half = ThumbLength() / 2;
-    const QPoint at = vertical_ ? QPoint(marginLeft_, centre - half)
-                                : QPoint(centre - half, marginTop_);
+    const QPoint at =
+        vertical_ ? QPoint(marginLeft_, centre - half) : QPoint(centre - half, marginTop_);
     painter.drawPixmap(at, thumb);
 }
 

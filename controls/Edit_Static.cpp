@@ -17,7 +17,9 @@ void Edit_Static::SetRange(int min, int max) {
     max_ = max;
 }
 
-void Edit_Static::SetKind(int kind) { kind_ = kind; }
+void Edit_Static::SetKind(int kind) {
+    kind_ = kind;
+}
 
 void Edit_Static::SetFormat(int multiplier, int offset, const QString& unit) {
     multiplier_ = multiplier;

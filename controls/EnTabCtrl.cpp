@@ -9,9 +9,13 @@ int EnTabCtrl::styleBits_ = 0;
 
 EnTabCtrl::EnTabCtrl(QWidget* parent, int id) : BaseTabCtrl(parent, id) {}
 
-void EnTabCtrl::SetStyleBits(bool enable, int bits) { styleBits_ = enable ? bits : 0; }
+void EnTabCtrl::SetStyleBits(bool enable, int bits) {
+    styleBits_ = enable ? bits : 0;
+}
 
-int EnTabCtrl::StyleBits() { return styleBits_; }
+int EnTabCtrl::StyleBits() {
+    return styleBits_;
+}
 
 QColor EnTabCtrl::TabColour(bool selected) const {
     const QColor back = BackColour();
@@ -58,9 +62,9 @@ void EnTabCtrl::DrawItem(QPainter& painter, int index, const QRect& rect, bool s
             const QColor band(top.red() + static_cast<int>((bottom.red() - top.red()) * t),
                               top.green() + static_cast<int>((bottom.green() - top.green()) * t),
                               top.blue() + static_cast<int>((bottom.blue() - top.blue()) * t));
-            painter.fillRect(QRect(rect.left(), rect.top() + y, rect.width(),
-                                   std::min(2, rect.height() - y)),
-                             band);
+            painter.fillRect(
+                QRect(rect.left(), rect.top() + y, rect.width(), std::min(2, rect.height() - y)),
+                band);
         }
     } else {
         painter.fillRect(rect, top);

@@ -50,8 +50,8 @@ void EnglishEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     const bool backspace = event->key() == Qt::Key_Backspace;
     const bool character =
-        backspace || (!typed.isEmpty() && !(event->modifiers() & Qt::ControlModifier) &&
-                      typed.at(0).isPrint());
+        backspace ||
+        (!typed.isEmpty() && !(event->modifiers() & Qt::ControlModifier) && typed.at(0).isPrint());
     if (!character) {
         QLineEdit::keyPressEvent(event);
         return;

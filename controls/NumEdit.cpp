@@ -58,7 +58,9 @@ NumEditFormat NumEdit::Format() const {
     return format;
 }
 
-std::string NumEdit::Typed() const { return text().toStdString(); }
+std::string NumEdit::Typed() const {
+    return text().toStdString();
+}
 
 int NumEdit::GetValue() {
     if (modified_) {
@@ -78,9 +80,8 @@ void NumEdit::Redisplay() {
 // --- Keyboard --------------------------------------------------------------
 
 bool NumEdit::AcceptedCharacters(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-' || c == u'.'; });
 }
 
 void NumEdit::Step(int delta) {
@@ -106,8 +107,14 @@ void NumEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-        case Qt::Key_Up: Step(+1); event->accept(); return;
-        case Qt::Key_Down: Step(-1); event->accept(); return;
+        case Qt::Key_Up:
+            Step(+1);
+            event->accept();
+            return;
+        case Qt::Key_Down:
+            Step(-1);
+            event->accept();
+            return;
         case Qt::Key_Left:
         case Qt::Key_Right: {
             const int id = id_, key = event->key();
@@ -123,9 +130,14 @@ void NumEdit::keyPressEvent(QKeyEvent* event) {
             setCursorPosition(0);
             event->ignore();
             return;
-        case Qt::Key_Escape: event->ignore(); return;
-        case Qt::Key_Backspace: QLineEdit::keyPressEvent(event); return;
-        default: break;
+        case Qt::Key_Escape:
+            event->ignore();
+            return;
+        case Qt::Key_Backspace:
+            QLineEdit::keyPressEvent(event);
+            return;
+        default:
+            break;
     }
     const QString typed = event->text();
     if (typed.isEmpty() || !typed.at(0).isPrint()) {

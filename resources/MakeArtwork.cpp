@@ -104,8 +104,9 @@ void DrawGroove(QPainter& p, const QRectF& groove, bool lit, bool vertical) {
     p.drawRoundedRect(groove, radius, radius);
     // A thin bright core.
     p.setBrush(QColor(255, 255, 255, 70));
-    const QRectF core = vertical ? QRectF(groove.left() + 1, groove.top() + 1, 1, groove.height() - 2)
-                                 : QRectF(groove.left() + 1, groove.top() + 1, groove.width() - 2, 1);
+    const QRectF core = vertical
+                            ? QRectF(groove.left() + 1, groove.top() + 1, 1, groove.height() - 2)
+                            : QRectF(groove.left() + 1, groove.top() + 1, groove.width() - 2, 1);
     p.drawRect(core);
 }
 
@@ -168,8 +169,8 @@ Drawing FaderCap(bool vertical) {
         // The cap's centre line sits on the pixel the slider treats as the
         // thumb centre: column (or row) length / 2.
         const double centre = std::floor((vertical ? h : w) / 2.0) + 0.5;
-        const QRectF body = vertical ? QRectF(0.5, 1.0, w - 1.0, h - 2.0)
-                                     : QRectF(1.0, 0.5, w - 2.0, h - 1.0);
+        const QRectF body =
+            vertical ? QRectF(0.5, 1.0, w - 1.0, h - 2.0) : QRectF(1.0, 0.5, w - 2.0, h - 1.0);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 110));
         p.drawRoundedRect(body.translated(0.6, 0.8), 2.5, 2.5);
@@ -220,8 +221,8 @@ Drawing FaderCap(bool vertical) {
 // -24 dB at the bottom over the thumb's travel.
 void GainChannel(QPainter& p, QSizeF size) {
     const double thumbHeight = 17.0, thumbWidth = 15.0;
-    const double top = std::floor(thumbHeight / 2.0);                 // +12 dB
-    const double bottom = size.height() - thumbHeight + top - 1.0;    // -24 dB
+    const double top = std::floor(thumbHeight / 2.0);               // +12 dB
+    const double bottom = size.height() - thumbHeight + top - 1.0;  // -24 dB
     const double grooveX = std::floor(thumbWidth / 2.0) + 0.5;
     const QRectF groove(grooveX - 2.5, top - 3.0, 5.0, bottom - top + 6.0);
     DrawGroove(p, groove, false, true);
@@ -233,7 +234,7 @@ void GainChannel(QPainter& p, QSizeF size) {
     const struct {
         int dB;
         const char* text;
-    } marks[] = {{12, "+12"}, {6, nullptr}, {0, "0"}, {-6, nullptr},
+    } marks[] = {{12, "+12"},  {6, nullptr},   {0, "0"},    {-6, nullptr},
                  {-12, "-12"}, {-18, nullptr}, {-24, "-24"}};
     for (const auto& mark : marks) {
         const double y = std::floor(top + (bottom - top) * (12 - mark.dB) / 36.0) + 0.5;
@@ -289,8 +290,9 @@ Drawing ButtonFace(Face face) {
                            QPointF(body.right() - 2.0, body.top() + 1.0));
                 p.setPen(Qt::NoPen);
                 p.setBrush(kAccent);
-                p.drawRoundedRect(QRectF(body.left() + 4.0, body.bottom() - 2.5,
-                                         body.width() - 8.0, 1.5), 0.75, 0.75);
+                p.drawRoundedRect(
+                    QRectF(body.left() + 4.0, body.bottom() - 2.5, body.width() - 8.0, 1.5), 0.75,
+                    0.75);
                 break;
             }
             case Face::SwitchOff:
@@ -465,7 +467,8 @@ std::vector<Picture> Pictures() {
     // Cursor 151 and icon 128.
     all.push_back({"cursor151", QSize(32, 32), HandCursor, false});
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        all.push_back({QStringLiteral("icon128-%1").arg(size), QSize(size, size), ProgramIcon, false});
+        all.push_back(
+            {QStringLiteral("icon128-%1").arg(size), QSize(size, size), ProgramIcon, false});
     }
     return all;
 }

@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTimer>
@@ -20,8 +20,8 @@
 #include "controls/Artwork.h"
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/EnTabCtrl.h"
 #include "controls/Edit_Static.h"
+#include "controls/EnTabCtrl.h"
 #include "controls/EnglishEdit.h"
 #include "controls/FontStatic.h"
 #include "controls/NumEdit.h"
@@ -327,8 +327,8 @@ QWidget* TabSection() {
     auto* tabs = new EnTabCtrl;
     tabs->SetBackColour(QColor(Qt::white));
     tabs->SetDrawMode(2);
-    const char* names[] = {"Music", "Dynamic EQ", "Mic", "Effect", "Main", "Center", "Sub",
-                           "Rear", "Surround", "System Settings and Modes"};
+    const char* names[] = {"Music",  "Dynamic EQ", "Mic",  "Effect",   "Main",
+                           "Center", "Sub",        "Rear", "Surround", "System Settings and Modes"};
     for (const char* name : names) tabs->AddTab(name);
     tabs->SetFixedTabWidth(74);
     tabs->SetCurSel(2);

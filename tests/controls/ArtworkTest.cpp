@@ -1,8 +1,8 @@
-#include "controls/Artwork.h"
-
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include "controls/Artwork.h"
 
 namespace orv {
 namespace {

@@ -1,5 +1,3 @@
-#include "controls/BitButton.h"
-
 #include <gtest/gtest.h>
 
 #include <QEnterEvent>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "ControlEvents.h"
+#include "controls/BitButton.h"
 
 namespace orv {
 namespace {

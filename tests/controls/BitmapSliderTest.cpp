@@ -1,5 +1,3 @@
-#include "controls/BitmapSlider.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -9,6 +7,7 @@
 
 #include "ControlEvents.h"
 #include "controls/Artwork.h"
+#include "controls/BitmapSlider.h"
 
 namespace orv {
 namespace {
@@ -71,8 +70,8 @@ TEST_F(SliderTest, TakesTheChannelSizeAndKeepsThePositionInRange) {
 
 TEST_F(SliderTest, FrequencyPositionIsTheTruncatedLogarithm) {
     Make(0, 240, 0);
-    const std::pair<double, int> cases[] = {
-        {20, 0}, {1000, 135}, {2000, 159}, {20000, 239}, {21000, 240}, {30000, 240}, {10, 0}, {0, 0}};
+    const std::pair<double, int> cases[] = {{20, 0},      {1000, 135},  {2000, 159}, {20000, 239},
+                                            {21000, 240}, {30000, 240}, {10, 0},     {0, 0}};
     for (const auto& [hz, pos] : cases) {
         slider->SetFrequency(hz);
         EXPECT_EQ(slider->GetPos(), pos) << hz << " Hz";
@@ -172,7 +171,7 @@ TEST_F(SliderTest, DragFollowsThePointerAndEndsWithOneSet) {
     Move(slider.get(), grab + QPointF(42, 0));
     EXPECT_EQ(slider->GetPos(), slider->PositionOfPixel(92 + 42));
     RunFor(130);
-    EXPECT_EQ(tracks.size(), 1u);  // one tick reports the move, idle ticks nothing
+    EXPECT_EQ(tracks.size(), 1u);         // one tick reports the move, idle ticks nothing
     Move(slider.get(), QPointF(-50, 9));  // far past the left end
     EXPECT_EQ(slider->GetPos(), 0);
     Release(slider.get(), QPointF(-50, 9));

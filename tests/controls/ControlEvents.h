@@ -39,9 +39,15 @@ inline void Mouse(QWidget* widget, QEvent::Type type, QPointF at,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
-inline void Press(QWidget* w, QPointF at) { Mouse(w, QEvent::MouseButtonPress, at); }
-inline void Move(QWidget* w, QPointF at) { Mouse(w, QEvent::MouseMove, at); }
-inline void Release(QWidget* w, QPointF at) { Mouse(w, QEvent::MouseButtonRelease, at); }
+inline void Press(QWidget* w, QPointF at) {
+    Mouse(w, QEvent::MouseButtonPress, at);
+}
+inline void Move(QWidget* w, QPointF at) {
+    Mouse(w, QEvent::MouseMove, at);
+}
+inline void Release(QWidget* w, QPointF at) {
+    Mouse(w, QEvent::MouseButtonRelease, at);
+}
 
 // A key press (and its release) as typed: `text` is the character it produces.
 inline bool Key(QWidget* widget, int key, const QString& text = QString(),
@@ -56,7 +62,7 @@ inline bool Key(QWidget* widget, int key, const QString& text = QString(),
 // Types each character of `text` as one key press.
 inline void Type(QWidget* widget, const QString& text) {
     for (QChar c : text) {
-        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+        const int key = c.isLetter()  ? Qt::Key_A + (c.toUpper().unicode() - 'A')
                         : c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
                         : c == u'-'   ? Qt::Key_Minus
                         : c == u'.'   ? Qt::Key_Period

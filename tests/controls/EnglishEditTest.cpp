@@ -1,5 +1,3 @@
-#include "controls/EnglishEdit.h"
-
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "ControlEvents.h"
+#include "controls/EnglishEdit.h"
 
 namespace orv {
 namespace {
@@ -18,7 +17,8 @@ class EnglishEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         edit.show();
-        QObject::connect(&edit, &EnglishEdit::editChanged, [this](int id) { changes.push_back(id); });
+        QObject::connect(&edit, &EnglishEdit::editChanged,
+                         [this](int id) { changes.push_back(id); });
     }
     EnglishEdit edit{nullptr, 3730};
     std::vector<int> changes;

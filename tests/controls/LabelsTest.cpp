@@ -22,11 +22,11 @@ struct LabelCase {
 
 TEST(EditStaticTest, ShowsValuesThroughTheirDisplayKind) {
     const LabelCase cases[] = {
-        {20, 0, 0, 1, 0, "", 84, "84"},             // no maximum: nothing bounds it
-        {20, 0, 84, 1, 0, "", 200, "200"},          // no upper bound even with one
-        {47, 0, 60, 1, 78, "dBV", 0, "OFF"},        // OFF at the minimum, without the unit
+        {20, 0, 0, 1, 0, "", 84, "84"},       // no maximum: nothing bounds it
+        {20, 0, 84, 1, 0, "", 200, "200"},    // no upper bound even with one
+        {47, 0, 60, 1, 78, "dBV", 0, "OFF"},  // OFF at the minimum, without the unit
         {47, 0, 60, 1, 78, "dBV", 12, "-66dBV"},
-        {20, 0, 60, 1, 0, "", -3, "0"},             // raised to the minimum
+        {20, 0, 60, 1, 0, "", -3, "0"},  // raised to the minimum
         {20, 0, 34, 1, 22, "dBV", 0, "-22dBV"},
         {5, 0, 19, 1, 0, "ms", 8, "8.0ms"},
         {8, 0, 361, 1, 0, "Hz", 0, "OFF"},
@@ -91,7 +91,8 @@ TEST(FontStaticTest, ArialCaptionsResolveToAMetricTwin) {
     caption.SetHeight(16);
     const QFontInfo info(caption.CaptionFont());
     EXPECT_EQ(info.pixelSize(), 16);
-    EXPECT_TRUE(info.family() == "Arial" || info.family() == "Liberation Sans") << info.family().toStdString();
+    EXPECT_TRUE(info.family() == "Arial" || info.family() == "Liberation Sans")
+        << info.family().toStdString();
     EXPECT_EQ(caption.CaptionFont().weight(), QFont::Normal);
 }
 

@@ -1,5 +1,3 @@
-#include "controls/NumEdit.h"
-
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -11,6 +9,7 @@
 
 #include "ControlEvents.h"
 #include "controls/BitmapSlider.h"
+#include "controls/NumEdit.h"
 
 namespace orv {
 namespace {
@@ -44,7 +43,8 @@ protected:
         edit = std::make_unique<NumEdit>(nullptr, kId);
         edit->resize(60, 20);
         edit->show();
-        QObject::connect(edit.get(), &NumEdit::numEditCommit, [this](int id) { commits.push_back(id); });
+        QObject::connect(edit.get(), &NumEdit::numEditCommit,
+                         [this](int id) { commits.push_back(id); });
         QObject::connect(edit.get(), &NumEdit::numEditArrow,
                          [this](int id, int key) { arrows.emplace_back(id, key); });
     }
@@ -72,7 +72,7 @@ TEST_F(NumEditTest, GainCommitsTruncateToAStepAndClampToTheRange) {
         int raw;
         const char* shown;
     } cases[] = {
-        {"3.1", 135, "3.0"}, {"20", 180, "12.0"}, {"-20", 60, "-12.0"},
+        {"3.1", 135, "3.0"},   {"20", 180, "12.0"}, {"-20", 60, "-12.0"},
         {"-3.9", 100, "-4.0"}, {"0", 120, "0.0"},
     };
     for (const auto& c : cases) {
@@ -101,7 +101,9 @@ TEST_F(NumEditTest, FrequencyClampsToTheTableAndAppendsTheUnit) {
         const char* typed;
         int raw;
         const char* shown;
-    } cases[] = {{"25000", 361, "20600Hz"}, {"5", 0, "19.7Hz"}, {"1000", 204, "1000Hz"},
+    } cases[] = {{"25000", 361, "20600Hz"},
+                 {"5", 0, "19.7Hz"},
+                 {"1000", 204, "1000Hz"},
                  {"99.5", 84, "99.0Hz"}};
     for (const auto& c : cases) {
         MakeFrequency(100);

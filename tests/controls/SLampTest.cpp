@@ -1,8 +1,8 @@
-#include "controls/SLamp.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include "controls/SLamp.h"
 
 namespace orv {
 namespace {
@@ -12,8 +12,8 @@ TEST(SLampTest, LevelBytesLightSegmentsFromTheBottom) {
     const struct {
         int level;
         int lit;  // segments 0..lit-1 of 0..16
-    } cases[] = {{0, 0},    {109, 0},   {110, 1},   {115, 1},  {116, 2},
-                 {199, 15}, {200, 17},  {255, 17},  {-5, 0}};
+    } cases[] = {{0, 0},    {109, 0},  {110, 1},  {115, 1}, {116, 2},
+                 {199, 15}, {200, 17}, {255, 17}, {-5, 0}};
     for (const auto& c : cases) {
         meter.SetLevel(c.level);
         for (int i = 0; i <= SLamp::kClipSegment; ++i) {

@@ -18,7 +18,7 @@ TEST(TabCtrlTest, ColourHelpersWorkPerChannelAndTruncate) {
         double factor;
         QRgb expected;
     } cases[] = {
-        {true, 0x808080, 1.5, 0xC0C0C0},  {true, 0xE6E6E6, 1.9, 0xFFFFFF},
+        {true, 0x808080, 1.5, 0xC0C0C0},   {true, 0xE6E6E6, 1.9, 0xFFFFFF},
         {false, 0xFFFFFF, 0.75, 0xBFBFBF}, {false, 0xFFFFFF, 0.9, 0xE5E5E5},
         {false, 0xFFFFFF, 0.1, 0x191919},  {false, 0xFFFFFF, 0.7, 0xB2B2B2},
         {true, 0x102030, 2.0, 0x204060},   {true, 0x10A0F0, 1.5, 0x18F0FF},
@@ -48,10 +48,12 @@ protected:
         EnTabCtrl::SetStyleBits(true, EnTabCtrl::kAllStyles);
         tabs.SetBackColour(QColor(Qt::white));
         tabs.SetDrawMode(2);
-        for (const char* name : {"Music", "Dynamic EQ", "Mic", "Effect", "System"}) tabs.AddTab(name);
+        for (const char* name : {"Music", "Dynamic EQ", "Mic", "Effect", "System"})
+            tabs.AddTab(name);
         tabs.resize(500, 120);
         tabs.show();
-        QObject::connect(&tabs, &BaseTabCtrl::currentChanged, [this](int i) { changes.push_back(i); });
+        QObject::connect(&tabs, &BaseTabCtrl::currentChanged,
+                         [this](int i) { changes.push_back(i); });
     }
     void TearDown() override { EnTabCtrl::SetStyleBits(false, 0); }
 
