@@ -2,7 +2,8 @@
 // would, and checks that each load either refuses the bytes and changes
 // nothing or leaves the image in the state a load promises. Then every named
 // field of what was loaded is formatted as the GUI would show it, also with
-// stored values that no control can produce.
+// stored values that no control can produce, and every curve model is built
+// from it and summed into its curve.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "dsp/DisplayKinds.h"
 #include "dsp/TextFields.h"
+#include "link/CurveModels.h"
 #include "link/ParameterImage.h"
 #include "link/ParameterNames.h"
 #include "presets/AllModesFile.h"
@@ -51,7 +53,19 @@ void FormatFields(ParameterArea area, const ByteArea& bytes) {
     Check(total > 0);
 }
 
-void LoadAsModeFile(std::span<const std::uint8_t> data) {
+// Every model is built over what was loaded, then lays out and sums its
+// curve, as the graph does before drawing. (The models are built after the
+// checks above: binding a band currently writes a stray Q index back clamped,
+// which would change the loaded bytes under the checks.)
+void CombineCurves(ParameterImage& image) {
+    CurveModels models(image);
+    for (int group = 0; group <= 8; ++group) {
+        models.SetGroupRect(group, Rect{0, 0, 700, 300});
+        for (CKTVEQ* model : models.Group(group)) model->Combine();
+    }
+}
+
+void LoadAsModeFile(std::span<const std::uint8_t> data, bool withCurves) {
     ParameterImage image;
     image.LoadDefaults();
     OfflinePresetLink link;
@@ -68,9 +82,10 @@ void LoadAsModeFile(std::span<const std::uint8_t> data) {
     const ModeFile::Bytes saved = ModeFile::Capture(image);
     Check(std::equal(saved.begin(), saved.begin() + ModeFile::kModeOffset, system.begin()));
     FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
+    if (withCurves) CombineCurves(image);
 }
 
-void LoadAsAllModesFile(std::span<const std::uint8_t> data) {
+void LoadAsAllModesFile(std::span<const std::uint8_t> data, bool withCurves) {
     ParameterImage image;
     image.LoadDefaults();
     OfflinePresetLink link;
@@ -90,6 +105,7 @@ void LoadAsAllModesFile(std::span<const std::uint8_t> data) {
     // covers the rest (all 21 would make each run twenty times slower).
     FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
     FormatFields(ParameterArea::CurrentMode, image.StoredMode(1 + static_cast<int>(data.size() % 21)));
+    if (withCurves) CombineCurves(image);
 }
 
 // The input repeated to `size` bytes, so that short inputs also reach the
@@ -104,9 +120,12 @@ std::vector<std::uint8_t> Repeated(std::span<const std::uint8_t> data, std::size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> bytes(data, size);
-    LoadAsModeFile(bytes);
-    LoadAsAllModesFile(bytes);
-    LoadAsModeFile(Repeated(bytes, ModeFile::kSize));
-    LoadAsAllModesFile(Repeated(bytes, AllModesFile::kSize));
+    // Building all 34 curve models is the slow part; each input draws them for
+    // one of the two formats.
+    const bool modeCurves = size % 2 == 0;
+    LoadAsModeFile(bytes, modeCurves);
+    LoadAsAllModesFile(bytes, !modeCurves);
+    LoadAsModeFile(Repeated(bytes, ModeFile::kSize), modeCurves);
+    LoadAsAllModesFile(Repeated(bytes, AllModesFile::kSize), !modeCurves);
     return 0;
 }
