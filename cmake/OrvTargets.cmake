@@ -52,7 +52,10 @@ function(orv_test_suite name)
     orv_warnings(${exe})
     gtest_discover_tests(${exe}
         TEST_PREFIX "${name}."
+        # gtest_discover_tests splits a list value into separate words, so
+        # each variable goes in a property of its own.
         PROPERTIES LABELS ${name}
-                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_BUILD_DIR=${PROJECT_BINARY_DIR}"
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                   ENVIRONMENT_MODIFICATION "ORV_BUILD_DIR=set:${PROJECT_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60)
 endfunction()
