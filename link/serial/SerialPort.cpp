@@ -208,8 +208,8 @@ void SerialPort::WriteRoutine() {
         // purge after writing would throw its answer away.
         port_.Purge();
         const std::size_t size = frame.FrameSize();
+        // A length field past the buffer cannot be written (nor be a frame).
         if (size > kFrameAreaSize || size > writeBuffer_.size()) {
-            ShowError("WriteFile()", EMSGSIZE);
             ReportLinkFailure();
             return;
         }
