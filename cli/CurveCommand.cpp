@@ -22,9 +22,23 @@ struct ChannelName {
 };
 
 constexpr std::array<ChannelName, 17> kChannels = {{
-    {"music-a", 0}, {"music-b", 1}, {"mic-a", 2},   {"mic-b", 3},   {"echo-a", 4},  {"echo-b", 5},
-    {"reverb", 6},  {"out-0", 8},   {"out-1", 9},   {"out-2", 10},  {"out-3", 11},  {"out-4", 12},
-    {"out-5", 13},  {"out-6", 14},  {"out-7", 15},  {"deq-a", 16},  {"deq-b", 17},
+    {"music-a", 0},
+    {"music-b", 1},
+    {"mic-a", 2},
+    {"mic-b", 3},
+    {"echo-a", 4},
+    {"echo-b", 5},
+    {"reverb", 6},
+    {"out-0", 8},
+    {"out-1", 9},
+    {"out-2", 10},
+    {"out-3", 11},
+    {"out-4", 12},
+    {"out-5", 13},
+    {"out-6", 14},
+    {"out-7", 15},
+    {"deq-a", 16},
+    {"deq-b", 17},
 }};
 
 std::string ChannelList() {
@@ -52,7 +66,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     for (const ChannelName& c : kChannels)
         if (c.name == *channel) chosen = &c;
     if (!chosen)
-        return UsageError(self, "unknown channel '" + *channel + "' (one of " + ChannelList() + ")", io);
+        return UsageError(self, "unknown channel '" + *channel + "' (one of " + ChannelList() + ")",
+                          io);
 
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
@@ -67,7 +82,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     image.LoadDefaults();
     CurveModels models(image);
     OfflinePresetLink offline;
-    if (ModeFile::LoadBytes(image, input->bytes, offline) != PresetError::None) return kExitFileError;
+    if (ModeFile::LoadBytes(image, input->bytes, offline) != PresetError::None)
+        return kExitFileError;
     CKTVEQ* model = models.Model(chosen->kind);
     if (!model) return kExitFailure;
 
@@ -94,7 +110,9 @@ CliCommand CurveCommand() {
         "10 Hz to 32 kHz: a header line \"hz,db\", then one line per frequency with\n"
         "the level in dB to six decimals. The file is read as the GUI loads it,\n"
         "with its channel links applied.\n\n"
-        "Channels: " + ChannelList() + ".\n"
+        "Channels: " +
+        ChannelList() +
+        ".\n"
         "out-0 .. out-7 are the outputs of the mode's scene (Auto: scene 1);\n"
         "deq-a and deq-b are the dynamic EQ of music A and B.\n\n"
         "Exit codes: 0 success, 3 a file that is short, unreadable or not a mode\n"

@@ -17,7 +17,9 @@ int UsageError(const CliCommand& command, const std::string& message, CliStreams
 Dispatcher::Dispatcher(std::string program, std::string version)
     : program_(std::move(program)), version_(std::move(version)) {}
 
-void Dispatcher::Add(CliCommand command) { commands_.push_back(std::move(command)); }
+void Dispatcher::Add(CliCommand command) {
+    commands_.push_back(std::move(command));
+}
 
 const CliCommand* Dispatcher::Find(const std::string& name) const {
     auto it = std::find_if(commands_.begin(), commands_.end(),

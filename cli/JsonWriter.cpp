@@ -23,11 +23,21 @@ std::string JsonWriter::Escape(std::string_view text) {
         }
         const char c = text[i++];
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                     char buf[8];
@@ -69,7 +79,9 @@ void JsonWriter::Close(char bracket) {
     out_ << bracket;
 }
 
-void JsonWriter::EndObject() { Close('}'); }
+void JsonWriter::EndObject() {
+    Close('}');
+}
 
 void JsonWriter::BeginArray() {
     BeforeValue();
@@ -77,7 +89,9 @@ void JsonWriter::BeginArray() {
     levels_.push_back({false});
 }
 
-void JsonWriter::EndArray() { Close(']'); }
+void JsonWriter::EndArray() {
+    Close(']');
+}
 
 void JsonWriter::Key(std::string_view key) {
     BeforeValue();
@@ -105,6 +119,8 @@ void JsonWriter::Bool(bool value) {
     out_ << (value ? "true" : "false");
 }
 
-void JsonWriter::Finish() { out_ << '\n'; }
+void JsonWriter::Finish() {
+    out_ << '\n';
+}
 
 }  // namespace orv::cli

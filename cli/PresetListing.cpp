@@ -57,8 +57,8 @@ PresetListing PresetListing::Of(PresetInput& input) {
     } else {
         listing.allModesValid = file.Get(layout::kAllModesValid) != 0;
         for (int k = 1; k <= static_cast<int>(layout::kStoredModeCount); ++k)
-            listing.modes.push_back(
-                ModeOf(file.Sub(layout::StoredMode(static_cast<std::size_t>(k)), layout::mode::kSize), k));
+            listing.modes.push_back(ModeOf(
+                file.Sub(layout::StoredMode(static_cast<std::size_t>(k)), layout::mode::kSize), k));
     }
     return listing;
 }

@@ -19,18 +19,18 @@ struct ListedValue {
 };
 
 struct ListedMode {
-    int number = 0;           // 1..21 for a stored mode, 0 for the mode of a mode file
-    std::string label;        // "1".."16", "F1".."F5"; empty for a mode file
-    std::string name;         // the 20-character name, trimmed
-    int effectiveScene = 1;   // whose output set the out-N values are
+    int number = 0;          // 1..21 for a stored mode, 0 for the mode of a mode file
+    std::string label;       // "1".."16", "F1".."F5"; empty for a mode file
+    std::string name;        // the 20-character name, trimmed
+    int effectiveScene = 1;  // whose output set the out-N values are
     std::vector<ListedValue> values;
 };
 
 struct PresetListing {
     std::string path;
     PresetKind kind = PresetKind::Unknown;
-    int currentModeNumber = 0;  // SystemBlock byte 0
-    bool allModesValid = false; // all-modes files only
+    int currentModeNumber = 0;   // SystemBlock byte 0
+    bool allModesValid = false;  // all-modes files only
     std::vector<ListedValue> system;
     std::vector<ListedMode> modes;  // one for a mode file, 21 for an all-modes file
 

@@ -11,7 +11,9 @@
 namespace orv::cli {
 namespace {
 
-std::string_view Group(std::string_view name) { return name.substr(0, name.find('.')); }
+std::string_view Group(std::string_view name) {
+    return name.substr(0, name.find('.'));
+}
 
 void PrintValues(const std::vector<ListedValue>& values, std::ostream& out) {
     std::size_t width = 0;
@@ -124,7 +126,8 @@ CliCommand ShowCommand() {
         "*.dia / *.dat, 64 usage error.\n";
     command.options = {{"json"}};
     command.run = [](const CliCommand& self, const ArgumentList& args, CliStreams& io) {
-        if (args.Positional().size() != 1) return UsageError(self, "show needs exactly one FILE", io);
+        if (args.Positional().size() != 1)
+            return UsageError(self, "show needs exactly one FILE", io);
         std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
         if (!input) return kExitFileError;
         const PresetListing listing = PresetListing::Of(*input);

@@ -104,7 +104,8 @@ void LoadAsAllModesFile(std::span<const std::uint8_t> data, bool withCurves) {
     // The current mode is one stored mode; one other, picked by the input,
     // covers the rest (all 21 would make each run twenty times slower).
     FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
-    FormatFields(ParameterArea::CurrentMode, image.StoredMode(1 + static_cast<int>(data.size() % 21)));
+    FormatFields(ParameterArea::CurrentMode,
+                 image.StoredMode(1 + static_cast<int>(data.size() % 21)));
     if (withCurves) CombineCurves(image);
 }
 

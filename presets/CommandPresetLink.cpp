@@ -8,6 +8,8 @@ void CommandPresetLink::SendCommand(std::uint8_t code, int argument) {
     orv::SendCommand(link_, code, argument, host_);
 }
 
-void CommandPresetLink::ArmProgress() { orv::ArmProgress(link_); }
+void CommandPresetLink::ArmProgress() {
+    orv::ArmProgress(link_);
+}
 
 }  // namespace orv

@@ -9,10 +9,10 @@ namespace orv {
 
 enum class PresetError {
     None,
-    WriteFailed,     // the file could not be created or written completely
-    ReadFailed,      // the file could not be opened or read
-    ShortFile,       // the file ends before its format does
-    NotAllModesFile, // the name of an all-modes file to load does not name ".dat"
+    WriteFailed,      // the file could not be created or written completely
+    ReadFailed,       // the file could not be opened or read
+    ShortFile,        // the file ends before its format does
+    NotAllModesFile,  // the name of an all-modes file to load does not name ".dat"
 };
 
 // Both language forms of a message; texts without a Chinese form carry the

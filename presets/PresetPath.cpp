@@ -20,7 +20,8 @@ std::filesystem::path PresetPath::ForSave(const std::filesystem::path& chosen,
 PresetKind PresetPath::KindOf(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     auto endsWith = [&](std::string_view ext) {
-        return name.size() > ext.size() && std::string_view(name).substr(name.size() - ext.size()) == ext;
+        return name.size() > ext.size() &&
+               std::string_view(name).substr(name.size() - ext.size()) == ext;
     };
     if (endsWith(kModeExtension)) return PresetKind::Mode;
     if (endsWith(kAllModesExtension)) return PresetKind::AllModes;

@@ -22,7 +22,8 @@ using ::testing::HasSubstr;
 class CurveFile {
 public:
     CurveFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv-curve-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orv-curve-XXXXXX").string();
         dir_ = ::mkdtemp(pattern.data());
         image_.LoadDefaults();
     }
@@ -101,7 +102,8 @@ TEST(CliCurve, PrintsTheCurveModelsSumAtEveryDisplayFrequency) {
         std::string channel;
         int kind;
     };
-    for (const Case& c : {Case{"music-a", 0}, Case{"out-6", 14}, Case{"deq-a", 16}, Case{"mic-b", 3}}) {
+    for (const Case& c :
+         {Case{"music-a", 0}, Case{"out-6", 14}, Case{"deq-a", 16}, Case{"mic-b", 3}}) {
         SCOPED_TRACE(c.channel);
         const auto r = RunCli({"curve", path, "--channel", c.channel});
         ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -30,7 +30,9 @@ inline std::filesystem::path BuildDir() {
     return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
 }
 
-inline std::filesystem::path CliPath() { return BuildDir() / "cli" / "orv-cli"; }
+inline std::filesystem::path CliPath() {
+    return BuildDir() / "cli" / "orv-cli";
+}
 
 inline std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

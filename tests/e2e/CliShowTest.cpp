@@ -38,7 +38,8 @@ void Set(ParameterImage& image, const std::string& name, const std::string& valu
     ASSERT_NE(e, nullptr) << name;
     const ParameterParse parsed = ParseParameterValue(*e, value);
     ASSERT_TRUE(parsed.raw) << parsed.error;
-    const ByteArea area = e->area == ParameterArea::SystemBlock ? image.SystemBlock() : image.CurrentMode();
+    const ByteArea area =
+        e->area == ParameterArea::SystemBlock ? image.SystemBlock() : image.CurrentMode();
     WriteParameter(*e, area, image.EffectiveScene(), *parsed.raw);
 }
 
@@ -46,7 +47,8 @@ void Set(ParameterImage& image, const std::string& name, const std::string& valu
 void WriteModeFile(const std::string& path) {
     ParameterImage image;
     image.LoadDefaults();
-    TextToField("Party 派对", image.CurrentMode().Sub(layout::mode::kName, layout::mode::kNameSize));
+    TextToField("Party 派对",
+                image.CurrentMode().Sub(layout::mode::kName, layout::mode::kNameSize));
     Set(image, "music-a.eq.3.gain", "-6.0");
     Set(image, "music-a.eq.3.type", "P");
     Set(image, "mic-b.lpf.slope", "24dB Butuerworth");
@@ -96,7 +98,8 @@ TEST(CliShow, JsonOfAModeFileParsesBackWithTheSameContent) {
     EXPECT_FALSE(mode["parameters"]["music-a.gate.threshold"].Has("unit"));
     // Every named parameter of a mode is there, and nothing of the passwords.
     std::size_t modeEntries = 0;
-    for (const ParameterEntry& e : ParameterTable()) modeEntries += e.area == ParameterArea::CurrentMode;
+    for (const ParameterEntry& e : ParameterTable())
+        modeEntries += e.area == ParameterArea::CurrentMode;
     EXPECT_EQ(mode["parameters"].members.size(), modeEntries);
     EXPECT_THAT(r.out, Not(HasSubstr("password")));
 }
@@ -106,7 +109,8 @@ TEST(CliShow, AllModesFileListsEveryStoredModeByItsNumber) {
     ParameterImage image;
     image.LoadDefaults();
     for (int k = 1; k <= 21; ++k)
-        TextToField("Mode " + std::to_string(k), image.StoredMode(k).Sub(0, layout::mode::kNameSize));
+        TextToField("Mode " + std::to_string(k),
+                    image.StoredMode(k).Sub(0, layout::mode::kNameSize));
     // A damaged name: control characters must not reach the terminal.
     image.StoredMode(17).Set(0, 0x1B);
     image.StoredMode(17).Set(1, '[');

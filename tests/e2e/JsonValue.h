@@ -44,7 +44,9 @@ private:
         std::size_t at = 0;
 
         void Space() {
-            while (at < s.size() && (s[at] == ' ' || s[at] == '\n' || s[at] == '\r' || s[at] == '\t')) ++at;
+            while (at < s.size() &&
+                   (s[at] == ' ' || s[at] == '\n' || s[at] == '\r' || s[at] == '\t'))
+                ++at;
         }
         bool Eat(char c) {
             Space();
@@ -81,14 +83,30 @@ private:
                 if (at >= s.size()) return false;
                 const char e = s[at++];
                 switch (e) {
-                    case '"': out += '"'; break;
-                    case '\\': out += '\\'; break;
-                    case '/': out += '/'; break;
-                    case 'b': out += '\b'; break;
-                    case 'f': out += '\f'; break;
-                    case 'n': out += '\n'; break;
-                    case 'r': out += '\r'; break;
-                    case 't': out += '\t'; break;
+                    case '"':
+                        out += '"';
+                        break;
+                    case '\\':
+                        out += '\\';
+                        break;
+                    case '/':
+                        out += '/';
+                        break;
+                    case 'b':
+                        out += '\b';
+                        break;
+                    case 'f':
+                        out += '\f';
+                        break;
+                    case 'n':
+                        out += '\n';
+                        break;
+                    case 'r':
+                        out += '\r';
+                        break;
+                    case 't':
+                        out += '\t';
+                        break;
                     case 'u': {
                         if (at + 4 > s.size()) return false;
                         const std::string hex(s.substr(at, 4));
@@ -99,7 +117,8 @@ private:
                         Utf8(out, static_cast<unsigned>(cp));
                         break;
                     }
-                    default: return false;
+                    default:
+                        return false;
                 }
             }
             return false;

@@ -132,8 +132,8 @@ TEST(AllModesFile, RefusedFilesChangeNothing) {
         PresetError error;
     };
     const Case cases[] = {
-        {"empty.dat", PresetError::ShortFile},       {"short.dat", PresetError::ShortFile},
-        {"missing.dat", PresetError::ReadFailed},    {"preset.dia", PresetError::NotAllModesFile},
+        {"empty.dat", PresetError::ShortFile},    {"short.dat", PresetError::ShortFile},
+        {"missing.dat", PresetError::ReadFailed}, {"preset.dia", PresetError::NotAllModesFile},
         {"noext", PresetError::NotAllModesFile},
     };
     ParameterImage image;
@@ -167,9 +167,8 @@ TEST(AllModesFile, LoadWhileConnectedWritesEveryModeAndTheSystemUnderTheLock) {
     Prepare(image, 12, 1, false);
     RecordingLink link(true);
     ASSERT_EQ(AllModesFile::LoadBytes(image, FileOf(13, 6), link), PresetError::None);
-    EXPECT_THAT(link.requests,
-                ElementsAre(Request{CmdWriteMode, 1, true}, Request{CmdWriteSystem, 1, true},
-                            Request{-1, 0, true}));
+    EXPECT_THAT(link.requests, ElementsAre(Request{CmdWriteMode, 1, true},
+                                           Request{CmdWriteSystem, 1, true}, Request{-1, 0, true}));
 }
 
 TEST(AllModesFile, ExportReadsOnLineAndSavesOffLineOnlyWhenTheImageIsValid) {

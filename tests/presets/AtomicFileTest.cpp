@@ -56,7 +56,8 @@ TEST(AtomicFile, ReplacesAFileWholeKeepingItsPermissions) {
     ASSERT_EQ(SaveModeFile(dir / "keep.dia"), 0);
     EXPECT_NE(ReadAll(dir / "keep.dia"), kOldPreset);
     EXPECT_EQ(ReadAll(dir / "keep.dia").size(), ModeFile::kSize);
-    EXPECT_EQ(std::filesystem::status(dir / "keep.dia").permissions(), std::filesystem::perms(0640));
+    EXPECT_EQ(std::filesystem::status(dir / "keep.dia").permissions(),
+              std::filesystem::perms(0640));
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"keep.dia"});
 }
 

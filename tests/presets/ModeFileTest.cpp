@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "PresetTestSupport.h"
 #include "link/CommandCode.h"
 #include "presets/ModeFile.h"
-#include "PresetTestSupport.h"
 
 namespace orv {
 namespace {
@@ -34,7 +34,8 @@ TEST(ModeFile, SavesSystemBlockThenCurrentModeAndLoadsThemBack) {
 
     const auto file = ReadAll(dir / "preset.dia");
     ASSERT_EQ(file.size(), 2778u);
-    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 66), Bytes(source.SystemBlock()));
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 66),
+              Bytes(source.SystemBlock()));
     EXPECT_EQ(ModePart(file), Bytes(source.CurrentMode()));
 
     ParameterImage target;
@@ -63,7 +64,7 @@ TEST(ModeFile, AppendsTheExtensionOnlyWhenTheFileNameLacksIt) {
     const Case cases[] = {
         {"preset", "preset.dia"},
         {"preset.dia", "preset.dia"},
-        {"live.dia.backup", "live.dia.backup"},     // the name carries ".dia" already
+        {"live.dia.backup", "live.dia.backup"},        // the name carries ".dia" already
         {"old.dia.d/preset", "old.dia.d/preset.dia"},  // a folder's name does not count
     };
     ScratchFolder dir;
@@ -90,8 +91,8 @@ TEST(ModeFile, SaveAppliesEveryLinkOfTheCurrentModeFirst) {
     ParameterImage image;
     Prepare(image, 5);
     ByteArea cur = image.CurrentMode();
-    for (std::size_t at : {mode::kMicLink, mode::kMusicLink, mode::kLinkFront,
-                           mode::kLinkCentreSub, mode::kLinkRear, mode::kLinkSurround})
+    for (std::size_t at : {mode::kMicLink, mode::kMusicLink, mode::kLinkFront, mode::kLinkCentreSub,
+                           mode::kLinkRear, mode::kLinkSurround})
         cur.Set(at, 1);
     const auto before = Bytes(cur);
     ASSERT_EQ(ModeFile::Save(image, dir / "linked"), PresetError::None);
@@ -101,7 +102,8 @@ TEST(ModeFile, SaveAppliesEveryLinkOfTheCurrentModeFirst) {
         return std::vector<std::uint8_t>(b.begin() + static_cast<long>(at),
                                          b.begin() + static_cast<long>(at + n));
     };
-    EXPECT_EQ(slice(saved, mode::kMicB, layout::mic::kSize), slice(before, mode::kMicA, layout::mic::kSize));
+    EXPECT_EQ(slice(saved, mode::kMicB, layout::mic::kSize),
+              slice(before, mode::kMicA, layout::mic::kSize));
     EXPECT_EQ(slice(saved, mode::kMusicB, layout::music::kSize),
               slice(before, mode::kMusicA, layout::music::kSize));
     for (std::size_t s = 0; s < layout::output::kSets; ++s) {
@@ -145,7 +147,8 @@ TEST(ModeFile, LoadKeepsVolumesAndPasswordsAppliesLinksAndStoresTheByteSum) {
     EXPECT_EQ(Bytes(image.SentSystem()), systemBefore);
 
     std::vector<std::uint8_t> expected(raw.begin() + ModeFile::kModeOffset, raw.end());
-    std::copy_n(expected.begin() + mode::kMusicA, layout::music::kSize, expected.begin() + mode::kMusicB);
+    std::copy_n(expected.begin() + mode::kMusicA, layout::music::kSize,
+                expected.begin() + mode::kMusicB);
     unsigned sum = 0;
     for (std::uint8_t b : expected) sum += b;  // byte 2711 counts with its loaded value
     expected[mode::kSum] = static_cast<std::uint8_t>(sum);
@@ -160,7 +163,8 @@ TEST(ModeFile, IncompleteOrUnreadableFilesChangeNothing) {
         PresetError error;
     };
     for (std::size_t size : {0u, 1u, 66u, 2777u}) {
-        WriteAll(dir / ("short" + std::to_string(size) + ".dia"), std::vector<std::uint8_t>(size, 0x5A));
+        WriteAll(dir / ("short" + std::to_string(size) + ".dia"),
+                 std::vector<std::uint8_t>(size, 0x5A));
     }
     std::filesystem::create_directory(dir / "folder.dia");
     ASSERT_EQ(::mkfifo((dir / "pipe.dia").c_str(), 0600), 0);

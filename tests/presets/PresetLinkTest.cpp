@@ -78,7 +78,8 @@ TEST(PresetLink, ModeLoadWritesTheWholeModeOnceAndChangeDetectionFindsNothing) {
     ASSERT_EQ(processor.Log().size(), 1u);
     EXPECT_EQ(processor.Log()[0].code, CmdWriteMode);
     const auto& received = processor.CurrentMode();
-    EXPECT_EQ(std::vector<std::uint8_t>(received.begin(), received.end()), Bytes(open.image.CurrentMode()));
+    EXPECT_EQ(std::vector<std::uint8_t>(received.begin(), received.end()),
+              Bytes(open.image.CurrentMode()));
 }
 
 TEST(PresetLink, AllModesLoadQueuesTwentyOneModesAndTheSystemCountedByTheProgress) {

@@ -24,7 +24,8 @@ namespace orv::testing {
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv-presets-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orv-presets-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~ScratchFolder() {
@@ -47,7 +48,8 @@ inline std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
 
 inline void WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 // Fills an area with bytes that differ from position to position and from
@@ -62,9 +64,9 @@ inline void FillPattern(const ByteArea& area, unsigned seed) {
 
 // Clears the link flags of a mode block so that no link copy changes it.
 inline void ClearLinks(const ByteArea& mode) {
-    for (std::size_t at : {layout::mode::kMicLink, layout::mode::kMusicLink, layout::mode::kLinkFront,
-                           layout::mode::kLinkCentreSub, layout::mode::kLinkRear,
-                           layout::mode::kLinkSurround})
+    for (std::size_t at :
+         {layout::mode::kMicLink, layout::mode::kMusicLink, layout::mode::kLinkFront,
+          layout::mode::kLinkCentreSub, layout::mode::kLinkRear, layout::mode::kLinkSurround})
         mode.Set(at, 0);
 }
 
