@@ -1,0 +1,36 @@
+#pragma once
+// A page of the main window's tab strip. The main window creates each page
+// once as a child of the tab strip, shows the page of the selected tab and
+// calls the operations below, always in the page order music, dynamic EQ, mic,
+// effects host, output, system. The five output tabs share one page object.
+
+#include <QWidget>
+
+#include "pages/PageHost.h"
+
+namespace orv {
+
+class TabPage : public QWidget {
+public:
+    explicit TabPage(PageHost& host, QWidget* parent = nullptr) : QWidget(parent), host_(host) {}
+
+    // Reload every control from the image.
+    virtual void Refresh() = 0;
+    // Rewrite every text in the language of Host().UiChinese().
+    virtual void ApplyLanguage() = 0;
+    // Enable or grey out the controls easy mode hides (Host().FullMode()).
+    virtual void ApplyMode() = 0;
+
+    // System page only: show the levels of a level reply (code 12 or 24), and
+    // reload the values of the system block that arrived or changed.
+    virtual void ShowLevels(int replyCode) { (void)replyCode; }
+    virtual void RefreshSystemValues() {}
+
+protected:
+    PageHost& Host() const { return host_; }
+
+private:
+    PageHost& host_;
+};
+
+}  // namespace orv
