@@ -10,45 +10,12 @@
 #include "dsp/DisplayKinds.h"
 #include "dsp/GridFrequencies.h"
 #include "link/CurveModels.h"
+#include "link/EqChannelNames.h"
 #include "link/ParameterImage.h"
 #include "presets/ModeFile.h"
 
 namespace orv::cli {
 namespace {
-
-struct ChannelName {
-    std::string_view name;
-    int kind;  // EqGraphKind
-};
-
-constexpr std::array<ChannelName, 17> kChannels = {{
-    {"music-a", 0},
-    {"music-b", 1},
-    {"mic-a", 2},
-    {"mic-b", 3},
-    {"echo-a", 4},
-    {"echo-b", 5},
-    {"reverb", 6},
-    {"out-0", 8},
-    {"out-1", 9},
-    {"out-2", 10},
-    {"out-3", 11},
-    {"out-4", 12},
-    {"out-5", 13},
-    {"out-6", 14},
-    {"out-7", 15},
-    {"deq-a", 16},
-    {"deq-b", 17},
-}};
-
-std::string ChannelList() {
-    std::string out;
-    for (const ChannelName& c : kChannels) {
-        if (!out.empty()) out += ", ";
-        out += c.name;
-    }
-    return out;
-}
 
 // The shortest text that reads back as the same double: the display
 // frequency as the table holds it (10.2, 94, 1000, 32000).
@@ -62,12 +29,10 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (args.Positional().size() != 1) return UsageError(self, "curve needs exactly one FILE", io);
     const std::optional<std::string> channel = args.Value("channel");
     if (!channel) return UsageError(self, "curve needs --channel NAME", io);
-    const ChannelName* chosen = nullptr;
-    for (const ChannelName& c : kChannels)
-        if (c.name == *channel) chosen = &c;
+    const EqChannelName* chosen = FindEqChannel(*channel);
     if (!chosen)
-        return UsageError(self, "unknown channel '" + *channel + "' (one of " + ChannelList() + ")",
-                          io);
+        return UsageError(self,
+                          "unknown channel '" + *channel + "' (one of " + EqChannelList() + ")", io);
 
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
@@ -111,7 +76,7 @@ CliCommand CurveCommand() {
         "the level in dB to six decimals. The file is read as the GUI loads it,\n"
         "with its channel links applied.\n\n"
         "Channels: " +
-        ChannelList() +
+        EqChannelList() +
         ".\n"
         "out-0 .. out-7 are the outputs of the mode's scene (Auto: scene 1);\n"
         "deq-a and deq-b are the dynamic EQ of music A and B.\n\n"
