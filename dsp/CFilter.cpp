@@ -86,9 +86,12 @@ void CFilter::AttachBand(ByteArea band) {
         Recompute();
         return;
     }
+    // Attaching only reads the record: a stray q byte (a corrupt file or reply)
+    // is clamped for the math but stays in the image as it came, so loading it
+    // never makes the change detector send a band nobody edited.
     freqHz_ = IndexToFreq(band_.GetU16(eqb::kFreq));
-    StoreQIndex(band_.Get(eqb::kQ));
-    StoreGainRaw(band_.Get(eqb::kGain));
+    qValue_ = IndexToQ(std::clamp<int>(band_.Get(eqb::kQ), 0, kMaxQIndex));
+    gainDb_ = RawToDb(band_.Get(eqb::kGain));
     const int type = band_.Get(eqb::kType);
     type_ = IsBandType(type) ? type : EQ_BYPASS;
     Recompute();

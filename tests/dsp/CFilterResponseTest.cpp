@@ -267,7 +267,9 @@ TEST(CFilterResponse, CorruptRecordsStayInsideTheTables) {
     EXPECT_DOUBLE_EQ(b.GetFreqHz(), 20600.0);
     EXPECT_EQ(b.GetType(), EQ_BYPASS);  // unknown kind draws flat
     EXPECT_EQ(band.bytes[4], 9);        // and the byte is kept
-    EXPECT_EQ(b.GetQIndex(), 100);      // q is clamped and written back
+    EXPECT_EQ(band.bytes[3], 200);      // q is clamped for the math only:
+    EXPECT_DOUBLE_EQ(b.GetQValue(), 128.0);  // the byte stays as it came
+    EXPECT_EQ(band.bytes[2], 255);
     b.SetType(EQ_PEAK);
     for (double db : b.ResponseDb()) ASSERT_TRUE(std::isfinite(db));
 
