@@ -32,7 +32,9 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kMicALimiter = layout::mode::kMicA + layout::mic::kLimiter;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // Posted notices with the moment they were posted, taken on the bench's thread.
 class TimedNotices : public LinkNotices {
@@ -78,8 +80,8 @@ public:
             processor.KeepLog(false);
             processor.SetFrameObserver([this](const ReceivedFrame& f) {
                 std::lock_guard lock(mutex_);
-                arrivals_.push_back({f.code, f.bytes.size() > 6 ? f.bytes[6] : std::uint8_t{0},
-                                     Clock::now()});
+                arrivals_.push_back(
+                    {f.code, f.bytes.size() > 6 ? f.bytes[6] : std::uint8_t{0}, Clock::now()});
                 arrived_.notify_all();
             });
         });
@@ -147,7 +149,9 @@ private:
     std::vector<Arrival> arrivals_;
 };
 
-bool IsPoll(const Link::Arrival& a) { return a.code == CmdPollA || a.code == CmdPollB; }
+bool IsPoll(const Link::Arrival& a) {
+    return a.code == CmdPollA || a.code == CmdPollB;
+}
 
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
@@ -167,7 +171,10 @@ void BM_UsbIdleExchangePeriod(benchmark::State& state) {
         last = next;
     }
 }
-BENCHMARK(BM_UsbIdleExchangePeriod)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsbIdleExchangePeriod)
+    ->UseManualTime()
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond);
 
 // Each iteration: an edit at a random moment, timed until its frame reached the
 // processor. The median and the 95th percentile are the counters.

@@ -114,7 +114,8 @@ void FakeHidDevice::FailNextWrites(int count) {
 void FakeHidDevice::Unplug() {
     {
         std::lock_guard lock(mutex_);
-        if (open_ != nullptr) unplugged_.push_back(open_->path);
+        if (open_ != nullptr)
+            unplugged_.push_back(open_->path);
         else
             for (const auto& e : entries_) unplugged_.push_back(e.path);
     }

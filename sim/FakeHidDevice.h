@@ -43,10 +43,10 @@ public:
 
     // How the peer's answer is cut into input reports.
     struct InputShape {
-        int bytesPerReport = 31;     // data bytes per report, 1..31
-        int emptyReportsBefore = 0;  // reports with N = 0 before every data report
-        bool overlongCounts = false; // N = 0xFF; only the read length tells the data
-        bool shortReads = false;     // reads end after the data, without padding
+        int bytesPerReport = 31;      // data bytes per report, 1..31
+        int emptyReportsBefore = 0;   // reports with N = 0 before every data report
+        bool overlongCounts = false;  // N = 0xFF; only the read length tells the data
+        bool shortReads = false;      // reads end after the data, without padding
     };
 
     // The UART peer: bytes that reached the processor in, its answer out.

@@ -20,9 +20,13 @@ constexpr std::chrono::milliseconds kReappearTimeout{3000};
 
 }  // namespace
 
-HidapiDevice::HidapiDevice() { hid_init(); }
+HidapiDevice::HidapiDevice() {
+    hid_init();
+}
 
-HidapiDevice::~HidapiDevice() { Close(); }
+HidapiDevice::~HidapiDevice() {
+    Close();
+}
 
 std::vector<std::string> HidapiDevice::Enumerate() {
     std::lock_guard lock(mutex_);
@@ -65,8 +69,8 @@ int HidapiDevice::ReadReport(std::span<std::uint8_t, kHidReportSize> report,
     // every write for the length of its wait.
     hid_device_* device = device_;
     if (device == nullptr) return -1;
-    int got = hid_read_timeout(device, report.data(), report.size(),
-                               static_cast<int>(timeout.count()));
+    int got =
+        hid_read_timeout(device, report.data(), report.size(), static_cast<int>(timeout.count()));
     return got < 0 ? -1 : got;
 }
 

@@ -131,11 +131,10 @@ bool HidrawControlTransfer::SendOutputReport(const Location& where,
     constexpr std::uint8_t kSetReport = 0x09;
     constexpr std::uint16_t kOutputReportId0 = 0x0200;
     std::vector<unsigned char> data(report.begin(), report.end());
-    int sent = libusb_control_transfer(usb.Handle(), kClassInterfaceOut, kSetReport,
-                                       kOutputReportId0,
-                                       static_cast<std::uint16_t>(where.interfaceNumber),
-                                       data.data(), static_cast<std::uint16_t>(data.size()),
-                                       static_cast<unsigned>(timeout.count()));
+    int sent = libusb_control_transfer(
+        usb.Handle(), kClassInterfaceOut, kSetReport, kOutputReportId0,
+        static_cast<std::uint16_t>(where.interfaceNumber), data.data(),
+        static_cast<std::uint16_t>(data.size()), static_cast<unsigned>(timeout.count()));
     return sent == static_cast<int>(data.size());
 }
 

@@ -34,14 +34,10 @@ std::optional<HidReport> UsbBridge::UartConfiguration(int baudCode, int parityCo
     auto baud = std::find_if(kBaudWire.begin(), kBaudWire.end(),
                              [&](const BaudWire& b) { return b.code == baudCode; });
     if (baud == kBaudWire.end()) return std::nullopt;
-    std::uint8_t parity = 0;
-    switch (parityCode) {
-        case 1: parity = 0x08; break;  // odd
-        case 2: parity = 0x18; break;  // even
-        case 3: parity = 0x38; break;  // space
-        case 4: parity = 0x00; break;  // none
-        default: return std::nullopt;
-    }
+    // Parity codes 1 odd, 2 even, 3 space, 4 none.
+    constexpr std::array<std::uint8_t, 4> kParityBits{0x08, 0x18, 0x38, 0x00};
+    if (parityCode < 1 || parityCode > 4) return std::nullopt;
+    const std::uint8_t parity = kParityBits[static_cast<std::size_t>(parityCode - 1)];
     if (stopCode != 1 && stopCode != 2) return std::nullopt;
     if (dataCode < 1 || dataCode > 4) return std::nullopt;
     if (interval < 0 || interval > 0xFF) return std::nullopt;
@@ -57,8 +53,7 @@ std::optional<HidReport> UsbBridge::UartConfiguration(int baudCode, int parityCo
     return report;
 }
 
-std::span<const std::uint8_t> UsbBridge::ReportData(std::span<const std::uint8_t> report,
-                                                    int got) {
+std::span<const std::uint8_t> UsbBridge::ReportData(std::span<const std::uint8_t> report, int got) {
     if (got < 1 || report.empty()) return {};
     const std::size_t arrived = std::min<std::size_t>(static_cast<std::size_t>(got), report.size());
     const std::size_t count =
@@ -91,7 +86,9 @@ int UsbBridge::OpenDevicePath(const std::string& path) {
     return handle_;
 }
 
-bool UsbBridge::Valid(int handle) const { return handle != kNoHandle && handle == handle_; }
+bool UsbBridge::Valid(int handle) const {
+    return handle != kNoHandle && handle == handle_;
+}
 
 std::optional<HidIdentity> UsbBridge::GetAttributes(int handle) {
     std::lock_guard lock(deviceMutex_);

@@ -115,8 +115,7 @@ public:
     static std::optional<HidReport> UartConfiguration(int baudCode, int parityCode, int stopCode,
                                                       int dataCode, int interval);
     // The data bytes of one input report of `got` bytes, with the count clamped.
-    static std::span<const std::uint8_t> ReportData(std::span<const std::uint8_t> report,
-                                                    int got);
+    static std::span<const std::uint8_t> ReportData(std::span<const std::uint8_t> report, int got);
 
 private:
     bool Valid(int handle) const;  // deviceMutex_ held

@@ -48,7 +48,9 @@ public:
     std::string Root() const { return root_.string(); }
 
 private:
-    static void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+    static void Write(const fs::path& file, const std::string& text) {
+        std::ofstream(file) << text;
+    }
     fs::path root_;
 };
 

@@ -60,18 +60,20 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
     };
     const Case cases[] = {
         {"full reports", {}, {}},
-        {"empty reports and short reads", {.bytesPerReport = 13, .emptyReportsBefore = 2,
-                                           .shortReads = true}, {}},
+        {"empty reports and short reads",
+         {.bytesPerReport = 13, .emptyReportsBefore = 2, .shortReads = true},
+         {}},
         {"over-long counts", {.overlongCounts = true}, {}},
         {"one byte per report", {.bytesPerReport = 1}, {}},
         // The system block in 18 chunks 45 ms apart: longer in all than the reply
         // time-out, so the count of empty polls must start again at every chunk.
-        {"an answer spread over many polls", {}, {.fault = Fault::SplitReply,
-                                                  .code = CmdReadSystem, .chunkSize = 4,
-                                                  .chunkGap = 45ms}},
+        {"an answer spread over many polls",
+         {},
+         {.fault = Fault::SplitReply, .code = CmdReadSystem, .chunkSize = 4, .chunkGap = 45ms}},
         {"noise before every answer", {}, {.fault = Fault::NoiseFirst}},
-        {"a late answer, within the time-out", {}, {.fault = Fault::DelayedReply,
-                                                    .code = CmdHandshake, .delay = 150ms}},
+        {"a late answer, within the time-out",
+         {},
+         {.fault = Fault::DelayedReply, .code = CmdHandshake, .delay = 150ms}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +153,8 @@ TEST(UsbLink, QueuedPacketsGoBeforeAPendingEdit) {
         5s));
     auto codes = h.Codes(from);
     // A poll may have been on its way when the packets were queued.
-    if (!codes.empty() && (codes[0] == CmdPollA || codes[0] == CmdPollB)) codes.erase(codes.begin());
+    if (!codes.empty() && (codes[0] == CmdPollA || codes[0] == CmdPollB))
+        codes.erase(codes.begin());
     ASSERT_GE(codes.size(), 4u);
     EXPECT_EQ(std::vector<std::uint8_t>(codes.begin(), codes.begin() + 4),
               (std::vector<std::uint8_t>{CmdReadSystem, CmdReadSystem, CmdReadSystem, CmdLimiter}));
@@ -165,7 +168,8 @@ TEST(UsbLink, FramesAreCutIntoFullPieces) {
     ASSERT_FALSE(reports.empty());
     const std::vector<std::uint8_t> handshake{31, 0xFF, 0x55, 0x03, 0x00, 0x7F, 0x00, 0x82};
     EXPECT_TRUE(std::equal(handshake.begin(), handshake.end(), reports[0].begin()));
-    EXPECT_TRUE(std::all_of(reports[0].begin() + 8, reports[0].end(), [](auto b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(reports[0].begin() + 8, reports[0].end(), [](auto b) { return b == 0; }));
     EXPECT_EQ(reports.size(), h.Frames().size());  // every short frame is one piece
 
     // The current mode: 2719 bytes, 88 pieces, the last with 22 bytes and 9 zeros.
@@ -358,8 +362,7 @@ TEST(UsbPort, OpenRefusesWhatIsNotAWorkingBridge) {
         {"identity cannot be read", {.identityReadable = false}, "获取设备VID PID失败"},
         {"another product id", {.identity = {0x1A86, 0xE011, 0x0100}}, "设备VID PID不正确"},
         {"another vendor id", {.identity = {0x1A87, 0xE010, 0x0100}}, "设备VID PID不正确"},
-        {"gone after its configuration", {.survivesConfiguration = false},
-         "InitThreadData 失败！"},
+        {"gone after its configuration", {.survivesConfiguration = false}, "InitThreadData 失败！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,12 +383,12 @@ TEST(UsbPort, OpenRefusesWhatIsNotAWorkingBridge) {
 
 TEST(UsbPort, CandidatesAreTheBridgesInDeviceOrder) {
     using Entry = FakeHidDevice::Entry;
-    UsbLinkHarness h(UsbLinkHarness::FastPacing(),
-                     {Entry{.path = "/dev/hidraw0"},
-                      Entry{.path = "/dev/hidraw1", .identity = {0x1A86, 0xE011, 0}},
-                      Entry{.path = "/dev/hidraw2", .opens = false},
-                      Entry{.path = "/dev/hidraw3", .identityReadable = false},
-                      Entry{.path = "/dev/hidraw5"}});
+    UsbLinkHarness h(
+        UsbLinkHarness::FastPacing(),
+        {Entry{.path = "/dev/hidraw0"},
+         Entry{.path = "/dev/hidraw1", .identity = {0x1A86, 0xE011, 0}},
+         Entry{.path = "/dev/hidraw2", .opens = false},
+         Entry{.path = "/dev/hidraw3", .identityReadable = false}, Entry{.path = "/dev/hidraw5"}});
     EXPECT_EQ(h.port.FindUsbCandidates(),
               (std::vector<std::string>{"/dev/hidraw0", "/dev/hidraw5"}));
     EXPECT_FALSE(h.device.IsOpen());  // every handle closed again
