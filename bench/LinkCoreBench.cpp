@@ -51,13 +51,19 @@ void NextChangeLastGroup(benchmark::State& state) {
         NextChange(l.link);
         benchmark::DoNotOptimize(l.link.buildRecord.bytes[4]);
     }
-    if (l.link.buildRecord.Code() != CmdOutputScene) state.SkipWithError("expected the scene frame");
+    if (l.link.buildRecord.Code() != CmdOutputScene)
+        state.SkipWithError("expected the scene frame");
 }
 BENCHMARK(NextChangeLastGroup);
 
 std::vector<std::uint8_t> ModeReply(std::uint8_t index) {
     VirtualProcessor sim;
-    const std::vector<std::uint8_t> request{0xFF, 0x55, 0x03, 0x00, CmdReadMode, index,
+    const std::vector<std::uint8_t> request{0xFF,
+                                            0x55,
+                                            0x03,
+                                            0x00,
+                                            CmdReadMode,
+                                            index,
                                             static_cast<std::uint8_t>(3 + CmdReadMode + index)};
     return sim.Feed(request);
 }
@@ -77,7 +83,8 @@ void ParseModeReply(benchmark::State& state) {
         l.link.buildRecord.bytes[5] = index;
         bool done = false;
         for (std::size_t at = 0; at < reply.size(); at += chunk)
-            done = ParseReply(l.link, 1, std::span(reply).subspan(at, std::min(chunk, reply.size() - at)));
+            done = ParseReply(l.link, 1,
+                              std::span(reply).subspan(at, std::min(chunk, reply.size() - at)));
         accepted = accepted && done;
     }
     if (!accepted) state.SkipWithError("the reply was not accepted");

@@ -75,7 +75,8 @@ std::vector<std::uint8_t> Framed(std::uint8_t code, const std::vector<std::uint8
 std::size_t BodySize(FuzzedDataProvider& in) {
     static constexpr std::size_t kKnown[] = {1, 2, 12, 21, 66, 2713};
     if (in.ConsumeBool()) return in.ConsumeIntegralInRange<std::size_t>(0, 4300);
-    const std::size_t known = kKnown[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kKnown) - 1)];
+    const std::size_t known =
+        kKnown[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kKnown) - 1)];
     return known + in.ConsumeIntegralInRange<std::size_t>(0, 2) - 1;
 }
 
@@ -120,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 1: {  // a record handed straight to the handler, whatever its length field says
                 FrameRecord reply;
-                const auto bytes = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, kFrameAreaSize));
+                const auto bytes = in.ConsumeBytes<std::uint8_t>(
+                    in.ConsumeIntegralInRange<std::size_t>(0, kFrameAreaSize));
                 std::copy(bytes.begin(), bytes.end(), reply.bytes.begin());
                 reply.rxLength = reply.Length();
                 HandleDataReply(link, reply, link.buildRecord);
@@ -143,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             default: {  // a chunk from the line, for the open kind or the other one
                 const int kind = in.ConsumeIntegralInRange(0, 3);
-                const auto chunk = in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 6000));
+                const auto chunk =
+                    in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 6000));
                 ParseReply(link, kind, chunk);
                 break;
             }

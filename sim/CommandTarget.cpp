@@ -13,16 +13,21 @@ using Area = CommandTarget::Area;
 
 constexpr std::array<std::size_t, 8> kMixChannelOrder{0, 2, 3, 4, 6, 1, 5, 7};
 
-std::size_t Channel(std::size_t set, std::size_t ch) { return l::mode::OutputChannel(set, ch); }
+std::size_t Channel(std::size_t set, std::size_t ch) {
+    return l::mode::OutputChannel(set, ch);
+}
 
 CommandTarget ModeBytes(std::size_t offset, std::size_t size, std::size_t from = 6) {
     return {Kind::Copy, Area::Mode, offset, size, from};
 }
-CommandTarget SystemByte(std::size_t offset) { return {Kind::Copy, Area::System, offset, 1, 6}; }
+CommandTarget SystemByte(std::size_t offset) {
+    return {Kind::Copy, Area::System, offset, 1, 6};
+}
 
 // Echo A, echo B and reverb fields of CmdLevel / CmdLevelButton 0..7.
 std::optional<std::size_t> EffectLevelOffset(unsigned field, bool button) {
-    constexpr std::array<std::size_t, 3> kBlocks{l::mode::kEchoA, l::mode::kEchoB, l::mode::kReverb};
+    constexpr std::array<std::size_t, 3> kBlocks{l::mode::kEchoA, l::mode::kEchoB,
+                                                 l::mode::kReverb};
     const std::size_t block = kBlocks[field / 3 < 2 ? field / 3 : 2];
     if (field >= 6) {  // reverb: 6 volume, 7 direct
         const std::size_t send = field == 6 ? l::reverb::kVolume : l::reverb::kDirect;
@@ -47,8 +52,8 @@ std::optional<CommandTarget> LevelTarget(unsigned field, bool button, std::size_
     }
     auto mix = MixFieldOf(field);
     if (!mix) return std::nullopt;
-    const std::size_t send = Channel(set, mix->channel) + l::output::kMix +
-                             mix->source * l::mixsend::kSize;
+    const std::size_t send =
+        Channel(set, mix->channel) + l::output::kMix + mix->source * l::mixsend::kSize;
     return ModeBytes(send + (button ? l::mixsend::kButton : l::mixsend::kLevel), 1);
 }
 
@@ -74,10 +79,14 @@ std::optional<std::size_t> LimiterOffset(unsigned index, std::size_t set) {
 
 std::optional<std::size_t> GateOffset(unsigned index) {
     switch (index) {
-        case 0: return l::mode::kMicA + l::mic::kGate;
-        case 1: return l::mode::kMicB + l::mic::kGate;
-        case 2: return l::mode::kMusicA + l::music::kGate;
-        default: return std::nullopt;
+        case 0:
+            return l::mode::kMicA + l::mic::kGate;
+        case 1:
+            return l::mode::kMicB + l::mic::kGate;
+        case 2:
+            return l::mode::kMusicA + l::music::kGate;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -118,19 +127,52 @@ std::optional<CommandTarget> Wrap(std::optional<std::size_t> offset, std::size_t
 
 std::uint16_t ExpectedLength(std::uint8_t code) {
     switch (code) {
-        case 1: case 2: case 11: case 19: case 20: case 135: case 137: return 4;
-        case 5: case 6: case 8: case 9: return 5;
-        case 4: case 7: case 10: return 7;
-        case 3: case 18: return 8;
-        case 17: return 13;
-        case 12: case 13: case 24: case 127: case 128: case 129: case 130: case 133:
-        case 138: case 139: case 142: return 3;
-        case 131: return 3 + l::sys::kSize;
-        case 132: return 3 + l::mode::kSize;
-        case 134: return 3 + l::mode::kNameSize;
-        case 140: return 2 + 2 * l::sys::kSystemPasswordSize;
-        case 141: return 2 + 2 * l::sys::kPanelPasswordSize;
-        default: return 0;
+        case 1:
+        case 2:
+        case 11:
+        case 19:
+        case 20:
+        case 135:
+        case 137:
+            return 4;
+        case 5:
+        case 6:
+        case 8:
+        case 9:
+            return 5;
+        case 4:
+        case 7:
+        case 10:
+            return 7;
+        case 3:
+        case 18:
+            return 8;
+        case 17:
+            return 13;
+        case 12:
+        case 13:
+        case 24:
+        case 127:
+        case 128:
+        case 129:
+        case 130:
+        case 133:
+        case 138:
+        case 139:
+        case 142:
+            return 3;
+        case 131:
+            return 3 + l::sys::kSize;
+        case 132:
+            return 3 + l::mode::kSize;
+        case 134:
+            return 3 + l::mode::kNameSize;
+        case 140:
+            return 2 + 2 * l::sys::kSystemPasswordSize;
+        case 141:
+            return 2 + 2 * l::sys::kPanelPasswordSize;
+        default:
+            return 0;
     }
 }
 
@@ -238,7 +280,8 @@ std::optional<CommandTarget> LocateCommandTarget(std::span<const std::uint8_t> f
             return Wrap(ExciterOffset(index), l::exciter::kSize, 7);
         case 19:  // CmdGain
             if (index == 0)
-                return CommandTarget{Kind::LowNibble, Area::System, l::sys::kPitchSensitivity, 1, 6};
+                return CommandTarget{Kind::LowNibble, Area::System, l::sys::kPitchSensitivity, 1,
+                                     6};
             if (index == 1) return ModeBytes(l::mode::kMicA + l::mic::kLevel, 1);
             if (index == 2) return ModeBytes(l::mode::kMicB + l::mic::kLevel, 1);
             if (index <= 6) return SystemByte(l::sys::kInputGain + index - 3);

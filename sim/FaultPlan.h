@@ -26,11 +26,11 @@ enum class Fault {
 
 struct FaultPlan {
     Fault fault = Fault::None;
-    int after = 0;   // frames answered normally before the fault starts
-    int times = 0;   // frames the fault hits; 0 = every one from then on
-    int code = -1;   // only frames with this command code (-1: any code)
+    int after = 0;  // frames answered normally before the fault starts
+    int times = 0;  // frames the fault hits; 0 = every one from then on
+    int code = -1;  // only frames with this command code (-1: any code)
     std::uint8_t refusalStatus = 2;
-    std::size_t chunkSize = 3;             // SplitReply: bytes per chunk
+    std::size_t chunkSize = 3;              // SplitReply: bytes per chunk
     std::chrono::milliseconds chunkGap{1};  // SplitReply: time between chunks
     std::chrono::milliseconds delay{300};   // DelayedReply
     int breakAfter = -1;  // after this many frames nothing more is answered (-1: never)

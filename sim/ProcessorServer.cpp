@@ -14,8 +14,7 @@ bool ProcessorServer::Run() {
     const auto start = Clock::now() - processor_.Now();
     std::vector<pollfd> fds;
     while (true) {
-        const auto elapsed =
-            std::chrono::duration_cast<VirtualProcessor::ms>(Clock::now() - start);
+        const auto elapsed = std::chrono::duration_cast<VirtualProcessor::ms>(Clock::now() - start);
         processor_.Advance(elapsed - processor_.Now());
         if (lineUp_ && processor_.LineClosed()) {
             lineUp_ = false;

@@ -26,7 +26,9 @@ PseudoTerminal& PseudoTerminal::operator=(PseudoTerminal&& other) noexcept {
     return *this;
 }
 
-PseudoTerminal::~PseudoTerminal() { Close(); }
+PseudoTerminal::~PseudoTerminal() {
+    Close();
+}
 
 bool PseudoTerminal::Open(std::string* error) {
     Close();

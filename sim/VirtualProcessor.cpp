@@ -58,7 +58,9 @@ bool ChecksumOk(std::span<const std::uint8_t> frame) {
     return static_cast<std::uint8_t>(sum & 0xFF) == frame.back();
 }
 
-bool CarriesSecret(std::uint8_t code) { return code == 131 || code == 140 || code == 141; }
+bool CarriesSecret(std::uint8_t code) {
+    return code == 131 || code == 140 || code == 141;
+}
 
 // ---- Factory state -----------------------------------------------------------
 
@@ -178,7 +180,8 @@ VirtualProcessor::VirtualProcessor(const FactorySettings& factory)
 // ---- The image ---------------------------------------------------------------
 
 std::span<std::uint8_t> VirtualProcessor::StoredMode(int k) {
-    return std::span<std::uint8_t>(allModes_).subspan(l::StoredMode(std::size_t(k)), l::mode::kSize);
+    return std::span<std::uint8_t>(allModes_).subspan(l::StoredMode(std::size_t(k)),
+                                                      l::mode::kSize);
 }
 std::span<const std::uint8_t> VirtualProcessor::StoredMode(int k) const {
     return std::span<const std::uint8_t>(allModes_).subspan(l::StoredMode(std::size_t(k)),
@@ -249,7 +252,8 @@ void VirtualProcessor::ScanInput() {
     std::size_t pos = 0;
     const std::size_t n = input_.size();
     while (!lineClosed_) {
-        while (pos < n && !(input_[pos] == 0xFF && (pos + 1 == n || input_[pos + 1] == 0x55))) ++pos;
+        while (pos < n && !(input_[pos] == 0xFF && (pos + 1 == n || input_[pos + 1] == 0x55)))
+            ++pos;
         if (n - pos < 4) break;
         const std::size_t length = input_[pos + 2] | (input_[pos + 3] << 8);
         if (length < 3 || length > kMaxRequestLength) {
@@ -301,7 +305,8 @@ void VirtualProcessor::HandleFrame(std::span<const std::uint8_t> frame) {
                 return;
             case Fault::OverlongReply: {
                 Bytes body(kOverlongLength - 2);
-                for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i);
+                for (std::size_t i = 0; i < body.size(); ++i)
+                    body[i] = static_cast<std::uint8_t>(i);
                 Queue(Frame(code, body), ms{0});
                 return;
             }
@@ -337,7 +342,8 @@ void VirtualProcessor::Send(std::vector<std::uint8_t> answer, std::uint8_t code,
             const std::size_t size = std::max<std::size_t>(plan_.chunkSize, 1);
             for (std::size_t at = 0; at < answer.size(); at += size) {
                 const std::size_t end = std::min(answer.size(), at + size);
-                Queue(Bytes(answer.begin() + std::ptrdiff_t(at), answer.begin() + std::ptrdiff_t(end)),
+                Queue(Bytes(answer.begin() + std::ptrdiff_t(at),
+                            answer.begin() + std::ptrdiff_t(end)),
                       at == 0 ? ms{0} : plan_.chunkGap);
             }
             break;
@@ -416,15 +422,17 @@ std::vector<std::uint8_t> VirtualProcessor::Answer(std::span<const std::uint8_t>
         }
         case 128:  // CmdReadName
             if (index > l::kStoredModeCount) return Ack(code, kRefused);
-            return Frame(code, Indexed(index, (index == 0 ? std::span<const std::uint8_t>(currentMode_)
-                                                          : StoredMode(index))
-                                                  .first(l::mode::kNameSize)));
+            return Frame(code,
+                         Indexed(index, (index == 0 ? std::span<const std::uint8_t>(currentMode_)
+                                                    : StoredMode(index))
+                                            .first(l::mode::kNameSize)));
         case 129:  // CmdReadSystem: the block from byte 5
             return Frame(code, SystemBlock());
         case 130:  // CmdReadMode
             if (index > l::kStoredModeCount) return Ack(code, kRefused);
-            return Frame(code, Indexed(index, index == 0 ? std::span<const std::uint8_t>(currentMode_)
-                                                         : StoredMode(index)));
+            return Frame(code,
+                         Indexed(index, index == 0 ? std::span<const std::uint8_t>(currentMode_)
+                                                   : StoredMode(index)));
         case 131: {  // CmdWriteSystem
             // The passwords change only through the password commands, which
             // check the old one; a system block written from a file keeps them.
@@ -522,12 +530,23 @@ std::vector<std::uint8_t> VirtualProcessor::ApplyParameter(std::span<const std::
         if (code == kCmdLink && frame[6] != 0) {
             // A link that is switched on makes the B side follow at once.
             switch (frame[5]) {
-                case 0: CopyMic(); break;
-                case 1: CopyMusic(); break;
-                case 2: CopyOutputPair(0); break;
-                case 4: CopyOutputPair(4); break;
-                case 5: CopyOutputPair(6); break;
-                default: break;
+                case 0:
+                    CopyMic();
+                    break;
+                case 1:
+                    CopyMusic();
+                    break;
+                case 2:
+                    CopyOutputPair(0);
+                    break;
+                case 4:
+                    CopyOutputPair(4);
+                    break;
+                case 5:
+                    CopyOutputPair(6);
+                    break;
+                default:
+                    break;
             }
         }
         ApplyLinks(target->offset);
@@ -544,7 +563,8 @@ void VirtualProcessor::ApplyLinks(std::size_t offset) {
     if (in(l::mode::kMicA, l::mic::kSize) && currentMode_[l::mode::kMicLink]) CopyMic();
     if (in(l::mode::kMusicA, l::music::kSize) && currentMode_[l::mode::kMusicLink]) CopyMusic();
     if (in(l::mode::kOutputs, l::output::kSets * l::output::kSetSize)) {
-        const std::size_t ch = (offset - l::mode::kOutputs) % l::output::kSetSize / l::output::kSize;
+        const std::size_t ch =
+            (offset - l::mode::kOutputs) % l::output::kSetSize / l::output::kSize;
         if (ch == 0 && currentMode_[l::mode::kLinkFront]) CopyOutputPair(0);
         if (ch == 4 && currentMode_[l::mode::kLinkRear]) CopyOutputPair(4);
         if (ch == 6 && currentMode_[l::mode::kLinkSurround]) CopyOutputPair(6);
@@ -566,7 +586,8 @@ void VirtualProcessor::CopyMusic() {
 void VirtualProcessor::CopyOutputPair(std::size_t left) {
     for (std::size_t set = 0; set < l::output::kSets; ++set) {
         const auto from = currentMode_.begin() + std::ptrdiff_t(l::mode::OutputChannel(set, left));
-        const auto to = currentMode_.begin() + std::ptrdiff_t(l::mode::OutputChannel(set, left + 1));
+        const auto to =
+            currentMode_.begin() + std::ptrdiff_t(l::mode::OutputChannel(set, left + 1));
         std::copy(from + l::output::kMute + 1, from + l::output::kDelay, to + l::output::kMute + 1);
     }
 }

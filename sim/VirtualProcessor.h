@@ -40,8 +40,9 @@ public:
     // Acknowledgement status bytes.
     static constexpr std::uint8_t kAccepted = 0;
     static constexpr std::uint8_t kWrongPassword = 1;  // a password change with a wrong old one
-    static constexpr std::uint8_t kRefused = 2;        // an index out of range, a mode that cannot be stored
-    static constexpr std::uint8_t kMalformed = 3;      // unknown code or a length that does not fit it
+    static constexpr std::uint8_t kRefused =
+        2;  // an index out of range, a mode that cannot be stored
+    static constexpr std::uint8_t kMalformed = 3;  // unknown code or a length that does not fit it
 
     // The longest frame the processor takes in: a mode write.
     static constexpr std::uint16_t kMaxRequestLength = 3 + layout::mode::kSize;

@@ -169,7 +169,7 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 // Makes `link` point at `target`; an existing symbolic link is replaced, any
 // other file is left alone.
 bool MakeLink(const std::string& link, const std::string& target) {
-    struct stat st{};
+    struct stat st {};
     if (lstat(link.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode)) {
             errno = EEXIST;
@@ -199,7 +199,7 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 }
 
 bool StdinIsPipe() {
-    struct stat st{};
+    struct stat st {};
     return fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     int signalPipe[2];
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return Fail("pipe failed");
     gSignalPipe = signalPipe[1];
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);

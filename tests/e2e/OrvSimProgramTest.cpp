@@ -3,14 +3,13 @@
 // and dump, the frame log and the command line.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -158,9 +157,13 @@ TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
     dat[kAllModesSize - 1] = 1;
     const std::string load = TempPath("load.dat"), dump = TempPath("dump.dat"),
                       frames = TempPath("frames.log"), link = TempPath("line");
-    { std::ofstream(load, std::ios::binary).write(reinterpret_cast<const char*>(dat.data()), std::streamsize(dat.size())); }
+    {
+        std::ofstream(load, std::ios::binary)
+            .write(reinterpret_cast<const char*>(dat.data()), std::streamsize(dat.size()));
+    }
 
-    SimProcess sim({"--load", load, "--dump-dat", dump, "--frames", frames, "--status", "5", "--link", link});
+    SimProcess sim(
+        {"--load", load, "--dump-dat", dump, "--frames", frames, "--status", "5", "--link", link});
     const std::string path = sim.FirstLine();
     ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
     char target[256] = {};
@@ -183,7 +186,7 @@ TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
 
     sim.Signal(SIGTERM);
     EXPECT_EQ(sim.Wait(), 0);
-    struct stat st{};
+    struct stat st {};
     EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link is removed on exit";
 
     Bytes want = dat;
@@ -201,7 +204,8 @@ TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
     std::istringstream first(lines[0]);
     std::string time, code, index, length, verdict, hex;
     first >> time >> code >> index >> length >> verdict >> hex;
-    EXPECT_EQ(code + " " + index + " " + length + " " + verdict + " " + hex, "127 0 3 ok ff5503007f0082");
+    EXPECT_EQ(code + " " + index + " " + length + " " + verdict + " " + hex,
+              "127 0 3 ok ff5503007f0082");
     // The password change shows neither its index byte nor its payload.
     EXPECT_NE(lines[3].find(" 140 - 14 ok -"), std::string::npos) << lines[3];
     EXPECT_EQ(lines[3].find("3534333231"), std::string::npos);
@@ -221,12 +225,8 @@ TEST(OrvSimProgram, CommandLineErrorsAndHelp) {
         int exit;
     };
     const Case cases[] = {
-        {{"--help"}, 0},
-        {{"--fault", "bogus"}, 2},
-        {{"--status", "256"}, 2},
-        {{"--status"}, 2},
-        {{"--frobnicate", "1"}, 2},
-        {{"--load", "/nonexistent/file.dat"}, 2},
+        {{"--help"}, 0},   {{"--fault", "bogus"}, 2},  {{"--status", "256"}, 2},
+        {{"--status"}, 2}, {{"--frobnicate", "1"}, 2}, {{"--load", "/nonexistent/file.dat"}, 2},
     };
     for (const Case& c : cases) {
         SimProcess sim(c.args);

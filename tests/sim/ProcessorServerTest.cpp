@@ -2,11 +2,10 @@
 // slave like a serial port and talks to it.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
@@ -51,7 +50,9 @@ protected:
         for (int fd : stop_)
             if (fd >= 0) ::close(fd);
     }
-    void Write(const Bytes& bytes) { ASSERT_EQ(::write(client_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Write(const Bytes& bytes) {
+        ASSERT_EQ(::write(client_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     // Reads until `want` bytes arrived or the line hangs up or `limit` passes.
     Bytes Read(std::size_t want, std::chrono::milliseconds limit = std::chrono::milliseconds(2000),
                bool* hungUp = nullptr) {

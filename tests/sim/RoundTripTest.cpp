@@ -28,7 +28,9 @@ struct RecordingNotices : LinkNotices {
         posts.push_back(message);
         (void)wParam;
     }
-    void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
+    void ShowMessage(const std::string& text, const std::string&) override {
+        messages.push_back(text);
+    }
     int Count(int message) const { return int(std::count(posts.begin(), posts.end(), message)); }
     std::vector<int> posts;
     std::vector<std::string> messages;
@@ -39,7 +41,9 @@ Bytes Of(const ByteArea& area) {
     area.Read(0, b);
     return b;
 }
-Bytes Of(std::span<const std::uint8_t> s) { return Bytes(s.begin(), s.end()); }
+Bytes Of(std::span<const std::uint8_t> s) {
+    return Bytes(s.begin(), s.end());
+}
 
 class RoundTrip : public ::testing::Test {
 protected:
@@ -129,16 +133,19 @@ TEST_F(RoundTrip, EveryComparedItemEditedArrivesWhereTheToolHasIt) {
     const int set = image.EffectiveScene() - 1;
     for (const ChangeItem& item : ChangeOrder()) {
         if (item.code == CmdOutputScene || item.code == CmdLink) continue;
-        const ByteArea area = item.area == ChangeItem::Area::System ? image.SystemBlock()
-                              : item.area == ChangeItem::Area::Output
-                                  ? image.CurrentMode().Sub(l::mode::OutputChannel(std::size_t(set), 0),
-                                                            l::output::kSetSize)
-                                  : image.CurrentMode();
+        const ByteArea area =
+            item.area == ChangeItem::Area::System ? image.SystemBlock()
+            : item.area == ChangeItem::Area::Output
+                ? image.CurrentMode().Sub(l::mode::OutputChannel(std::size_t(set), 0),
+                                          l::output::kSetSize)
+                : image.CurrentMode();
         for (std::size_t i = item.code == CmdCrossover ? 1 : 0; i < item.size; ++i) {
             const std::uint8_t old = area.Get(item.offset + i);
             std::uint8_t fresh = static_cast<std::uint8_t>(old + 0x11 + i);
-            if (item.kind == ChangeItem::Kind::LowNibble) fresh = std::uint8_t((old & 0xF0) | ((old + 3) & 0x0F));
-            if (item.kind == ChangeItem::Kind::HighNibble) fresh = std::uint8_t((old & 0x0F) | ((old + 0x30) & 0xF0));
+            if (item.kind == ChangeItem::Kind::LowNibble)
+                fresh = std::uint8_t((old & 0xF0) | ((old + 3) & 0x0F));
+            if (item.kind == ChangeItem::Kind::HighNibble)
+                fresh = std::uint8_t((old & 0x0F) | ((old + 0x30) & 0xF0));
             area.Set(item.offset + i, fresh);
         }
     }
@@ -206,7 +213,8 @@ TEST_F(RoundTrip, APasswordChangeWithAWrongOldPasswordIsRefused) {
     SendCommand(link, CmdPanelPassword, 0, host);
     EXPECT_FALSE(Exchange());
     EXPECT_EQ(link.serialRxRecord.replyError, 1);
-    EXPECT_EQ(Of(sim.SystemBlock().subspan(l::sys::kPanelPassword, 4)), (Bytes{'1', '2', '3', '4'}));
+    EXPECT_EQ(Of(sim.SystemBlock().subspan(l::sys::kPanelPassword, 4)),
+              (Bytes{'1', '2', '3', '4'}));
 }
 
 TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
@@ -215,9 +223,9 @@ TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
         bool accepted;
     };
     const Case cases[] = {
-        {Fault::None, true},          {Fault::NoReply, false},      {Fault::WrongChecksum, false},
-        {Fault::Refusal, false},      {Fault::SplitReply, true},    {Fault::DoubleReply, true},
-        {Fault::NoiseFirst, true},    {Fault::DelayedReply, true},  {Fault::OverlongReply, false},
+        {Fault::None, true},        {Fault::NoReply, false},     {Fault::WrongChecksum, false},
+        {Fault::Refusal, false},    {Fault::SplitReply, true},   {Fault::DoubleReply, true},
+        {Fault::NoiseFirst, true},  {Fault::DelayedReply, true}, {Fault::OverlongReply, false},
         {Fault::ClosedLine, false},
     };
     for (const Case& c : cases) {
@@ -234,14 +242,16 @@ TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
         // Chunk by chunk, at the processor's pace, as a transport delivers them.
         bool accepted = false;
         for (int turn = 0; turn < 100 && !accepted; ++turn) {
-            while (auto chunk = faulty.NextChunk()) accepted = accepted || ParseReply(link, 1, *chunk);
+            while (auto chunk = faulty.NextChunk())
+                accepted = accepted || ParseReply(link, 1, *chunk);
             const auto wait = faulty.UntilNextChunk();
             if (!wait) break;
             faulty.Advance(*wait);
         }
         EXPECT_EQ(accepted, c.accepted);
         EXPECT_EQ(notices.Count(WM_PROCESSOR_ANSWERED), c.accepted ? 1 : 0);
-        EXPECT_EQ(link.serialRxRecord.replyError, c.fault == Fault::WrongChecksum || c.fault == Fault::Refusal);
+        EXPECT_EQ(link.serialRxRecord.replyError,
+                  c.fault == Fault::WrongChecksum || c.fault == Fault::Refusal);
     }
 }
 

@@ -29,7 +29,8 @@ inline Bytes Frame(std::uint8_t code, std::uint8_t index, std::span<const std::u
     f[length + 3] = std::uint8_t(sum);
     return f;
 }
-inline Bytes Frame(std::uint8_t code, std::uint8_t index, std::initializer_list<std::uint8_t> payload = {}) {
+inline Bytes Frame(std::uint8_t code, std::uint8_t index,
+                   std::initializer_list<std::uint8_t> payload = {}) {
     return Frame(code, index, std::span<const std::uint8_t>(payload.begin(), payload.size()));
 }
 
@@ -48,7 +49,8 @@ inline std::vector<Bytes> Split(const Bytes& bytes) {
             ADD_FAILURE() << "frame at byte " << pos << " cut short";
             break;
         }
-        Bytes f(bytes.begin() + std::ptrdiff_t(pos), bytes.begin() + std::ptrdiff_t(pos + length + 4));
+        Bytes f(bytes.begin() + std::ptrdiff_t(pos),
+                bytes.begin() + std::ptrdiff_t(pos + length + 4));
         unsigned sum = 0;
         for (std::size_t i = 2; i + 1 < f.size(); ++i) sum += f[i];
         EXPECT_EQ(std::uint8_t(sum), f.back()) << "checksum of the frame with code " << int(f[4]);
@@ -65,6 +67,8 @@ inline Bytes One(const Bytes& bytes) {
     return frames.empty() ? Bytes{} : frames.front();
 }
 
-inline std::size_t LengthField(const Bytes& f) { return f.size() < 4 ? 0 : f[2] | (f[3] << 8); }
+inline std::size_t LengthField(const Bytes& f) {
+    return f.size() < 4 ? 0 : f[2] | (f[3] << 8);
+}
 
 }  // namespace orv::testwire

@@ -31,12 +31,14 @@ VirtualProcessor With(Fault fault) {
     sim.SetFaults(plan);
     return sim;
 }
-std::uint8_t MusicMaster(const VirtualProcessor& sim) { return sim.SystemBlock()[l::sys::kMusicMaster]; }
+std::uint8_t MusicMaster(const VirtualProcessor& sim) {
+    return sim.SystemBlock()[l::sys::kMusicMaster];
+}
 
 TEST(VirtualProcessorFault, NamesRoundTrip) {
-    for (Fault f : {Fault::None, Fault::NoReply, Fault::WrongChecksum, Fault::Refusal, Fault::SplitReply,
-                    Fault::DoubleReply, Fault::NoiseFirst, Fault::DelayedReply, Fault::OverlongReply,
-                    Fault::ClosedLine})
+    for (Fault f : {Fault::None, Fault::NoReply, Fault::WrongChecksum, Fault::Refusal,
+                    Fault::SplitReply, Fault::DoubleReply, Fault::NoiseFirst, Fault::DelayedReply,
+                    Fault::OverlongReply, Fault::ClosedLine})
         EXPECT_EQ(FaultFromName(FaultName(f)), f);
     EXPECT_FALSE(FaultFromName("bogus"));
 }
@@ -111,7 +113,8 @@ TEST(VirtualProcessorFault, NoiseFirstHoldsNoByteThatCouldStartAFrame) {
     const Bytes out = sim.Feed(kVolume);
     ASSERT_GT(out.size(), kVolumeAck.size());
     const std::size_t noise = out.size() - kVolumeAck.size();
-    EXPECT_TRUE(std::equal(kVolumeAck.begin(), kVolumeAck.end(), out.begin() + std::ptrdiff_t(noise)));
+    EXPECT_TRUE(
+        std::equal(kVolumeAck.begin(), kVolumeAck.end(), out.begin() + std::ptrdiff_t(noise)));
     for (std::size_t i = 0; i < noise; ++i)
         EXPECT_TRUE(out[i] != 0xFF && out[i] != 0x55 && out[i] != 0x03 && out[i] != 0xCC) << i;
 }

@@ -21,8 +21,12 @@ using testwire::LengthField;
 using testwire::One;
 using testwire::Split;
 
-Bytes Of(std::span<const std::uint8_t> s) { return Bytes(s.begin(), s.end()); }
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Of(std::span<const std::uint8_t> s) {
+    return Bytes(s.begin(), s.end());
+}
+Bytes Text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 Bytes Tail(const Bytes& frame, std::size_t from) {
     return Bytes(frame.begin() + std::ptrdiff_t(from), frame.end() - 1);
 }
@@ -65,8 +69,10 @@ TEST(VirtualProcessorWire, ReadsReturnNamesSystemAndModesWithTheirLengths) {
 TEST(VirtualProcessorWire, FactoryModesHavePaddedNamesAndDifferFromEachOther) {
     VirtualProcessor sim;
     EXPECT_EQ(Of(sim.StoredMode(3).first(20)), Text("MODE 03             "));
-    EXPECT_FALSE(std::equal(sim.StoredMode(1).begin(), sim.StoredMode(1).end(), sim.StoredMode(2).begin()));
-    EXPECT_TRUE(std::equal(sim.StoredMode(1).begin(), sim.StoredMode(1).end(), sim.CurrentMode().begin()));
+    EXPECT_FALSE(
+        std::equal(sim.StoredMode(1).begin(), sim.StoredMode(1).end(), sim.StoredMode(2).begin()));
+    EXPECT_TRUE(
+        std::equal(sim.StoredMode(1).begin(), sim.StoredMode(1).end(), sim.CurrentMode().begin()));
     EXPECT_EQ(Of(sim.SystemBlock().subspan(l::sys::kPanelPassword, 10)), Text("1234123456"));
 }
 
@@ -165,8 +171,8 @@ TEST(VirtualProcessorWire, TakesFramesInAnyChunking) {
         return s;
     }();
     const std::array<std::size_t, 3> kEnds{7, 7 + 2719, stream.size()};
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{31}, std::size_t{1000},
-                              stream.size()}) {
+    for (std::size_t chunk :
+         {std::size_t{1}, std::size_t{2}, std::size_t{31}, std::size_t{1000}, stream.size()}) {
         SCOPED_TRACE(chunk);
         VirtualProcessor sim;
         Bytes out;
@@ -174,8 +180,9 @@ TEST(VirtualProcessorWire, TakesFramesInAnyChunking) {
             const auto n = std::min(chunk, stream.size() - at);
             const Bytes got = sim.Feed(std::span(stream).subspan(at, n));
             // An answer comes exactly with the chunk that holds the last byte of a frame.
-            const bool endsFrame = std::any_of(kEnds.begin(), kEnds.end(),
-                                               [&](std::size_t end) { return at < end && end <= at + n; });
+            const bool endsFrame = std::any_of(kEnds.begin(), kEnds.end(), [&](std::size_t end) {
+                return at < end && end <= at + n;
+            });
             EXPECT_EQ(!got.empty(), endsFrame) << "chunk at " << at;
             out.insert(out.end(), got.begin(), got.end());
         }
