@@ -1,0 +1,25 @@
+#pragma once
+// What the connect flow asks of its owner (the main window, or the CLI) beyond
+// the link's notices: the language of its message, the device-lookup display,
+// and what the owner shows when the link returns to the closed state. It is
+// also the host of the flow's bulk requests (the read-back after the
+// handshake), so it extends SendCommandHost. All calls come from the thread
+// that drives the flow.
+
+#include "link/SendCommandHost.h"
+
+namespace orv {
+
+class ConnectFlowHost : public SendCommandHost {
+public:
+    // True: the flow's message box is shown in Chinese.
+    virtual bool UiChinese() const { return false; }
+    // The first candidate of a connect opened: the lookup display goes up.
+    virtual void ShowLookup() {}
+    // The link is closed again (disconnect, a broken link, or no candidate
+    // left): the busy display goes away and the status shows off-line. Called
+    // before the flow's message box, when there is one.
+    virtual void LinkClosed() {}
+};
+
+}  // namespace orv
