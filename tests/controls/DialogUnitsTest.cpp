@@ -1,8 +1,8 @@
-#include "controls/DialogUnits.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+
+#include "controls/DialogUnits.h"
 
 namespace orv {
 namespace {

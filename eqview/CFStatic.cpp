@@ -1,0 +1,590 @@
+#include "eqview/CFStatic.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "dsp/CFilter.h"
+#include "dsp/EqBandType.h"
+#include "dsp/ValueConversion.h"
+#include "link/CurveModels.h"
+
+namespace orv {
+namespace {
+
+constexpr std::array<double, CFStatic::kGridLines> kGridLineHz = {
+    10,  20,  30,  40,   50,   60,   70,   80,   90,   100,  200,  300,  400,   500,   600,
+    700, 800, 900, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000, 30000,
+};
+
+// Frequency labels under the plotting area: the text starts `back` pixels
+// left of the frequency's x.
+struct FreqLabel {
+    const char* text;
+    double hz;
+    int back;
+};
+constexpr FreqLabel kFreqLabels[] = {
+    {"20", 20, 8},      {"50", 50, 8},      {"100", 100, 10},   {"200", 200, 10},
+    {"500", 500, 10},   {"1K", 1000, 8},    {"2K", 2000, 8},    {"5K", 5000, 8},
+    {"10K", 10000, 10}, {"20K", 20000, 15}, {"30K", 30000, 15},
+};
+
+constexpr int kBypassEm = 48;
+constexpr int kGlowStrokes = 7;
+// Curve points far outside the plot (a steep crossover reaches hundreds of dB
+// down) are kept within a range the rasteriser handles exactly; the plot
+// clips them anyway.
+constexpr float kCurveLimit = 1.0e5f;
+
+QColor Rgb(QRgb rgb) {
+    return QColor::fromRgb(rgb);
+}
+
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// A rectangle outlined with a 1-pixel pen the way the classic rectangle call
+// does: the outline covers left .. right-1 and top .. bottom-1.
+void OutlineRect(QPainter& painter, const Rect& r) {
+    painter.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
+// Text whose top-left corner is at (x, y).
+void TextAtTop(QPainter& painter, const QFontMetricsF& metrics, int x, int y, const QString& text) {
+    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+}
+
+}  // namespace
+
+CFStatic::CFStatic(CurveModels& models, QWidget* parent) : QWidget(parent), models_(models) {
+    // Every pixel is painted from the kept images.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    curveLine_.resize(kGridPoints);
+    polygon_.resize(CFilter::kCurvePoints);
+    Setup();
+}
+
+// --- Layout ---------------------------------------------------------------
+
+void CFStatic::Setup() {
+    clientRect_ = Rect{0, 0, width(), height()};
+    plotRect_ = Rect{clientRect_.left + kLeftMargin, clientRect_.top + kTopMargin,
+                     clientRect_.right - kRightMargin, clientRect_.bottom - kBottomMargin};
+    const int w = std::max(0, plotRect_.Width());
+    for (int i = 0; i < kGridLines; ++i)
+        gridX_[static_cast<std::size_t>(i)] =
+            FreqToX(kGridLineHz[static_cast<std::size_t>(i)], w) + kLeftMargin;
+    // The kept drawings follow the new size at the next drawing.
+    layerSize_ = QSize();
+}
+
+void CFStatic::LayoutCurves(int group) {
+    if (group < 0 || group > 8) return;
+    group_ = group;
+    models_.SetGroupRect(group, plotRect_);
+}
+
+void CFStatic::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Setup();
+    if (group_ >= 0) models_.SetGroupRect(group_, plotRect_);
+    Redraw(highlight_, false);
+}
+
+void CFStatic::SelectCurve(int kind) {
+    kind_ = kind;
+    DropSelection();
+    if (CKTVEQ* model = models_.Model(kind)) model_ = model;
+    Redraw(-1, false);
+}
+
+void CFStatic::DropSelection() {
+    // A filter dropped in the middle of a drag must not go on dragging when
+    // the pointer finds it again.
+    if (selected_) {
+        selected_->SetHot(false);
+        selected_->SetDragging(false);
+        selected_->SetQDragging(false);
+    }
+    selected_ = nullptr;
+    overHandle_ = false;
+}
+
+bool CFStatic::OutputKindWithoutSet() const {
+    return kind_ >= 8 && kind_ <= 15 && models_.Model(kind_) == nullptr;
+}
+
+CFilter* CFStatic::ShownFilter() const {
+    if (!model_) return nullptr;
+    if (highlight_ >= 0) return model_->GetAt(highlight_);
+    return selected_;
+}
+
+// --- Mouse ----------------------------------------------------------------
+
+Point CFStatic::ToPoint(const QPointF& p) {
+    return Point{static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+void CFStatic::Changed(bool result) {
+    lastResult_ = result;
+    if (result) changed_ = true;
+}
+
+void CFStatic::MouseMoveStep(Point p) {
+    bool redraw = false;
+    if (model_ && !OutputKindWithoutSet()) {
+        CFilter* sel = selected_;
+        const bool inside = sel && sel->HandleRect().Contains(p);
+        if (sel && IsCrossoverType(sel->GetType())) {
+            if (inside) {
+                if (sel->IsDragging()) {
+                    Changed(sel->DragCrossover(p));
+                    redraw = lastResult_;
+                } else {
+                    // Hot again after a release over the handle, so that the
+                    // next press grabs it without leaving the handle first.
+                    sel->SetHot(true);
+                }
+                overHandle_ = true;
+            } else if (!sel->IsDragging()) {
+                // A crossover filter is dropped as soon as the pointer leaves it.
+                selected_ = nullptr;
+                overHandle_ = false;
+            } else {
+                Changed(sel->DragCrossover(p));
+                redraw = true;
+                overHandle_ = true;
+            }
+        } else if (sel && sel->IsQDragging()) {
+            if (!inside) {
+                Changed(sel->DragQ(p));
+                redraw = true;
+                overHandle_ = false;
+            } else {
+                sel->SetHot(true);
+                Changed(sel->DragQ(p));
+                redraw = lastResult_;
+                overHandle_ = true;
+            }
+        } else if (sel && (inside || sel->IsDragging())) {
+            if (!inside) {
+                Changed(sel->DragBand(p));
+                redraw = true;
+                overHandle_ = false;
+            } else {
+                sel->SetHot(true);
+                if (sel->IsDragging()) {
+                    Changed(sel->DragBand(p));
+                    redraw = lastResult_;
+                }
+                overHandle_ = sel->HandleRect().Contains(p);
+            }
+        } else {
+            // Hit test: the lowest element whose handle holds the pointer.
+            overHandle_ = false;
+            for (int i = 0; i < model_->GetSize(); ++i) {
+                CFilter* filter = model_->GetAt(i);
+                if (!filter->HandleRect().Contains(p)) continue;
+                selected_ = filter;
+                filter->SetHot(true);
+                selectedIndex_ = i;
+                redraw = true;
+                overHandle_ = true;
+                break;
+            }
+        }
+    }
+    // Every step asks for the same drawing; once is enough.
+    if (redraw) Redraw(-1, false);
+    if (owner_ && changed_) {
+        changed_ = false;
+        PostPoint();
+    }
+}
+
+void CFStatic::PostPoint() {
+    if (!owner_) return;
+    const int kind = kind_, index = selectedIndex_;
+    QMetaObject::invokeMethod(
+        this, [this, kind, index] { emit eqGraphPoint(kind, index); }, Qt::QueuedConnection);
+}
+
+bool CFStatic::PressedOnHandle() const {
+    return overHandle_ && selected_ && selected_->IsHot();
+}
+
+void CFStatic::UpdateCursor() {
+    if (overHandle_ && selected_ && IsCrossoverType(selected_->GetType())) {
+        setCursor(sizeWECursor_);
+    } else if (overHandle_) {
+        setCursor(moveCursor_);
+    } else {
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void CFStatic::mouseMoveEvent(QMouseEvent* event) {
+    MouseMoveStep(ToPoint(event->position()));
+    // While a button is held the pointer keeps the cursor it was pressed with.
+    if (event->buttons() == Qt::NoButton) UpdateCursor();
+    event->accept();
+}
+
+void CFStatic::mousePressEvent(QMouseEvent* event) {
+    const Point p = ToPoint(event->position());
+    // The press grabs the mouse: moves and the release come here while a
+    // button is held, wherever the pointer goes.
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) {
+        if (PressedOnHandle()) {
+            selected_->SetDragging(true);
+            selected_->BeginDrag(p);
+        }
+        changed_ = false;
+        PostPoint();
+    } else if (event->button() == Qt::RightButton) {
+        if (PressedOnHandle() && selected_->IsBand()) {
+            selected_->SetQDragging(true);
+            selected_->SaveQForDrag();
+            selected_->BeginDrag(p);
+        }
+    }
+    event->accept();
+}
+
+void CFStatic::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        if (selected_ && selected_->IsHot()) {
+            selected_->SetDragging(false);
+            selected_->SetHot(false);
+            selected_->SetQDragging(false);
+            overHandle_ = false;
+        }
+        UpdateCursor();
+    }
+    event->accept();
+}
+
+// --- Keyboard -------------------------------------------------------------
+
+void CFStatic::keyPressEvent(QKeyEvent* event) {
+    CFilter* filter = ShownFilter();
+    const bool coarse = event->modifiers() & Qt::ShiftModifier;
+    int freqStep = 0, gainStep = 0, qStep = 0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            freqStep = coarse ? -12 : -1;
+            break;
+        case Qt::Key_Right:
+            freqStep = coarse ? 12 : 1;
+            break;
+        case Qt::Key_Up:
+            gainStep = coarse ? 5 : 1;
+            break;
+        case Qt::Key_Down:
+            gainStep = coarse ? -5 : -1;
+            break;
+        case Qt::Key_PageUp:
+            qStep = 1;
+            break;
+        case Qt::Key_PageDown:
+            qStep = -1;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    if (!filter || !model_ || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        (selected_ && (selected_->IsDragging() || selected_->IsQDragging()))) {
+        event->ignore();
+        return;
+    }
+    const int index = filter->GetFreqIndex() + freqStep;
+    if (filter->IsCrossover()) {
+        if (freqStep == 0) {
+            event->accept();
+            return;
+        }
+        filter->SetCrossoverFreqIndex(
+            std::clamp(index, filter->MinFreqIndex(), filter->MaxFreqIndex()));
+        if (DragNotify* notify = filter->NotifyControl())
+            notify->FilterDragged(filter->GetFreqIndex());
+    } else {
+        if (freqStep) filter->SetFreqIndex(std::clamp(index, 0, 361));
+        if (gainStep) {
+            // The same range a drag keeps: -24 (dynamic EQ -12) .. +12 dB.
+            const int lowest = filter->GainLimit12() ? 60 : 0;
+            filter->SetGainRaw(std::clamp(filter->GetGainRaw() + gainStep, lowest, 180));
+            if (DragNotify* notify = filter->NotifyControl())
+                notify->FilterDragged(filter->GetGainRaw());
+        }
+        if (qStep) filter->SetQIndex(filter->GetQIndex() + qStep);
+    }
+    for (int i = 0; i < model_->GetSize(); ++i)
+        if (model_->GetAt(i) == filter) selectedIndex_ = i;
+    Redraw(highlight_, false);
+    PostPoint();
+    event->accept();
+}
+
+// --- Drawing --------------------------------------------------------------
+
+QFont CFStatic::GraphFont() const {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(12);
+    return font;
+}
+
+void CFStatic::EnsureLayers() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(clientRect_.Width(), clientRect_.Height());
+    if (size == layerSize_ && ratio == layerRatio_) return;
+    layerSize_ = size;
+    layerRatio_ = ratio;
+    names_.clear();
+    if (size.isEmpty()) {
+        axes_ = bypass_ = plotBackground_ = plot_ = QImage();
+        return;
+    }
+    axes_ = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    axes_.setDevicePixelRatio(ratio);
+    DrawAxes(axes_);
+
+    const QSize plotSize(std::max(0, plotRect_.Width()), std::max(0, plotRect_.Height()));
+    if (plotSize.isEmpty()) {
+        bypass_ = plotBackground_ = plot_ = QImage();
+        return;
+    }
+    plotBackground_ = QImage(plotSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    plotBackground_.setDevicePixelRatio(ratio);
+    {
+        QPainter painter(&plotBackground_);
+        painter.fillRect(QRect(QPoint(0, 0), plotSize), Rgb(kBackground));
+        painter.translate(-plotRect_.left, -plotRect_.top);
+        painter.setPen(QPen(Rgb(kPlotFrame), 1));
+        painter.setBrush(Rgb(kBackground));
+        OutlineRect(painter, plotRect_);
+    }
+    plot_ = QImage(plotSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    plot_.setDevicePixelRatio(ratio);
+    // The sign is drawn when a bypassed channel first needs it.
+    bypass_ = QImage();
+}
+
+void CFStatic::DrawAxes(QImage& target) const {
+    QPainter painter(&target);
+    painter.setPen(QPen(Rgb(kAxis), 1));
+    painter.setBrush(Rgb(kBackground));
+    OutlineRect(painter, clientRect_);
+
+    const QFont font = GraphFont();
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    const int w = std::max(0, plotRect_.Width());
+    const int h = std::max(0, plotRect_.Height());
+    const int step = h / 12;
+    const int top = clientRect_.top;
+    TextAtTop(painter, metrics, 6, top + 5, QStringLiteral("+12"));
+    TextAtTop(painter, metrics, 6, 2 * step + 3, QStringLiteral("+6"));
+    TextAtTop(painter, metrics, 6, 4 * step + 3, QStringLiteral("0"));
+    TextAtTop(painter, metrics, 6, 6 * step + 5, QStringLiteral("-6dB"));
+    TextAtTop(painter, metrics, 6, 8 * step + 9, QStringLiteral("-12"));
+    TextAtTop(painter, metrics, 6, 10 * step + 9, QStringLiteral("-18"));
+    TextAtTop(painter, metrics, 6, h, QStringLiteral("-24"));
+
+    const int y = plotRect_.bottom;
+    TextAtTop(painter, metrics, 30, y, QStringLiteral("10"));
+    for (const FreqLabel& label : kFreqLabels)
+        TextAtTop(painter, metrics, FreqToX(label.hz, w) + kLeftMargin - label.back, y,
+                  QString::fromLatin1(label.text));
+
+    painter.setPen(QPen(Rgb(kPlotFrame), 1));
+    OutlineRect(painter, plotRect_);
+}
+
+void CFStatic::DrawBypassSign(QImage& target) const {
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-plotRect_.left, -plotRect_.top);
+
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(kBypassEm);
+    font.setWeight(QFont::Normal);
+    const QString text = QStringLiteral("EQ BYPASS");
+    const QFontMetricsF metrics(font);
+    // Centred on x = W / 2 with the top of the line at y = H / 3.
+    const qreal x = plotRect_.Width() / 2 - metrics.horizontalAdvance(text) / 2;
+    const qreal baseline = plotRect_.Height() / 3 + metrics.ascent();
+    QPainterPath path;
+    path.addText(QPointF(x, baseline), font, text);
+
+    QColor glow = Rgb(kBypassGlow);
+    glow.setAlpha(kBypassGlowAlpha);
+    for (int width = 1; width <= kGlowStrokes; ++width)
+        painter.strokePath(path, QPen(glow, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, Rgb(kBypassFill));
+}
+
+void CFStatic::Redraw(int highlight, bool clearSelection) {
+    highlight_ = highlight;
+    if (clearSelection) DropSelection();
+    RenderPlot();
+    plotFresh_ = true;
+    update(ToQRect(plotRect_));
+}
+
+void CFStatic::RenderPlot() {
+    EnsureLayers();
+    if (plot_.isNull()) return;
+    QPainter painter(&plot_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), plotBackground_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.translate(-plotRect_.left, -plotRect_.top);
+
+    CFilter* shown = ShownFilter();
+    if (shown) DrawFilterPolygon(painter, *shown);
+    DrawGrid(painter);
+    if (model_) DrawCurve(painter);
+    if (models_.EqBypassed(kind_)) {
+        if (bypass_.isNull()) {
+            bypass_ = QImage(plot_.size(), QImage::Format_ARGB32_Premultiplied);
+            bypass_.setDevicePixelRatio(layerRatio_);
+            DrawBypassSign(bypass_);
+        }
+        painter.drawImage(QPoint(plotRect_.left, plotRect_.top), bypass_);
+    }
+    if (model_) DrawNames(painter);
+    if (shown) DrawShownHandle(painter, *shown);
+}
+
+void CFStatic::DrawFilterPolygon(QPainter& painter, const CFilter& filter) {
+    const auto& curve = filter.Curve();
+    for (std::size_t i = 0; i < curve.size(); ++i) polygon_[i] = QPoint(curve[i].x, curve[i].y);
+    painter.save();
+    // Inside the frame, which stays whole.
+    painter.setClipRect(QRect(plotRect_.left + 1, plotRect_.top + 1, plotRect_.Width() - 2,
+                              plotRect_.Height() - 2));
+    painter.setPen(QPen(Rgb(kShownFilter), 1));
+    painter.setBrush(Rgb(kShownFilter));
+    painter.drawPolygon(polygon_.data(), static_cast<int>(polygon_.size()));
+    painter.restore();
+}
+
+void CFStatic::DrawGrid(QPainter& painter) const {
+    painter.setPen(QPen(Rgb(kGrid), 1));
+    const int top = plotRect_.top + 1;
+    const int bottom = plotRect_.bottom - 2;
+    const int left = plotRect_.left + 1;
+    const int right = plotRect_.right - 2;
+    // 20 Hz .. 20 kHz.
+    for (int i = 1; i <= 28; ++i) {
+        const int x = gridX_[static_cast<std::size_t>(i)];
+        if (x >= left && x <= right) painter.drawLine(x, top, x, bottom);
+    }
+    // One line per 3 dB.
+    const double step = plotRect_.Height() / 12.0;
+    for (int j = 1; j <= 12; ++j) {
+        const int y = plotRect_.top + static_cast<int>(step * j);
+        if (y >= top && y <= bottom) painter.drawLine(left, y, right, y);
+    }
+}
+
+void CFStatic::DrawCurve(QPainter& painter) {
+    model_->Combine();
+    const auto& points = model_->CurvePoints();
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const float y = std::isfinite(points[k].y)
+                            ? std::clamp(points[k].y, -kCurveLimit, kCurveLimit)
+                            : kCurveLimit;
+        curveLine_[k] = QPointF(points[k].x, y);
+    }
+    painter.save();
+    painter.setClipRect(ToQRect(plotRect_));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Rgb(kCurve), 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(curveLine_.data(), static_cast<int>(curveLine_.size()));
+    painter.restore();
+}
+
+const QStaticText& CFStatic::NameText(int element, const std::string& name) {
+    const auto index = static_cast<std::size_t>(element);
+    if (names_.size() <= index) names_.resize(index + 1);
+    QStaticText& text = names_[index];
+    const QString wanted = QString::fromStdString(name);
+    if (text.text() != wanted) {
+        text.setText(wanted);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), GraphFont());
+    }
+    return text;
+}
+
+void CFStatic::DrawNames(QPainter& painter) {
+    painter.setFont(GraphFont());
+    painter.setPen(Rgb(kText));
+    for (int i = model_->GetSize() - 1; i >= 0; --i) {
+        const CFilter* filter = model_->GetAt(i);
+        const int type = filter->GetType();
+        const std::string name = type == EQ_HIGHPASS  ? std::string("H")
+                                 : type == EQ_LOWPASS ? std::string("L")
+                                                      : std::to_string(i + 1);
+        const QStaticText& text = NameText(i, name);
+        const Rect& r = filter->HandleRect();
+        const QSizeF size = text.size();
+        qreal x;
+        if (r.right == plotRect_.right) {
+            x = r.left;
+        } else if (filter->GetFreqIndex() <= 20) {
+            x = r.right - size.width();
+        } else {
+            x = r.left + (r.Width() - size.width()) / 2;
+        }
+        const qreal y = r.top + (r.Height() - size.height()) / 2;
+        painter.drawStaticText(QPointF(std::round(x), std::round(y)), text);
+    }
+}
+
+void CFStatic::DrawShownHandle(QPainter& painter, CFilter& filter) {
+    const Rect& r = filter.HandleRect();
+    painter.setPen(QPen(Rgb(kHandleFrame), 1));
+    painter.setBrush(Rgb(kShownFilter));
+    OutlineRect(painter, r);
+    painter.setPen(Rgb(kText));
+    painter.setFont(GraphFont());
+    painter.drawText(ToQRect(r), Qt::AlignCenter | Qt::TextSingleLine,
+                     QString::fromStdString(filter.GetName()));
+    const Rect& label = filter.LabelRect();
+    painter.drawText(ToQRect(label), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     QString::fromStdString(filter.GetLabel()));
+}
+
+void CFStatic::paintEvent(QPaintEvent*) {
+    // A paint that no Redraw asked for (shown, uncovered) draws the plotting
+    // area from the model as it is now.
+    if (!plotFresh_ || layerSize_ != QSize(clientRect_.Width(), clientRect_.Height()) ||
+        layerRatio_ != devicePixelRatioF())
+        RenderPlot();
+    plotFresh_ = false;
+    QPainter painter(this);
+    if (!axes_.isNull()) painter.drawImage(QPoint(0, 0), axes_);
+    if (!plot_.isNull()) painter.drawImage(QPoint(plotRect_.left, plotRect_.top), plot_);
+}
+
+}  // namespace orv
