@@ -1,0 +1,297 @@
+#include "eqio/EqSnapper.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "dsp/CFilter.h"
+#include "dsp/CrossoverSlope.h"
+#include "dsp/DisplayKinds.h"
+#include "dsp/EqBandType.h"
+#include "dsp/RecordLayout.h"
+#include "dsp/ValueConversion.h"
+#include "dsp/ValueTables.h"
+#include "eqio/EqNumberText.h"
+#include "eqio/ParametricResponse.h"
+
+namespace orv {
+namespace {
+
+namespace eqb = layout::eqband;
+namespace xo = layout::crossover;
+
+// Two section Qs this close are the same filter (the texts round them).
+constexpr double kSameQ = 0.005;  // in ln(Q)
+
+std::string LineRef(const EqTextParse& parse, const ParametricFilter& f) {
+    const int number = f.reportLine >= 0 ? parse.report.lines[static_cast<std::size_t>(f.reportLine)].number : 0;
+    return "line " + std::to_string(number) + " (" + DescribeFilter(f) + ")";
+}
+
+std::string GainRangeText(const EqChannelShape& shape) {
+    return FixedText(EqChannelShape::GainDb(shape.gainRawMin), 1) + " .. +" +
+           FixedText(EqChannelShape::GainDb(shape.gainRawMax), 1) + " dB";
+}
+
+// The frequency step of a filter, with a note when the frequency lies beyond
+// the table.
+int SnapFrequency(double hz, EqImportReport& report, std::size_t line) {
+    const double clamped = std::clamp(hz, kMinFreq, kMaxFreq);
+    if (clamped != hz)
+        report.Note(line, LineOutcome::Clamped,
+                    "frequency " + FrequencyText(hz) + " Hz clamped to " + FrequencyText(clamped) +
+                        " Hz, the processor's range");
+    return FreqToIndex(clamped);
+}
+
+int SnapQ(double q, EqImportReport& report, std::size_t line) {
+    const double clamped = std::clamp(q, kMinQ, kMaxQ);
+    if (clamped != q)
+        report.Note(line, LineOutcome::Clamped,
+                    "Q " + TrimmedText(q, 3) + " clamped to " + TrimmedText(clamped, 3) +
+                        ", the processor's range");
+    return QToIndex(clamped);
+}
+
+int SnapGain(double dB, const EqChannelShape& shape, EqImportReport& report, std::size_t line) {
+    const double steps = std::round(dB / EqChannelShape::kGainStepDb);
+    const double raw = EqChannelShape::kGainZeroRaw + steps;
+    const double clamped = std::clamp(raw, static_cast<double>(shape.gainRawMin),
+                                      static_cast<double>(shape.gainRawMax));
+    if (clamped != raw)
+        report.Note(line, LineOutcome::Clamped,
+                    "gain " + FixedText(dB, 1) + " dB clamped to " +
+                        FixedText(EqChannelShape::GainDb(static_cast<int>(clamped)), 1) +
+                        " dB, the channel's range is " + GainRangeText(shape));
+    return static_cast<int>(clamped);
+}
+
+struct SectionSet {
+    int order = 0;
+    int firstOrder = 0;          // first-order sections
+    std::vector<double> q;       // second-order section Qs, rising
+};
+
+// The processor's slope nearest to a set of sections: the total order first,
+// then the Qs of the second-order sections.
+int NearestSlope(const SectionSet& want, bool& exact) {
+    int best = SLOPE_6DB;
+    double bestCost = 1e300;
+    exact = false;
+    for (int s = SLOPE_6DB; s < static_cast<int>(kCrossoverSlopeCount); ++s) {
+        const CrossoverSections& c = kSectionQ[static_cast<std::size_t>(s)];
+        const int order = static_cast<int>(2 * c.count) + (c.firstOrder ? 1 : 0);
+        double cost = 100.0 * std::abs(order - want.order);
+        if (want.firstOrder != (c.firstOrder ? 1 : 0)) cost += 1.0;
+        bool sameQ = c.count == want.q.size();
+        if (sameQ) {
+            std::vector<double> qs(c.q.begin(), c.q.begin() + static_cast<long>(c.count));
+            std::sort(qs.begin(), qs.end());
+            for (std::size_t i = 0; i < c.count; ++i) {
+                const double d = std::fabs(std::log(want.q[i] / qs[i]));
+                cost += d;
+                sameQ = sameQ && d < kSameQ;
+            }
+        } else {
+            cost += 10.0;
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = s;
+            exact = order == want.order && want.firstOrder == (c.firstOrder ? 1 : 0) && sameQ;
+        }
+    }
+    return best;
+}
+
+// Scratch records with the processor's filters over them, for the played curve.
+class PlayedCurve {
+public:
+    CFilter& Band(const EqBandValues& b) {
+        auto& r = Record();
+        ByteArea area(r.data(), eqb::kSize);
+        area.SetU16(eqb::kFreq, static_cast<std::uint16_t>(b.freqIndex));
+        area.Set(eqb::kGain, static_cast<std::uint8_t>(b.gainRaw));
+        area.Set(eqb::kQ, static_cast<std::uint8_t>(b.qIndex));
+        area.Set(eqb::kType, static_cast<std::uint8_t>(b.type));
+        CFilter& f = *filters_.emplace_back(std::make_unique<CFilter>());
+        f.AttachBand(area);
+        return f;
+    }
+    void Crossover(bool highPass, const EqCrossoverValues& x) {
+        auto& r = Record();
+        ByteArea area(r.data(), xo::kSize);
+        area.Set(xo::kSide, highPass ? 0 : 1);
+        area.SetU16(xo::kFreq, static_cast<std::uint16_t>(x.freqIndex));
+        area.Set(xo::kSlope, static_cast<std::uint8_t>(x.slope));
+        CFilter& f = *filters_.emplace_back(std::make_unique<CFilter>());
+        f.SetType(highPass ? EQ_HIGHPASS : EQ_LOWPASS);
+        f.AttachCrossover(area);
+    }
+    std::array<double, kGridPoints> Sum() const {
+        std::array<double, kGridPoints> sum{};
+        for (const auto& f : filters_)
+            for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += f->ResponseDb()[k];
+        return sum;
+    }
+
+private:
+    // Five bytes hold either record.
+    std::array<std::uint8_t, eqb::kSize>& Record() {
+        return *records_.emplace_back(std::make_unique<std::array<std::uint8_t, eqb::kSize>>());
+    }
+
+    std::vector<std::unique_ptr<std::array<std::uint8_t, eqb::kSize>>> records_;
+    std::vector<std::unique_ptr<CFilter>> filters_;
+};
+
+}  // namespace
+
+std::string DescribeFilter(const ParametricFilter& f) {
+    std::string text;
+    switch (f.kind) {
+        case ParametricKind::Peak:
+            text = "PK";
+            break;
+        case ParametricKind::LowShelf:
+            text = "LS";
+            break;
+        case ParametricKind::HighShelf:
+            text = "HS";
+            break;
+        case ParametricKind::LowPass:
+            text = f.order == 1 ? "LP1" : "LP";
+            break;
+        case ParametricKind::HighPass:
+            text = f.order == 1 ? "HP1" : "HP";
+            break;
+    }
+    text += " " + FrequencyText(f.freqHz) + " Hz";
+    if (!IsPassKind(f.kind)) text += " " + FixedText(f.gainDb, 1) + " dB";
+    if (!IsPassKind(f.kind) || f.order == 2) text += " Q " + TrimmedText(f.q, 3);
+    return text;
+}
+
+EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& shape) {
+    EqSnapResult result;
+    result.report = parse.report;
+    EqImportReport& report = result.report;
+    std::vector<std::string> errors;
+
+    std::vector<const ParametricFilter*> bands;
+    std::array<std::vector<const ParametricFilter*>, 2> passes;  // high-pass, low-pass
+    for (const ParametricFilter& f : parse.filters) {
+        if (f.kind == ParametricKind::HighPass) passes[0].push_back(&f);
+        else if (f.kind == ParametricKind::LowPass) passes[1].push_back(&f);
+        else bands.push_back(&f);
+    }
+    const auto line = [](const ParametricFilter* f) { return static_cast<std::size_t>(f->reportLine); };
+    const auto misfit = [&](const ParametricFilter* f, const std::string& why) {
+        report.Note(line(f), LineOutcome::Used, "does not fit: " + why, true);
+    };
+
+    if (parse.filters.empty()) errors.push_back("the text has no filter the processor can use");
+    if (static_cast<int>(bands.size()) > shape.bandCount) {
+        std::string names;
+        for (std::size_t i = static_cast<std::size_t>(shape.bandCount); i < bands.size(); ++i) {
+            names += (names.empty() ? "" : ", ") + LineRef(parse, *bands[i]);
+            misfit(bands[i], "the channel has " + std::to_string(shape.bandCount) + " bands");
+        }
+        errors.push_back("the channel has " + std::to_string(shape.bandCount) +
+                         " bands and the text asks for " + std::to_string(bands.size()) +
+                         "; these do not fit: " + names);
+    }
+
+    EqImportPlan plan;
+    plan.bandCount = shape.bandCount;
+    PlayedCurve played;
+    for (std::size_t i = 0; i < bands.size() && static_cast<int>(i) < shape.bandCount; ++i) {
+        const ParametricFilter& f = *bands[i];
+        EqBandValues b;
+        b.freqIndex = SnapFrequency(f.freqHz, report, line(&f));
+        b.qIndex = SnapQ(f.q, report, line(&f));
+        b.gainRaw = SnapGain(f.gainDb, shape, report, line(&f));
+        b.type = f.kind == ParametricKind::Peak       ? EQ_PEAK
+                 : f.kind == ParametricKind::LowShelf ? EQ_LOWSHELF
+                                                      : EQ_HIGHSHELF;
+        plan.bands.push_back(b);
+        report.lines[line(&f)].result = "band " + std::to_string(i + 1) + ": " + played.Band(b).GetLabel();
+    }
+
+    for (int side = 0; side < 2; ++side) {
+        const std::vector<const ParametricFilter*>& sections = passes[static_cast<std::size_t>(side)];
+        if (sections.empty()) continue;
+        const char* sideName = side == 0 ? "high-pass" : "low-pass";
+        if (!shape.hasCrossovers) {
+            std::string names;
+            for (const ParametricFilter* f : sections) {
+                names += (names.empty() ? "" : ", ") + LineRef(parse, *f);
+                misfit(f, "the channel has no high- or low-pass filter");
+            }
+            errors.push_back(std::string("the channel has no ") + sideName +
+                             " filter; these do not fit: " + names);
+            continue;
+        }
+        SectionSet want;
+        std::vector<int> steps;
+        for (const ParametricFilter* f : sections) {
+            steps.push_back(SnapFrequency(f->freqHz, report, line(f)));
+            want.order += f->order;
+            if (f->order == 1) ++want.firstOrder;
+            else want.q.push_back(f->q);
+        }
+        std::sort(want.q.begin(), want.q.end());
+        if (std::any_of(steps.begin(), steps.end(), [&](int s) { return s != steps.front(); })) {
+            std::string names;
+            for (const ParametricFilter* f : sections) {
+                names += (names.empty() ? "" : ", ") + LineRef(parse, *f);
+                misfit(f, std::string("the channel has one ") + sideName + " frequency");
+            }
+            errors.push_back(std::string("the channel has one ") + sideName +
+                             " filter, and these lie at different frequencies: " + names);
+            continue;
+        }
+        bool exact = false;
+        EqCrossoverValues x{steps.front(), NearestSlope(want, exact)};
+        const std::string slopeText(kCrossoverSlopeText[static_cast<std::size_t>(x.slope)]);
+        std::string asked = "order " + std::to_string(want.order);
+        for (double q : want.q) asked += (asked.find(" Q ") == std::string::npos ? ", Q " : ", ") + TrimmedText(q, 4);
+        for (const ParametricFilter* f : sections) {
+            report.Note(line(f), LineOutcome::Converted,
+                        std::string("onto the channel's ") + sideName + " crossover" +
+                            (sections.size() > 1 ? " with " + std::to_string(sections.size() - 1) +
+                                                       " more section(s)"
+                                                 : ""));
+            if (!exact)
+                report.Note(line(f), LineOutcome::Converted,
+                            "nearest supported slope: " + slopeText + " (the text asks for " + asked + ")",
+                            true);
+            report.lines[line(f)].result = std::string(sideName) + ": " +
+                                           FrequencyText(kFreqTable[static_cast<std::size_t>(x.freqIndex)]) +
+                                           " Hz " + slopeText;
+        }
+        played.Crossover(side == 0, x);
+        (side == 0 ? plan.highPass : plan.lowPass) = x;
+    }
+
+    if (!errors.empty()) {
+        for (const std::string& e : errors) result.error += (result.error.empty() ? "" : "; ") + e;
+        result.error += "; nothing was changed";
+        return result;
+    }
+
+    const std::array<double, kGridPoints> asked = ParametricCurveDb(parse.filters);
+    const std::array<double, kGridPoints> got = played.Sum();
+    for (std::size_t k = 0; k < kGridPoints; ++k) {
+        const double d = std::fabs(asked[k] - got[k]);
+        if (d > plan.worstCaseDb) {
+            plan.worstCaseDb = d;
+            plan.worstCaseHz = kGridFreq[k];
+        }
+    }
+    result.plan = std::move(plan);
+    return result;
+}
+
+}  // namespace orv

@@ -1,0 +1,27 @@
+#pragma once
+// The response of the filters an EQ text asks for, computed on its own from
+// the filter definitions (cookbook biquads and the pre-warped first-order
+// section at the processor's 192 kHz), not through CFilter and the processor's
+// records. Comparing it with the curve of the snapped records shows what the
+// processor's steps cost.
+//
+// The curves are evaluated where the EQ graph evaluates its own: at the 420
+// display frequencies, each quantised to 0.1 Hz (n = trunc(10 f),
+// w = n pi / 960000). Every formula is written in sigma = sin^2(w0/2) and
+// phi = sin^2(w/2), because at 192 kHz the low bands sit at w of a few 1e-4,
+// where 1 - cos w keeps few digits.
+
+#include <array>
+#include <span>
+
+#include "dsp/GridFrequencies.h"
+#include "eqio/ParametricFilter.h"
+
+namespace orv {
+
+// Magnitude in dB of one filter at display frequency k (0..419).
+double ParametricResponseDb(const ParametricFilter& filter, std::size_t k);
+// The sum of the filters' magnitudes in dB at every display frequency.
+std::array<double, kGridPoints> ParametricCurveDb(std::span<const ParametricFilter> filters);
+
+}  // namespace orv
