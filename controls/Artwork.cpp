@@ -5,6 +5,8 @@
 #include <QPixmapCache>
 #include <QString>
 
+#include "controls/SystemArtwork.h"
+
 // The resource file is compiled into a static library: its registration must be
 // pulled in by name, from the global namespace.
 static void InitArtworkResources() {
@@ -39,6 +41,7 @@ QPixmap LoadCached(const QString& path, qreal ratio) {
 QPixmap Artwork::Bitmap(int id, qreal devicePixelRatio) {
     InitArtworkResources();
     if (id <= 0) return {};
+    if (SystemArtwork::Draws(id)) return SystemArtwork::Picture(id, devicePixelRatio);
     if (devicePixelRatio >= 1.5) {
         QPixmap big = LoadCached(BitmapPath(id, true), 2.0);
         if (!big.isNull()) return big;

@@ -2,7 +2,8 @@
 // The program's pictures by resource number: slider channels and thumbs, button
 // faces, the hand cursor and the icon. Each picture is a PNG in
 // resources/artwork/ at its natural size, with a twice-as-large "@2x" twin for
-// high-density screens; both are compiled into the controls library.
+// high-density screens; both are compiled into the controls library. The
+// system page's meter panels and logo are drawn at run time (SystemArtwork).
 
 #include <QColor>
 #include <QCursor>

@@ -13,15 +13,17 @@ SLamp::SLamp(QWidget* parent, int id) : QWidget(parent), id_(id) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QRect SLamp::SegmentRectIn(QSize size, int segment) {
+    const int h = size.height() / 17;
+    const int bottom = size.height();
+    // Rows bottom - (i + 1) h + 6 up to (not including) bottom - i h.
+    const int top = bottom - (segment + 1) * h + 6;
+    const int end = bottom - segment * h;
+    return QRect(0, top, size.width(), std::max(0, end - top));
+}
+
 void SLamp::Setup() {
-    const int h = height() / 17;
-    const int bottom = height();
-    for (int i = 0; i < kSegments; ++i) {
-        // Rows bottom - (i + 1) h + 6 up to (not including) bottom - i h.
-        const int top = bottom - (i + 1) * h + 6;
-        const int end = bottom - i * h;
-        rects_[i] = QRect(0, top, width(), std::max(0, end - top));
-    }
+    for (int i = 0; i < kSegments; ++i) rects_[i] = SegmentRectIn(size(), i);
     laidOut_ = true;
     update();
 }

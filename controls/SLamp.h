@@ -32,6 +32,9 @@ public:
     // Lays the segments out for the current height: each segment is
     // height / 17 pixels high, with a 6-pixel gap above it.
     void Setup();
+    // Where Setup puts `segment` in a meter of `size`; the system page's
+    // background draws its scale marks against these rows.
+    static QRect SegmentRectIn(QSize size, int segment);
     // Segments 0..16 from a level byte: dark below 110, one more segment for
     // every 6 above it, the clip segment at 200 and above.
     void SetLevel(int level);
