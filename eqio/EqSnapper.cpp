@@ -21,9 +21,6 @@ namespace {
 namespace eqb = layout::eqband;
 namespace xo = layout::crossover;
 
-// Two section Qs this close are the same filter (the texts round them).
-constexpr double kSameQ = 0.005;  // in ln(Q)
-
 std::string LineRef(const EqTextParse& parse, const ParametricFilter& f) {
     const int number = f.reportLine >= 0 ? parse.report.lines[static_cast<std::size_t>(f.reportLine)].number : 0;
     return "line " + std::to_string(number) + " (" + DescribeFilter(f) + ")";
@@ -55,7 +52,9 @@ int SnapQ(double q, EqImportReport& report, std::size_t line) {
 }
 
 int SnapGain(double dB, const EqChannelShape& shape, EqImportReport& report, std::size_t line) {
-    const double steps = std::round(dB / EqChannelShape::kGainStepDb);
+    // dB x 5 rather than dB / 0.2: a gain written with one decimal then lands
+    // exactly on the half step and rounds away from zero, as its sign says.
+    const double steps = std::round(dB * (1.0 / EqChannelShape::kGainStepDb));
     const double raw = EqChannelShape::kGainZeroRaw + steps;
     const double clamped = std::clamp(raw, static_cast<double>(shape.gainRawMin),
                                       static_cast<double>(shape.gainRawMax));
@@ -67,41 +66,44 @@ int SnapGain(double dB, const EqChannelShape& shape, EqImportReport& report, std
     return static_cast<int>(clamped);
 }
 
-struct SectionSet {
-    int order = 0;
-    int firstOrder = 0;          // first-order sections
-    std::vector<double> q;       // second-order section Qs, rising
-};
+// Two curves this close are the same filter (texts round their Qs).
+constexpr double kSameCurveDb = 0.01;
 
-// The processor's slope nearest to a set of sections: the total order first,
-// then the Qs of the second-order sections.
-int NearestSlope(const SectionSet& want, bool& exact) {
+// The processor's slope nearest to a set of pass sections at one frequency:
+// the one whose curve differs least from theirs at the display frequencies
+// (both at the snapped frequency, so that only the shape counts). `exact`
+// when the difference is below kSameCurveDb.
+int NearestSlope(const std::vector<const ParametricFilter*>& sections, double hz, bool& exact) {
+    std::vector<ParametricFilter> want;
+    for (const ParametricFilter* f : sections) {
+        want.push_back(*f);
+        want.back().freqHz = hz;
+    }
+    const std::array<double, kGridPoints> wanted = ParametricCurveDb(want);
     int best = SLOPE_6DB;
-    double bestCost = 1e300;
-    exact = false;
+    double bestDb = 1e300;
     for (int s = SLOPE_6DB; s < static_cast<int>(kCrossoverSlopeCount); ++s) {
         const CrossoverSections& c = kSectionQ[static_cast<std::size_t>(s)];
-        const int order = static_cast<int>(2 * c.count) + (c.firstOrder ? 1 : 0);
-        double cost = 100.0 * std::abs(order - want.order);
-        if (want.firstOrder != (c.firstOrder ? 1 : 0)) cost += 1.0;
-        bool sameQ = c.count == want.q.size();
-        if (sameQ) {
-            std::vector<double> qs(c.q.begin(), c.q.begin() + static_cast<long>(c.count));
-            std::sort(qs.begin(), qs.end());
-            for (std::size_t i = 0; i < c.count; ++i) {
-                const double d = std::fabs(std::log(want.q[i] / qs[i]));
-                cost += d;
-                sameQ = sameQ && d < kSameQ;
-            }
-        } else {
-            cost += 10.0;
+        std::vector<ParametricFilter> candidate;
+        ParametricFilter section = want.front();
+        for (std::size_t i = 0; i < c.count; ++i) {
+            section.order = 2;
+            section.q = c.q[i];
+            candidate.push_back(section);
         }
-        if (cost < bestCost) {
-            bestCost = cost;
+        if (c.firstOrder) {
+            section.order = 1;
+            candidate.push_back(section);
+        }
+        const std::array<double, kGridPoints> curve = ParametricCurveDb(candidate);
+        double worst = 0.0;
+        for (std::size_t k = 0; k < kGridPoints; ++k) worst = std::max(worst, std::fabs(curve[k] - wanted[k]));
+        if (worst < bestDb) {
+            bestDb = worst;
             best = s;
-            exact = order == want.order && want.firstOrder == (c.firstOrder ? 1 : 0) && sameQ;
         }
     }
+    exact = bestDb < kSameCurveDb;
     return best;
 }
 
@@ -233,15 +235,8 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
                              " filter; these do not fit: " + names);
             continue;
         }
-        SectionSet want;
         std::vector<int> steps;
-        for (const ParametricFilter* f : sections) {
-            steps.push_back(SnapFrequency(f->freqHz, report, line(f)));
-            want.order += f->order;
-            if (f->order == 1) ++want.firstOrder;
-            else want.q.push_back(f->q);
-        }
-        std::sort(want.q.begin(), want.q.end());
+        for (const ParametricFilter* f : sections) steps.push_back(SnapFrequency(f->freqHz, report, line(f)));
         if (std::any_of(steps.begin(), steps.end(), [&](int s) { return s != steps.front(); })) {
             std::string names;
             for (const ParametricFilter* f : sections) {
@@ -253,10 +248,13 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
             continue;
         }
         bool exact = false;
-        EqCrossoverValues x{steps.front(), NearestSlope(want, exact)};
+        const double hz = kFreqTable[static_cast<std::size_t>(steps.front())];
+        EqCrossoverValues x{steps.front(), NearestSlope(sections, hz, exact)};
         const std::string slopeText(kCrossoverSlopeText[static_cast<std::size_t>(x.slope)]);
-        std::string asked = "order " + std::to_string(want.order);
-        for (double q : want.q) asked += (asked.find(" Q ") == std::string::npos ? ", Q " : ", ") + TrimmedText(q, 4);
+        std::string asked;
+        for (const ParametricFilter* f : sections)
+            asked += (asked.empty() ? "" : " + ") +
+                     (f->order == 1 ? std::string("first order") : "Q " + TrimmedText(f->q, 4));
         for (const ParametricFilter* f : sections) {
             report.Note(line(f), LineOutcome::Converted,
                         std::string("onto the channel's ") + sideName + " crossover" +
