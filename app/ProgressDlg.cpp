@@ -1,0 +1,146 @@
+#include "app/ProgressDlg.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "controls/DialogUnits.h"
+
+namespace orv {
+
+namespace {
+
+const char* const kTransferCaptionChinese = "数据传输";
+const char* const kTransferCaptionEnglish = "Data transmission";
+const char* const kBusyTextChinese = "数据正在传输中";
+const char* const kBusyTextEnglish = "Data transmission";
+const char* const kLookupChinese = "设备查找中";
+const char* const kLookupTextEnglish = "Device lookup";
+const char* const kLookupCaptionEnglish = "Device lookup ";
+
+// Dialog units to pixels.
+QRect Dlu(int x, int y, int w, int h) {
+    return DialogUnits::ToPixels(QRect(x, y, w, h));
+}
+QSize DluSize(int w, int h) {
+    return DialogUnits::ToPixels(QSize(w, h));
+}
+
+}  // namespace
+
+ProgressDlg::ProgressDlg(QWidget* owner, Sources sources)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      owner_(owner),
+      sources_(std::move(sources)) {
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(DluSize(187, 55));
+    bar_ = new QProgressBar(this);
+    bar_->setGeometry(Dlu(15, 32, 159, 14));
+    bar_->setTextVisible(false);
+    text_ = new QLabel(this);
+    text_->setGeometry(Dlu(15, 10, 159, 14));
+    text_->setAlignment(Qt::AlignCenter);
+
+    busyTimer_.setInterval(kBusyTimerMs);
+    connect(&busyTimer_, &QTimer::timeout, this, &ProgressDlg::BusyTick);
+    lookupTimer_.setInterval(kLookupTimerMs);
+    connect(&lookupTimer_, &QTimer::timeout, this, &ProgressDlg::LookupTick);
+}
+
+void ProgressDlg::ShowProgress(int total) {
+    progressTotal_ = total;
+    bar_->setRange(0, total > 0 ? total : 1);
+    bar_->setValue(0);
+    bar_->show();
+    text_->hide();
+    setWindowTitle(
+        QString::fromUtf8(Chinese() ? kTransferCaptionChinese : kTransferCaptionEnglish));
+    Present(Display::Progress, true);
+}
+
+void ProgressDlg::SetProgress(int step) {
+    bar_->setValue(step);
+    if (step == progressTotal_ && display_ == Display::Progress) Hide();
+}
+
+void ProgressDlg::ShowBusy() {
+    text_->setText(QString::fromUtf8(Chinese() ? kBusyTextChinese : kBusyTextEnglish));
+    setWindowTitle(
+        QString::fromUtf8(Chinese() ? kTransferCaptionChinese : kTransferCaptionEnglish));
+    bar_->hide();
+    text_->show();
+    Present(Display::Busy, false);
+    busyTimer_.start();
+}
+
+void ProgressDlg::HideBusy() {
+    Hide();
+}
+
+void ProgressDlg::ShowLookup() {
+    text_->setText(QString::fromUtf8(Chinese() ? kLookupChinese : kLookupTextEnglish));
+    setWindowTitle(QString::fromUtf8(Chinese() ? kLookupChinese : kLookupCaptionEnglish));
+    bar_->hide();
+    text_->show();
+    Present(Display::Lookup, true);
+    lookupTimer_.start();
+}
+
+void ProgressDlg::HideLookup() {
+    Hide();
+}
+
+int ProgressDlg::ProgressValue() const {
+    return bar_->value();
+}
+
+QString ProgressDlg::Text() const {
+    return text_->isVisible() ? text_->text() : QString();
+}
+
+void ProgressDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void ProgressDlg::Present(Display display, bool centre) {
+    // A display replaces the one before it, and with it that display's timer.
+    busyTimer_.stop();
+    lookupTimer_.stop();
+    ++displayCount_;
+    display_ = display;
+    if (centre) CentreOverOwner();
+    show();
+}
+
+void ProgressDlg::Hide() {
+    busyTimer_.stop();
+    lookupTimer_.stop();
+    ++displayCount_;
+    display_ = Display::None;
+    hide();
+}
+
+void ProgressDlg::CentreOverOwner() {
+    if (owner_ == nullptr) return;
+    const QRect area = owner_->rect();
+    const QPoint centre = owner_->mapToGlobal(area.center());
+    move(centre.x() - width() / 2, centre.y() - height() / 2);
+}
+
+void ProgressDlg::BusyTick() {
+    if (sources_.bulkBusy && sources_.bulkBusy()) return;
+    busyTimer_.stop();
+    QTimer::singleShot(kBusyHideDelayMs, this, [this, count = displayCount_] {
+        if (count == displayCount_) HideBusy();
+    });
+}
+
+void ProgressDlg::LookupTick() {
+    if (sources_.deviceSearch && sources_.deviceSearch()) return;
+    lookupTimer_.stop();
+    QTimer::singleShot(kLookupHideDelayMs, this, [this, count = displayCount_] {
+        if (count == displayCount_) HideLookup();
+    });
+}
+
+}  // namespace orv

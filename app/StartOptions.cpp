@@ -1,0 +1,64 @@
+#include "app/StartOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace orv {
+
+StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOptions& options) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Tuning tool for the multi-purpose audio processor."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Also try the serial port <path> (repeatable), "
+                                                 "before the ports the system lists."),
+                                  QStringLiteral("path"));
+    const QCommandLineOption sim(QStringList{QStringLiteral("sim"), QStringLiteral("simulator")},
+                                 QStringLiteral("Start the built-in virtual processor and "
+                                                "connect to it."));
+    QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("path"));
+    screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption measure(QStringLiteral("measure-startup"), QString());
+    measure.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({port, sim, screenshot, measure});
+
+    Result result;
+    if (!parser.parse(arguments)) {
+        result.ok = false;
+        result.error = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.exit = true;
+        result.output = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exit = true;
+        result.output = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                        QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.ok = false;
+        result.error =
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
+        return result;
+    }
+    for (const QString& path : parser.values(port)) {
+        if (path.isEmpty()) {
+            result.ok = false;
+            result.error = QStringLiteral("--port needs a path");
+            return result;
+        }
+        options.ports.push_back(path.toStdString());
+    }
+    options.simulator = parser.isSet(sim);
+    options.screenshot = parser.value(screenshot);
+    options.measureStartup = parser.isSet(measure);
+    return result;
+}
+
+}  // namespace orv

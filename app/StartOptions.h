@@ -1,0 +1,38 @@
+#pragma once
+// The command line of orv:
+//   --port PATH        a serial port the system does not list (repeatable),
+//                      tried before the listed ones, in the given order
+//   --sim              start the built-in virtual processor (orv-sim) on a
+//                      pseudo-terminal and connect to it first (--simulator
+//                      is the same)
+//   --screenshot PATH  (hidden) once the read-back is shown, write a picture
+//                      of the window to PATH and quit
+//   --measure-startup  (hidden) print the time of the first painted window and
+//                      the resident memory after the read-back, then quit
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct StartOptions {
+    std::vector<std::string> ports;
+    bool simulator = false;
+    QString screenshot;
+    bool measureStartup = false;
+
+    // Parses `arguments` (the program name first). On --help or --version the
+    // text is in `output` and `exit` is set; on an error the message is in
+    // `error`.
+    struct Result {
+        bool ok = true;
+        bool exit = false;
+        QString output;
+        QString error;
+    };
+    static Result Parse(const QStringList& arguments, StartOptions& options);
+};
+
+}  // namespace orv

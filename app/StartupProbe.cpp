@@ -1,0 +1,75 @@
+#include "app/StartupProbe.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFile>
+#include <QPixmap>
+#include <cstdio>
+
+#include "app/OrvDlg.h"
+#include "app/ProgressDlg.h"
+
+namespace orv {
+
+StartupProbe::StartupProbe(OrvDlg& window, QString screenshotPath, bool measure)
+    : QObject(&window),
+      window_(window),
+      screenshotPath_(std::move(screenshotPath)),
+      measure_(measure) {
+    window_.Canvas().installEventFilter(this);
+    connect(&window_, &OrvDlg::modeShown, this, &StartupProbe::WaitForQuiet);
+    quiet_.setInterval(50);
+    connect(&quiet_, &QTimer::timeout, this, [this] {
+        if (window_.Progress().Shown() == ProgressDlg::Display::None) Finish(true);
+    });
+    QTimer::singleShot(kPatienceMs, this, [this] { Finish(false); });
+}
+
+bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
+    if (!painted_ && event->type() == QEvent::Paint) {
+        painted_ = true;
+        if (measure_) {
+            // Printed once the paint itself is done.
+            QTimer::singleShot(0, this, [] {
+                std::printf("first-paint-epoch-ms %lld\n",
+                            static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::fflush(stdout);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void StartupProbe::WaitForQuiet() {
+    if (!quiet_.isActive()) quiet_.start();
+}
+
+void StartupProbe::Finish(bool complete) {
+    if (finished_) return;
+    finished_ = true;
+    quiet_.stop();
+    if (!screenshotPath_.isEmpty()) {
+        if (!window_.grab().save(screenshotPath_, "PNG"))
+            std::fprintf(stderr, "orv: cannot write %s\n", qPrintable(screenshotPath_));
+    }
+    if (measure_) {
+        std::printf("read-back-complete %d\n", complete ? 1 : 0);
+        std::printf("rss-kb-after-read-back %ld\n", ResidentKilobytes());
+        std::fflush(stdout);
+    }
+    if (!complete) std::fprintf(stderr, "orv: the read-back did not finish in time\n");
+    QCoreApplication::exit(complete ? 0 : 1);
+}
+
+long StartupProbe::ResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    while (!status.atEnd()) {
+        const QByteArray line = status.readLine();
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+}  // namespace orv

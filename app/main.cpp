@@ -1,0 +1,102 @@
+// orv: the tuning tool's main window. Start-up in this order: the toolkit, the
+// USB bridge layer (once), the parameter image with its defaults, the preset
+// folders, the system's default locale; then the main window, which starts the
+// connect flow as soon as the event loop runs. When the window closes the
+// link workers end and both devices close before the program exits.
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <cstdio>
+#include <memory>
+
+#include "app/AppSettings.h"
+#include "app/AppStyle.h"
+#include "app/OrvDlg.h"
+#include "app/PresetFolders.h"
+#include "app/SimulatorProcess.h"
+#include "app/StartOptions.h"
+#include "app/StartupProbe.h"
+#include "link/CurveModels.h"
+#include "link/ParameterImage.h"
+#include "link/usb/HidapiDevice.h"
+
+namespace {
+
+// The locale id of the system's default locale for the start-up language rule.
+std::uint32_t LocaleId(const QLocale& locale) {
+    if (locale.language() == QLocale::Chinese) {
+        switch (locale.territory()) {
+            case QLocale::China:
+                return 0x0804;
+            case QLocale::Taiwan:
+                return 0x0404;
+            case QLocale::HongKong:
+                return 0x0C04;
+            case QLocale::Singapore:
+                return 0x1004;
+            default:
+                return 0x0004;
+        }
+    }
+    if (locale.language() == QLocale::English && locale.territory() == QLocale::UnitedStates)
+        return 0x0409;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orv"));
+    QApplication::setApplicationName(QStringLiteral("Orv"));
+    QApplication::setApplicationVersion(QStringLiteral(ORV_VERSION));
+
+    orv::StartOptions start;
+    const auto parsed = orv::StartOptions::Parse(QApplication::arguments(), start);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "orv: %s\nTry 'orv --help'.\n", qPrintable(parsed.error));
+        return 2;
+    }
+    if (parsed.exit) {
+        std::fputs(qPrintable(parsed.output), stdout);
+        return 0;
+    }
+    orv::AppStyle::Apply(app);
+
+    // The USB bridge layer, once for the whole run.
+    orv::HidapiDevice usbDevice;
+
+    orv::ParameterImage image;
+    image.LoadDefaults(orv::AppSettings::Defaults());
+    orv::CurveModels models(image);
+
+    orv::OrvDlg::Options options;
+    options.presetFolders = orv::PresetFolders::Prepare(QDir::currentPath());
+    options.systemLocale = LocaleId(QLocale::system());
+    options.usbDevice = &usbDevice;
+
+    // Declared before the window, so it ends after the window's link closed.
+    orv::SimulatorProcess simulator;
+    if (start.simulator) {
+        const QString program =
+            orv::SimulatorProcess::FindProgram(QApplication::applicationDirPath());
+        QString error =
+            QStringLiteral("orv-sim not found beside %1").arg(QApplication::applicationDirPath());
+        if (program.isEmpty() || !simulator.Start(program, {}, &error)) {
+            std::fprintf(stderr, "orv: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::fprintf(stderr, "orv: virtual processor on %s\n", simulator.DevicePath().c_str());
+        options.extraPorts.push_back(simulator.DevicePath());
+    }
+    for (const std::string& port : start.ports) options.extraPorts.push_back(port);
+    for (const std::string& port : orv::AppSettings::ExtraPorts())
+        options.extraPorts.push_back(port);
+
+    orv::OrvDlg window(image, models, std::move(options));
+    if (!start.screenshot.isEmpty() || start.measureStartup)
+        new orv::StartupProbe(window, start.screenshot, start.measureStartup);
+    window.show();
+    return app.exec();
+}

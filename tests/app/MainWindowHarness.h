@@ -1,0 +1,94 @@
+#pragma once
+// The main window as the program builds it, for tests on the offscreen
+// platform: the real image, curve models, link, connect flow and progress
+// window. The system lists no serial ports and there is no USB bridge, so the
+// only candidates are the extra ports a test names (pseudo-terminals); message
+// boxes are recorded instead of shown, and the link runs ten times faster.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/OrvDlg.h"
+#include "link/CurveModels.h"
+#include "link/ParameterImage.h"
+#include "sim/FakeHidDevice.h"
+
+namespace orv::test {
+
+// Runs the window thread's events until `done` holds or `timeoutMs` passed.
+inline bool Pump(const std::function<bool()>& done, int timeoutMs = 8000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Runs the events for `ms` milliseconds.
+inline void PumpFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+class MainWindowHarness {
+public:
+    struct Setup {
+        std::vector<std::string> ports;
+        bool connectAtStart = false;
+        int languageRule = 0;
+        std::uint32_t systemLocale = 0;
+        QSize screen{1600, 900};
+        int pacingScale = 10;
+    };
+
+    MainWindowHarness() : MainWindowHarness(Setup{}) {}
+    explicit MainWindowHarness(const Setup& setup)
+        : usbDevice(std::vector<FakeHidDevice::Entry>{}) {
+        image.LoadDefaults();
+        models = std::make_unique<CurveModels>(image);
+        OrvDlg::Options options;
+        options.extraPorts = setup.ports;
+        options.enumerator =
+            PortEnumerator([](std::vector<PortEnumerator::ListedPort>& ports, std::string&) {
+                ports.clear();
+                return true;
+            });
+        options.usbDevice = &usbDevice;
+        options.languageRule = setup.languageRule;
+        options.systemLocale = setup.systemLocale;
+        options.screenSize = setup.screen;
+        options.connectAtStart = setup.connectAtStart;
+        options.pacing = Pacing{}.Scaled(setup.pacingScale);
+        options.messageBox = [this](const QString& text, const QString&) { boxes.push_back(text); };
+        window = std::make_unique<OrvDlg>(image, *models, std::move(options));
+    }
+    ~MainWindowHarness() {
+        window.reset();
+        models.reset();
+    }
+
+    OrvDlg& operator*() { return *window; }
+    OrvDlg* operator->() { return window.get(); }
+
+    ParameterImage image;
+    FakeHidDevice usbDevice;
+    std::unique_ptr<CurveModels> models;
+    std::vector<QString> boxes;
+    std::unique_ptr<OrvDlg> window;
+};
+
+}  // namespace orv::test

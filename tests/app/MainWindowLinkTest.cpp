@@ -1,0 +1,187 @@
+// The main window's link to the virtual processor on pseudo-terminals: the
+// connect flow at start-up, the read-back shown in the status label and the
+// master bar, master-volume edits reaching the processor, a link that breaks,
+// and the orv-sim program end to end.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/ProgressDlg.h"
+#include "app/SimulatorProcess.h"
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/Edit_Static.h"
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+#include "support/ProcessorLine.h"
+#include "support/PtyPair.h"
+#include "tests/app/MainWindowHarness.h"
+
+namespace orv {
+namespace {
+
+namespace sys = layout::sys;
+using test::CountCode;
+using test::MainWindowHarness;
+using test::ProcessorLine;
+using test::Pump;
+
+QString BuildDir() {
+    const char* dir = std::getenv("ORV_BUILD_DIR");
+    return QString::fromLocal8Bit(dir ? dir : ".");
+}
+
+// The processor of these tests: mode F1 named "Karaoke night", music muted
+// at 33 with a maximum of 50.
+void KaraokeProcessor(VirtualProcessor& p) {
+    p.SystemBlock()[sys::kLastMode] = 17;
+    p.SystemBlock()[sys::kMusicMaster] = sys::kMuteBit | 33;
+    p.SystemBlock()[sys::kMusicMax] = 50;
+    std::memcpy(p.CurrentMode().data(), "  Karaoke night     ", 20);
+}
+
+bool ReadBackShown(MainWindowHarness& w) {
+    return w->NoticesHandled(WM_REFRESH_ALL) > 0 &&
+           w->Progress().Shown() == ProgressDlg::Display::None;
+}
+
+TEST(MainWindowLinkTest, SilentPortThenLivePortGoesOnlineAndShowsTheProcessor) {
+    test::PtyPair silent;
+    ProcessorLine live(FaultPlan{}, KaraokeProcessor);
+    ASSERT_TRUE(silent.Ok() && live.Ok());
+    MainWindowHarness::Setup setup;
+    setup.ports = {silent.SlavePath(), live.Path()};
+    setup.connectAtStart = true;
+    MainWindowHarness w(setup);
+    w->show();
+
+    ASSERT_TRUE(Pump([&] { return w->Progress().Shown() == ProgressDlg::Display::Lookup; }));
+    ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
+    EXPECT_TRUE(w.boxes.empty()) << w.boxes.front().toStdString();
+    EXPECT_EQ(w->NoticesHandled(WM_LINK_FAILED), 1);
+    EXPECT_EQ(w->Flow().SerialPortName(), live.Path());
+    EXPECT_EQ(w->StatusText(), "F1:Karaoke night");
+    EXPECT_EQ(w->ConnectButton().text(), "Disconnect");
+    EXPECT_EQ(w->MasterSlider(OrvDlg::kMusic).GetPos(), 33);
+    EXPECT_EQ(w->MasterValue(OrvDlg::kMusic).GetValue(), 33);
+    EXPECT_TRUE(w->MasterMute(OrvDlg::kMusic).GetChecked());
+    EXPECT_EQ(w->Progress().ProgressTotal(), 24) << "22 names, the system block, the mode";
+
+    // Disconnect: off-line without a message.
+    w->ConnectToggle();
+    EXPECT_EQ(w->StatusText(), "Off Line");
+    EXPECT_TRUE(w.boxes.empty());
+}
+
+TEST(MainWindowLinkTest, MasterVolumeEditsReachTheProcessorAsOneFrameEach) {
+    ProcessorLine line(FaultPlan{}, KaraokeProcessor);
+    ASSERT_TRUE(line.Ok());
+    MainWindowHarness::Setup setup;
+    setup.ports = {line.Path()};
+    setup.connectAtStart = true;
+    MainWindowHarness w(setup);
+    ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
+    auto volumeFrames = [&] { return CountCode(line.Frames(), CmdMasterVolume); };
+    EXPECT_EQ(volumeFrames(), 0) << "nothing is sent back from the read-back";
+
+    // The thumb to the end: clamped to the maximum 50, unmuted.
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(&w->MasterSlider(OrvDlg::kMusic), &end);
+    // The slider's notice is posted: the window thread keeps running meanwhile.
+    ASSERT_TRUE(Pump([&] { return volumeFrames() == 1; }));
+    // Mute the mic channel.
+    w->MasterMute(OrvDlg::kMic).click();
+    ASSERT_TRUE(Pump([&] { return volumeFrames() == 2; }));
+    test::PumpFor(200);
+    w.window.reset();
+    line.Stop();
+
+    std::vector<ReceivedFrame> volumes;
+    for (const ReceivedFrame& f : line.Frames())
+        if (f.code == CmdMasterVolume) volumes.push_back(f);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_EQ(volumes[0].index, 0) << "music";
+    EXPECT_EQ(volumes[0].bytes.at(6), 50);
+    EXPECT_EQ(volumes[1].index, 1) << "mic";
+    EXPECT_EQ(volumes[1].bytes.at(6), sys::kMuteBit | 60);
+    EXPECT_EQ(line.Processor().SystemBlock()[sys::kMusicMaster], 50);
+}
+
+TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMessage) {
+    FaultPlan plan;
+    plan.breakAfter = 30;  // handshake, the read-back of 24, a few polls
+    ProcessorLine line(plan, KaraokeProcessor);
+    ASSERT_TRUE(line.Ok());
+    MainWindowHarness::Setup setup;
+    setup.ports = {line.Path()};
+    setup.connectAtStart = true;
+    MainWindowHarness w(setup);
+    ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
+    ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 10000));
+    test::PumpFor(50);
+    ASSERT_EQ(w.boxes.size(), 1u);
+    EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
+    EXPECT_EQ(w->StatusText(), "Off Line");
+    EXPECT_EQ(w->Progress().Shown(), ProgressDlg::Display::None);
+    // The values stay on screen.
+    EXPECT_EQ(w->MasterSlider(OrvDlg::kMusic).GetPos(), 33);
+    EXPECT_EQ(w.image.SystemBlock().Get(sys::kLastMode), 17);
+}
+
+TEST(MainWindowLinkTest, TheOrvSimProgramWithTheRealPacing) {
+    SimulatorProcess sim;
+    const QString program = SimulatorProcess::FindProgram(BuildDir() + "/app");
+    ASSERT_FALSE(program.isEmpty()) << "orv-sim beside the build's app/ folder";
+    QString error;
+    ASSERT_TRUE(sim.Start(program, {}, &error)) << error.toStdString();
+    MainWindowHarness::Setup setup;
+    setup.ports = {sim.DevicePath()};
+    setup.connectAtStart = true;
+    setup.pacingScale = 1;
+    MainWindowHarness w(setup);
+    ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }, 20000));
+    EXPECT_TRUE(w.boxes.empty());
+    EXPECT_EQ(w->StatusText(), "1:MODE 01");
+    EXPECT_EQ(w->MasterValue(OrvDlg::kMic).GetValue(), 60);
+    EXPECT_EQ(w->MasterValue(OrvDlg::kEffect).GetValue(), 50);
+    w.window.reset();  // workers end and the port closes before the program goes
+    EXPECT_TRUE(sim.Running());
+    sim.Stop();
+    EXPECT_FALSE(sim.Running());
+}
+
+TEST(MainWindowLinkTest, OrvWithTheBuiltInProcessorStartsReadsBackAndQuits) {
+    QProcess orv;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(::testing::TempDir()) + "orv-config");
+    orv.setProcessEnvironment(env);
+    orv.start(BuildDir() + "/app/orv", {"--sim", "--measure-startup"});
+    ASSERT_TRUE(orv.waitForStarted(5000));
+    ASSERT_TRUE(orv.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(orv.readAllStandardOutput());
+    EXPECT_EQ(orv.exitCode(), 0)
+        << out.toStdString() << QString::fromLocal8Bit(orv.readAllStandardError()).toStdString();
+    EXPECT_TRUE(out.contains("first-paint-epoch-ms ")) << out.toStdString();
+    EXPECT_TRUE(out.contains("read-back-complete 1")) << out.toStdString();
+}
+
+TEST(MainWindowLinkTest, OrvRefusesABadCommandLine) {
+    QProcess orv;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    orv.setProcessEnvironment(env);
+    orv.start(BuildDir() + "/app/orv", {"--port"});
+    ASSERT_TRUE(orv.waitForFinished(10000));
+    EXPECT_EQ(orv.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(orv.readAllStandardError()).contains("port"));
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,280 @@
+// The main window without a processor: the status label and its mode prefix,
+// tab switching, the master-volume bar with its clamps and mute buttons, the
+// language rules, the keyboard rule and the small-screen window.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <cstring>
+
+#include "app/PlaceholderPage.h"
+#include "app/ProgressDlg.h"
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/Edit_Static.h"
+#include "controls/EnTabCtrl.h"
+#include "controls/FontStatic.h"
+#include "link/ImageLayout.h"
+#include "tests/app/MainWindowHarness.h"
+
+namespace orv {
+namespace {
+
+namespace sys = layout::sys;
+using test::MainWindowHarness;
+using test::Pump;
+
+void SetName(const ByteArea& mode, const char* name) {
+    for (std::size_t i = 0; i < layout::mode::kNameSize; ++i)
+        mode.Set(i, static_cast<std::uint8_t>(i < std::strlen(name) ? name[i] : ' '));
+}
+
+int Refreshes(OrvDlg& window, int tab) {
+    return static_cast<PlaceholderPage*>(window.Page(tab))->Refreshes();
+}
+
+TEST(OrvDlgTest, ModePrefixIsTheNumberUpTo16ThenF1ToF5AndTheNameIsTrimmed) {
+    struct Case {
+        std::uint8_t mode;
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {1, "  Karaoke night     ", "1:Karaoke night"},
+        {16, "Sixteen             ", "16:Sixteen"},
+        {17, "Seventeen           ", "F1:Seventeen"},
+        {21, "Last                ", "F5:Last"},
+        {5, "                    ", "5:"},
+    };
+    MainWindowHarness w;
+    w.image.SystemBlock().Set(sys::kLastMode, 0);
+    for (const Case& c : cases) {
+        w.image.SystemBlock().Set(sys::kLastMode, c.mode);
+        SetName(w.image.CurrentMode(), c.name);
+        w->Link().state.linkOpen = true;
+        w->UpdateStatus(true);
+        EXPECT_EQ(w->StatusText().toStdString(), c.shown) << int(c.mode);
+        EXPECT_EQ(w->ConnectButton().text(), "Disconnect");
+        EXPECT_TRUE(w->ConnectButton().GetChecked());
+        // The short form leaves the label alone while on-line.
+        SetName(w.image.CurrentMode(), "Changed             ");
+        w->UpdateStatus(false);
+        EXPECT_EQ(w->StatusText().toStdString(), c.shown);
+    }
+    w->Link().state.linkOpen = false;
+    w->UpdateStatus(false);
+    EXPECT_EQ(w->StatusText(), "Off Line");
+    EXPECT_EQ(w->ConnectButton().text(), "Connect");
+    EXPECT_FALSE(w->ConnectButton().GetChecked());
+    w->ToggleLanguage();
+    EXPECT_EQ(w->StatusText(), QString::fromUtf8("脱机"));
+    EXPECT_EQ(w->ConnectButton().text(), QString::fromUtf8("联机"));
+}
+
+TEST(OrvDlgTest, StartsOnTheSystemPageAndSelectingTheShownTabRefreshesNothing) {
+    MainWindowHarness w;
+    EXPECT_EQ(w->CurrentTab(), OrvDlg::kSystemTab);
+    EXPECT_EQ(w->Tabs().GetCurSel(), OrvDlg::kSystemTab);
+    EXPECT_FALSE(w->Page(OrvDlg::kSystemTab)->isHidden());
+    EXPECT_TRUE(w->Page(0)->isHidden());
+    const int systemRefreshes = Refreshes(*w, OrvDlg::kSystemTab);
+    EXPECT_EQ(systemRefreshes, 1);
+
+    w->SelectTab(OrvDlg::kSystemTab);
+    EXPECT_EQ(Refreshes(*w, OrvDlg::kSystemTab), systemRefreshes);
+
+    // The five output tabs share one page, refreshed for each of them.
+    w->SelectTab(4);
+    w->SelectTab(5);
+    w->SelectTab(5);
+    EXPECT_EQ(Refreshes(*w, 4), 2);
+    EXPECT_EQ(w->Page(4), w->Page(8));
+    EXPECT_FALSE(w->Page(4)->isHidden());
+    EXPECT_TRUE(w->Page(OrvDlg::kSystemTab)->isHidden());
+
+    // A tab the user picks on the strip.
+    emit w->Tabs().currentChanged(0);
+    EXPECT_EQ(w->CurrentTab(), 0);
+    EXPECT_EQ(Refreshes(*w, 0), 1);
+    EXPECT_FALSE(w->Page(0)->isHidden());
+}
+
+TEST(OrvDlgTest, MovingTheMusicSliderAboveItsMaximumPutsItBackAndUnmutes) {
+    MainWindowHarness w;
+    const ByteArea s = w.image.SystemBlock();
+    const std::uint8_t mic = s.Get(sys::kMicMaster);
+    s.Set(sys::kMusicMax, 50);
+    s.Set(sys::kMusicMaster, sys::kMuteBit | 30);
+    w->RefreshShownPage();
+    ASSERT_TRUE(w->MasterMute(OrvDlg::kMusic).GetChecked());
+
+    BitmapSlider& slider = w->MasterSlider(OrvDlg::kMusic);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(&slider, &end);  // the thumb to 84
+    ASSERT_TRUE(Pump([&] { return s.Get(sys::kMusicMaster) == 50; }));
+    EXPECT_EQ(slider.GetPos(), 50);
+    EXPECT_EQ(w->MasterValue(OrvDlg::kMusic).GetValue(), 50);
+    EXPECT_FALSE(w->MasterMute(OrvDlg::kMusic).GetChecked());
+
+    // Below the maximum the level is taken as it is, and unmutes as well.
+    s.Set(sys::kMusicMaster, sys::kMuteBit | 30);
+    w->RefreshShownPage();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&slider, &down);
+    ASSERT_TRUE(Pump([&] { return s.Get(sys::kMusicMaster) == 29; }));
+    EXPECT_FALSE(w->MasterMute(OrvDlg::kMusic).GetChecked());
+    EXPECT_EQ(s.Get(sys::kMicMaster), mic) << "the other channels are untouched";
+}
+
+TEST(OrvDlgTest, LoweringAMaximumBelowTheLevelLowersItAndReleasesMute) {
+    struct Channel {
+        int channel;
+        std::size_t level, maximum;
+        void (OrvDlg::*clamp)();
+    } channels[] = {
+        {OrvDlg::kMusic, sys::kMusicMaster, sys::kMusicMax, &OrvDlg::ClampMusicVolume},
+        {OrvDlg::kMic, sys::kMicMaster, sys::kMicMax, &OrvDlg::ClampMicVolume},
+        {OrvDlg::kEffect, sys::kEffectMaster, sys::kEffectMax, &OrvDlg::ClampEffectVolume},
+    };
+    MainWindowHarness w;
+    const ByteArea s = w.image.SystemBlock();
+    for (const Channel& c : channels) {
+        s.Set(c.level, sys::kMuteBit | 60);
+        s.Set(c.maximum, 70);
+        w->RefreshShownPage();
+        (*w.window.*c.clamp)();
+        EXPECT_EQ(s.Get(c.level), sys::kMuteBit | 60) << "at or below the maximum nothing changes";
+        EXPECT_TRUE(w->MasterMute(c.channel).GetChecked());
+
+        s.Set(c.maximum, 40);
+        (*w.window.*c.clamp)();
+        EXPECT_EQ(s.Get(c.level), 40) << c.channel;
+        EXPECT_EQ(w->MasterSlider(c.channel).GetPos(), 40);
+        EXPECT_EQ(w->MasterValue(c.channel).GetValue(), 40);
+        EXPECT_FALSE(w->MasterMute(c.channel).GetChecked());
+    }
+}
+
+TEST(OrvDlgTest, MuteButtonTogglesBitSevenAndKeepsTheLevel) {
+    MainWindowHarness w;
+    const ByteArea s = w.image.SystemBlock();
+    const std::size_t bytes[] = {sys::kMusicMaster, sys::kMicMaster, sys::kEffectMaster};
+    for (int c = 0; c < 3; ++c) {
+        s.Set(bytes[c], 0x25);
+        w->RefreshShownPage();
+        BitButton& mute = w->MasterMute(c);
+        mute.click();
+        EXPECT_EQ(s.Get(bytes[c]), 0xA5) << c;
+        EXPECT_TRUE(mute.GetChecked());
+        mute.click();
+        EXPECT_EQ(s.Get(bytes[c]), 0x25) << c;
+        EXPECT_FALSE(mute.GetChecked());
+    }
+    EXPECT_EQ(w->MasterMute(OrvDlg::kMic).Id(), 4002);
+    EXPECT_EQ(w->MasterMute(OrvDlg::kEffect).Id(), 4001);
+}
+
+TEST(OrvDlgTest, LanguageRulesAndTheTextsTheyChoose) {
+    struct Case {
+        int rule;
+        std::uint32_t locale;
+        bool chinese, buttonShown;
+    } cases[] = {
+        {0, 0x0804, false, false},
+        {1, 0x0409, true, false},
+        {2, 0x0804, true, true},
+        {2, 0x0409, false, true},
+    };
+    for (const Case& c : cases) {
+        MainWindowHarness::Setup setup;
+        setup.languageRule = c.rule;
+        setup.systemLocale = c.locale;
+        MainWindowHarness w(setup);
+        EXPECT_EQ(w->UiChinese(), c.chinese) << c.rule;
+        EXPECT_EQ(w->LanguageButton().isHidden(), !c.buttonShown) << c.rule;
+        EXPECT_EQ(w->windowTitle(),
+                  QString::fromUtf8(c.chinese ? "多功能音频处理器 SV-1.05"
+                                              : "QX Muti-Purpose Audio Processor SV-1.05"));
+    }
+    MainWindowHarness w;
+    EXPECT_EQ(w->Tabs().TabText(1), "DEQ");
+    EXPECT_EQ(w->MasterCaption(OrvDlg::kEffect).Text(), "Effect Vol");
+    EXPECT_EQ(w->ModeSelector().itemText(1), "Full Mode");
+    EXPECT_EQ(w->LanguageButton().text(), QString::fromUtf8("中文"));
+    w->SelectMode(1);
+    w->ToggleLanguage();
+    EXPECT_EQ(w->Tabs().TabText(1), QString::fromUtf8("动态均衡"));
+    EXPECT_EQ(w->Tabs().TabText(8), QString::fromUtf8("环绕"));
+    EXPECT_EQ(w->MasterCaption(OrvDlg::kMusic).Text(), QString::fromUtf8("音乐音量"));
+    EXPECT_EQ(w->ModeSelector().itemText(0), QString::fromUtf8("简易模式"));
+    EXPECT_EQ(w->ModeSelector().currentIndex(), 1) << "the refilled selector keeps the mode";
+    EXPECT_EQ(w->LanguageButton().text(), "English");
+}
+
+TEST(OrvDlgTest, EnterAndEscapeMoveTheFocusToTheWindowAndCloseNothing) {
+    MainWindowHarness w;
+    w->show();
+    QComboBox& selector = w->ModeSelector();
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+        selector.setFocus();
+        ASSERT_TRUE(Pump([&] { return selector.hasFocus(); }, 2000));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&selector, &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), w.window.get()) << key;
+    }
+}
+
+TEST(OrvDlgTest, SmallScreensGetAResizableScrollingWindow) {
+    {
+        MainWindowHarness::Setup setup;
+        setup.screen = QSize(1366, 768);
+        MainWindowHarness w(setup);
+        EXPECT_FALSE(w->SmallScreen());
+        EXPECT_EQ(w->VerticalScroll(), nullptr);
+        EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed frame";
+        EXPECT_EQ(w->size(), w->Canvas().size());
+    }
+    MainWindowHarness::Setup setup;
+    setup.screen = QSize(1280, 720);
+    MainWindowHarness w(setup);
+    ASSERT_TRUE(w->SmallScreen());
+    EXPECT_EQ(w->size(), QSize(1290, 740));
+    EXPECT_NE(w->minimumSize(), w->maximumSize());
+    QScrollBar* v = w->VerticalScroll();
+    QScrollBar* h = w->HorizontalScroll();
+    ASSERT_TRUE(v && h);
+    const int clientH = 740 - h->height(), clientW = 1290 - v->width();
+    EXPECT_EQ(v->pageStep(), clientH / 100);
+    EXPECT_EQ(v->minimum(), 1);
+    EXPECT_EQ(v->value(), 1);
+    EXPECT_EQ(v->maximum(), v->pageStep() * 15 - v->pageStep() + 1);
+    EXPECT_EQ(h->pageStep(), clientW / 50);
+    EXPECT_EQ(h->maximum(), h->pageStep() * 20 - h->pageStep() + 1);
+
+    v->setValue(6);
+    h->setValue(11);
+    EXPECT_EQ(w->Canvas().pos(), QPoint(-10, -5));
+    v->setValue(v->maximum());
+    v->setValue(1);
+    h->setValue(1);
+    EXPECT_EQ(w->Canvas().pos(), QPoint(0, 0));
+}
+
+TEST(OrvDlgTest, NoCandidateAtStartShowsOneMessageAndStaysOffLine) {
+    MainWindowHarness::Setup setup;
+    setup.connectAtStart = true;
+    MainWindowHarness w(setup);
+    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(WM_CONNECT_TOGGLE) == 1; }));
+    test::PumpFor(50);
+    ASSERT_EQ(w.boxes.size(), 1u);
+    EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
+    EXPECT_EQ(w->StatusText(), "Off Line");
+    EXPECT_EQ(w->ConnectButton().text(), "Connect");
+    EXPECT_EQ(w->Progress().Shown(), ProgressDlg::Display::None);
+}
+
+}  // namespace
+}  // namespace orv
