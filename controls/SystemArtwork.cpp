@@ -101,8 +101,14 @@ QString DbText(int value, const char* unit) {
 
 // ---- The panel ---------------------------------------------------------------
 
+// The tray holds the meters, their scales and captions; below it the picture
+// is clear, so that the page's mode group may come up close to the letters.
+double TrayBottom() {
+    return Meter(0).bottom() + 22.0;
+}
+
 void DrawTray(QPainter& p, QSizeF size) {
-    const QRectF tray(0.5, 0.5, size.width() - 1.0, size.height() - 1.0);
+    const QRectF tray(0.5, 0.5, size.width() - 1.0, TrayBottom());
     QLinearGradient fill(tray.topLeft(), tray.bottomLeft());
     fill.setColorAt(0.0, kTrayTop);
     fill.setColorAt(1.0, kTrayBottom);
@@ -181,8 +187,28 @@ void DrawScale(QPainter& p, double right, int topValue, const char* unit) {
                QPointF(right, std::floor(parting) + 0.5));
 }
 
+// The group captions over the meters, each on a bracket that spans its
+// meters, and the channel letters under them.
 void DrawCaptions(QPainter& p, bool chinese) {
     const QRect first = Meter(0);
+    const double bracket = std::floor(first.top() - 12.0) + 0.5;
+    const QFont groupFont = chinese ? ChineseFont(13.0) : PanelFont(11.0, true);
+    for (const Group& group : kGroups) {
+        const double left = Meter(group.first).left() + 1.0;
+        const double right = Meter(group.last).right();
+        p.setPen(QPen(kTick, 1.0));
+        p.drawLine(QPointF(left, bracket), QPointF(right, bracket));
+        p.drawLine(QPointF(left + 0.5, bracket), QPointF(left + 0.5, bracket + 2.5));
+        p.drawLine(QPointF(right - 0.5, bracket), QPointF(right - 0.5, bracket + 2.5));
+        const QString text = QString::fromUtf8(chinese ? group.chinese : group.english);
+        p.setFont(groupFont);
+        const double width = QFontMetricsF(groupFont).horizontalAdvance(text) + 10.0;
+        const QRectF label((left + right - width) / 2.0, bracket - 17.0, width, 17.0);
+        // The caption interrupts the bracket line.
+        p.fillRect(QRectF(label.left(), bracket - 1.0, label.width(), 2.0), kTrayTop);
+        p.setPen(kCaptionInk);
+        p.drawText(label.translated(0, 8.5), Qt::AlignHCenter | Qt::AlignVCenter, text);
+    }
     const double letterTop = first.bottom() + 5.0;
     p.setFont(PanelFont(10.0, true));
     p.setPen(kLetterInk);
@@ -190,23 +216,6 @@ void DrawCaptions(QPainter& p, bool chinese) {
         const QRect meter = Meter(i);
         p.drawText(QRectF(meter.left(), letterTop, meter.width(), 13.0), Qt::AlignCenter,
                    QString::fromLatin1(kLetters[i]));
-    }
-    const double bracket = letterTop + 16.5;
-    const QFont groupFont = chinese ? ChineseFont(13.0) : PanelFont(11.0, true);
-    for (const Group& group : kGroups) {
-        const double left = Meter(group.first).left() + 1.0;
-        const double right = Meter(group.last).right();
-        // A bracket over the caption ties it to its meters.
-        p.setPen(QPen(kTick, 1.0));
-        p.drawLine(QPointF(left, std::floor(bracket) + 0.5),
-                   QPointF(right, std::floor(bracket) + 0.5));
-        p.drawLine(QPointF(left + 0.5, bracket - 3.0), QPointF(left + 0.5, bracket));
-        p.drawLine(QPointF(right - 0.5, bracket - 3.0), QPointF(right - 0.5, bracket));
-        p.setFont(groupFont);
-        p.setPen(kCaptionInk);
-        const QString text = QString::fromUtf8(chinese ? group.chinese : group.english);
-        p.drawText(QRectF(left - 12.0, bracket + 2.0, right - left + 24.0, 17.0),
-                   Qt::AlignHCenter | Qt::AlignTop, text);
     }
 }
 
@@ -224,12 +233,13 @@ void DrawPanel(QPainter& p, QSizeF size, bool chinese) {
                                       Meter(SystemArtwork::kInputMeters).left() - 44.0) /
                                      2.0) +
                           0.5;
-    QLinearGradient fade(QPointF(0, 12.0), QPointF(0, size.height() - 12.0));
+    const double bottom = TrayBottom() - 12.0;
+    QLinearGradient fade(QPointF(0, 12.0), QPointF(0, bottom));
     fade.setColorAt(0.0, QColor(0, 0, 0, 0));
     fade.setColorAt(0.5, QColor(0, 0, 0, 150));
     fade.setColorAt(1.0, QColor(0, 0, 0, 0));
     p.setPen(QPen(QBrush(fade), 1.0));
-    p.drawLine(QPointF(middle, 12.0), QPointF(middle, size.height() - 12.0));
+    p.drawLine(QPointF(middle, 12.0), QPointF(middle, bottom));
     DrawCaptions(p, chinese);
 }
 
