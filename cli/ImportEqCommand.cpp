@@ -1,0 +1,124 @@
+#include "cli/ImportEqCommand.h"
+
+#include <array>
+#include <ostream>
+#include <string_view>
+
+#include "cli/EqTextFile.h"
+#include "cli/ExitCode.h"
+#include "cli/PresetInput.h"
+#include "dsp/DisplayKinds.h"
+#include "eqio/EqChannelShape.h"
+#include "eqio/EqNumberText.h"
+#include "eqio/EqSnapper.h"
+#include "link/CurveModels.h"
+#include "link/EqChannelNames.h"
+#include "link/ImageLayout.h"
+#include "link/ParameterImage.h"
+#include "presets/AtomicFile.h"
+#include "presets/ModeFile.h"
+
+namespace orv::cli {
+namespace {
+
+// Channels that follow another while a link flag of the mode is set: loading
+// the file copies the leader over them, so an import into them would not last.
+struct Follower {
+    std::string_view channel;
+    std::string_view leader;
+    std::size_t flag;  // offset in the ModeBlock
+};
+constexpr std::array<Follower, 6> kFollowers = {{
+    {"music-b", "music-a", layout::mode::kMusicLink},
+    {"deq-b", "deq-a", layout::mode::kMusicLink},
+    {"mic-b", "mic-a", layout::mode::kMicLink},
+    {"out-1", "out-0", layout::mode::kLinkFront},
+    {"out-5", "out-4", layout::mode::kLinkRear},
+    {"out-7", "out-6", layout::mode::kLinkSurround},
+}};
+
+int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
+    if (args.Positional().size() != 2)
+        return UsageError(self, "import-eq needs a FILE and a TEXT file", io);
+    const std::optional<std::string> channelName = args.Value("channel");
+    if (!channelName) return UsageError(self, "import-eq needs --channel NAME", io);
+    const EqChannelName* channel = FindEqChannel(*channelName);
+    if (!channel)
+        return UsageError(self,
+                          "unknown channel '" + *channelName + "' (one of " + EqChannelList() + ")", io);
+
+    std::optional<PresetInput> input = PresetInput::Read(args.Positional()[0], io);
+    if (!input) return kExitFileError;
+    if (input->kind != PresetKind::Mode) {
+        io.err << "orv-cli: " << input->path << ": import-eq needs a mode file (.dia)\n";
+        return kExitFileError;
+    }
+    const std::optional<std::string> text = EqTextFile::Read(args.Positional()[1], io);
+    if (!text) return kExitFileError;
+
+    // The file's mode exactly as stored (no links applied): the import writes
+    // the channel's fields into these bytes and nothing else.
+    const ByteArea mode(input->bytes.data() + ModeFile::kModeOffset, layout::mode::kSize);
+    ParameterImage image;
+    image.LoadDefaults();
+    image.CurrentMode().CopyFrom(mode);
+    CurveModels models(image);
+    const CKTVEQ* model = models.Model(channel->kind);
+    if (!model) return kExitFailure;
+
+    const EqSnapResult result =
+        EqSnapper::Snap(EqTextParser::Parse(*text), EqChannelShape::Of(*model));
+    io.out << result.report.Format();
+    if (!result.plan) {
+        io.err << "orv-cli: " << *channelName << ": " << result.error << "\n";
+        return kExitFailure;
+    }
+    if (!result.plan->WriteTo(mode, image.EffectiveScene(), *channel)) return kExitFailure;
+
+    AtomicFile file(input->path);
+    if (!file.Open() || !file.Write(input->bytes) || !file.Commit()) {
+        io.err << "orv-cli: " << input->path << ": MusicFile Write Error\n";
+        return kExitFileError;
+    }
+    io.out << "worst-case difference: " << FixedText(result.plan->worstCaseDb, 2) << " dB at "
+           << FrequencyText(result.plan->worstCaseHz) << " Hz\n";
+    for (const Follower& f : kFollowers)
+        if (f.channel == channel->name && mode.Get(f.flag) != 0)
+            io.err << "orv-cli: warning: " << f.channel << " follows " << f.leader
+                   << " while their link is on: loading the file copies " << f.leader
+                   << " over it\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+CliCommand ImportEqCommand() {
+    CliCommand command;
+    command.name = "import-eq";
+    command.usage = "import-eq FILE --channel NAME TEXT";
+    command.summary = "Import parametric-EQ text (APO, AutoEq, REW) into one channel of a mode file.";
+    command.details =
+        "Reads TEXT as Equalizer APO, AutoEq ParametricEQ.txt or REW filter\n"
+        "settings and writes its filters into the channel's EQ of FILE (.dia):\n"
+        "peaks and shelves become bands 1, 2, ... in the order of the text, on the\n"
+        "processor's nearest frequency and Q steps and 0.2 dB gain steps within\n"
+        "the channel's range; the other bands are bypassed. High- and low-pass\n"
+        "filters go onto the channel's crossovers with the nearest slope the\n"
+        "processor has; crossovers the text does not name are kept.\n\n"
+        "Standard output gets what became of every line (used, converted,\n"
+        "clamped or skipped, and where it landed) and the largest difference\n"
+        "between the curve the text asked for and the one the processor plays.\n"
+        "The file is replaced as a whole and keeps every other byte. A text with\n"
+        "more filters than the channel can hold changes nothing.\n\n"
+        "Channels: " +
+        EqChannelList() +
+        ".\n\n"
+        "Exit codes: 0 success, 1 the text does not fit the channel, 3 a file\n"
+        "that is short, unreadable or not a mode file (.dia), or a TEXT that\n"
+        "cannot be read, 64 usage error.\n";
+    command.options = {{"channel", true}};
+    command.run = Run;
+    return command;
+}
+
+}  // namespace orv::cli
