@@ -29,13 +29,17 @@ void ConnectFlow::Toggle() {
     Connect();
 }
 
-bool ConnectFlow::Connect() {
-    serialCandidates_.clear();
-    enumerator_.EnumerateSerialPorts(serialCandidates_, extraPorts_, link_.notices);
-    std::erase_if(serialCandidates_, [](const SerialPortRecord& p) { return p.portName.empty(); });
-    if (!serialCandidates_.empty()) deviceSearch_ = true;
+void ConnectFlow::ListCandidates(std::vector<SerialPortRecord>& serial,
+                                 std::vector<std::string>& usb) {
+    serial.clear();
+    enumerator_.EnumerateSerialPorts(serial, extraPorts_, link_.notices);
+    std::erase_if(serial, [](const SerialPortRecord& p) { return p.portName.empty(); });
+    usb = usb_.FindUsbCandidates();
+}
 
-    usbCandidates_ = usb_.FindUsbCandidates();
+bool ConnectFlow::Connect() {
+    ListCandidates(serialCandidates_, usbCandidates_);
+    if (!serialCandidates_.empty()) deviceSearch_ = true;
 
     if (OpenNextCandidate(true, false)) return true;
     deviceSearch_ = false;

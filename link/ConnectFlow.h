@@ -54,6 +54,12 @@ public:
     void SetExtraPorts(std::vector<std::string> ports) { extraPorts_ = std::move(ports); }
     const std::vector<std::string>& ExtraPorts() const { return extraPorts_; }
 
+    // The candidates a connect tries, in the order it tries them: the serial
+    // ports (extra ports first, nameless ones dropped), then the USB bridges.
+    // Nothing is opened except to check a bridge's identity; call it while
+    // the link is closed.
+    void ListCandidates(std::vector<SerialPortRecord>& serial, std::vector<std::string>& usb);
+
     // The connect button: disconnects when the link is open, else connects.
     void Toggle();
     // Lists the candidates and opens the first that opens. False (after the
