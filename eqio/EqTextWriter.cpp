@@ -93,7 +93,7 @@ EqTextOutput EqTextWriter::Write(std::span<const ParametricFilter> filters, EqTe
             if (!options.title.empty()) out.text += "# " + options.title + "\n";
             [[fallthrough]];
         case EqTextFormat::AutoEq:
-            out.text += "Preamp: " + FixedText(Preamp(filters), 1) + " dB\n";
+            out.text += "Preamp: " + FixedText(Preamp(written), 1) + " dB\n";
             for (const ParametricFilter& f : written) out.text += ApoLine(++number, f, format);
             break;
         case EqTextFormat::Rew:

@@ -11,7 +11,8 @@
 // Frequencies never get three decimals (some programs read "1.500" as 1500);
 // the processor's steps need at most one, which AutoEq files get as well,
 // though AutoEq itself writes whole hertz. The preamp is minus the highest
-// boost of the summed curve, rounded up to 0.1 dB (0 when nothing boosts).
+// boost of the summed curve of the filters written, rounded up to 0.1 dB (0
+// when nothing boosts).
 
 #include <span>
 #include <string>
