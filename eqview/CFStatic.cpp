@@ -1,5 +1,6 @@
 #include "eqview/CFStatic.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -585,6 +586,16 @@ void CFStatic::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!axes_.isNull()) painter.drawImage(QPoint(0, 0), axes_);
     if (!plot_.isNull()) painter.drawImage(QPoint(plotRect_.left, plotRect_.top), plot_);
+}
+
+void CFStatic::contextMenuEvent(QContextMenuEvent* event) {
+    // A right press on a band's handle starts its Q drag instead.
+    if (!contextMenu_ || (selected_ && selected_->IsQDragging())) {
+        event->ignore();
+        return;
+    }
+    contextMenu_(event->globalPos());
+    event->accept();
 }
 
 }  // namespace orv

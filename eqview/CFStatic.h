@@ -28,6 +28,7 @@
 #include <QStaticText>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "dsp/CKTVEQ.h"
@@ -69,6 +70,12 @@ public:
 
     // The page that receives eqGraphPoint; nothing is reported while no owner is set.
     void SetOwner(QObject* owner) { owner_ = owner; }
+    // Called with the pointer's global position when the user asks for the
+    // graph's context menu: a right click that does not start a band's Q drag,
+    // or the menu key. Without a handler the graph has no context menu.
+    void SetContextMenuHandler(std::function<void(const QPoint&)> handler) {
+        contextMenu_ = std::move(handler);
+    }
     QObject* Owner() const { return owner_; }
 
     // Reads the client area and derives the plotting rectangle and gridX. Pages
@@ -114,6 +121,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     static Point ToPoint(const QPointF& p);
@@ -141,6 +149,7 @@ private:
 
     CurveModels& models_;
     QPointer<QObject> owner_;
+    std::function<void(const QPoint&)> contextMenu_;
     CKTVEQ* model_ = nullptr;
     CFilter* selected_ = nullptr;
     QCursor moveCursor_{Qt::SizeAllCursor};
