@@ -1,0 +1,213 @@
+#include "pages/ChannelEqPage.h"
+
+#include <mutex>
+
+#include "controls/BitButton.h"
+#include "dsp/CKTVEQ.h"
+#include "eqview/CFStatic.h"
+#include "eqview/EQDlg.h"
+#include "link/Command.h"
+#include "link/CurveModels.h"
+#include "link/ParameterImage.h"
+
+namespace orv {
+
+namespace {
+
+// The strips' place on the page, in pixels.
+constexpr QPoint kStripOrigin{60, 5};
+constexpr int kStripStep = 58;
+
+}  // namespace
+
+ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tables& tables,
+                             QWidget* parent)
+    : TablePage(host, kDialogSize, parent),
+      channels_(channels),
+      channel_(channels.kindA),
+      binder_(
+          Controls(), tables.fields, tables.crossovers, [this](int area) { return AreaOf(area); },
+          [this] { return ShownModel(); }, channels.graphId) {
+    Build(tables.controls);
+    graph_ = Controls().Graph(channels_.graphId);
+    graph_->SetOwner(this);
+    graph_->Setup();
+    graph_->LayoutCurves(channels_.graphGroup);
+    graph_->SelectCurve(channel_);
+    connect(graph_, &CFStatic::eqGraphPoint, this,
+            [this](int kind, int element) { GraphPoint(kind, element); });
+
+    strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), channel_, kStrips,
+                                             kStripOrigin, kStripStep);
+    for (int i = 0; i < strips_->Count(); ++i) {
+        connect(strips_->Strip(i), &EQDlg::eqBandChanged, this,
+                [this](int band) { BandChanged(band); });
+    }
+    Controls().SetTrackbarPos(channels_.trackbarId, 0);
+    Refresh();
+}
+
+ChannelEqPage::~ChannelEqPage() = default;
+
+// ---- The image ------------------------------------------------------------------
+
+bool ChannelEqPage::Linked() const {
+    return Host().Image().CurrentMode().Get(channels_.linkFlag) != 0;
+}
+
+ByteArea ChannelEqPage::ShownBlock() const {
+    const std::size_t offset = channel_ == channels_.kindA ? channels_.blockA : channels_.blockB;
+    return Host().Image().CurrentMode().Sub(offset, channels_.blockSize);
+}
+
+ByteArea ChannelEqPage::AreaOf(int area) const {
+    switch (area) {
+        case kBlockA:
+            return Host().Image().CurrentMode().Sub(channels_.blockA, channels_.blockSize);
+        case kSystem:
+            return Host().Image().SystemBlock();
+        default:
+            return ShownBlock();
+    }
+}
+
+CKTVEQ* ChannelEqPage::ShownModel() const {
+    return Host().Models().Model(channel_);
+}
+
+// ---- Refresh ----------------------------------------------------------------------
+
+void ChannelEqPage::Refresh() {
+    strips_->RefreshAll();
+    const bool linked = Linked();
+    // A link that arrived with a read-back or a file shows channel A, as the
+    // sync button does: B is not to be edited while it follows A.
+    if (linked && channel_ != channels_.kindA) {
+        channel_ = channels_.kindA;
+        strips_->ClearHighlight();
+        strips_->SetKind(channel_);
+    }
+    Controls().Button(kSyncButton)->SetChecked(linked);
+    ShowChannelButtons(linked);
+    binder_.Refresh();
+    Controls().Button(kBypassButton)->SetChecked(ShownBlock().Get(channels_.eqBypass) != 0);
+    graph_->SelectCurve(channel_);
+    graph_->Redraw(-1, false);
+}
+
+void ChannelEqPage::ShowChannelButtons(bool linked) {
+    BitButton* a = Controls().Button(kChannelAButton);
+    BitButton* b = Controls().Button(kChannelBButton);
+    a->setEnabled(!linked);
+    b->setEnabled(!linked);
+    a->SetChecked(!linked && channel_ == channels_.kindA);
+    b->SetChecked(!linked && channel_ != channels_.kindA);
+}
+
+// ---- Handlers -------------------------------------------------------------------
+
+void ChannelEqPage::SliderMoved(int id, int) {
+    binder_.Changed(id);
+}
+
+void ChannelEqPage::EditCommitted(int id) {
+    binder_.Changed(id);
+}
+
+void ChannelEqPage::ListChosen(int id, int) {
+    binder_.Changed(id);
+}
+
+void ChannelEqPage::ButtonClicked(int id) {
+    switch (id) {
+        case kSyncButton:
+            ToggleSync();
+            break;
+        case kChannelAButton:
+            SelectChannel(channels_.kindA);
+            break;
+        case kChannelBButton:
+            SelectChannel(channels_.kindA + 1);
+            break;
+        case kResetButton:
+            ResetEq();
+            break;
+        case kBypassButton:
+            ToggleBypass();
+            break;
+        default:
+            break;
+    }
+}
+
+void ChannelEqPage::Scrolled(int id, int pos) {
+    if (id != channels_.trackbarId || pos == strips_->FirstBand()) return;
+    strips_->ScrollTo(pos);
+}
+
+void ChannelEqPage::SelectChannel(int kind) {
+    if (kind == channel_ || Linked()) return;
+    channel_ = kind;
+    strips_->ClearHighlight();
+    strips_->SetKind(kind);
+    Refresh();
+}
+
+void ChannelEqPage::ToggleSync() {
+    ParameterImage& image = Host().Image();
+    bool linked = false;
+    {
+        // The worker never sees the flag without the copy that goes with it.
+        const std::lock_guard lock(Host().Link().linkLock);
+        linked = image.CurrentMode().Get(channels_.linkFlag) == 0;
+        image.CurrentMode().Set(channels_.linkFlag, linked ? 1 : 0);
+        if (!linked) (image.*channels_.applyLink)();
+    }
+    if (linked && channel_ != channels_.kindA) {
+        channel_ = channels_.kindA;
+        strips_->ClearHighlight();
+        strips_->SetKind(channel_);
+        Refresh();
+    }
+    Controls().Button(kSyncButton)->SetChecked(linked);
+    ShowChannelButtons(linked);
+}
+
+void ChannelEqPage::ResetEq() {
+    Host().Image().ResetEqSection(channel_);
+    strips_->Repoint();
+    graph_->SelectCurve(channel_);
+    graph_->Redraw(-1, false);
+}
+
+void ChannelEqPage::ToggleBypass() {
+    const ByteArea block = ShownBlock();
+    const bool bypassed = block.Get(channels_.eqBypass) == 0;
+    block.Set(channels_.eqBypass, bypassed ? 1 : 0);
+    graph_->Redraw(-1, false);
+    Controls().Button(kBypassButton)->SetChecked(bypassed);
+}
+
+void ChannelEqPage::BandChanged(int band) {
+    strips_->HighlightBand(band);
+}
+
+void ChannelEqPage::GraphPoint(int, int element) {
+    CKTVEQ* model = ShownModel();
+    if (!model) return;
+    if (element >= 0 && element < model->BandCount()) {
+        if (!strips_->Shows(element)) {
+            const int first = strips_->FirstBandShowing(element);
+            Controls().SetTrackbarPos(channels_.trackbarId, first);
+            strips_->ScrollTo(first);
+        }
+        strips_->Strip(element - strips_->FirstBand())->RefreshAndFocus();
+        strips_->HighlightBand(element);
+    } else if (element == model->HighPassIndex()) {
+        binder_.RefreshCrossover(true);
+    } else if (element == model->LowPassIndex()) {
+        binder_.RefreshCrossover(false);
+    }
+}
+
+}  // namespace orv

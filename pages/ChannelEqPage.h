@@ -1,0 +1,107 @@
+#pragma once
+// A page for a pair of channels with a band EQ: the music page and the mic
+// page. Two buttons choose the channel shown (A or B), a sync button makes B
+// follow A, ten band strips scroll over the shown curve's bands under a
+// trackbar, the EQ graph shows the curve, and EQ Reset and EQ Bypass act on
+// the shown channel. The rest of the page is its two tables: the controls
+// (ControlSpec) and what they write (FieldBinding, CrossoverBinding).
+//
+// Field areas of the binding table: kShownBlock is the block of the channel
+// shown, kBlockA channel A's block whichever is shown, kSystem the system
+// block.
+//
+// Sync: the link flag is toggled under linkLock. Turned on, the page goes to
+// channel A and the channel buttons are disabled; turned off, the link copy
+// (image and sent copy, B's curves rebound) makes B equal to A, and the
+// buttons come back with A pressed. While the flag is set the page never
+// shows or edits B.
+
+#include <QSize>
+#include <cstddef>
+#include <memory>
+#include <span>
+
+#include "dsp/ByteArea.h"
+#include "pages/BandStripRow.h"
+#include "pages/FieldBinder.h"
+#include "pages/TablePage.h"
+
+namespace orv {
+
+class CFStatic;
+class CKTVEQ;
+class ParameterImage;
+
+class ChannelEqPage : public TablePage {
+public:
+    // The buttons both pages share.
+    static constexpr int kSyncButton = 1064;
+    static constexpr int kChannelAButton = 1065;
+    static constexpr int kChannelBButton = 1066;
+    static constexpr int kResetButton = 1067;
+    static constexpr int kBypassButton = 1068;
+
+    enum Area { kShownBlock = 0, kBlockA = 1, kSystem = 2 };
+
+    // What differs between the channel pairs.
+    struct Channels {
+        int kindA = 0;           // EqGraphKind (and EQ section) of channel A; B is kindA + 1
+        std::size_t blockA = 0;  // offsets of the two blocks in CurrentMode
+        std::size_t blockB = 0;
+        std::size_t blockSize = 0;
+        std::size_t eqBypass = 0;  // in a block
+        std::size_t linkFlag = 0;  // in CurrentMode
+        int graphGroup = 0;        // CFStatic::LayoutCurves group
+        void (ParameterImage::*applyLink)() = nullptr;
+        int trackbarId = 0;
+        int graphId = 0;
+    };
+    struct Tables {
+        std::span<const ControlSpec> controls;
+        std::span<const FieldBinding> fields;
+        std::span<const CrossoverBinding> crossovers;
+    };
+
+    static constexpr QSize kDialogSize{715, 359};
+    static constexpr int kStrips = 10;
+
+    ChannelEqPage(PageHost& host, const Channels& channels, const Tables& tables,
+                  QWidget* parent = nullptr);
+    ~ChannelEqPage() override;
+
+    void Refresh() override;
+
+    // The channel shown, as its EqGraphKind (kindA or kindA + 1).
+    int Channel() const { return channel_; }
+    bool Linked() const;
+    ByteArea ShownBlock() const;
+    CKTVEQ* ShownModel() const;
+    CFStatic& Graph() const { return *graph_; }
+    BandStripRow& Strips() const { return *strips_; }
+    const FieldBinder& Fields() const { return binder_; }
+
+protected:
+    void SliderMoved(int id, int pos) override;
+    void EditCommitted(int id) override;
+    void ListChosen(int id, int index) override;
+    void ButtonClicked(int id) override;
+    void Scrolled(int id, int pos) override;
+
+private:
+    ByteArea AreaOf(int area) const;
+    void SelectChannel(int kind);
+    void ToggleSync();
+    void ResetEq();
+    void ToggleBypass();
+    void ShowChannelButtons(bool linked);
+    void BandChanged(int band);
+    void GraphPoint(int kind, int element);
+
+    Channels channels_;
+    int channel_;
+    CFStatic* graph_ = nullptr;
+    std::unique_ptr<BandStripRow> strips_;
+    FieldBinder binder_;
+};
+
+}  // namespace orv

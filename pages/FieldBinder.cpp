@@ -1,0 +1,132 @@
+#include "pages/FieldBinder.h"
+
+#include <QComboBox>
+#include <bit>
+
+#include "controls/BitmapSlider.h"
+#include "controls/Edit_Static.h"
+#include "controls/NumEdit.h"
+#include "dsp/CFilter.h"
+#include "dsp/CKTVEQ.h"
+#include "dsp/RecordLayout.h"
+#include "eqview/CFStatic.h"
+#include "pages/PageBuilder.h"
+
+namespace orv {
+
+FieldBinder::FieldBinder(const PageBuilder& controls, std::span<const FieldBinding> fields,
+                         std::span<const CrossoverBinding> crossovers, AreaOf areaOf,
+                         ModelOf modelOf, int graphId)
+    : controls_(controls),
+      fields_(fields),
+      crossovers_(crossovers),
+      areaOf_(std::move(areaOf)),
+      modelOf_(std::move(modelOf)),
+      graphId_(graphId) {}
+
+const FieldBinding* FieldBinder::FieldOf(int id) const {
+    for (const FieldBinding& field : fields_) {
+        if (field.control == id) return &field;
+    }
+    return nullptr;
+}
+
+const CrossoverBinding* FieldBinder::CrossoverOf(int id) const {
+    for (const CrossoverBinding& binding : crossovers_) {
+        if (binding.list == id || binding.slider == id || binding.edit == id) return &binding;
+    }
+    return nullptr;
+}
+
+int FieldBinder::Read(const FieldBinding& field) const {
+    const ByteArea area = areaOf_(field.area);
+    if (field.width == 2) return area.GetU16(field.offset);
+    const int shift = std::countr_zero(static_cast<unsigned>(field.mask));
+    return (area.Get(field.offset) & field.mask) >> shift;
+}
+
+void FieldBinder::Write(const FieldBinding& field, int value) const {
+    const ByteArea area = areaOf_(field.area);
+    if (field.width == 2) {
+        area.SetU16(field.offset, static_cast<std::uint16_t>(value));
+        return;
+    }
+    const int shift = std::countr_zero(static_cast<unsigned>(field.mask));
+    const int kept = area.Get(field.offset) & ~field.mask;
+    area.Set(field.offset, static_cast<std::uint8_t>(kept | ((value << shift) & field.mask)));
+}
+
+int FieldBinder::ControlValue(int id) const {
+    if (BitmapSlider* slider = controls_.Slider(id)) return slider->GetPos();
+    if (NumEdit* edit = controls_.Edit(id)) return edit->Value();
+    if (QComboBox* list = controls_.List(id)) return list->currentIndex();
+    return -1;
+}
+
+void FieldBinder::Show(int id, int value) const {
+    if (id == 0) return;
+    if (BitmapSlider* slider = controls_.Slider(id)) slider->SetPos(value);
+    if (NumEdit* edit = controls_.Edit(id)) edit->SetValue(value);
+    if (Edit_Static* label = controls_.Label(id)) label->SetValue(value);
+    if (controls_.List(id)) controls_.SetListIndex(id, value);
+}
+
+CFilter* FieldBinder::Filter(bool highPass) const {
+    CKTVEQ* model = modelOf_ ? modelOf_() : nullptr;
+    if (!model) return nullptr;
+    return highPass ? model->GetHighPass() : model->GetLowPass();
+}
+
+bool FieldBinder::Changed(int id) const {
+    if (const FieldBinding* field = FieldOf(id)) {
+        const int value = ControlValue(id);
+        if (value < 0) return true;
+        Write(*field, value);
+        Show(field->partner, value);
+        return true;
+    }
+    const CrossoverBinding* binding = CrossoverOf(id);
+    if (!binding) return false;
+    CFilter* filter = Filter(binding->highPass);
+    const int value = ControlValue(id);
+    if (!filter || value < 0) return true;
+    if (id == binding->list) {
+        filter->SetSlope(value);
+    } else {
+        filter->SetCrossoverFreqIndex(value);
+        Show(id == binding->slider ? binding->edit : binding->slider, filter->GetFreqIndex());
+    }
+    CKTVEQ* model = modelOf_();
+    if (CFStatic* graph = controls_.Graph(graphId_)) {
+        graph->Redraw(binding->highPass ? model->HighPassIndex() : model->LowPassIndex(), false);
+    }
+    return true;
+}
+
+void FieldBinder::RefreshCrossover(const CrossoverBinding& binding) const {
+    CFilter* filter = Filter(binding.highPass);
+    if (!filter) return;
+    const ByteArea record = filter->CrossoverRecord();
+    if (!record.valid()) return;
+    controls_.SetListIndex(binding.list, record.Get(layout::crossover::kSlope));
+    const int freq = record.GetU16(layout::crossover::kFreq);
+    Show(binding.slider, freq);
+    Show(binding.edit, freq);
+}
+
+void FieldBinder::RefreshCrossover(bool highPass) const {
+    for (const CrossoverBinding& binding : crossovers_) {
+        if (binding.highPass == highPass) RefreshCrossover(binding);
+    }
+}
+
+void FieldBinder::Refresh() const {
+    for (const FieldBinding& field : fields_) {
+        const int value = Read(field);
+        Show(field.control, value);
+        Show(field.partner, value);
+    }
+    for (const CrossoverBinding& binding : crossovers_) RefreshCrossover(binding);
+}
+
+}  // namespace orv

@@ -1,0 +1,61 @@
+#pragma once
+// Writes the image from a page's bound controls and loads the controls back
+// from the image, driven by the page's binding tables (FieldBinding.h).
+//
+// Changed(id) is what a handler calls for any control: a bound field takes
+// the control's value (slider position, edit value, list index) and its
+// partner shows it; a crossover control sets the slope or the frequency
+// through the shown curve's CFilter, the other control of the same filter
+// follows, and the graph redraws with that filter highlighted. Pages never
+// send: the change detection finds what was written.
+
+#include <functional>
+#include <span>
+
+#include "dsp/ByteArea.h"
+#include "pages/FieldBinding.h"
+
+namespace orv {
+
+class CFilter;
+class CFStatic;
+class CKTVEQ;
+class PageBuilder;
+
+class FieldBinder {
+public:
+    using AreaOf = std::function<ByteArea(int area)>;
+    using ModelOf = std::function<CKTVEQ*()>;
+
+    FieldBinder(const PageBuilder& controls, std::span<const FieldBinding> fields,
+                std::span<const CrossoverBinding> crossovers, AreaOf areaOf, ModelOf modelOf,
+                int graphId = 0);
+
+    // False when `id` is no bound control (the page handles it itself).
+    bool Changed(int id) const;
+    // Every bound control from the image.
+    void Refresh() const;
+    // The controls of one crossover from its filter's record.
+    void RefreshCrossover(bool highPass) const;
+
+    // Reads and writes a field by its binding (raw value, mask applied).
+    int Read(const FieldBinding& field) const;
+    void Write(const FieldBinding& field, int value) const;
+    const FieldBinding* FieldOf(int id) const;
+
+private:
+    const CrossoverBinding* CrossoverOf(int id) const;
+    CFilter* Filter(bool highPass) const;
+    int ControlValue(int id) const;
+    void Show(int id, int value) const;
+    void RefreshCrossover(const CrossoverBinding& binding) const;
+
+    const PageBuilder& controls_;
+    std::span<const FieldBinding> fields_;
+    std::span<const CrossoverBinding> crossovers_;
+    AreaOf areaOf_;
+    ModelOf modelOf_;
+    int graphId_;
+};
+
+}  // namespace orv

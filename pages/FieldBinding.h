@@ -1,0 +1,63 @@
+#pragma once
+// How a page's controls map onto the parameter image: the second table of a
+// table-built page, beside its control table. A FieldBinding ties a slider,
+// numeric edit or list to a byte, a bit field of a byte or a little-endian
+// u16, together with the partner control that shows the same value (a
+// slider's value label or numeric edit, an edit's slider). A
+// CrossoverBinding ties a list, a slider and an edit to the high-pass or
+// low-pass filter of the curve the page shows, which writes its record. The
+// FieldBinder walks both tables for the handlers and for Refresh.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace orv {
+
+struct FieldBinding {
+    int control = 0;
+    // Kept in step with the control; 0 for none.
+    int partner = 0;
+    // Which area of the image holds the field: a number the page resolves
+    // (for example 0 the channel shown, 1 channel A, 2 the system block).
+    int area = 0;
+    std::size_t offset = 0;
+    // 1 (a byte, or the bits of `mask` in it) or 2 (a little-endian u16).
+    int width = 1;
+    // The bits of the byte the value occupies, lowest set bit first; the
+    // other bits are kept when the value is written.
+    std::uint8_t mask = 0xFF;
+};
+
+// Short forms for the rows of a binding table.
+namespace bind {
+
+constexpr FieldBinding Byte(int control, int partner, int area, std::size_t offset) {
+    FieldBinding field;
+    field.control = control;
+    field.partner = partner;
+    field.area = area;
+    field.offset = offset;
+    return field;
+}
+constexpr FieldBinding Word(int control, int partner, int area, std::size_t offset) {
+    FieldBinding field = Byte(control, partner, area, offset);
+    field.width = 2;
+    return field;
+}
+constexpr FieldBinding Bits(int control, int partner, int area, std::size_t offset,
+                            std::uint8_t mask) {
+    FieldBinding field = Byte(control, partner, area, offset);
+    field.mask = mask;
+    return field;
+}
+
+}  // namespace bind
+
+struct CrossoverBinding {
+    bool highPass = true;
+    int list = 0;
+    int slider = 0;
+    int edit = 0;
+};
+
+}  // namespace orv

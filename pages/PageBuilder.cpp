@@ -1,0 +1,312 @@
+#include "pages/PageBuilder.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cmath>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/Edit_Static.h"
+#include "controls/NumEdit.h"
+#include "controls/TrackBar.h"
+#include "dsp/DisplayKinds.h"
+#include "eqview/CFStatic.h"
+
+namespace orv {
+
+namespace {
+
+QString Utf8(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+int Or(int value, int fallback) {
+    return value != 0 ? value : fallback;
+}
+
+}  // namespace
+
+PageBuilder::PageBuilder(QWidget& page, PageHandlers& handlers, CurveModels* models)
+    : page_(page), handlers_(handlers), models_(models) {}
+
+DialogRect PageBuilder::DefaultSize(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::LeftText:
+        case ControlKind::CentredText:
+            return {0, 0, 0, 9};
+        case ControlKind::Slider:
+            return {0, 0, 105, 10};
+        case ControlKind::ValueLabel:
+            return {0, 0, 30, 9};
+        case ControlKind::NumEdit:
+            return {0, 0, 36, 12};
+        case ControlKind::List:
+            return {0, 0, 67, 12};
+        case ControlKind::Button:
+            return {0, 0, 50, 14};
+        case ControlKind::Trackbar:
+            return {0, 0, 100, 15};
+        case ControlKind::Graph:
+            return {0, 0, 100, 100};
+    }
+    return {};
+}
+
+QRect PageBuilder::Pixels(const ControlSpec& row) const {
+    const DialogRect fallback = DefaultSize(row.kind);
+    const QRect rect = DialogUnits::ToPixels(
+        QRect(row.rect.x, row.rect.y, Or(row.rect.w, fallback.w), Or(row.rect.h, fallback.h)));
+    if (row.rect.w != 0 || fallback.w != 0) return rect;
+    return QRect(rect.topLeft(), QSize(CaptionWidth(row), rect.height()));
+}
+
+int PageBuilder::CaptionWidth(const ControlSpec& row) const {
+    const QFontMetrics metrics(page_.font());
+    int width = 0;
+    for (bool chinese : {false, true}) {
+        for (int mode : {0, 1}) {
+            width = std::max(width, metrics.horizontalAdvance(TextOf(row, chinese, mode)));
+        }
+    }
+    return width + 2;
+}
+
+void PageBuilder::Build(std::span<const ControlSpec> table) {
+    table_ = table;
+    for (const ControlSpec& row : table) {
+        QWidget* widget = Create(row);
+        widget->setGeometry(Pixels(row));
+        widget->setObjectName(QString::number(row.id));
+        controls_[row.id] = Entry{&row, widget};
+        widget->show();
+    }
+    // Lists are filled and texts set at once, so that a Refresh before the
+    // first language switch finds every list item to select.
+    ApplyLanguage(false, 1);
+}
+
+QWidget* PageBuilder::Create(const ControlSpec& row) {
+    switch (row.kind) {
+        case ControlKind::LeftText:
+        case ControlKind::CentredText:
+            return CreateText(row);
+        case ControlKind::Slider:
+            return CreateSlider(row);
+        case ControlKind::ValueLabel:
+            return CreateValueLabel(row);
+        case ControlKind::NumEdit:
+            return CreateNumEdit(row);
+        case ControlKind::List:
+            return CreateList(row);
+        case ControlKind::Button:
+            return CreateButton(row);
+        case ControlKind::Trackbar:
+            return CreateTrackbar(row);
+        case ControlKind::Graph:
+            return CreateGraph(row);
+    }
+    return CreateText(row);
+}
+
+QWidget* PageBuilder::CreateText(const ControlSpec& row) {
+    auto* label = new QLabel(&page_);
+    label->setAlignment((row.kind == ControlKind::CentredText ? Qt::AlignHCenter : Qt::AlignLeft) |
+                        Qt::AlignVCenter);
+    return label;
+}
+
+QWidget* PageBuilder::CreateSlider(const ControlSpec& row) {
+    auto* slider = new BitmapSlider(&page_, row.id);
+    const Pictures art = row.pictures.first ? row.pictures : kSliderPictures;
+    slider->SetChannelBitmaps(art.first, art.second);
+    slider->SetThumbBitmaps(art.third, art.third);
+    slider->SetRange(row.value.min, row.value.max, false);
+    const int id = row.id;
+    QObject::connect(slider, &BitmapSlider::sliderTrack, &page_,
+                     [this, id](int, int pos) { handlers_.SliderMoved(id, pos); });
+    QObject::connect(slider, &BitmapSlider::sliderSet, &page_,
+                     [this, id](int, int pos) { handlers_.SliderMoved(id, pos); });
+    return slider;
+}
+
+QWidget* PageBuilder::CreateValueLabel(const ControlSpec& row) {
+    auto* label = new Edit_Static(&page_, row.id);
+    const ValueSpec& v = row.value;
+    label->SetRange(v.min, v.max);
+    label->SetKind(v.kind);
+    if (v.kind == kLabelReal) {
+        label->SetRealFormat(v.scale, v.offset, Utf8(v.unit));
+    } else {
+        label->SetFormat(static_cast<int>(std::lround(v.scale)),
+                         static_cast<int>(std::lround(v.offset)), Utf8(v.unit));
+    }
+    label->SetValue(v.min);
+    return label;
+}
+
+QWidget* PageBuilder::CreateNumEdit(const ControlSpec& row) {
+    auto* edit = new NumEdit(&page_, row.id);
+    const ValueSpec& v = row.value;
+    edit->SetRange(v.min, v.max);
+    edit->SetStep(v.scale);
+    edit->SetOffset(v.offset);
+    edit->SetKind(v.kind, Utf8(v.unit));
+    const int id = row.id;
+    QObject::connect(edit, &NumEdit::numEditCommit, &page_,
+                     [this, id](int) { handlers_.EditCommitted(id); });
+    return edit;
+}
+
+QWidget* PageBuilder::CreateList(const ControlSpec& row) {
+    auto* list = new QComboBox(&page_);
+    list->setMaxVisibleItems(13);
+    list->setFocusPolicy(Qt::StrongFocus);
+    const int id = row.id;
+    QObject::connect(list, &QComboBox::activated, &page_,
+                     [this, id](int index) { handlers_.ListChosen(id, index); });
+    return list;
+}
+
+QWidget* PageBuilder::CreateButton(const ControlSpec& row) {
+    auto* button = new BitButton(&page_, row.id);
+    const Pictures art = row.pictures.first ? row.pictures : kButtonPictures;
+    button->SetBitmaps(art.first, art.first, art.first, art.second, art.second, art.second);
+    QObject::connect(button, &BitButton::buttonClicked, &page_,
+                     [this](int id) { handlers_.ButtonClicked(id); });
+    return button;
+}
+
+QWidget* PageBuilder::CreateTrackbar(const ControlSpec& row) {
+    auto* bar = new TrackBar(&page_);
+    bar->setRange(row.value.min, row.value.max);
+    const int id = row.id;
+    QObject::connect(bar, &QSlider::valueChanged, &page_,
+                     [this, id](int pos) { handlers_.Scrolled(id, pos); });
+    return bar;
+}
+
+QWidget* PageBuilder::CreateGraph(const ControlSpec&) {
+    Q_ASSERT(models_);
+    return new CFStatic(*models_, &page_);
+}
+
+// ---- Language and mode ------------------------------------------------------
+
+QString PageBuilder::TextOf(const ControlSpec& row, bool chinese, int fullMode) {
+    const UiText& text = fullMode == 0 && !row.easyText.Empty() ? row.easyText : row.text;
+    if (text.Empty()) return QString();
+    if (chinese && text.chinese) return QString::fromUtf8(text.chinese);
+    return Utf8(text.english ? text.english : text.chinese);
+}
+
+void PageBuilder::SetText(const Entry& entry, const QString& text) const {
+    if (auto* label = qobject_cast<QLabel*>(entry.widget)) {
+        label->setText(text);
+    } else if (auto* button = qobject_cast<BitButton*>(entry.widget)) {
+        button->setText(text);
+    }
+}
+
+void PageBuilder::FillList(const Entry& entry, bool chinese) const {
+    auto* list = qobject_cast<QComboBox*>(entry.widget);
+    if (!list || !entry.row->items) return;
+    const QStringList items = entry.row->items(chinese);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) shown << list->itemText(i);
+    if (shown == items) return;
+    const QSignalBlocker quiet(list);
+    const int index = list->currentIndex();
+    list->clear();
+    list->addItems(items);
+    list->setCurrentIndex(std::min(index, static_cast<int>(items.size()) - 1));
+}
+
+void PageBuilder::ApplyLanguage(bool chinese, int fullMode) {
+    for (const auto& [id, entry] : controls_) {
+        if (!entry.row->text.Empty()) SetText(entry, TextOf(*entry.row, chinese, fullMode));
+        FillList(entry, chinese);
+    }
+}
+
+void PageBuilder::ApplyMode(bool chinese, int fullMode) {
+    for (const auto& [id, entry] : controls_) {
+        if (entry.row->easy == InEasyMode::Disabled) entry.widget->setEnabled(fullMode != 0);
+        if (!entry.row->easyText.Empty()) SetText(entry, TextOf(*entry.row, chinese, fullMode));
+    }
+}
+
+// ---- Look-ups -----------------------------------------------------------------
+
+QWidget* PageBuilder::Control(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second.widget;
+}
+
+const ControlSpec* PageBuilder::Row(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second.row;
+}
+
+template <class T>
+T* PageBuilder::Typed(int id, ControlKind kind) const {
+    const auto it = controls_.find(id);
+    if (it == controls_.end() || it->second.row->kind != kind) return nullptr;
+    return static_cast<T*>(it->second.widget);
+}
+
+BitmapSlider* PageBuilder::Slider(int id) const {
+    return Typed<BitmapSlider>(id, ControlKind::Slider);
+}
+Edit_Static* PageBuilder::Label(int id) const {
+    return Typed<Edit_Static>(id, ControlKind::ValueLabel);
+}
+NumEdit* PageBuilder::Edit(int id) const {
+    return Typed<NumEdit>(id, ControlKind::NumEdit);
+}
+QComboBox* PageBuilder::List(int id) const {
+    return Typed<QComboBox>(id, ControlKind::List);
+}
+BitButton* PageBuilder::Button(int id) const {
+    return Typed<BitButton>(id, ControlKind::Button);
+}
+TrackBar* PageBuilder::Trackbar(int id) const {
+    return Typed<TrackBar>(id, ControlKind::Trackbar);
+}
+CFStatic* PageBuilder::Graph(int id) const {
+    return Typed<CFStatic>(id, ControlKind::Graph);
+}
+
+QLabel* PageBuilder::Text(int id) const {
+    const ControlSpec* row = Row(id);
+    if (!row || (row->kind != ControlKind::LeftText && row->kind != ControlKind::CentredText)) {
+        return nullptr;
+    }
+    return static_cast<QLabel*>(Control(id));
+}
+
+// ---- Programmatic changes -------------------------------------------------------
+
+void PageBuilder::SetListIndex(int id, int index) const {
+    QComboBox* list = List(id);
+    if (!list) return;
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(std::clamp(index, -1, list->count() - 1));
+}
+
+void PageBuilder::SetTrackbarPos(int id, int pos) const {
+    TrackBar* bar = Trackbar(id);
+    if (!bar) return;
+    const QSignalBlocker quiet(bar);
+    bar->setValue(pos);
+}
+
+void PageBuilder::SetSliderAndPartner(int sliderId, int partnerId, int raw) const {
+    if (BitmapSlider* slider = Slider(sliderId)) slider->SetPos(raw);
+    if (Edit_Static* label = Label(partnerId)) label->SetValue(raw);
+    if (NumEdit* edit = Edit(partnerId)) edit->SetValue(raw);
+}
+
+}  // namespace orv

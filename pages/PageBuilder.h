@@ -1,0 +1,114 @@
+#pragma once
+// Builds a page's controls from its control table and keeps them by id. The
+// same table drives the language switch (every text of the table in the
+// chosen language, the easy-mode texts in easy mode, language-dependent list
+// items refilled with the selection kept) and the mode switch (exactly the
+// rows marked InEasyMode::Disabled are greyed in easy mode; no other control
+// is touched, so a page's own enabling, such as channel buttons while a link
+// is on, stays as the page set it).
+//
+// Positions are dialog units of the dialog font, turned into pixels by
+// DialogUnits::ToPixels in one place (Pixels). Every control is connected to the
+// page's PageHandlers.
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <map>
+#include <span>
+
+#include "controls/DialogUnits.h"
+#include "pages/ControlSpec.h"
+#include "pages/PageHandlers.h"
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+namespace orv {
+
+class BitButton;
+class BitmapSlider;
+class CFStatic;
+class CurveModels;
+class Edit_Static;
+class NumEdit;
+class TrackBar;
+
+class PageBuilder {
+public:
+    // The page pictures: slider channel 142 with 155 as its second picture,
+    // thumb 141; button faces 152 released, 154 checked.
+    static constexpr Pictures kSliderPictures{142, 155, 141};
+    static constexpr Pictures kButtonPictures{152, 154, 0};
+
+    // `models` is needed by a table with a graph.
+    PageBuilder(QWidget& page, PageHandlers& handlers, CurveModels* models = nullptr);
+
+    // Creates every row of the table as a child of the page, placed, set up
+    // (range, kind, unit, pictures, list items) and connected. The table must
+    // outlive the builder (pages keep theirs as static constexpr arrays).
+    // Texts are left for ApplyLanguage.
+    void Build(std::span<const ControlSpec> table);
+
+    // ---- The language and mode switches -----------------------------------
+    void ApplyLanguage(bool chinese, int fullMode);
+    void ApplyMode(bool chinese, int fullMode);
+    // The text a row shows for a language and mode (empty for none).
+    static QString TextOf(const ControlSpec& row, bool chinese, int fullMode);
+
+    // ---- Controls by id (null when the id is not a row of that kind) -------
+    QWidget* Control(int id) const;
+    const ControlSpec* Row(int id) const;
+    BitmapSlider* Slider(int id) const;
+    Edit_Static* Label(int id) const;
+    NumEdit* Edit(int id) const;
+    QComboBox* List(int id) const;
+    BitButton* Button(int id) const;
+    QLabel* Text(int id) const;
+    TrackBar* Trackbar(int id) const;
+    CFStatic* Graph(int id) const;
+    std::span<const ControlSpec> Table() const { return table_; }
+
+    // ---- Programmatic changes that report nothing back ---------------------
+    // Selects a list item (clamped to the list; -1 for none).
+    void SetListIndex(int id, int index) const;
+    void SetTrackbarPos(int id, int pos) const;
+    // A slider and its value label (or numeric edit) both show raw.
+    void SetSliderAndPartner(int sliderId, int partnerId, int raw) const;
+
+    // ---- Geometry ------------------------------------------------------------
+    // Dialog units to pixels, with the kind's default size for a zero width
+    // or height.
+    QRect Pixels(const ControlSpec& row) const;
+    static DialogRect DefaultSize(ControlKind kind);
+
+private:
+    struct Entry {
+        const ControlSpec* row = nullptr;
+        QWidget* widget = nullptr;
+    };
+
+    QWidget* Create(const ControlSpec& row);
+    QWidget* CreateSlider(const ControlSpec& row);
+    QWidget* CreateValueLabel(const ControlSpec& row);
+    QWidget* CreateNumEdit(const ControlSpec& row);
+    QWidget* CreateList(const ControlSpec& row);
+    QWidget* CreateButton(const ControlSpec& row);
+    QWidget* CreateTrackbar(const ControlSpec& row);
+    QWidget* CreateText(const ControlSpec& row);
+    QWidget* CreateGraph(const ControlSpec& row);
+    void SetText(const Entry& entry, const QString& text) const;
+    void FillList(const Entry& entry, bool chinese) const;
+    int CaptionWidth(const ControlSpec& row) const;
+    template <class T>
+    T* Typed(int id, ControlKind kind) const;
+
+    QWidget& page_;
+    PageHandlers& handlers_;
+    CurveModels* models_;
+    std::span<const ControlSpec> table_;
+    std::map<int, Entry> controls_;
+};
+
+}  // namespace orv

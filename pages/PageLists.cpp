@@ -1,0 +1,21 @@
+#include "pages/PageLists.h"
+
+#include "dsp/CrossoverSlope.h"
+
+namespace orv {
+
+QStringList PageLists::Slopes(bool) {
+    QStringList items;
+    for (std::string_view text : kCrossoverSlopeText) {
+        items << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return items;
+}
+
+QStringList PageLists::Digits(bool) {
+    QStringList items;
+    for (int i = 0; i <= 9; ++i) items << QString::number(i);
+    return items;
+}
+
+}  // namespace orv

@@ -1,0 +1,91 @@
+#pragma once
+// What a user does to a page's controls, delivered as input events (mouse
+// drags, typing, list keys, clicks), and a before/after comparison of the
+// parameter image that names every byte an action changed.
+
+#include <QComboBox>
+#include <QSlider>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/BitButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
+#include "controls/NumEdit.h"
+#include "link/ImageLayout.h"
+#include "link/ParameterImage.h"
+
+namespace orv::test {
+
+// Drags the thumb to the pixel of `value`, then steps with the arrow keys to
+// land exactly on it (a long range has more positions than pixels).
+inline void DragSlider(BitmapSlider* slider, int value) {
+    const double y = slider->height() / 2.0;
+    Press(slider, QPointF(slider->ThumbCentre(), y));
+    Move(slider, QPointF(slider->PixelOfPosition(value) + 1, y));
+    Release(slider, QPointF(slider->PixelOfPosition(value) + 1, y));
+    RunPosted();
+    for (int guard = 0; slider->GetPos() != value && guard < 400; ++guard) {
+        Key(slider, slider->GetPos() < value ? Qt::Key_Up : Qt::Key_Down);
+    }
+    RunPosted();
+}
+
+// Types `text` over the edit's contents and leaves the edit, which commits.
+inline void TypeInto(NumEdit* edit, const QString& text) {
+    Focus(edit, true);
+    edit->selectAll();
+    Type(edit, text);
+    Focus(edit, false);
+    RunPosted();
+}
+
+// Picks item `index` with the arrow keys, as from the keyboard.
+inline void Choose(QComboBox* list, int index) {
+    list->setCurrentIndex(index > 0 ? index - 1 : 1);
+    Key(list, index > 0 ? Qt::Key_Down : Qt::Key_Up);
+    RunPosted();
+}
+
+inline void Click(BitButton* button) {
+    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+    Press(button, centre);
+    Release(button, centre);
+    RunPosted();
+}
+
+// CurrentMode and SystemBlock as bytes, to compare before and after.
+struct ImageBytes {
+    std::vector<std::uint8_t> mode = std::vector<std::uint8_t>(layout::mode::kSize);
+    std::vector<std::uint8_t> system = std::vector<std::uint8_t>(layout::sys::kSize);
+
+    static ImageBytes Current(const ParameterImage& image) {
+        ImageBytes bytes;
+        image.CurrentMode().Read(0, bytes.mode);
+        image.SystemBlock().Read(0, bytes.system);
+        return bytes;
+    }
+    static ImageBytes Sent(const ParameterImage& image) {
+        ImageBytes bytes;
+        image.SentMode().Read(0, bytes.mode);
+        image.SentSystem().Read(0, bytes.system);
+        return bytes;
+    }
+    bool operator==(const ImageBytes&) const = default;
+};
+
+// The bytes that differ, as "mode+553" and "system+9".
+inline std::vector<std::string> ChangedBytes(const ImageBytes& before, const ImageBytes& after) {
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < before.mode.size(); ++i) {
+        if (before.mode[i] != after.mode[i]) changed.push_back("mode+" + std::to_string(i));
+    }
+    for (std::size_t i = 0; i < before.system.size(); ++i) {
+        if (before.system[i] != after.system[i]) changed.push_back("system+" + std::to_string(i));
+    }
+    return changed;
+}
+
+}  // namespace orv::test

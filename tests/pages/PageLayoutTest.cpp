@@ -1,0 +1,120 @@
+// The pages as a user sees them, in both languages and both modes: every
+// control inside the page, no control over another, every caption and button
+// text wholly visible. With ORV_PAGE_SHOTS set to a folder, each combination
+// is also written there as a PNG to look at.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <functional>
+#include <memory>
+
+#include "controls/BitButton.h"
+#include "controls/ControlEvents.h"
+#include "pages/Mic_Dlg.h"
+#include "pages/MusicDlg.h"
+#include "pages/PageTestHost.h"
+
+namespace orv {
+namespace {
+
+using test::PageTestHost;
+using test::RunPosted;
+
+struct PageCase {
+    const char* name;
+    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
+};
+
+const PageCase kPages[] = {
+    {"music", [](PageHost& h) { return std::make_unique<MusicDlg>(h); }},
+    {"mic", [](PageHost& h) { return std::make_unique<Mic_Dlg>(h); }},
+};
+
+struct Shown {
+    QString what;
+    QRect rect;
+};
+
+// Every child of the page (the table's controls and what the page adds, such
+// as band strips), in page coordinates.
+std::vector<Shown> ShownControls(const TablePage& page) {
+    std::vector<Shown> shown;
+    for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(&page)) continue;
+        const QString name = child->objectName().isEmpty()
+                                 ? QString::fromUtf8(child->metaObject()->className())
+                                 : child->objectName();
+        shown.push_back({name, child->geometry()});
+    }
+    return shown;
+}
+
+// Text that does not fit its control, measured in the control's own font.
+QString Clipped(const TablePage& page) {
+    QString clipped;
+    for (const ControlSpec& row : page.Controls().Table()) {
+        QWidget* widget = page.Controls().Control(row.id);
+        QString text;
+        int room = widget->width();
+        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+        if (auto* button = qobject_cast<BitButton*>(widget)) {
+            text = button->text();
+            room -= 6;
+        }
+        const QFontMetrics metrics(widget->font());
+        if (metrics.horizontalAdvance(text) > room ||
+            (!text.isEmpty() && metrics.height() > widget->height())) {
+            clipped += QStringLiteral("%1 \"%2\" ").arg(row.id).arg(text);
+        }
+    }
+    return clipped;
+}
+
+class PageLayoutTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
+    const PageCase& pageCase = kPages[GetParam()];
+    PageTestHost host;
+    std::unique_ptr<TablePage> page = pageCase.make(host);
+    page->show();
+    const QRect inside(QPoint(0, 0), page->size());
+    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
+    for (bool chinese : {false, true}) {
+        for (int mode : {0, 1}) {
+            host.chinese = chinese;
+            host.fullMode = mode;
+            page->ApplyLanguage();
+            page->ApplyMode();
+            RunPosted();
+            const std::string where =
+                std::string(pageCase.name) + (chinese ? " zh" : " en") + (mode ? " full" : " easy");
+            const std::vector<Shown> shown = ShownControls(*page);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_TRUE(inside.contains(shown[i].rect))
+                    << where << ": " << shown[i].what.toStdString() << " leaves the page";
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    EXPECT_FALSE(shown[i].rect.intersects(shown[j].rect))
+                        << where << ": " << shown[i].what.toStdString() << " overlaps "
+                        << shown[j].what.toStdString();
+                }
+            }
+            EXPECT_EQ(Clipped(*page).toStdString(), "") << where;
+            if (!shots.isEmpty()) {
+                QDir().mkpath(shots);
+                const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                                         .arg(shots, QString::fromUtf8(pageCase.name),
+                                              chinese ? "zh" : "en", mode ? "full" : "easy");
+                EXPECT_TRUE(page->grab().save(file));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return std::string(kPages[info.param].name); });
+
+}  // namespace
+}  // namespace orv
