@@ -1,0 +1,155 @@
+#include "eqview/EqInterchangeMenu.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+
+#include "dsp/DisplayKinds.h"
+#include "eqio/EqChannelFilters.h"
+#include "eqio/EqChannelShape.h"
+#include "eqio/EqNumberText.h"
+#include "eqio/EqTextWriter.h"
+#include "eqview/CFStatic.h"
+#include "link/EqChannelNames.h"
+
+namespace orv {
+
+EqInterchangeMenu::EqInterchangeMenu(CFStatic& graph, std::function<bool()> uiChinese)
+    : QObject(&graph), graph_(graph), uiChinese_(std::move(uiChinese)) {
+    confirm = [this](const QString& summary, const QString& details) {
+        QMessageBox box(QMessageBox::Question, ImportText().remove(QChar(0x2026)), summary,
+                        QMessageBox::Yes | QMessageBox::No, &graph_);
+        box.setDetailedText(details);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+    inform = [this](const QString& summary, const QString& details) {
+        QMessageBox box(QMessageBox::Warning, ImportText().remove(QChar(0x2026)), summary,
+                        QMessageBox::Ok, &graph_);
+        if (!details.isEmpty()) box.setDetailedText(details);
+        box.exec();
+    };
+    graph_.SetContextMenuHandler([this](const QPoint& at) { Popup(at); });
+}
+
+QString EqInterchangeMenu::Tr(const char* chinese, const char* english) const {
+    return QString::fromUtf8(uiChinese_ && uiChinese_() ? chinese : english);
+}
+
+QString EqInterchangeMenu::ImportText() const { return Tr("导入EQ…", "Import EQ…"); }
+QString EqInterchangeMenu::ExportText() const { return Tr("导出EQ…", "Export EQ…"); }
+
+QString EqInterchangeMenu::ChannelTitle() const {
+    const EqChannelName* name = FindEqChannelByKind(graph_.Kind());
+    return name ? QString::fromUtf8(name->name.data(), static_cast<qsizetype>(name->name.size()))
+                : QStringLiteral("eq-%1").arg(graph_.Kind());
+}
+
+QMenu* EqInterchangeMenu::BuildMenu(QWidget* parent) const {
+    auto* menu = new QMenu(parent);
+    QAction* import = menu->addAction(ImportText());
+    QAction* exportAction = menu->addAction(ExportText());
+    const bool shown = graph_.Model() != nullptr;
+    import->setEnabled(shown);
+    exportAction->setEnabled(shown);
+    auto* self = const_cast<EqInterchangeMenu*>(this);
+    QObject::connect(import, &QAction::triggered, self, &EqInterchangeMenu::ImportFromFile);
+    QObject::connect(exportAction, &QAction::triggered, self, &EqInterchangeMenu::ExportToFile);
+    return menu;
+}
+
+void EqInterchangeMenu::Popup(const QPoint& globalPos) {
+    QMenu* menu = BuildMenu(&graph_);
+    menu->exec(globalPos);
+    delete menu;
+}
+
+std::optional<EqSnapResult> EqInterchangeMenu::Prepare(const std::string& text) const {
+    const CKTVEQ* model = graph_.Model();
+    if (!model) return std::nullopt;
+    return EqSnapper::Snap(EqTextParser::Parse(text), EqChannelShape::Of(*model));
+}
+
+bool EqInterchangeMenu::Import(const std::string& text) {
+    CKTVEQ* model = graph_.Model();
+    const std::optional<EqSnapResult> result = Prepare(text);
+    if (!model || !result) return false;
+    const QString details = QString::fromStdString(result->report.Format());
+    if (!result->plan) {
+        inform(Tr("此EQ文件无法导入，频段没有改变。", "This EQ file cannot be imported; the bands were not changed.") +
+                   "\n\n" + QString::fromStdString(result->error),
+               details);
+        return false;
+    }
+    const EqImportReport& report = result->report;
+    const QString summary =
+        Tr("已使用 %1 行，转换 %2 行，限幅 %3 行，跳过 %4 行。\n"
+           "文件要求的曲线与处理器播放的曲线最大相差 %5 dB（%6 Hz）。\n\n写入这些频段吗？",
+           "%1 lines used, %2 converted, %3 clamped, %4 skipped.\n"
+           "The curve the file asks for and the one the processor will play differ by at most %5 dB (at %6 Hz).\n\n"
+           "Write these bands?")
+            .arg(report.Count(LineOutcome::Used))
+            .arg(report.Count(LineOutcome::Converted))
+            .arg(report.Count(LineOutcome::Clamped))
+            .arg(report.Count(LineOutcome::Skipped))
+            .arg(QString::fromStdString(FixedText(result->plan->worstCaseDb, 2)))
+            .arg(QString::fromStdString(FrequencyText(result->plan->worstCaseHz)));
+    if (!confirm(summary, details)) return false;
+    const int kind = graph_.Kind();
+    result->plan->ApplyTo(*model);
+    graph_.Redraw(-1, true);
+    emit bandsImported(kind);
+    emit graph_.eqGraphPoint(kind, 0);
+    return true;
+}
+
+std::optional<std::string> EqInterchangeMenu::Export(EqTextFormat format) const {
+    const CKTVEQ* model = graph_.Model();
+    if (!model) return std::nullopt;
+    const std::vector<ParametricFilter> filters = EqChannelFilters(*model);
+    EqTextOptions options;
+    options.title = ChannelTitle().toStdString();
+    int bands = 0;
+    for (const ParametricFilter& f : filters) bands += IsPassKind(f.kind) ? 0 : 1;
+    options.unusedSlots = model->BandCount() - bands;
+    return EqTextWriter::Write(filters, format, options).text;
+}
+
+void EqInterchangeMenu::ImportFromFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        &graph_, ImportText().remove(QChar(0x2026)), QString(),
+        Tr("EQ文本 (*.txt);;所有文件 (*)", "EQ text (*.txt);;All files (*)"));
+    if (path.isEmpty()) return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTextSize) {
+        inform(Tr("无法读取此EQ文件。", "The EQ file cannot be read.") + "\n" + path, QString());
+        return;
+    }
+    const QByteArray bytes = file.read(kMaxTextSize);
+    Import(bytes.toStdString());
+}
+
+void EqInterchangeMenu::ExportToFile() {
+    const QString apo = QStringLiteral("Equalizer APO (*.txt)");
+    const QString autoeq = QStringLiteral("AutoEq ParametricEQ (*.txt)");
+    const QString rew = QStringLiteral("REW (*.txt)");
+    QString chosen = apo;
+    QString path = QFileDialog::getSaveFileName(&graph_, ExportText().remove(QChar(0x2026)),
+                                                ChannelTitle() + QStringLiteral(".txt"),
+                                                apo + ";;" + autoeq + ";;" + rew, &chosen);
+    if (path.isEmpty()) return;
+    const EqTextFormat format = chosen == autoeq ? EqTextFormat::AutoEq
+                                : chosen == rew  ? EqTextFormat::Rew
+                                                 : EqTextFormat::Apo;
+    const std::optional<std::string> text = Export(format);
+    if (!text) return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(text->data(), static_cast<qint64>(text->size())) != static_cast<qint64>(text->size()) ||
+        !out.commit())
+        inform(Tr("无法写入此EQ文件。", "The EQ file cannot be written.") + "\n" + path, QString());
+}
+
+}  // namespace orv

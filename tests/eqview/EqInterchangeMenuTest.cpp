@@ -1,0 +1,166 @@
+#include "eqview/EqInterchangeMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GraphEvents.h"
+#include "dsp/CFilter.h"
+#include "dsp/CrossoverSlope.h"
+#include "dsp/EqBandType.h"
+#include "eqview/CFStatic.h"
+#include "link/CurveModels.h"
+#include "link/ParameterImage.h"
+
+namespace orv {
+namespace {
+
+struct Rig {
+    Rig() {
+        image.LoadDefaults();
+        models = std::make_unique<CurveModels>(image);
+        graph = std::make_unique<CFStatic>(*models);
+        graph->resize(1236, 285);
+        graph->Setup();
+        graph->LayoutCurves(0);
+        graph->SelectCurve(0);
+        QObject::connect(graph.get(), &CFStatic::eqGraphPoint,
+                         [this](int k, int) { points.push_back(k); });
+        menu = new EqInterchangeMenu(*graph, [this] { return chinese; });
+        QObject::connect(menu, &EqInterchangeMenu::bandsImported, [this](int k) { imported.push_back(k); });
+        menu->confirm = [this](const QString& summary, const QString& details) {
+            asked.push_back(summary);
+            lastDetails = details;
+            return answer;
+        };
+        menu->inform = [this](const QString& summary, const QString& details) {
+            told.push_back(summary);
+            lastDetails = details;
+        };
+    }
+    std::vector<std::uint8_t> Mode() const {
+        std::vector<std::uint8_t> bytes(image.CurrentMode().size());
+        image.CurrentMode().Read(0, bytes);
+        return bytes;
+    }
+
+    ParameterImage image;
+    std::unique_ptr<CurveModels> models;
+    std::unique_ptr<CFStatic> graph;
+    EqInterchangeMenu* menu = nullptr;  // the graph's child
+    bool chinese = false;
+    bool answer = true;
+    std::vector<QString> asked, told;
+    QString lastDetails;
+    std::vector<int> points, imported;
+};
+
+const std::string kText =
+    "Preamp: -3.0 dB\n"
+    "Filter 1: ON PK Fc 1000 Hz Gain 3.0 dB Q 0.71\n"
+    "Filter 2: ON LSC Fc 35.1 Hz Gain -6.0 dB Q 1.0\n"
+    "Filter 3: ON HPQ Fc 80.3 Hz Q 0.5\n";
+
+TEST(EqInterchangeMenuTest, MenuTextsInBothLanguages) {
+    Rig rig;
+    std::unique_ptr<QMenu> english(rig.menu->BuildMenu(rig.graph.get()));
+    ASSERT_EQ(english->actions().size(), 2);
+    EXPECT_EQ(english->actions()[0]->text(), QString::fromUtf8("Import EQ…"));
+    EXPECT_EQ(english->actions()[1]->text(), QString::fromUtf8("Export EQ…"));
+    EXPECT_TRUE(english->actions()[0]->isEnabled());
+    rig.chinese = true;
+    std::unique_ptr<QMenu> chinese(rig.menu->BuildMenu(rig.graph.get()));
+    EXPECT_EQ(chinese->actions()[0]->text(), QString::fromUtf8("导入EQ…"));
+    EXPECT_EQ(chinese->actions()[1]->text(), QString::fromUtf8("导出EQ…"));
+}
+
+TEST(EqInterchangeMenuTest, ImportAsksFirstAndWritesThroughTheFilters) {
+    Rig rig;
+    const std::vector<std::uint8_t> before = rig.Mode();
+    rig.answer = false;
+    EXPECT_FALSE(rig.menu->Import(kText));
+    ASSERT_EQ(rig.asked.size(), 1u);
+    EXPECT_TRUE(rig.asked[0].contains("2 lines used, 1 converted, 0 clamped, 1 skipped")) << rig.asked[0].toStdString();
+    EXPECT_TRUE(rig.asked[0].contains("at most 0.00 dB")) << rig.asked[0].toStdString();
+    EXPECT_TRUE(rig.lastDetails.contains("-> band 1: PEQ  1000Hz 0.71Q 3.0dB"));
+    EXPECT_EQ(rig.Mode(), before);  // declined: nothing written
+    EXPECT_TRUE(rig.points.empty());
+
+    rig.answer = true;
+    EXPECT_TRUE(rig.menu->Import(kText));
+    CKTVEQ& m = *rig.models->Model(0);
+    EXPECT_EQ(m.GetAt(0)->GetFreqIndex(), 204);
+    EXPECT_EQ(m.GetAt(0)->GetType(), EQ_PEAK);
+    EXPECT_EQ(m.GetAt(1)->GetType(), EQ_LOWSHELF);
+    EXPECT_EQ(m.GetAt(2)->GetType(), EQ_BYPASS);
+    EXPECT_EQ(m.GetHighPass()->GetSlope(), SLOPE_12DB_LINKWITZ_RILEY);
+    EXPECT_NEAR(m.GetAt(0)->ResponseDb()[239], 3.0, 1e-6);  // the filter recomputed
+    EXPECT_EQ(rig.points, std::vector<int>{0});
+    EXPECT_EQ(rig.imported, std::vector<int>{0});
+    EXPECT_NE(rig.Mode(), before);
+
+    rig.chinese = true;
+    rig.answer = false;
+    rig.menu->Import(kText);
+    EXPECT_TRUE(rig.asked.back().contains(QString::fromUtf8("写入这些频段吗？")));
+}
+
+TEST(EqInterchangeMenuTest, ATextThatDoesNotFitIsShownAndChangesNothing) {
+    Rig rig;
+    const std::vector<std::uint8_t> before = rig.Mode();
+    std::string text;
+    for (int i = 1; i <= 16; ++i)
+        text += "Filter " + std::to_string(i) + ": ON PK Fc " + std::to_string(100 * i) + " Hz Gain 1 dB Q 1\n";
+    EXPECT_FALSE(rig.menu->Import(text));
+    EXPECT_TRUE(rig.asked.empty());
+    ASSERT_EQ(rig.told.size(), 1u);
+    EXPECT_TRUE(rig.told[0].contains("cannot be imported"));
+    EXPECT_TRUE(rig.told[0].contains("line 16 (PK 1600 Hz 1.0 dB Q 1)")) << rig.told[0].toStdString();
+    EXPECT_TRUE(rig.lastDetails.contains("does not fit"));
+    EXPECT_EQ(rig.Mode(), before);
+    EXPECT_TRUE(rig.points.empty());
+}
+
+TEST(EqInterchangeMenuTest, ExportWritesTheShownChannel) {
+    Rig rig;
+    ASSERT_TRUE(rig.menu->Import(kText));
+    const std::optional<std::string> apo = rig.menu->Export(EqTextFormat::Apo);
+    ASSERT_TRUE(apo);
+    EXPECT_EQ(apo->rfind("# music-a\nPreamp: ", 0), 0u) << *apo;
+    EXPECT_NE(apo->find("Filter 1: ON PK Fc 1000 Hz Gain 3.0 dB Q 0.71\n"), std::string::npos);
+    EXPECT_NE(apo->find("Filter 3: ON HPQ Fc 80.3 Hz Q 0.5\n"), std::string::npos);
+    const std::optional<std::string> rew = rig.menu->Export(EqTextFormat::Rew);
+    ASSERT_TRUE(rew);
+    EXPECT_NE(rew->find("Filter 15: ON  None\n"), std::string::npos) << *rew;  // 2 bands, 1 section, 13 unused
+}
+
+// The graph asks for its context menu on a right click, but not when the
+// click starts a band's Q drag.
+TEST(EqInterchangeMenuTest, GraphCallsItsContextMenuOutsideAQDrag) {
+    Rig rig;
+    int calls = 0;
+    rig.graph->SetContextMenuHandler([&](const QPoint&) { ++calls; });
+    const auto context = [&](QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, rig.graph->mapToGlobal(at));
+        QCoreApplication::sendEvent(rig.graph.get(), &event);
+    };
+    context(QPoint(600, 250));
+    EXPECT_EQ(calls, 1);
+    CFilter* band = rig.models->Model(0)->GetAt(0);
+    band->SetType(EQ_PEAK);
+    const QPoint handle(band->HandleRect().Centre().x, band->HandleRect().Centre().y);
+    test::MoveTo(rig.graph.get(), handle);
+    test::PressAt(rig.graph.get(), handle, Qt::RightButton);
+    ASSERT_TRUE(band->IsQDragging());
+    context(handle);
+    EXPECT_EQ(calls, 1);
+    test::ReleaseAt(rig.graph.get(), handle, Qt::RightButton);
+}
+
+}  // namespace
+}  // namespace orv
