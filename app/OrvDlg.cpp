@@ -43,7 +43,6 @@ namespace sys = layout::sys;
 
 // Dialog 102 and its controls, in dialog units.
 constexpr int kDialogWidth = 723, kDialogHeight = 373;
-constexpr int kBackgroundBitmap = 167;
 constexpr int kIcon = 128;
 constexpr int kSliderChannel = 134, kSliderChannelActive = 169, kSliderThumb = 133;
 constexpr int kMuteReleased = 172, kMuteChecked = 173;
@@ -162,11 +161,15 @@ OrvDlg::OrvDlg(ParameterImage& image, CurveModels& models, Options options, QWid
 
     // 8. Small screens.
     QSize screen = options_.screenSize.value_or(QSize());
+    QSize available = screen;
     if (!options_.screenSize) {
-        if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->size();
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            screen = s->size();
+            available = s->availableGeometry().size();
+        }
     }
     if (screen.width() < kFullScreen.width() || screen.height() < kFullScreen.height())
-        SetUpSmallScreen(screen);
+        SetUpSmallScreen(available);
     else
         setFixedSize(canvas_->size());
 }
@@ -179,7 +182,11 @@ OrvDlg::~OrvDlg() {
 }
 
 void OrvDlg::BuildControls() {
-    canvas_ = new BackgroundCanvas(kBackgroundBitmap, this);
+    // The background: the top bar above the tab strip, a well behind each
+    // master channel and the status display.
+    canvas_ = new BackgroundCanvas(Dlu(0, 0, 1, 16).height(),
+                                   {Dlu(2, 1, 134, 13), Dlu(141, 1, 134, 13), Dlu(279, 1, 146, 13)},
+                                   Dlu(487, 1, 118, 13), this);
     canvas_->setGeometry(QRect(QPoint(0, 0), DluSize(kDialogWidth, kDialogHeight)));
 
     // Master-volume bar. The captions reach to their slider so that the
@@ -276,9 +283,11 @@ void OrvDlg::CreatePages() {
 
 // ---- Small screens ------------------------------------------------------------
 
-void OrvDlg::SetUpSmallScreen(QSize) {
+void OrvDlg::SetUpSmallScreen(QSize available) {
     smallScreen_ = true;
-    resize(kSmallScreenWindow);
+    // Never larger than the screen's free area: scroll bars off the screen
+    // could not be reached.
+    resize(available.isValid() ? kSmallScreenWindow.boundedTo(available) : kSmallScreenWindow);
     vScroll_ = new QScrollBar(Qt::Vertical, this);
     hScroll_ = new QScrollBar(Qt::Horizontal, this);
     connect(vScroll_, &QScrollBar::valueChanged, this,
@@ -297,14 +306,17 @@ void OrvDlg::LayOutScrollBars() {
     vScroll_->setGeometry(clientW, 0, barW, clientH);
     hScroll_->setGeometry(0, clientH, clientW, barH);
     // Ranges: page = client height / 100 (width / 50), maximum = 15 (20)
-    // pages; a position moves the contents by that many pixels.
+    // pages, and the last reachable position maximum - page + 1; a position
+    // moves the contents by that many pixels. Where the contents stick out
+    // further than that (a large dialog font), the range reaches their end.
     const int vPage = std::max(1, clientH / 100);
     const int hPage = std::max(1, clientW / 50);
+    const int vTravel = std::max(vPage * 14, canvas_->height() - clientH);
+    const int hTravel = std::max(hPage * 19, canvas_->width() - clientW);
     vScroll_->setPageStep(vPage);
     hScroll_->setPageStep(hPage);
-    // The last reachable position is maximum - page + 1.
-    vScroll_->setRange(1, vPage * 15 - vPage + 1);
-    hScroll_->setRange(1, hPage * 20 - hPage + 1);
+    vScroll_->setRange(1, 1 + vTravel);
+    hScroll_->setRange(1, 1 + hTravel);
     vScroll_->setSingleStep(1);
     hScroll_->setSingleStep(1);
 }

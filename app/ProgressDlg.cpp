@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProgressBar>
 
+#include "controls/Artwork.h"
 #include "controls/DialogUnits.h"
 
 namespace orv {
@@ -100,6 +103,20 @@ QString ProgressDlg::Text() const {
 
 void ProgressDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
+}
+
+void ProgressDlg::paintEvent(QPaintEvent*) {
+    // A raised panel with a rim, so the window stands out over the page even
+    // where no window manager draws a frame around it.
+    QPainter painter(this);
+    QLinearGradient fill(0, 0, 0, height());
+    fill.setColorAt(0.0, QColor(0x3a, 0x41, 0x4a));
+    fill.setColorAt(1.0, QColor(0x2a, 0x2f, 0x36));
+    painter.fillRect(rect(), fill);
+    painter.setPen(QColor(0x16, 0x78, 0xa8));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(255, 255, 255, 28));
+    painter.drawLine(1, 1, width() - 2, 1);
 }
 
 void ProgressDlg::Present(Display display, bool centre) {

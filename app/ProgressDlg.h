@@ -62,6 +62,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool Chinese() const { return sources_.uiChinese && sources_.uiChinese(); }

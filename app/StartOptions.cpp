@@ -20,9 +20,11 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
                                                 "connect to it."));
     QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("path"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption after(QStringLiteral("screenshot-after"), QString(), QStringLiteral("ms"));
+    after.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption measure(QStringLiteral("measure-startup"), QString());
     measure.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({port, sim, screenshot, measure});
+    parser.addOptions({port, sim, screenshot, after, measure});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -58,6 +60,15 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     options.simulator = parser.isSet(sim);
     options.screenshot = parser.value(screenshot);
     options.measureStartup = parser.isSet(measure);
+    if (parser.isSet(after)) {
+        bool ok = false;
+        options.screenshotAfterMs = parser.value(after).toInt(&ok);
+        if (!ok || options.screenshotAfterMs <= 0) {
+            result.ok = false;
+            result.error = QStringLiteral("--screenshot-after needs a number of milliseconds");
+            return result;
+        }
+    }
     return result;
 }
 

@@ -7,6 +7,8 @@
 //                      is the same)
 //   --screenshot PATH  (hidden) once the read-back is shown, write a picture
 //                      of the window to PATH and quit
+//   --screenshot-after MS  (hidden) take the picture MS milliseconds after
+//                      the start instead, then quit
 //   --measure-startup  (hidden) print the time of the first painted window and
 //                      the resident memory after the read-back, then quit
 
@@ -21,6 +23,7 @@ struct StartOptions {
     std::vector<std::string> ports;
     bool simulator = false;
     QString screenshot;
+    int screenshotAfterMs = 0;
     bool measureStartup = false;
 
     // Parses `arguments` (the program name first). On --help or --version the

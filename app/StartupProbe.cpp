@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <cstdio>
 
 #include "app/OrvDlg.h"
@@ -12,12 +14,21 @@
 
 namespace orv {
 
-StartupProbe::StartupProbe(OrvDlg& window, QString screenshotPath, bool measure)
+StartupProbe::StartupProbe(OrvDlg& window, QString screenshotPath, bool measure,
+                           int screenshotAfterMs)
     : QObject(&window),
       window_(window),
       screenshotPath_(std::move(screenshotPath)),
       measure_(measure) {
     window_.Canvas().installEventFilter(this);
+    if (screenshotAfterMs > 0) {
+        QTimer::singleShot(screenshotAfterMs, this, [this] {
+            TakeScreenshot();
+            finished_ = true;
+            QCoreApplication::exit(0);
+        });
+        return;
+    }
     connect(&window_, &OrvDlg::modeShown, this, &StartupProbe::WaitForQuiet);
     quiet_.setInterval(50);
     connect(&quiet_, &QTimer::timeout, this, [this] {
@@ -49,10 +60,7 @@ void StartupProbe::Finish(bool complete) {
     if (finished_) return;
     finished_ = true;
     quiet_.stop();
-    if (!screenshotPath_.isEmpty()) {
-        if (!window_.grab().save(screenshotPath_, "PNG"))
-            std::fprintf(stderr, "orv: cannot write %s\n", qPrintable(screenshotPath_));
-    }
+    TakeScreenshot();
     if (measure_) {
         std::printf("read-back-complete %d\n", complete ? 1 : 0);
         std::printf("rss-kb-after-read-back %ld\n", ResidentKilobytes());
@@ -62,11 +70,22 @@ void StartupProbe::Finish(bool complete) {
     QCoreApplication::exit(complete ? 0 : 1);
 }
 
+void StartupProbe::TakeScreenshot() const {
+    if (screenshotPath_.isEmpty()) return;
+    QPixmap picture;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen)
+        picture = screen->grabWindow(0);
+    if (picture.isNull()) picture = window_.grab();
+    if (!picture.save(screenshotPath_, "PNG"))
+        std::fprintf(stderr, "orv: cannot write %s\n", qPrintable(screenshotPath_));
+}
+
 long StartupProbe::ResidentKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
+    // Files under /proc have no size: read them whole rather than to their end.
+    for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return 0;

@@ -3,7 +3,8 @@
 // processor's current mode is shown (for looking at the program on a machine
 // without a screen), and the figures of the start-up benchmark (the wall-clock
 // time of the first painted window, the resident memory after the read-back).
-// When its work is done the program quits.
+// When its work is done the program quits. On X11 the picture is of the whole
+// screen, so the progress window and message boxes show as well.
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,9 @@ public:
     // still written, the exit code is 1).
     static constexpr int kPatienceMs = 20000;
 
-    StartupProbe(OrvDlg& window, QString screenshotPath, bool measure);
+    // `screenshotAfterMs` > 0: the picture is taken that long after the start
+    // instead (to see the window while it connects).
+    StartupProbe(OrvDlg& window, QString screenshotPath, bool measure, int screenshotAfterMs = 0);
 
     // Resident memory of this process in kilobytes, 0 when unknown.
     static long ResidentKilobytes();
@@ -30,6 +33,7 @@ protected:
 private:
     void WaitForQuiet();
     void Finish(bool complete);
+    void TakeScreenshot() const;
 
     OrvDlg& window_;
     QString screenshotPath_;

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
 
     orv::OrvDlg window(image, models, std::move(options));
     if (!start.screenshot.isEmpty() || start.measureStartup)
-        new orv::StartupProbe(window, start.screenshot, start.measureStartup);
+        new orv::StartupProbe(window, start.screenshot, start.measureStartup,
+                              start.screenshotAfterMs);
     window.show();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -170,6 +171,10 @@ TEST(MainWindowLinkTest, OrvWithTheBuiltInProcessorStartsReadsBackAndQuits) {
         << out.toStdString() << QString::fromLocal8Bit(orv.readAllStandardError()).toStdString();
     EXPECT_TRUE(out.contains("first-paint-epoch-ms ")) << out.toStdString();
     EXPECT_TRUE(out.contains("read-back-complete 1")) << out.toStdString();
+    const QRegularExpression rss("rss-kb-after-read-back ([0-9]+)");
+    const auto match = rss.match(out);
+    ASSERT_TRUE(match.hasMatch()) << out.toStdString();
+    EXPECT_GT(match.captured(1).toLong(), 1000) << "resident memory in kilobytes";
 }
 
 TEST(MainWindowLinkTest, OrvRefusesABadCommandLine) {

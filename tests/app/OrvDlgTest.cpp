@@ -237,8 +237,19 @@ TEST(OrvDlgTest, SmallScreensGetAResizableScrollingWindow) {
         EXPECT_EQ(w->minimumSize(), w->maximumSize()) << "fixed frame";
         EXPECT_EQ(w->size(), w->Canvas().size());
     }
+    {
+        // Smaller than the scrolling window: the window stays on the screen.
+        MainWindowHarness::Setup setup;
+        setup.screen = QSize(1280, 720);
+        MainWindowHarness w(setup);
+        ASSERT_TRUE(w->SmallScreen());
+        EXPECT_EQ(w->size(), QSize(1280, 720));
+        ASSERT_TRUE(w->VerticalScroll() && w->HorizontalScroll());
+        EXPECT_LE(w->VerticalScroll()->geometry().right(), 1279);
+        EXPECT_LE(w->HorizontalScroll()->geometry().bottom(), 719);
+    }
     MainWindowHarness::Setup setup;
-    setup.screen = QSize(1280, 720);
+    setup.screen = QSize(1360, 760);
     MainWindowHarness w(setup);
     ASSERT_TRUE(w->SmallScreen());
     EXPECT_EQ(w->size(), QSize(1290, 740));
@@ -247,6 +258,8 @@ TEST(OrvDlgTest, SmallScreensGetAResizableScrollingWindow) {
     QScrollBar* h = w->HorizontalScroll();
     ASSERT_TRUE(v && h);
     const int clientH = 740 - h->height(), clientW = 1290 - v->width();
+    ASSERT_LE(w->Canvas().height() - clientH, 14 * (clientH / 100))
+        << "the contents fit the ranges";
     EXPECT_EQ(v->pageStep(), clientH / 100);
     EXPECT_EQ(v->minimum(), 1);
     EXPECT_EQ(v->value(), 1);
