@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <system_error>
-#include <filesystem>
 
 #include "cli/PrintableText.h"
 
@@ -16,7 +16,8 @@ std::optional<std::string> EqTextFile::Read(const std::string& path, CliStreams&
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::is_regular_file(status)) {
-        io.err << "orv-cli: " << PrintableText(path) << ": cannot read the EQ text (not a readable file)\n";
+        io.err << "orv-cli: " << PrintableText(path)
+               << ": cannot read the EQ text (not a readable file)\n";
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);

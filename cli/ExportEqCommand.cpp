@@ -15,17 +15,19 @@ namespace orv::cli {
 namespace {
 
 int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
-    if (args.Positional().size() != 1) return UsageError(self, "export-eq needs exactly one FILE", io);
+    if (args.Positional().size() != 1)
+        return UsageError(self, "export-eq needs exactly one FILE", io);
     const std::optional<std::string> channelName = args.Value("channel");
     if (!channelName) return UsageError(self, "export-eq needs --channel NAME", io);
     const EqChannelName* channel = FindEqChannel(*channelName);
     if (!channel)
-        return UsageError(self,
-                          "unknown channel '" + *channelName + "' (one of " + EqChannelList() + ")", io);
+        return UsageError(
+            self, "unknown channel '" + *channelName + "' (one of " + EqChannelList() + ")", io);
     const std::string formatName = args.Value("format").value_or("apo");
     const std::optional<EqTextFormat> format = EqTextFormatFromName(formatName);
     if (!format)
-        return UsageError(self, "unknown format '" + formatName + "' (one of apo, autoeq, rew)", io);
+        return UsageError(self, "unknown format '" + formatName + "' (one of apo, autoeq, rew)",
+                          io);
 
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
@@ -40,7 +42,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     image.LoadDefaults();
     CurveModels models(image);
     OfflinePresetLink offline;
-    if (ModeFile::LoadBytes(image, input->bytes, offline) != PresetError::None) return kExitFileError;
+    if (ModeFile::LoadBytes(image, input->bytes, offline) != PresetError::None)
+        return kExitFileError;
     const CKTVEQ* model = models.Model(channel->kind);
     if (!model) return kExitFailure;
 

@@ -44,8 +44,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (!channelName) return UsageError(self, "import-eq needs --channel NAME", io);
     const EqChannelName* channel = FindEqChannel(*channelName);
     if (!channel)
-        return UsageError(self,
-                          "unknown channel '" + *channelName + "' (one of " + EqChannelList() + ")", io);
+        return UsageError(
+            self, "unknown channel '" + *channelName + "' (one of " + EqChannelList() + ")", io);
 
     std::optional<PresetInput> input = PresetInput::Read(args.Positional()[0], io);
     if (!input) return kExitFileError;
@@ -96,7 +96,8 @@ CliCommand ImportEqCommand() {
     CliCommand command;
     command.name = "import-eq";
     command.usage = "import-eq FILE --channel NAME TEXT";
-    command.summary = "Import parametric-EQ text (APO, AutoEq, REW) into one channel of a mode file.";
+    command.summary =
+        "Import parametric-EQ text (APO, AutoEq, REW) into one channel of a mode file.";
     command.details =
         "Reads TEXT as Equalizer APO, AutoEq ParametricEQ.txt or REW filter\n"
         "settings and writes its filters into the channel's EQ of FILE (.dia):\n"

@@ -13,12 +13,12 @@ namespace orv {
 enum class LineOutcome { Used, Converted, Clamped, Skipped };
 
 struct EqReportLine {
-    int number = 0;                  // 1-based line number in the text
-    std::string text;                // the line, trimmed, made safe to show
+    int number = 0;    // 1-based line number in the text
+    std::string text;  // the line, trimmed, made safe to show
     LineOutcome outcome = LineOutcome::Used;
     std::vector<std::string> notes;  // conversions, clamps, the reason for a skip
     bool warning = false;            // a note the user should look at
-    std::string result;              // where the filter landed, e.g. "band 3: PEQ  1000Hz 0.71Q 3.0dB"
+    std::string result;  // where the filter landed, e.g. "band 3: PEQ  1000Hz 0.71Q 3.0dB"
 };
 
 struct EqImportReport {

@@ -11,6 +11,8 @@ namespace orv {
 // removed: 1000, 80.3, 28.55.
 std::string TrimmedText(double value, int maxDecimals);
 // A frequency in Hz with at most two decimals.
-inline std::string FrequencyText(double hz) { return TrimmedText(hz, 2); }
+inline std::string FrequencyText(double hz) {
+    return TrimmedText(hz, 2);
+}
 
 }  // namespace orv

@@ -22,7 +22,8 @@ namespace eqb = layout::eqband;
 namespace xo = layout::crossover;
 
 std::string LineRef(const EqTextParse& parse, const ParametricFilter& f) {
-    const int number = f.reportLine >= 0 ? parse.report.lines[static_cast<std::size_t>(f.reportLine)].number : 0;
+    const int number =
+        f.reportLine >= 0 ? parse.report.lines[static_cast<std::size_t>(f.reportLine)].number : 0;
     return "line " + std::to_string(number) + " (" + DescribeFilter(f) + ")";
 }
 
@@ -97,7 +98,8 @@ int NearestSlope(const std::vector<const ParametricFilter*>& sections, double hz
         }
         const std::array<double, kGridPoints> curve = ParametricCurveDb(candidate);
         double worst = 0.0;
-        for (std::size_t k = 0; k < kGridPoints; ++k) worst = std::max(worst, std::fabs(curve[k] - wanted[k]));
+        for (std::size_t k = 0; k < kGridPoints; ++k)
+            worst = std::max(worst, std::fabs(curve[k] - wanted[k]));
         if (worst < bestDb) {
             bestDb = worst;
             best = s;
@@ -184,11 +186,16 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
     std::vector<const ParametricFilter*> bands;
     std::array<std::vector<const ParametricFilter*>, 2> passes;  // high-pass, low-pass
     for (const ParametricFilter& f : parse.filters) {
-        if (f.kind == ParametricKind::HighPass) passes[0].push_back(&f);
-        else if (f.kind == ParametricKind::LowPass) passes[1].push_back(&f);
-        else bands.push_back(&f);
+        if (f.kind == ParametricKind::HighPass)
+            passes[0].push_back(&f);
+        else if (f.kind == ParametricKind::LowPass)
+            passes[1].push_back(&f);
+        else
+            bands.push_back(&f);
     }
-    const auto line = [](const ParametricFilter* f) { return static_cast<std::size_t>(f->reportLine); };
+    const auto line = [](const ParametricFilter* f) {
+        return static_cast<std::size_t>(f->reportLine);
+    };
     const auto misfit = [&](const ParametricFilter* f, const std::string& why) {
         report.Note(line(f), LineOutcome::Used, "does not fit: " + why, true);
     };
@@ -218,11 +225,13 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
                  : f.kind == ParametricKind::LowShelf ? EQ_LOWSHELF
                                                       : EQ_HIGHSHELF;
         plan.bands.push_back(b);
-        report.lines[line(&f)].result = "band " + std::to_string(i + 1) + ": " + played.Band(b).GetLabel();
+        report.lines[line(&f)].result =
+            "band " + std::to_string(i + 1) + ": " + played.Band(b).GetLabel();
     }
 
     for (int side = 0; side < 2; ++side) {
-        const std::vector<const ParametricFilter*>& sections = passes[static_cast<std::size_t>(side)];
+        const std::vector<const ParametricFilter*>& sections =
+            passes[static_cast<std::size_t>(side)];
         if (sections.empty()) continue;
         const char* sideName = side == 0 ? "high-pass" : "low-pass";
         if (!shape.hasCrossovers) {
@@ -236,7 +245,8 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
             continue;
         }
         std::vector<int> steps;
-        for (const ParametricFilter* f : sections) steps.push_back(SnapFrequency(f->freqHz, report, line(f)));
+        for (const ParametricFilter* f : sections)
+            steps.push_back(SnapFrequency(f->freqHz, report, line(f)));
         if (std::any_of(steps.begin(), steps.end(), [&](int s) { return s != steps.front(); })) {
             std::string names;
             for (const ParametricFilter* f : sections) {
@@ -262,12 +272,14 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
                                                        " more section(s)"
                                                  : ""));
             if (!exact)
-                report.Note(line(f), LineOutcome::Converted,
-                            "nearest supported slope: " + slopeText + " (the text asks for " + asked + ")",
-                            true);
-            report.lines[line(f)].result = std::string(sideName) + ": " +
-                                           FrequencyText(kFreqTable[static_cast<std::size_t>(x.freqIndex)]) +
-                                           " Hz " + slopeText;
+                report.Note(
+                    line(f), LineOutcome::Converted,
+                    "nearest supported slope: " + slopeText + " (the text asks for " + asked + ")",
+                    true);
+            report.lines[line(f)].result =
+                std::string(sideName) + ": " +
+                FrequencyText(kFreqTable[static_cast<std::size_t>(x.freqIndex)]) + " Hz " +
+                slopeText;
         }
         played.Crossover(side == 0, x);
         (side == 0 ? plan.highPass : plan.lowPass) = x;

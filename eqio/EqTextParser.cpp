@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kButterworthQ = 0.70710678118654752;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -21,7 +23,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string LowerCase(std::string_view s) {
     std::string out(s);
@@ -42,10 +46,14 @@ std::string ShownText(std::string_view line) {
     for (std::size_t i = 0; i < line.size() && chars < EqTextParser::kMaxShownLine; ++chars) {
         const auto c = static_cast<unsigned char>(line[i]);
         std::size_t length = 0;
-        if (c >= 0x20 && c < 0x7F) length = 1;
-        else if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c >= 0xE0 && c <= 0xEF) length = 3;
-        else if (c >= 0xF0 && c <= 0xF4) length = 4;
+        if (c >= 0x20 && c < 0x7F)
+            length = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            length = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            length = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            length = 4;
         bool valid = length > 0 && i + length <= line.size();
         for (std::size_t j = 1; valid && j < length; ++j)
             valid = (static_cast<unsigned char>(line[i + j]) & 0xC0) == 0x80;
@@ -95,7 +103,8 @@ std::optional<Number> ParseNumber(std::string_view token) {
     const std::size_t point = s.find('.');
     if (point != std::string::npos) {
         const std::size_t exponent = s.find_first_of("eE", point);
-        n.decimals = static_cast<int>((exponent == std::string::npos ? s.size() : exponent) - point - 1);
+        n.decimals =
+            static_cast<int>((exponent == std::string::npos ? s.size() : exponent) - point - 1);
     }
     return n;
 }
@@ -171,8 +180,12 @@ public:
     LineReader(EqTextParse& out, std::size_t line) : out_(out), line_(line) {}
 
     void Skip(std::string why) { out_.report.Note(line_, LineOutcome::Skipped, std::move(why)); }
-    void Convert(std::string what) { out_.report.Note(line_, LineOutcome::Converted, std::move(what)); }
-    void Warn(std::string what) { out_.report.Note(line_, LineOutcome::Used, std::move(what), true); }
+    void Convert(std::string what) {
+        out_.report.Note(line_, LineOutcome::Converted, std::move(what));
+    }
+    void Warn(std::string what) {
+        out_.report.Note(line_, LineOutcome::Used, std::move(what), true);
+    }
 
     void Preamp(std::string_view body) {
         const std::vector<std::string_view> t = Tokens(body);
@@ -286,12 +299,14 @@ public:
                 return;
         }
         if (!(f.freqHz > 0.0 && f.freqHz < EqTextParser::kMaxFrequency))
-            return Skip("the frequency " + FrequencyText(f.freqHz) + " Hz lies outside 0 .. 96000 Hz");
+            return Skip("the frequency " + FrequencyText(f.freqHz) +
+                        " Hz lies outside 0 .. 96000 Hz");
         out_.filters.push_back(f);
     }
 
 private:
-    bool SetQ(ParametricFilter& f, const std::optional<Number>& q, const std::optional<Number>& bw) {
+    bool SetQ(ParametricFilter& f, const std::optional<Number>& q,
+              const std::optional<Number>& bw) {
         if (q) {
             f.q = q->value;
             return true;
@@ -310,16 +325,18 @@ private:
         const double s = slopeDb / 12.0;
         const std::optional<double> q = ShelfSlopeToQ(f.gainDb, s);
         if (!q) {
-            Skip("a slope of " + TrimmedText(slopeDb, 1) + " dB (S " + TrimmedText(s, 2) + ") has no valid Q at " +
-                 FixedText(f.gainDb, 1) + " dB");
+            Skip("a slope of " + TrimmedText(slopeDb, 1) + " dB (S " + TrimmedText(s, 2) +
+                 ") has no valid Q at " + FixedText(f.gainDb, 1) + " dB");
             return false;
         }
         f.q = *q;
-        std::string note = "slope " + TrimmedText(slopeDb, 1) + " dB (S " + TrimmedText(s, 2) + ") -> Q " + TrimmedText(f.q, 3);
+        std::string note = "slope " + TrimmedText(slopeDb, 1) + " dB (S " + TrimmedText(s, 2) +
+                           ") -> Q " + TrimmedText(f.q, 3);
         if (corner) {
             const double centre =
                 ShelfCornerToCentre(f.kind == ParametricKind::LowShelf, f.freqHz, f.gainDb, s);
-            note += "; corner " + FrequencyText(f.freqHz) + " Hz -> centre " + FrequencyText(centre) + " Hz";
+            note += "; corner " + FrequencyText(f.freqHz) + " Hz -> centre " +
+                    FrequencyText(centre) + " Hz";
             f.freqHz = centre;
         }
         Convert(std::move(note));
@@ -350,8 +367,9 @@ EqTextParse EqTextParser::Parse(std::string_view text) {
         LineReader reader(out, out.report.lines.size() - 1);
 
         const std::size_t colon = line.find(':');
-        const std::string head =
-            colon == std::string_view::npos ? std::string{} : LowerCase(Trim(line.substr(0, colon)));
+        const std::string head = colon == std::string_view::npos
+                                     ? std::string{}
+                                     : LowerCase(Trim(line.substr(0, colon)));
         const std::string_view body = colon == std::string_view::npos ? "" : line.substr(colon + 1);
         if (head == "preamp") {
             reader.Preamp(body);

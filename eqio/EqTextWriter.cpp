@@ -51,7 +51,8 @@ std::string ApoLine(int number, const ParametricFilter& f, EqTextFormat format) 
 std::string RewLine(int number, const ParametricFilter* f) {
     std::string line = "Filter " + PadLeft(std::to_string(number), 2) + ": ON  ";
     if (!f) return line + "None\n";
-    line += PadRight(TypeWord(*f, EqTextFormat::Rew), 8) + " Fc " + PadLeft(FrequencyText(f->freqHz), 7) + " Hz";
+    line += PadRight(TypeWord(*f, EqTextFormat::Rew), 8) + " Fc " +
+            PadLeft(FrequencyText(f->freqHz), 7) + " Hz";
     if (!IsPassKind(f->kind)) line += "  Gain " + PadLeft(FixedText(f->gainDb, 2), 6) + " dB";
     if (!IsPassKind(f->kind) || f->order == 2) line += "  Q " + PadLeft(QText(*f, 3), 6);
     return line + "\n";
@@ -85,7 +86,8 @@ EqTextOutput EqTextWriter::Write(std::span<const ParametricFilter> filters, EqTe
                                std::to_string(leftOut) + " crossover section(s) left out");
     if (firstOrder > 0)
         out.warnings.push_back(
-            "first-order crossover sections are written as HP1 / LP1, which not every program reads");
+            "first-order crossover sections are written as HP1 / LP1, which not every program "
+            "reads");
 
     int number = 0;
     switch (format) {

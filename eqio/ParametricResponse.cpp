@@ -15,7 +15,9 @@ double PhiAt(std::size_t k) {
     return s * s;
 }
 
-double Db(double magnitudeSquared) { return 10.0 * std::log10(magnitudeSquared); }
+double Db(double magnitudeSquared) {
+    return 10.0 * std::log10(magnitudeSquared);
+}
 
 }  // namespace
 

@@ -38,8 +38,12 @@ QString EqInterchangeMenu::Tr(const char* chinese, const char* english) const {
     return QString::fromUtf8(uiChinese_ && uiChinese_() ? chinese : english);
 }
 
-QString EqInterchangeMenu::ImportText() const { return Tr("导入EQ…", "Import EQ…"); }
-QString EqInterchangeMenu::ExportText() const { return Tr("导出EQ…", "Export EQ…"); }
+QString EqInterchangeMenu::ImportText() const {
+    return Tr("导入EQ…", "Import EQ…");
+}
+QString EqInterchangeMenu::ExportText() const {
+    return Tr("导出EQ…", "Export EQ…");
+}
 
 QString EqInterchangeMenu::ChannelTitle() const {
     const EqChannelName* name = FindEqChannelByKind(graph_.Kind());
@@ -78,7 +82,8 @@ bool EqInterchangeMenu::Import(const std::string& text) {
     if (!model || !result) return false;
     const QString details = QString::fromStdString(result->report.Format());
     if (!result->plan) {
-        inform(Tr("此EQ文件无法导入，频段没有改变。", "This EQ file cannot be imported; the bands were not changed.") +
+        inform(Tr("此EQ文件无法导入，频段没有改变。",
+                  "This EQ file cannot be imported; the bands were not changed.") +
                    "\n\n" + QString::fromStdString(result->error),
                details);
         return false;
@@ -88,7 +93,8 @@ bool EqInterchangeMenu::Import(const std::string& text) {
         Tr("已使用 %1 行，转换 %2 行，限幅 %3 行，跳过 %4 行。\n"
            "文件要求的曲线与处理器播放的曲线最大相差 %5 dB（%6 Hz）。\n\n写入这些频段吗？",
            "%1 lines used, %2 converted, %3 clamped, %4 skipped.\n"
-           "The curve the file asks for and the one the processor will play differ by at most %5 dB (at %6 Hz).\n\n"
+           "The curve the file asks for and the one the processor will play differ by at most %5 "
+           "dB (at %6 Hz).\n\n"
            "Write these bands?")
             .arg(report.Count(LineOutcome::Used))
             .arg(report.Count(LineOutcome::Converted))
@@ -147,7 +153,8 @@ void EqInterchangeMenu::ExportToFile() {
     if (!text) return;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) ||
-        out.write(text->data(), static_cast<qint64>(text->size())) != static_cast<qint64>(text->size()) ||
+        out.write(text->data(), static_cast<qint64>(text->size())) !=
+            static_cast<qint64>(text->size()) ||
         !out.commit())
         inform(Tr("无法写入此EQ文件。", "The EQ file cannot be written.") + "\n" + path, QString());
 }

@@ -96,15 +96,17 @@ TEST(CliEqInterchange, ImportRewritesOnlyTheChannelsRecords) {
     // A music B band that differs from A although the link is on (a load
     // would copy A over it): the import keeps the stored bytes as they are.
     std::string before = Slurp(dia);
-    ByteArea(reinterpret_cast<std::uint8_t*>(before.data()) + ModeFile::kModeOffset, layout::mode::kSize)
+    ByteArea(reinterpret_cast<std::uint8_t*>(before.data()) + ModeFile::kModeOffset,
+             layout::mode::kSize)
         .Set(ParameterOffset(*FindParameter("music-b.eq.3.gain"), 1), 145);
     std::ofstream(dia, std::ios::binary | std::ios::trunc) << before;
-    const std::string text = files.Text("eq.txt",
-                                        "Filter Settings file\n\nRoom EQ V5.20\nEqualiser: Generic\n"
-                                        "Filter  1: ON  PK       Fc    1000 Hz  Gain   3.00 dB  Q  0.710\n"
-                                        "Filter  2: ON  LS 12dB  Fc    80,0 Hz  Gain   4.00 dB\n"
-                                        "Filter  3: ON  None\n"
-                                        "Filter  4: ON  LPQ      Fc    8000 Hz  Q 0.5\n");
+    const std::string text =
+        files.Text("eq.txt",
+                   "Filter Settings file\n\nRoom EQ V5.20\nEqualiser: Generic\n"
+                   "Filter  1: ON  PK       Fc    1000 Hz  Gain   3.00 dB  Q  0.710\n"
+                   "Filter  2: ON  LS 12dB  Fc    80,0 Hz  Gain   4.00 dB\n"
+                   "Filter  3: ON  None\n"
+                   "Filter  4: ON  LPQ      Fc    8000 Hz  Q 0.5\n");
 
     const auto r = RunCli({"import-eq", dia, "--channel", "out-3", text});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -128,12 +130,12 @@ TEST(CliEqInterchange, ImportRewritesOnlyTheChannelsRecords) {
     EXPECT_EQ(Read(dia, "out-3.eq.1.freq", 2), 204);
     EXPECT_EQ(Read(dia, "out-3.eq.1.gain", 2), 135);
     EXPECT_EQ(Read(dia, "out-3.eq.2.type", 2), 2);
-    EXPECT_EQ(Read(dia, "out-3.eq.7.type", 2), 0);     // bypassed,
-    EXPECT_EQ(Read(dia, "out-3.eq.7.gain", 2), 90);    // its gain kept
-    EXPECT_EQ(Read(dia, "out-3.hpf.slope", 2), 8);     // not named: kept
+    EXPECT_EQ(Read(dia, "out-3.eq.7.type", 2), 0);   // bypassed,
+    EXPECT_EQ(Read(dia, "out-3.eq.7.gain", 2), 90);  // its gain kept
+    EXPECT_EQ(Read(dia, "out-3.hpf.slope", 2), 8);   // not named: kept
     EXPECT_EQ(Read(dia, "out-3.lpf.slope", 2), 4);
-    EXPECT_EQ(Read(dia, "out-3.eq.1.type", 1), 0);     // the other sets are untouched
-    EXPECT_EQ(Read(dia, "music-b.eq.3.gain"), 145);    // the stored bytes, no link applied
+    EXPECT_EQ(Read(dia, "out-3.eq.1.type", 1), 0);   // the other sets are untouched
+    EXPECT_EQ(Read(dia, "music-b.eq.3.gain"), 145);  // the stored bytes, no link applied
 
     // Importing into a channel that follows a link says so.
     const std::string peak = files.Text("peak.txt", "Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1\n");
@@ -160,7 +162,8 @@ TEST(CliEqInterchange, TooManyFiltersChangeNothing) {
     EXPECT_EQ(Slurp(dia), before);
     // Nothing but temporary-file leftovers would show up beside it.
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(files.dir())) ++entries;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(files.dir()))
+        ++entries;
     EXPECT_EQ(entries, 2);
 }
 
@@ -183,7 +186,8 @@ TEST(CliEqInterchange, ExportImportExportIsStable) {
     EqFiles fresh;
     for (const char* format : {"apo", "autoeq", "rew"}) {
         SCOPED_TRACE(format);
-        const auto exported = RunCli({"export-eq", source, "--channel", "mic-a", "--format", format});
+        const auto exported =
+            RunCli({"export-eq", source, "--channel", "mic-a", "--format", format});
         ASSERT_EQ(exported.exitCode, 0) << exported.err;
         const std::string target = fresh.SaveMode(std::string("target-") + format + ".dia");
         const auto imported = RunCli({"import-eq", target, "--channel", "mic-a",
@@ -195,7 +199,8 @@ TEST(CliEqInterchange, ExportImportExportIsStable) {
     }
     const auto apo = RunCli({"export-eq", source, "--channel", "mic-a"});
     EXPECT_THAT(apo.out, HasSubstr("Filter 1: ON PK Fc 31.9 Hz Gain -7.4 dB Q 12.00\n"));
-    EXPECT_THAT(apo.out, HasSubstr("Filter 3: ON HPQ Fc 99 Hz Q 0.691\nFilter 4: ON HP1 Fc 99 Hz\n"));
+    EXPECT_THAT(apo.out,
+                HasSubstr("Filter 3: ON HPQ Fc 99 Hz Q 0.691\nFilter 4: ON HP1 Fc 99 Hz\n"));
     EXPECT_THAT(apo.err, HasSubstr("HP1 / LP1"));
 }
 
@@ -216,12 +221,18 @@ TEST(CliEqInterchange, RefusesWhatItCannotUse) {
     const Case cases[] = {
         {{"import-eq", dia, text}, 64, "import-eq needs --channel NAME"},
         {{"import-eq", dia, "--channel", "music-a"}, 64, "import-eq needs a FILE and a TEXT file"},
-        {{"import-eq", dia, "--channel", "reverb-b", text}, 64, "unknown channel 'reverb-b' (one of music-a,"},
+        {{"import-eq", dia, "--channel", "reverb-b", text},
+         64,
+         "unknown channel 'reverb-b' (one of music-a,"},
         {{"import-eq", all, "--channel", "mic-a", text}, 3, "import-eq needs a mode file (.dia)"},
         {{"import-eq", dia, "--channel", "mic-a", missing}, 3, "cannot read the EQ text"},
-        {{"import-eq", dia, "--channel", "mic-a", files.dir().string()}, 3, "cannot read the EQ text"},
+        {{"import-eq", dia, "--channel", "mic-a", files.dir().string()},
+         3,
+         "cannot read the EQ text"},
         {{"import-eq", dia, "--channel", "mic-a", big}, 3, "larger than 1 MiB"},
-        {{"import-eq", (files.dir() / "none.dia").string(), "--channel", "mic-a", text}, 3, "File read Error"},
+        {{"import-eq", (files.dir() / "none.dia").string(), "--channel", "mic-a", text},
+         3,
+         "File read Error"},
         {{"export-eq", dia}, 64, "export-eq needs --channel NAME"},
         {{"export-eq", dia, "--channel", "mic-a", "--format", "csv"}, 64, "unknown format 'csv'"},
         {{"export-eq", "--channel", "mic-a"}, 64, "export-eq needs exactly one FILE"},

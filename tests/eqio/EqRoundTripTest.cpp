@@ -49,8 +49,10 @@ std::vector<Band> Bands(const CKTVEQ& m) {
     std::vector<Band> out;
     for (int i = 0; i < m.BandCount(); ++i) {
         const CFilter* f = m.GetAt(i);
-        if (f->GetType() == EQ_BYPASS) out.push_back({0, 0, 0, 0});
-        else out.push_back({f->GetType(), f->GetFreqIndex(), f->GetGainRaw(), f->GetQIndex()});
+        if (f->GetType() == EQ_BYPASS)
+            out.push_back({0, 0, 0, 0});
+        else
+            out.push_back({f->GetType(), f->GetFreqIndex(), f->GetGainRaw(), f->GetQIndex()});
     }
     return out;
 }
@@ -81,7 +83,8 @@ TEST(EqRoundTripTest, ExportThenImportGivesTheSameBands) {
         options.unusedSlots = 9;
         const EqTextOutput text = EqTextWriter::Write(EqChannelFilters(m), format, options);
         // Never three decimals in a frequency.
-        EXPECT_FALSE(std::regex_search(text.text, std::regex(R"(Fc +[0-9]+\.[0-9]{3}\b)"))) << text.text;
+        EXPECT_FALSE(std::regex_search(text.text, std::regex(R"(Fc +[0-9]+\.[0-9]{3}\b)")))
+            << text.text;
 
         Channel target(0);
         const EqSnapResult r =
@@ -129,7 +132,8 @@ TEST(EqRoundTripTest, WrittenLinesPerFormat) {
               "Filter 3: ON HPQ Fc 80.3 Hz Q 0.5773\n");
     const EqTextOutput autoeq = EqTextWriter::Write(filters, EqTextFormat::AutoEq, {"echo-a", 0});
     EXPECT_EQ(autoeq.text.rfind("Preamp: ", 0), 0u);
-    EXPECT_NE(autoeq.text.find("Filter 2: ON LSC Fc 28.9 Hz Gain 6.0 dB Q 1.00\n"), std::string::npos);
+    EXPECT_NE(autoeq.text.find("Filter 2: ON LSC Fc 28.9 Hz Gain 6.0 dB Q 1.00\n"),
+              std::string::npos);
     EXPECT_EQ(autoeq.text.find("HPQ"), std::string::npos);
     const EqTextOutput rew = EqTextWriter::Write(filters, EqTextFormat::Rew, {"echo-a", 5});
     EXPECT_EQ(rew.text,

@@ -1,5 +1,3 @@
-#include "eqio/EqSnapper.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
 #include "dsp/ValueConversion.h"
+#include "eqio/EqSnapper.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
 
@@ -18,10 +17,11 @@ namespace {
 
 class Channels {
 public:
-    Channels() : models_([this] {
-                     image_.LoadDefaults();
-                     return std::ref(image_);
-                 }()) {}
+    Channels()
+        : models_([this] {
+              image_.LoadDefaults();
+              return std::ref(image_);
+          }()) {}
     EqChannelShape Shape(int kind) { return EqChannelShape::Of(*models_.Model(kind)); }
     CKTVEQ& Model(int kind) { return *models_.Model(kind); }
     ParameterImage& Image() { return image_; }
@@ -111,9 +111,9 @@ TEST(EqSnapperTest, ValuesOnTheStepsHaveNoWorstCaseDifference) {
 
 TEST(EqSnapperTest, SnapsAndClampsToTheChannelsRanges) {
     const std::string text =
-        "Filter 1: ON PK Fc 99.5 Hz Gain 3.1 dB Q 0.7\n"    // 99.0 Hz, 3.2 dB (halves away from 0)
-        "Filter 2: ON PK Fc 1000 Hz Gain -4.3 dB Q 1\n"     // -4.4 dB
-        "Filter 3: ON PK Fc 25000 Hz Gain 15 dB Q 200\n"    // every value clamped
+        "Filter 1: ON PK Fc 99.5 Hz Gain 3.1 dB Q 0.7\n"  // 99.0 Hz, 3.2 dB (halves away from 0)
+        "Filter 2: ON PK Fc 1000 Hz Gain -4.3 dB Q 1\n"   // -4.4 dB
+        "Filter 3: ON PK Fc 25000 Hz Gain 15 dB Q 200\n"  // every value clamped
         "Filter 4: ON PK Fc 10 Hz Gain -30 dB Q 0.1\n";
     const EqSnapResult r = Snap(text);
     ASSERT_TRUE(r.plan) << r.error;
@@ -156,7 +156,8 @@ TEST(EqSnapperTest, PassFiltersTakeTheNearestSlopeWithAWarning) {
         {"ON HP1 Fc 80 Hz", SLOPE_6DB, false},
         {"ON HP1 Fc 80 Hz|ON HPQ Fc 80 Hz Q 1.0", SLOPE_18DB_BUTTERWORTH, false},
         {"ON HPQ Fc 80 Hz Q 0.5412|ON HPQ Fc 80 Hz Q 1.3065", SLOPE_24DB_BUTTERWORTH, false},
-        {"ON HP Fc 80 Hz|ON HP Fc 80 Hz", SLOPE_24DB_LINKWITZ_RILEY, true},  // the device's sections are Q 0.71
+        {"ON HP Fc 80 Hz|ON HP Fc 80 Hz", SLOPE_24DB_LINKWITZ_RILEY,
+         true},  // the device's sections are Q 0.71
         {"ON HPQ Fc 80 Hz Q 0.71|ON HPQ Fc 80 Hz Q 0.71", SLOPE_24DB_LINKWITZ_RILEY, false},
         {"ON HP Fc 80 Hz|ON HP Fc 80 Hz|ON HP Fc 80 Hz|ON HP Fc 80 Hz", SLOPE_36DB_BESSEL, true},
         {"ON HP1 Fc 80 Hz|ON HP1 Fc 80 Hz", SLOPE_12DB_LINKWITZ_RILEY, false},
@@ -165,14 +166,16 @@ TEST(EqSnapperTest, PassFiltersTakeTheNearestSlopeWithAWarning) {
         SCOPED_TRACE(c.lines);
         std::string text;
         std::size_t start = 0;
-        for (std::size_t bar; (bar = c.lines.find('|', start)) != std::string::npos; start = bar + 1)
+        for (std::size_t bar; (bar = c.lines.find('|', start)) != std::string::npos;
+             start = bar + 1)
             text += "Filter: " + c.lines.substr(start, bar - start) + "\n";
         text += "Filter: " + c.lines.substr(start) + "\n";
         const EqSnapResult r = Snap(text);
         ASSERT_TRUE(r.plan) << r.error;
         ASSERT_TRUE(r.plan->highPass);
         EXPECT_FALSE(r.plan->lowPass);
-        EXPECT_EQ(r.plan->highPass->slope, c.slope) << kCrossoverSlopeText[static_cast<std::size_t>(r.plan->highPass->slope)];
+        EXPECT_EQ(r.plan->highPass->slope, c.slope)
+            << kCrossoverSlopeText[static_cast<std::size_t>(r.plan->highPass->slope)];
         EXPECT_EQ(r.plan->highPass->freqIndex, FreqToIndex(80.0));
         EXPECT_EQ(r.report.lines[0].warning, c.warning);
         EXPECT_EQ(r.report.lines[0].outcome, LineOutcome::Converted);
@@ -191,13 +194,17 @@ TEST(EqSnapperTest, WhatDoesNotFitIsAnErrorNamingItAndGivesNoPlan) {
         std::vector<std::string> named;
     };
     const Case cases[] = {
-        {"Preamp: -3 dB\n" + sixteen, 0, {"15 bands", "asks for 16", "line 17 (PK 1600 Hz 1.0 dB Q 1)"}},
+        {"Preamp: -3 dB\n" + sixteen,
+         0,
+         {"15 bands", "asks for 16", "line 17 (PK 1600 Hz 1.0 dB Q 1)"}},
         {sixteen, 2, {}},  // the mic channel has 20 bands
         {"Filter: ON PK Fc 100 Hz Gain 1 dB Q 1\nFilter: ON PK Fc 200 Hz Gain 1 dB Q 1\n"
          "Filter: ON PK Fc 300 Hz Gain 1 dB Q 1\nFilter: ON PK Fc 400 Hz Gain 1 dB Q 1\n",
-         16, {"3 bands", "line 4 (PK 400 Hz"}},
+         16,
+         {"3 bands", "line 4 (PK 400 Hz"}},
         {"Filter: ON HP Fc 80 Hz\n", 16, {"no high-pass", "line 1 (HP 80 Hz Q 0.707)"}},
-        {"Filter: ON LP Fc 8000 Hz\nFilter: ON LP Fc 9000 Hz\n", 0,
+        {"Filter: ON LP Fc 8000 Hz\nFilter: ON LP Fc 9000 Hz\n",
+         0,
          {"one low-pass", "line 1 (LP 8000 Hz", "line 2 (LP 9000 Hz"}},
         {"# nothing here\nFilter 1: OFF PK Fc 100 Hz Gain 1 dB Q 1\n", 0, {"no filter"}},
         {"", 0, {"no filter"}},
@@ -210,7 +217,8 @@ TEST(EqSnapperTest, WhatDoesNotFitIsAnErrorNamingItAndGivesNoPlan) {
             continue;
         }
         EXPECT_FALSE(r.plan);
-        for (const std::string& n : c.named) EXPECT_NE(r.error.find(n), std::string::npos) << r.error;
+        for (const std::string& n : c.named)
+            EXPECT_NE(r.error.find(n), std::string::npos) << r.error;
         EXPECT_NE(r.error.find("nothing was changed"), std::string::npos);
     }
 }

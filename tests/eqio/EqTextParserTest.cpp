@@ -1,10 +1,10 @@
-#include "eqio/EqTextParser.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
 #include <string>
+
+#include "eqio/EqTextParser.h"
 
 namespace orv {
 namespace {
@@ -57,22 +57,32 @@ void Check(const LineCase& c) {
 
 TEST(EqTextParserTest, EqualizerApoLines) {
     const LineCase cases[] = {
-        {"Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41", LineOutcome::Used, Expected{PK, 100, -3, 1.41}},
-        {"Filter: ON PEQ Fc 1000 Hz Gain +2 dB Q 0.7", LineOutcome::Used, Expected{PK, 1000, 2, 0.7}},
+        {"Filter 1: ON PK Fc 100 Hz Gain -3.0 dB Q 1.41", LineOutcome::Used,
+         Expected{PK, 100, -3, 1.41}},
+        {"Filter: ON PEQ Fc 1000 Hz Gain +2 dB Q 0.7", LineOutcome::Used,
+         Expected{PK, 1000, 2, 0.7}},
         {"filter 7: on pk fc 200 hz gain 1 db q 1", LineOutcome::Used, Expected{PK, 200, 1, 1}},
-        {"Filter 2: ON PK Fc 1,5 kHz Gain -2,5 dB Q 2,0", LineOutcome::Used, Expected{PK, 1500, -2.5, 2}},
+        {"Filter 2: ON PK Fc 1,5 kHz Gain -2,5 dB Q 2,0", LineOutcome::Used,
+         Expected{PK, 1500, -2.5, 2}},
         {"Filter 3: ON PK Fc 250Hz Gain -2dB Q 4", LineOutcome::Used, Expected{PK, 250, -2, 4}},
         {"Filter 4: OFF PK Fc 100 Hz Gain -3.0 dB Q 1.41", LineOutcome::Skipped, std::nullopt},
         {"Filter 5: ON None", LineOutcome::Skipped, std::nullopt},
-        {"Filter 6: ON LSC Fc 105 Hz Gain 5.5 dB Q 0.71", LineOutcome::Used, Expected{LS, 105, 5.5, 0.71}},
-        {"Filter 8: ON HSC Fc 9000 Hz Gain -2 dB Q 0.5", LineOutcome::Used, Expected{HS, 9000, -2, 0.5}},
+        {"Filter 6: ON LSC Fc 105 Hz Gain 5.5 dB Q 0.71", LineOutcome::Used,
+         Expected{LS, 105, 5.5, 0.71}},
+        {"Filter 8: ON HSC Fc 9000 Hz Gain -2 dB Q 0.5", LineOutcome::Used,
+         Expected{HS, 9000, -2, 0.5}},
         // Corner-frequency shelves by slope move to their centre: x 10^(|G| / (80 S)).
-        {"Filter 9: ON HS 12dB Fc 8000 Hz Gain -4 dB", LineOutcome::Converted, Expected{HS, 7130.0, -4, kBw}},
-        {"Filter 10: ON LS 6dB Fc 100 Hz Gain 6 dB", LineOutcome::Converted, Expected{LS, 141.25, 6, 0.49263}},
-        {"Filter 11: ON LS 6 dB Fc 100 Hz Gain -6 dB", LineOutcome::Converted, Expected{LS, 141.25, -6, 0.49263}},
+        {"Filter 9: ON HS 12dB Fc 8000 Hz Gain -4 dB", LineOutcome::Converted,
+         Expected{HS, 7130.0, -4, kBw}},
+        {"Filter 10: ON LS 6dB Fc 100 Hz Gain 6 dB", LineOutcome::Converted,
+         Expected{LS, 141.25, 6, 0.49263}},
+        {"Filter 11: ON LS 6 dB Fc 100 Hz Gain -6 dB", LineOutcome::Converted,
+         Expected{LS, 141.25, -6, 0.49263}},
         // A centre shelf by slope keeps its frequency.
-        {"Filter 12: ON LSC 6dB Fc 100 Hz Gain 6 dB", LineOutcome::Converted, Expected{LS, 100, 6, 0.49263}},
-        {"Filter 13: ON HSC 9dB Fc 4000 Hz Gain 3 dB", LineOutcome::Converted, Expected{HS, 4000, 3, 0.61123}},
+        {"Filter 12: ON LSC 6dB Fc 100 Hz Gain 6 dB", LineOutcome::Converted,
+         Expected{LS, 100, 6, 0.49263}},
+        {"Filter 13: ON HSC 9dB Fc 4000 Hz Gain 3 dB", LineOutcome::Converted,
+         Expected{HS, 4000, 3, 0.61123}},
         // S = 4 at 20 dB: (A + 1/A)(1/S - 1) + 2 < 0, no Q exists.
         {"Filter 14: ON HS 48dB Fc 1000 Hz Gain 20 dB", LineOutcome::Skipped, std::nullopt},
         {"Filter 15: ON LP Fc 12000 Hz", LineOutcome::Used, Expected{LP, 12000, 0, kBw}},
@@ -81,8 +91,10 @@ TEST(EqTextParserTest, EqualizerApoLines) {
         {"Filter 18: ON LPQ Fc 5000 Hz", LineOutcome::Converted, Expected{LP, 5000, 0, kBw}},
         {"Filter 19: ON HP1 Fc 80 Hz", LineOutcome::Used, Expected{HP, 80, 0, 0, 1}},
         // Three decimals: read as written, with a warning that others read thousands.
-        {"Filter 20: ON PK Fc 1.500 Hz Gain 1 dB Q 1", LineOutcome::Used, Expected{PK, 1.5, 1, 1}, true},
-        {"Filter 21: ON PK Fc 2,250 Hz Gain 1 dB Q 1", LineOutcome::Used, Expected{PK, 2.25, 1, 1}, true},
+        {"Filter 20: ON PK Fc 1.500 Hz Gain 1 dB Q 1", LineOutcome::Used, Expected{PK, 1.5, 1, 1},
+         true},
+        {"Filter 21: ON PK Fc 2,250 Hz Gain 1 dB Q 1", LineOutcome::Used, Expected{PK, 2.25, 1, 1},
+         true},
         {"Filter 22: ON NO Fc 100 Hz", LineOutcome::Skipped, std::nullopt},
         {"Filter 23: ON BP Fc 100 Hz Q 2", LineOutcome::Skipped, std::nullopt},
         {"Filter 24: ON PK Fc 100 Hz Gain -3 dB", LineOutcome::Skipped, std::nullopt},
@@ -105,12 +117,17 @@ TEST(EqTextParserTest, EqualizerApoLines) {
 
 TEST(EqTextParserTest, AutoEqParametricEqLines) {
     const LineCase cases[] = {
-        {"Filter 1: ON LSC Fc 105 Hz Gain 6.1 dB Q 0.70", LineOutcome::Used, Expected{LS, 105, 6.1, 0.7}},
-        {"Filter 2: ON PK Fc 2837 Hz Gain -8.1 dB Q 1.89", LineOutcome::Used, Expected{PK, 2837, -8.1, 1.89}},
-        {"Filter 10: ON HSC Fc 10000 Hz Gain -3.4 dB Q 0.70", LineOutcome::Used, Expected{HS, 10000, -3.4, 0.7}},
+        {"Filter 1: ON LSC Fc 105 Hz Gain 6.1 dB Q 0.70", LineOutcome::Used,
+         Expected{LS, 105, 6.1, 0.7}},
+        {"Filter 2: ON PK Fc 2837 Hz Gain -8.1 dB Q 1.89", LineOutcome::Used,
+         Expected{PK, 2837, -8.1, 1.89}},
+        {"Filter 10: ON HSC Fc 10000 Hz Gain -3.4 dB Q 0.70", LineOutcome::Used,
+         Expected{HS, 10000, -3.4, 0.7}},
         // Older files: LS / HS with a Q, the same centre shelf.
-        {"Filter 1: ON LS Fc 105 Hz Gain 6.1 dB Q 0.70", LineOutcome::Used, Expected{LS, 105, 6.1, 0.7}},
-        {"Filter 5: ON HS Fc 10000 Hz Gain -3.4 dB Q 0.70", LineOutcome::Used, Expected{HS, 10000, -3.4, 0.7}},
+        {"Filter 1: ON LS Fc 105 Hz Gain 6.1 dB Q 0.70", LineOutcome::Used,
+         Expected{LS, 105, 6.1, 0.7}},
+        {"Filter 5: ON HS Fc 10000 Hz Gain -3.4 dB Q 0.70", LineOutcome::Used,
+         Expected{HS, 10000, -3.4, 0.7}},
     };
     for (const LineCase& c : cases) Check(c);
 }
@@ -139,10 +156,10 @@ TEST(EqTextParserTest, RewFilterSettingsLines) {
         {"Filter  8: ON  HS 6dB   Fc 5000.0 Hz  Gain  -6.00 dB", LineOutcome::Converted,
          Expected{HS, 3539.8, -6, 0.49263}},
         // BW Oct: Q = sqrt(2^N) / (2^N - 1).
-        {"Filter  9: ON  PK       Fc  250.0 Hz  Gain  -2.00 dB  BW Oct  1.000", LineOutcome::Converted,
-         Expected{PK, 250, -2, 1.41421}},
-        {"Filter 10: ON  PK       Fc   63.0 Hz  Gain  -6.00 dB  BW Oct  0.333", LineOutcome::Converted,
-         Expected{PK, 63, -6, 4.32282}},
+        {"Filter  9: ON  PK       Fc  250.0 Hz  Gain  -2.00 dB  BW Oct  1.000",
+         LineOutcome::Converted, Expected{PK, 250, -2, 1.41421}},
+        {"Filter 10: ON  PK       Fc   63.0 Hz  Gain  -6.00 dB  BW Oct  0.333",
+         LineOutcome::Converted, Expected{PK, 63, -6, 4.32282}},
         {"Filter 11: ON  HP       Fc   30.0 Hz", LineOutcome::Used, Expected{HP, 30, 0, kBw}},
         {"Filter 12: ON  Modal    Fc   45.0 Hz  Gain  -5.00 dB  Q  8.000  T60 target  300 ms",
          LineOutcome::Skipped, std::nullopt},
@@ -152,7 +169,8 @@ TEST(EqTextParserTest, RewFilterSettingsLines) {
 
 TEST(EqTextParserTest, ReportsEveryLineByNumberAndKeepsTheTextSafe) {
     const std::string text =
-        "\xEF\xBB\xBF" "Filter Settings file\r\n"
+        "\xEF\xBB\xBF"
+        "Filter Settings file\r\n"
         "\r\n"
         "Filter  1: ON  PK Fc 100 Hz Gain 1 dB Q 1\r\n"
         "   \t\r\n"

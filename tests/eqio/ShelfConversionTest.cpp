@@ -1,5 +1,3 @@
-#include "eqio/ShelfConversion.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "dsp/GridFrequencies.h"
 #include "eqio/EqTextParser.h"
 #include "eqio/ParametricResponse.h"
+#include "eqio/ShelfConversion.h"
 
 namespace orv {
 namespace {
@@ -18,14 +17,18 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double kSqrt2 = std::numbers::sqrt2;
 
-double Omega(double hz) { return 2.0 * std::numbers::pi * hz; }
+double Omega(double hz) {
+    return 2.0 * std::numbers::pi * hz;
+}
 
 // The shelves as their own definitions put them, as analog filters with
 // their corners where the text says: a first-order shelf ("6dB") is one pole
 // and one zero |G| / 20 decades apart; a second-order shelf ("12dB") a
 // Butterworth pole pair and zero pair sqrt of that apart. A low shelf's
 // corner is its lower corner, a high shelf's its upper one.
-Complex FirstOrder(Complex s, double zero, double pole) { return (s + zero) / (s + pole); }
+Complex FirstOrder(Complex s, double zero, double pole) {
+    return (s + zero) / (s + pole);
+}
 Complex SecondOrder(Complex s, double zero, double pole) {
     return (s * s + kSqrt2 * zero * s + zero * zero) / (s * s + kSqrt2 * pole * s + pole * pole);
 }
@@ -35,7 +38,9 @@ struct ShelfCase {
     std::function<Complex(Complex)> original;
 };
 
-double Db(Complex h) { return 20.0 * std::log10(std::abs(h)); }
+double Db(Complex h) {
+    return 20.0 * std::log10(std::abs(h));
+}
 
 // Each conversion (slope to Q, corner to centre) is checked against the
 // curve of the filter the line describes. Below 4 kHz the processor's
@@ -47,15 +52,19 @@ TEST(ShelfConversionTest, ConvertedShelvesMatchTheFilterTheLineDescribes) {
     const double c1k = Omega(1000.0);
     const ShelfCase cases[] = {
         // Low shelves: the corner is the lower corner.
-        {"Filter: ON LS 6dB Fc 100 Hz Gain 6 dB", [=](Complex s) { return FirstOrder(s, g6 * c100, c100); }},
-        {"Filter: ON LS 6dB Fc 100 Hz Gain -6 dB", [=](Complex s) { return FirstOrder(s, c100, c100 * g6); }},
+        {"Filter: ON LS 6dB Fc 100 Hz Gain 6 dB",
+         [=](Complex s) { return FirstOrder(s, g6 * c100, c100); }},
+        {"Filter: ON LS 6dB Fc 100 Hz Gain -6 dB",
+         [=](Complex s) { return FirstOrder(s, c100, c100 * g6); }},
         {"Filter: ON LS 12dB Fc 100 Hz Gain 9 dB",
          [=](Complex s) { return SecondOrder(s, c100 * std::sqrt(g9), c100); }},
         {"Filter: ON LS 12dB Fc 100 Hz Gain -9 dB",
          [=](Complex s) { return SecondOrder(s, c100, c100 * std::sqrt(g9)); }},
         // High shelves: the corner is the upper corner.
-        {"Filter: ON HS 6dB Fc 1000 Hz Gain 6 dB", [=](Complex s) { return g6 * FirstOrder(s, c1k / g6, c1k); }},
-        {"Filter: ON HS 6dB Fc 1000 Hz Gain -6 dB", [=](Complex s) { return FirstOrder(s, c1k, c1k / g6) / g6; }},
+        {"Filter: ON HS 6dB Fc 1000 Hz Gain 6 dB",
+         [=](Complex s) { return g6 * FirstOrder(s, c1k / g6, c1k); }},
+        {"Filter: ON HS 6dB Fc 1000 Hz Gain -6 dB",
+         [=](Complex s) { return FirstOrder(s, c1k, c1k / g6) / g6; }},
         {"Filter: ON HS 12dB Fc 1000 Hz Gain 9 dB",
          [=](Complex s) { return g9 * SecondOrder(s, c1k / std::sqrt(g9), c1k); }},
         // A centre shelf by slope: the corners lie either side of the centre.

@@ -1,5 +1,3 @@
-#include "eqview/EqInterchangeMenu.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,6 +12,7 @@
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
 #include "eqview/CFStatic.h"
+#include "eqview/EqInterchangeMenu.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
 
@@ -32,7 +31,8 @@ struct Rig {
         QObject::connect(graph.get(), &CFStatic::eqGraphPoint,
                          [this](int k, int) { points.push_back(k); });
         menu = new EqInterchangeMenu(*graph, [this] { return chinese; });
-        QObject::connect(menu, &EqInterchangeMenu::bandsImported, [this](int k) { imported.push_back(k); });
+        QObject::connect(menu, &EqInterchangeMenu::bandsImported,
+                         [this](int k) { imported.push_back(k); });
         menu->confirm = [this](const QString& summary, const QString& details) {
             asked.push_back(summary);
             lastDetails = details;
@@ -85,7 +85,8 @@ TEST(EqInterchangeMenuTest, ImportAsksFirstAndWritesThroughTheFilters) {
     rig.answer = false;
     EXPECT_FALSE(rig.menu->Import(kText));
     ASSERT_EQ(rig.asked.size(), 1u);
-    EXPECT_TRUE(rig.asked[0].contains("2 lines used, 1 converted, 0 clamped, 1 skipped")) << rig.asked[0].toStdString();
+    EXPECT_TRUE(rig.asked[0].contains("2 lines used, 1 converted, 0 clamped, 1 skipped"))
+        << rig.asked[0].toStdString();
     EXPECT_TRUE(rig.asked[0].contains("at most 0.00 dB")) << rig.asked[0].toStdString();
     EXPECT_TRUE(rig.lastDetails.contains("-> band 1: PEQ  1000Hz 0.71Q 3.0dB"));
     EXPECT_EQ(rig.Mode(), before);  // declined: nothing written
@@ -115,12 +116,14 @@ TEST(EqInterchangeMenuTest, ATextThatDoesNotFitIsShownAndChangesNothing) {
     const std::vector<std::uint8_t> before = rig.Mode();
     std::string text;
     for (int i = 1; i <= 16; ++i)
-        text += "Filter " + std::to_string(i) + ": ON PK Fc " + std::to_string(100 * i) + " Hz Gain 1 dB Q 1\n";
+        text += "Filter " + std::to_string(i) + ": ON PK Fc " + std::to_string(100 * i) +
+                " Hz Gain 1 dB Q 1\n";
     EXPECT_FALSE(rig.menu->Import(text));
     EXPECT_TRUE(rig.asked.empty());
     ASSERT_EQ(rig.told.size(), 1u);
     EXPECT_TRUE(rig.told[0].contains("cannot be imported"));
-    EXPECT_TRUE(rig.told[0].contains("line 16 (PK 1600 Hz 1.0 dB Q 1)")) << rig.told[0].toStdString();
+    EXPECT_TRUE(rig.told[0].contains("line 16 (PK 1600 Hz 1.0 dB Q 1)"))
+        << rig.told[0].toStdString();
     EXPECT_TRUE(rig.lastDetails.contains("does not fit"));
     EXPECT_EQ(rig.Mode(), before);
     EXPECT_TRUE(rig.points.empty());
@@ -136,7 +139,8 @@ TEST(EqInterchangeMenuTest, ExportWritesTheShownChannel) {
     EXPECT_NE(apo->find("Filter 3: ON HPQ Fc 80.3 Hz Q 0.5\n"), std::string::npos);
     const std::optional<std::string> rew = rig.menu->Export(EqTextFormat::Rew);
     ASSERT_TRUE(rew);
-    EXPECT_NE(rew->find("Filter 15: ON  None\n"), std::string::npos) << *rew;  // 2 bands, 1 section, 13 unused
+    EXPECT_NE(rew->find("Filter 15: ON  None\n"), std::string::npos)
+        << *rew;  // 2 bands, 1 section, 13 unused
 }
 
 // The graph asks for its context menu on a right click, but not when the

@@ -1,11 +1,10 @@
-#include "link/EqChannelNames.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "dsp/CKTVEQ.h"
 #include "link/CurveModels.h"
+#include "link/EqChannelNames.h"
 #include "link/ParameterImage.h"
 #include "link/ParameterNames.h"
 
