@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,7 @@ CFStatic::CFStatic(CurveModels& models, QWidget* parent) : QWidget(parent), mode
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     curveLine_.resize(kGridPoints);
+    outline_.resize(2 * kGridPoints);
     polygon_.resize(CFilter::kCurvePoints);
     Setup();
 }
@@ -357,32 +359,23 @@ void CFStatic::EnsureLayers() {
     layerRatio_ = ratio;
     names_.clear();
     if (size.isEmpty()) {
-        axes_ = bypass_ = plotBackground_ = plot_ = QImage();
+        axes_ = bypass_ = plot_ = QImage();
         return;
     }
-    axes_ = QImage(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    axes_ = QImage(size * ratio, QImage::Format_RGB32);
     axes_.setDevicePixelRatio(ratio);
     DrawAxes(axes_);
 
     const QSize plotSize(std::max(0, plotRect_.Width()), std::max(0, plotRect_.Height()));
     if (plotSize.isEmpty()) {
-        bypass_ = plotBackground_ = plot_ = QImage();
+        bypass_ = plot_ = QImage();
         return;
     }
-    plotBackground_ = QImage(plotSize * ratio, QImage::Format_ARGB32_Premultiplied);
-    plotBackground_.setDevicePixelRatio(ratio);
-    {
-        QPainter painter(&plotBackground_);
-        painter.fillRect(QRect(QPoint(0, 0), plotSize), Rgb(kBackground));
-        painter.translate(-plotRect_.left, -plotRect_.top);
-        painter.setPen(QPen(Rgb(kPlotFrame), 1));
-        painter.setBrush(Rgb(kBackground));
-        OutlineRect(painter, plotRect_);
-    }
-    plot_ = QImage(plotSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    plot_ = QImage(plotSize * ratio, QImage::Format_RGB32);
     plot_.setDevicePixelRatio(ratio);
     // The sign is drawn when a bypassed channel first needs it.
     bypass_ = QImage();
+    bypassDrawn_ = false;
 }
 
 void CFStatic::DrawAxes(QImage& target) const {
@@ -416,12 +409,7 @@ void CFStatic::DrawAxes(QImage& target) const {
     OutlineRect(painter, plotRect_);
 }
 
-void CFStatic::DrawBypassSign(QImage& target) const {
-    target.fill(Qt::transparent);
-    QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-plotRect_.left, -plotRect_.top);
-
+void CFStatic::DrawBypassSign() {
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     font.setPixelSize(kBypassEm);
@@ -434,6 +422,23 @@ void CFStatic::DrawBypassSign(QImage& target) const {
     QPainterPath path;
     path.addText(QPointF(x, baseline), font, text);
 
+    // Only the sign's own rectangle is kept (with room for the widest glow
+    // stroke), so that blitting it costs little on a dense screen.
+    const QRect plot = ToQRect(plotRect_);
+    const int reach = (kGlowStrokes + 1) / 2 + 1;
+    const QRect bounds =
+        path.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach) & plot;
+    bypassAt_ = bounds.topLeft();
+    if (bounds.isEmpty()) {
+        bypass_ = QImage();
+        return;
+    }
+    bypass_ = QImage(bounds.size() * layerRatio_, QImage::Format_ARGB32_Premultiplied);
+    bypass_.setDevicePixelRatio(layerRatio_);
+    bypass_.fill(Qt::transparent);
+    QPainter painter(&bypass_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-bounds.topLeft());
     QColor glow = Rgb(kBypassGlow);
     glow.setAlpha(kBypassGlowAlpha);
     for (int width = 1; width <= kGlowStrokes; ++width)
@@ -452,23 +457,30 @@ void CFStatic::Redraw(int highlight, bool clearSelection) {
 void CFStatic::RenderPlot() {
     EnsureLayers();
     if (plot_.isNull()) return;
+    // Background and frame: a fill and four one-pixel edges are cheaper than
+    // copying a kept picture of them.
+    plot_.fill(QColor(Rgb(kBackground)));
     QPainter painter(&plot_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QPoint(0, 0), plotBackground_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.translate(-plotRect_.left, -plotRect_.top);
+    {
+        const Rect& r = plotRect_;
+        const QColor frame = Rgb(kPlotFrame);
+        painter.fillRect(r.left, r.top, r.Width(), 1, frame);
+        painter.fillRect(r.left, r.bottom - 1, r.Width(), 1, frame);
+        painter.fillRect(r.left, r.top, 1, r.Height(), frame);
+        painter.fillRect(r.right - 1, r.top, 1, r.Height(), frame);
+    }
 
     CFilter* shown = ShownFilter();
     if (shown) DrawFilterPolygon(painter, *shown);
     DrawGrid(painter);
     if (model_) DrawCurve(painter);
     if (models_.EqBypassed(kind_)) {
-        if (bypass_.isNull()) {
-            bypass_ = QImage(plot_.size(), QImage::Format_ARGB32_Premultiplied);
-            bypass_.setDevicePixelRatio(layerRatio_);
-            DrawBypassSign(bypass_);
+        if (!bypassDrawn_) {
+            DrawBypassSign();
+            bypassDrawn_ = true;
         }
-        painter.drawImage(QPoint(plotRect_.left, plotRect_.top), bypass_);
+        if (!bypass_.isNull()) painter.drawImage(bypassAt_, bypass_);
     }
     if (model_) DrawNames(painter);
     if (shown) DrawShownHandle(painter, *shown);
@@ -488,7 +500,9 @@ void CFStatic::DrawFilterPolygon(QPainter& painter, const CFilter& filter) {
 }
 
 void CFStatic::DrawGrid(QPainter& painter) const {
-    painter.setPen(QPen(Rgb(kGrid), 1));
+    // One-pixel lines as filled rectangles: the same pixels as a 1-pixel pen,
+    // at a fraction of the cost.
+    const QColor colour = Rgb(kGrid);
     const int top = plotRect_.top + 1;
     const int bottom = plotRect_.bottom - 2;
     const int left = plotRect_.left + 1;
@@ -496,31 +510,55 @@ void CFStatic::DrawGrid(QPainter& painter) const {
     // 20 Hz .. 20 kHz.
     for (int i = 1; i <= 28; ++i) {
         const int x = gridX_[static_cast<std::size_t>(i)];
-        if (x >= left && x <= right) painter.drawLine(x, top, x, bottom);
+        if (x >= left && x <= right) painter.fillRect(x, top, 1, bottom - top + 1, colour);
     }
     // One line per 3 dB.
     const double step = plotRect_.Height() / 12.0;
     for (int j = 1; j <= 12; ++j) {
         const int y = plotRect_.top + static_cast<int>(step * j);
-        if (y >= top && y <= bottom) painter.drawLine(left, y, right, y);
+        if (y >= top && y <= bottom) painter.fillRect(left, y, right - left + 1, 1, colour);
     }
 }
 
 void CFStatic::DrawCurve(QPainter& painter) {
     model_->Combine();
     const auto& points = model_->CurvePoints();
-    for (std::size_t k = 0; k < points.size(); ++k) {
+    const std::size_t n = points.size();
+    for (std::size_t k = 0; k < n; ++k) {
         const float y = std::isfinite(points[k].y)
                             ? std::clamp(points[k].y, -kCurveLimit, kCurveLimit)
                             : kCurveLimit;
         curveLine_[k] = QPointF(points[k].x, y);
     }
+    // The 2-pixel line is filled as its own outline: every point pushed one
+    // pixel to either side along the mitred normal of its two segments. This
+    // draws what a 2-pixel pen draws on a smooth curve, about three times
+    // faster than the general stroker, which matters on every drag step.
+    const auto normal = [&](std::size_t k) {  // of the segment k -> k + 1
+        const QPointF d = curveLine_[k + 1] - curveLine_[k];
+        const double length = std::hypot(d.x(), d.y());
+        return length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, -1);
+    };
+    constexpr double kHalfWidth = 1.0;
+    constexpr double kMiterLimit = 2.0;
+    QPointF before = normal(0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const QPointF after = k + 1 < n ? normal(k) : before;
+        QPointF miter = before + after;
+        const double length = std::hypot(miter.x(), miter.y());
+        miter = length > 0 ? miter / length : after;
+        const double cosine = QPointF::dotProduct(miter, after);
+        const double scale = kHalfWidth / std::max(cosine, 1.0 / kMiterLimit);
+        outline_[k] = curveLine_[k] + miter * scale;
+        outline_[2 * n - 1 - k] = curveLine_[k] - miter * scale;
+        before = after;
+    }
     painter.save();
     painter.setClipRect(ToQRect(plotRect_));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Rgb(kCurve), 2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolyline(curveLine_.data(), static_cast<int>(curveLine_.size()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Rgb(kCurve));
+    painter.drawPolygon(outline_.data(), static_cast<int>(outline_.size()), Qt::WindingFill);
     painter.restore();
 }
 
@@ -576,7 +614,7 @@ void CFStatic::DrawShownHandle(QPainter& painter, CFilter& filter) {
                      QString::fromStdString(filter.GetLabel()));
 }
 
-void CFStatic::paintEvent(QPaintEvent*) {
+void CFStatic::paintEvent(QPaintEvent* event) {
     // A paint that no Redraw asked for (shown, uncovered) draws the plotting
     // area from the model as it is now.
     if (!plotFresh_ || layerSize_ != QSize(clientRect_.Width(), clientRect_.Height()) ||
@@ -584,8 +622,16 @@ void CFStatic::paintEvent(QPaintEvent*) {
         RenderPlot();
     plotFresh_ = false;
     QPainter painter(this);
-    if (!axes_.isNull()) painter.drawImage(QPoint(0, 0), axes_);
-    if (!plot_.isNull()) painter.drawImage(QPoint(plotRect_.left, plotRect_.top), plot_);
+    const QRect plot = ToQRect(plotRect_);
+    // The axes only where the plotting area does not cover them: a redraw of
+    // the plotting area copies just that area.
+    const QRegion outside = event->region().subtracted(plot_.isNull() ? QRect() : plot);
+    if (!axes_.isNull() && !outside.isEmpty()) {
+        painter.setClipRegion(outside);
+        painter.drawImage(QPoint(0, 0), axes_);
+        painter.setClipping(false);
+    }
+    if (!plot_.isNull()) painter.drawImage(plot.topLeft(), plot_);
 }
 
 void CFStatic::contextMenuEvent(QContextMenuEvent* event) {

@@ -12,10 +12,10 @@
 // Geometry is in logical pixels: the plotting rectangle is the client area less
 // 35 pixels on the left, 10 at the top, 10 on the right and 20 at the bottom.
 // The plotting area is drawn into an off-screen image at the screen's device
-// pixel ratio and copied to the screen in one step. Everything that stays put
-// during a drag is drawn once and kept: the axes with their labels, the
-// plotting area's background and frame, and the "EQ BYPASS" sign; they are
-// drawn again only when the size or the device-pixel ratio changes.
+// pixel ratio and copied to the screen in one step. What is costly and stays
+// put during a drag is drawn once and kept: the axes with their labels and the
+// "EQ BYPASS" sign; they are drawn again only when the size or the
+// device-pixel ratio changes. A redraw copies only the plotting area.
 //
 // Keyboard (with the graph focused and a filter shown): Left / Right move its
 // frequency one step (Shift: a third of an octave), Up / Down its gain by
@@ -137,7 +137,7 @@ private:
     // Drawing.
     void EnsureLayers();
     void DrawAxes(QImage& target) const;
-    void DrawBypassSign(QImage& target) const;
+    void DrawBypassSign();
     void RenderPlot();
     void DrawFilterPolygon(QPainter& painter, const CFilter& filter);
     void DrawGrid(QPainter& painter) const;
@@ -166,14 +166,16 @@ private:
     int group_ = -1;  // last group laid out, -1 before any
 
     // Kept drawings and the off-screen plotting area.
-    QImage axes_;            // the whole client area: axes, labels, plotting background and frame
-    QImage plotBackground_;  // the plotting area's background and frame
-    QImage bypass_;          // the bypass sign over a transparent plotting area
-    QImage plot_;            // the plotting area as shown
+    QImage axes_;    // the whole client area: axes, labels, plotting background and frame
+    QImage bypass_;  // the bypass sign on transparency, at bypassAt_
+    QPoint bypassAt_;
+    bool bypassDrawn_ = false;
+    QImage plot_;  // the plotting area as shown
     qreal layerRatio_ = 0;
     QSize layerSize_;
     bool plotFresh_ = false;  // plot_ drawn since the last paint
     std::vector<QPointF> curveLine_;
+    std::vector<QPointF> outline_;  // the curve's 2-pixel band as a polygon
     std::vector<QPoint> polygon_;
     std::vector<QStaticText> names_;
 };
