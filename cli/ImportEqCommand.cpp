@@ -80,8 +80,11 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         io.err << "orv-cli: " << input->path << ": MusicFile Write Error\n";
         return kExitFileError;
     }
-    io.out << "worst-case difference: " << FixedText(result.plan->worstCaseDb, 2) << " dB at "
-           << FrequencyText(result.plan->worstCaseHz) << " Hz\n";
+    // Below half a hundredth of a dB the place of the largest difference is noise.
+    io.out << "worst-case difference: " << FixedText(result.plan->worstCaseDb, 2) << " dB";
+    if (result.plan->worstCaseDb >= 0.005)
+        io.out << " at " << FrequencyText(result.plan->worstCaseHz) << " Hz";
+    io.out << "\n";
     for (const Follower& f : kFollowers)
         if (f.channel == channel->name && mode.Get(f.flag) != 0)
             io.err << "orv-cli: warning: " << f.channel << " follows " << f.leader

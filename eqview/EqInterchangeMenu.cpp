@@ -89,19 +89,22 @@ bool EqInterchangeMenu::Import(const std::string& text) {
         return false;
     }
     const EqImportReport& report = result->report;
-    const QString summary =
-        Tr("已使用 %1 行，转换 %2 行，限幅 %3 行，跳过 %4 行。\n"
-           "文件要求的曲线与处理器播放的曲线最大相差 %5 dB（%6 Hz）。\n\n写入这些频段吗？",
-           "%1 lines used, %2 converted, %3 clamped, %4 skipped.\n"
-           "The curve the file asks for and the one the processor will play differ by at most %5 "
-           "dB (at %6 Hz).\n\n"
-           "Write these bands?")
-            .arg(report.Count(LineOutcome::Used))
-            .arg(report.Count(LineOutcome::Converted))
-            .arg(report.Count(LineOutcome::Clamped))
-            .arg(report.Count(LineOutcome::Skipped))
-            .arg(QString::fromStdString(FixedText(result->plan->worstCaseDb, 2)))
-            .arg(QString::fromStdString(FrequencyText(result->plan->worstCaseHz)));
+    const double worst = result->plan->worstCaseDb;
+    QString difference = Tr("文件要求的曲线与处理器播放的曲线最大相差 %1 dB",
+                            "The curve the file asks for and the one the processor will play "
+                            "differ by at most %1 dB")
+                             .arg(QString::fromStdString(FixedText(worst, 2)));
+    // Below half a hundredth of a dB the place of the largest difference is noise.
+    if (worst >= 0.005)
+        difference += Tr("（%1 Hz）", " (at %1 Hz)")
+                          .arg(QString::fromStdString(FrequencyText(result->plan->worstCaseHz)));
+    const QString summary = Tr("已使用 %1 行，转换 %2 行，限幅 %3 行，跳过 %4 行。\n",
+                               "%1 lines used, %2 converted, %3 clamped, %4 skipped.\n")
+                                .arg(report.Count(LineOutcome::Used))
+                                .arg(report.Count(LineOutcome::Converted))
+                                .arg(report.Count(LineOutcome::Clamped))
+                                .arg(report.Count(LineOutcome::Skipped)) +
+                            difference + Tr("。\n\n写入这些频段吗？", ".\n\nWrite these bands?");
     if (!confirm(summary, details)) return false;
     const int kind = graph_.Kind();
     result->plan->ApplyTo(*model);
