@@ -22,7 +22,7 @@ using namespace test;
 namespace L = layout;
 
 constexpr ChannelBlocks kBlocks{L::mode::kMusicA, L::mode::kMusicB, L::music::kSize};
-constexpr int kNoCheck = -2;
+constexpr int kNoCheck = kNoHighlightCheck;
 
 constexpr std::size_t kMainHpf = L::music::kMainHighPass + L::crossover::kFreq;
 constexpr std::size_t kHpf = L::music::kHighPass + L::crossover::kFreq;
@@ -104,68 +104,20 @@ protected:
 };
 
 TEST_F(MusicDlgTest, EveryControlWritesExactlyItsFieldOnEitherChannel) {
-    for (bool right : {false, true}) {
-        if (right) {
-            StartAgain();
-            ShowRight();
-        }
-        ASSERT_EQ(page.MusicChannel(), right ? 1 : 0);
-        for (const FieldCase& c : kEdits) {
-            SCOPED_TRACE(std::to_string(c.id) + (right ? " right" : " left"));
-            const ByteArea area = FieldArea(host.Image(), kBlocks, c.where, right);
-            ASSERT_NE(ReadField(area, c.offset, c.width), c.value) << "the start value differs";
-            const ImageBytes sent = ImageBytes::Sent(host.Image());
-            const ImageBytes before = ImageBytes::Current(host.Image());
-
-            Perform(page.Controls(), c);
-
-            EXPECT_EQ(ReadField(area, c.offset, c.width), c.value);
-            const std::vector<std::string> changed =
-                ChangedBytes(before, ImageBytes::Current(host.Image()));
-            const std::vector<std::string> field = FieldNames(kBlocks, c, right);
-            EXPECT_FALSE(changed.empty());
-            for (const std::string& byte : changed) {
-                EXPECT_NE(std::find(field.begin(), field.end(), byte), field.end())
-                    << byte << " changed too";
-            }
-            EXPECT_TRUE(ImageBytes::Sent(host.Image()) == sent) << "pages never send";
-            if (c.partner) {
-                EXPECT_EQ(Shows(page.Controls(), c.partner), c.value);
-            }
-            if (c.highlight != kNoCheck) {
-                EXPECT_EQ(page.Graph().Highlight(), c.highlight);
-            }
-        }
-    }
-    EXPECT_EQ(host.Image().SystemBlock().Get(L::sys::kPitchSensitivity), 0x53);
-}
-
-// The edit rows name the same fields as the slider rows before them.
-bool SharesItsField(const FieldCase& c) {
-    return c.action == Action::Type;
+    ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
+    EXPECT_EQ(host.Image().SystemBlock().Get(L::sys::kPitchSensitivity), 0x53)
+        << "the key keeps the low nibble";
+    StartAgain();
+    ShowRight();
+    ASSERT_EQ(page.MusicChannel(), 1);
+    ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
 }
 
 TEST_F(MusicDlgTest, RefreshShowsTheImageInEveryControl) {
-    for (bool right : {false, true}) {
-        if (right) ShowRight();
-        for (const FieldCase& c : kEdits) {
-            if (SharesItsField(c)) continue;
-            WriteField(FieldArea(host.Image(), kBlocks, c.where, right), c.offset, c.width,
-                       c.value);
-        }
-        host.Models().RebuildAll();
-        page.Refresh();
-        for (const FieldCase& c : kEdits) {
-            if (SharesItsField(c)) continue;
-            SCOPED_TRACE(std::to_string(c.id) + (right ? " right" : " left"));
-            EXPECT_EQ(Shows(page.Controls(), c.id), c.value);
-            if (c.partner) {
-                EXPECT_EQ(Shows(page.Controls(), c.partner), c.value);
-            }
-        }
-        EXPECT_EQ(page.Graph().Kind(), right ? 1 : 0);
-        StartAgain();
-    }
+    ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks);
+    StartAgain();
+    ShowRight();
+    ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks);
 }
 
 TEST_F(MusicDlgTest, ValueLabelsShowKeyGateAndLimiterTexts) {

@@ -2,10 +2,17 @@
 // Runs the rows of an edit table (PageFieldCase.h) against a channel page:
 // performs the user action, and reads what a control shows.
 
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QString>
+#include <algorithm>
+#include <span>
+#include <string>
 
 #include "controls/Edit_Static.h"
+#include "eqview/CFStatic.h"
+#include "link/CurveModels.h"
 #include "pages/ChannelEqPage.h"
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
@@ -85,6 +92,67 @@ inline int Shows(const PageBuilder& controls, int id) {
     if (QComboBox* list = controls.List(id)) return list->currentIndex();
     if (BitButton* button = controls.Button(id)) return button->GetChecked() ? 1 : 0;
     return -1;
+}
+
+inline constexpr int kNoHighlightCheck = -2;
+
+// Each row's action, on the channel shown: the field holds the value, no
+// other byte of CurrentMode or SystemBlock changed, the sent copies did not
+// change (pages never send), the partner shows the value, the graph shows the
+// row's element highlighted.
+inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& image,
+                                        std::span<const FieldCase> rows,
+                                        const ChannelBlocks& blocks) {
+    const bool showingB = page.Channel() % 2 == 1;
+    for (const FieldCase& c : rows) {
+        SCOPED_TRACE(std::to_string(c.id) + (showingB ? " on channel B" : " on channel A"));
+        const ByteArea area = FieldArea(image, blocks, c.where, showingB);
+        ASSERT_NE(ReadField(area, c.offset, c.width), c.value) << "the start value differs";
+        const ImageBytes sent = ImageBytes::Sent(image);
+        const ImageBytes before = ImageBytes::Current(image);
+
+        Perform(page.Controls(), c);
+
+        EXPECT_EQ(ReadField(area, c.offset, c.width), c.value);
+        const std::vector<std::string> changed = ChangedBytes(before, ImageBytes::Current(image));
+        const std::vector<std::string> field = FieldNames(blocks, c, showingB);
+        EXPECT_FALSE(changed.empty());
+        for (const std::string& byte : changed) {
+            EXPECT_NE(std::find(field.begin(), field.end(), byte), field.end())
+                << byte << " changed too";
+        }
+        EXPECT_TRUE(ImageBytes::Sent(image) == sent) << "pages never send";
+        if (c.partner) {
+            EXPECT_EQ(Shows(page.Controls(), c.partner), c.value);
+        }
+        if (c.highlight != kNoHighlightCheck) {
+            EXPECT_EQ(page.Graph().Highlight(), c.highlight);
+        }
+    }
+}
+
+// The rows' values written into the image, then Refresh: every control and
+// partner shows its value. Rows of typed edits are left out: they name the
+// same fields as the slider rows before them.
+inline void ExpectRefreshShowsTheFields(ChannelEqPage& page, PageHost& host,
+                                        std::span<const FieldCase> rows,
+                                        const ChannelBlocks& blocks) {
+    const bool showingB = page.Channel() % 2 == 1;
+    for (const FieldCase& c : rows) {
+        if (c.action == Action::Type) continue;
+        WriteField(FieldArea(host.Image(), blocks, c.where, showingB), c.offset, c.width, c.value);
+    }
+    host.Models().RebuildAll();
+    page.Refresh();
+    for (const FieldCase& c : rows) {
+        if (c.action == Action::Type) continue;
+        SCOPED_TRACE(std::to_string(c.id) + (showingB ? " on channel B" : " on channel A"));
+        EXPECT_EQ(Shows(page.Controls(), c.id), c.value);
+        if (c.partner) {
+            EXPECT_EQ(Shows(page.Controls(), c.partner), c.value);
+        }
+    }
+    EXPECT_EQ(page.Graph().Kind(), page.Channel());
 }
 
 }  // namespace orv::test
