@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "dsp/CFilter.h"
 #include "dsp/EqBandType.h"
@@ -54,10 +55,19 @@ QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
 
-// A rectangle outlined with a 1-pixel pen the way the classic rectangle call
-// does: the outline covers left .. right-1 and top .. bottom-1.
-void OutlineRect(QPainter& painter, const Rect& r) {
-    painter.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+// A rectangle outlined one pixel wide the way the classic rectangle call
+// draws it: the outline covers left .. right-1 and top .. bottom-1, and the
+// inside is filled when a fill colour is given. The edges are filled
+// rectangles, so they cover whole logical pixels at any device-pixel ratio
+// (a 1-pixel pen would straddle two of them on a dense screen).
+void OutlineRect(QPainter& painter, const Rect& r, const QColor& edge,
+                 std::optional<QColor> fill = std::nullopt) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (fill) painter.fillRect(ToQRect(r), *fill);
+    painter.fillRect(r.left, r.top, r.Width(), 1, edge);
+    painter.fillRect(r.left, r.bottom - 1, r.Width(), 1, edge);
+    painter.fillRect(r.left, r.top, 1, r.Height(), edge);
+    painter.fillRect(r.right - 1, r.top, 1, r.Height(), edge);
 }
 
 // Text whose top-left corner is at (x, y).
@@ -380,9 +390,8 @@ void CFStatic::EnsureLayers() {
 
 void CFStatic::DrawAxes(QImage& target) const {
     QPainter painter(&target);
-    painter.setPen(QPen(Rgb(kAxis), 1));
-    painter.setBrush(Rgb(kBackground));
-    OutlineRect(painter, clientRect_);
+    OutlineRect(painter, clientRect_, Rgb(kAxis), Rgb(kBackground));
+    painter.setPen(Rgb(kAxis));
 
     const QFont font = GraphFont();
     const QFontMetricsF metrics(font);
@@ -405,8 +414,7 @@ void CFStatic::DrawAxes(QImage& target) const {
         TextAtTop(painter, metrics, FreqToX(label.hz, w) + kLeftMargin - label.back, y,
                   QString::fromLatin1(label.text));
 
-    painter.setPen(QPen(Rgb(kPlotFrame), 1));
-    OutlineRect(painter, plotRect_);
+    OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
 }
 
 void CFStatic::DrawBypassSign() {
@@ -462,14 +470,7 @@ void CFStatic::RenderPlot() {
     plot_.fill(QColor(Rgb(kBackground)));
     QPainter painter(&plot_);
     painter.translate(-plotRect_.left, -plotRect_.top);
-    {
-        const Rect& r = plotRect_;
-        const QColor frame = Rgb(kPlotFrame);
-        painter.fillRect(r.left, r.top, r.Width(), 1, frame);
-        painter.fillRect(r.left, r.bottom - 1, r.Width(), 1, frame);
-        painter.fillRect(r.left, r.top, 1, r.Height(), frame);
-        painter.fillRect(r.right - 1, r.top, 1, r.Height(), frame);
-    }
+    OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
 
     CFilter* shown = ShownFilter();
     if (shown) DrawFilterPolygon(painter, *shown);
@@ -602,9 +603,7 @@ void CFStatic::DrawNames(QPainter& painter) {
 
 void CFStatic::DrawShownHandle(QPainter& painter, CFilter& filter) {
     const Rect& r = filter.HandleRect();
-    painter.setPen(QPen(Rgb(kHandleFrame), 1));
-    painter.setBrush(Rgb(kShownFilter));
-    OutlineRect(painter, r);
+    OutlineRect(painter, r, Rgb(kHandleFrame), Rgb(kShownFilter));
     painter.setPen(Rgb(kText));
     painter.setFont(GraphFont());
     painter.drawText(ToQRect(r), Qt::AlignCenter | Qt::TextSingleLine,

@@ -60,10 +60,15 @@ struct Rig {
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = mode.Get(i);
         return bytes;
     }
-    // Colour of the drawn plotting area at a point in control coordinates.
+    // Colour of the drawn plotting area at a point in control coordinates
+    // (the centre of that logical pixel on a dense screen).
     QRgb PlotPixel(int x, int y) const {
         const Rect plot = graph->PlotRect();
-        return graph->PlotImage().pixel(x - plot.left, y - plot.top) & 0xFFFFFF;
+        const QImage& image = graph->PlotImage();
+        const qreal ratio = image.devicePixelRatio();
+        return image.pixel(static_cast<int>((x - plot.left + 0.5) * ratio),
+                           static_cast<int>((y - plot.top + 0.5) * ratio)) &
+               0xFFFFFF;
     }
     std::vector<std::pair<int, int>> TakePoints() {
         RunPosted();
@@ -334,8 +339,15 @@ TEST(CFStaticTest, DroppingTheSelectionEndsADrag) {
 TEST(CFStaticTest, AxesGridCurveAndFrameColours) {
     Rig rig;
     const QImage shot = rig.graph->grab().toImage();
-    ASSERT_EQ(shot.size(), QSize(kWidth, kHeight));
-    const auto at = [&](int x, int y) { return shot.pixel(x, y) & 0xFFFFFF; };
+    const qreal ratio = shot.devicePixelRatio();
+    ASSERT_EQ(shot.size(), QSize(kWidth, kHeight) * ratio);
+    EXPECT_EQ(rig.graph->PlotImage().size(), QSize(1191, 255) * ratio)
+        << "drawn at the screen's density";
+    const auto at = [&](int x, int y) {
+        return shot.pixel(static_cast<int>((x + 0.5) * ratio),
+                          static_cast<int>((y + 0.5) * ratio)) &
+               0xFFFFFF;
+    };
     const Rect plot = rig.graph->PlotRect();
     const int x1k = rig.graph->GridX()[18];
     EXPECT_EQ(at(0, 0), CFStatic::kAxis);
@@ -385,7 +397,9 @@ TEST(CFStaticTest, BypassSignShownOverTheCurveOfABypassedChannel) {
         const Rect plot = rig.graph->PlotRect();
         const int w = plot.Width(), h = plot.Height();
         // The sign: centred on W / 2, its line starting at H / 3, 48 pixels high.
-        const QRect region(w / 2 - 200 - plot.left, h / 3 - 8 - plot.top, 400, 72);
+        const qreal ratio = plain.devicePixelRatio();
+        const QRect region(QPoint(w / 2 - 200 - plot.left, h / 3 - 8 - plot.top) * ratio,
+                           QSize(400, 72) * ratio);
         int grey = 0, outsideChanged = 0, insideChanged = 0;
         for (int y = 0; y < plain.height(); ++y) {
             for (int x = 0; x < plain.width(); ++x) {

@@ -143,7 +143,10 @@ TEST_F(EQDlgTest, EditCommitsWriteTheBandAndMoveTheGraph) {
     EXPECT_EQ(handle.Centre().x, FreqToX(1000, graph->PlotRect().Width()) + 35);
     const Rect plot = graph->PlotRect();
     const QImage& shot = graph->PlotImage();
-    EXPECT_EQ(shot.pixel(handle.left - plot.left, handle.top - plot.top) & 0xFFFFFF,
+    const qreal ratio = shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixel(static_cast<int>((handle.left - plot.left + 0.5) * ratio),
+                         static_cast<int>((handle.top - plot.top + 0.5) * ratio)) &
+                  0xFFFFFF,
               CFStatic::kHandleFrame);
 }
 
