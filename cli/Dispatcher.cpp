@@ -33,12 +33,23 @@ void Dispatcher::PrintOverview(std::ostream& out) const {
         << "The audio processor and its preset files from the command line: mode\n"
         << "files (.dia) and all-modes files (.dat), read and written by the same\n"
         << "rules as the GUI.\n\nCommands:\n";
+    // Usages longer than the column get their summary on the next line.
+    constexpr std::size_t kColumn = 34;
     std::size_t width = 0;
-    for (const CliCommand& c : commands_) width = std::max(width, c.usage.size());
     for (const CliCommand& c : commands_)
-        out << "  " << c.usage << std::string(width - c.usage.size() + 2, ' ') << c.summary << "\n";
+        if (c.usage.size() <= kColumn) width = std::max(width, c.usage.size());
+    for (const CliCommand& c : commands_) {
+        out << "  " << c.usage;
+        if (c.usage.size() > width)
+            out << "\n" << std::string(width + 4, ' ');
+        else
+            out << std::string(width - c.usage.size() + 2, ' ');
+        out << c.summary << "\n";
+    }
     out << "\nExit codes: 0 success, 1 other failure, 2 no processor answered,\n"
-        << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error.\n";
+        << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error.\n"
+        << "\nEnvironment: ORV_PACING_SCALE=N divides every delay of the link by N\n"
+        << "(1..1000; for the virtual processor, never for a real one).\n";
 }
 
 void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) const {

@@ -7,13 +7,33 @@
 #include "cli/CurveCommand.h"
 #include "cli/Dispatcher.h"
 #include "cli/ExportEqCommand.h"
+#include "cli/GetCommand.h"
 #include "cli/ImportEqCommand.h"
+#include "cli/MuteCommand.h"
+#include "cli/NamesCommand.h"
+#include "cli/PortsCommand.h"
+#include "cli/PullCommand.h"
+#include "cli/PushCommand.h"
+#include "cli/RecallCommand.h"
+#include "cli/SetCommand.h"
 #include "cli/ShowCommand.h"
+#include "cli/StoreCommand.h"
+#include "cli/VolumeCommand.h"
 
 int main(int argc, char** argv) {
     orv::cli::Dispatcher dispatcher("orv-cli", ORV_VERSION);
+    dispatcher.Add(orv::cli::PortsCommand());
+    dispatcher.Add(orv::cli::PullCommand());
+    dispatcher.Add(orv::cli::PushCommand());
     dispatcher.Add(orv::cli::ShowCommand());
     dispatcher.Add(orv::cli::CurveCommand());
+    dispatcher.Add(orv::cli::NamesCommand());
+    dispatcher.Add(orv::cli::GetCommand());
+    dispatcher.Add(orv::cli::SetCommand());
+    dispatcher.Add(orv::cli::VolumeCommand());
+    dispatcher.Add(orv::cli::MuteCommand());
+    dispatcher.Add(orv::cli::RecallCommand());
+    dispatcher.Add(orv::cli::StoreCommand());
     dispatcher.Add(orv::cli::ImportEqCommand());
     dispatcher.Add(orv::cli::ExportEqCommand());
     std::vector<std::string> args(argv + 1, argv + argc);

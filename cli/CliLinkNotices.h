@@ -1,0 +1,59 @@
+#pragma once
+// The link's notices in orv-cli. Posted notices wait in a queue until the main
+// thread, which drives the connect flow, takes them; messages (the GUI's
+// message boxes) become lines on standard error, in English; progress goes to
+// the progress display. Every call may come from a worker thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/ProgressDisplay.h"
+#include "link/LinkNotices.h"
+
+namespace orv::cli {
+
+struct PostedNotice {
+    int message = 0;
+    std::intptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+class CliLinkNotices : public LinkNotices {
+public:
+    // `terminal`: standard error is a terminal (the progress bar is drawn).
+    CliLinkNotices(std::ostream& err, bool terminal) : err_(err), progress_(err, terminal) {}
+
+    void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override;
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ProgressArmed(int steps) override;
+    void ProgressStep(int step) override;
+    void ProgressBusy() override;
+    // orv-cli plays the main window: data replies post their notices.
+    bool HasMainWindow() const override { return true; }
+
+    // The oldest notice not taken yet, waiting up to `wait` for one.
+    std::optional<PostedNotice> Take(std::chrono::milliseconds wait);
+    // Names what the progress display shows next ("Reading the processor").
+    void SetActivity(std::string activity);
+    // A line of orv-cli's own on standard error ("orv-cli: " in front).
+    void Say(const std::string& line);
+
+private:
+    std::ostream& err_;
+    std::mutex mutex_;  // the queue and standard error
+    std::condition_variable posted_;
+    std::deque<PostedNotice> queue_;
+    ProgressDisplay progress_;
+};
+
+// The English form of a link message. The USB transport's messages exist in
+// Chinese only; orv-cli reports in English.
+std::string EnglishMessage(const std::string& text);
+
+}  // namespace orv::cli

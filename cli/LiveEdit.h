@@ -1,0 +1,20 @@
+#pragma once
+// Parameter edits on the processor, shared by set, volume and mute: connect
+// and read back, write the values into the image as the GUI's controls do,
+// wait until the processor has acknowledged every frame the change detection
+// sent for them, then print name=value for each as it now stands.
+
+#include <string>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "cli/ParameterAssignment.h"
+
+namespace orv::cli {
+
+// Returns the exit code. The linked-side check runs on the image read back
+// from the processor, before anything is written.
+int EditOnProcessor(const std::vector<Assignment>& assignments, std::vector<std::string> ports,
+                    CliStreams& io);
+
+}  // namespace orv::cli

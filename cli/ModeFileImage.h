@@ -1,0 +1,24 @@
+#pragma once
+// A mode file (".dia") opened for reading or changing single parameters:
+// its system block and mode as the bytes of an image, and written back
+// atomically with nothing changed but what was edited (no link copies of the
+// whole file, no byte sum: the file stays as it was apart from the edit).
+
+#include <filesystem>
+#include <span>
+
+#include "link/ParameterImage.h"
+#include "presets/PresetError.h"
+
+namespace orv::cli {
+
+// SystemBlock and CurrentMode take the file's bytes (a mode file's size);
+// nothing else of the image changes. A file has no remembered scene: its
+// outputs are those of its scene, scene 1 for "Auto", as show lists them.
+void LoadModeFileImage(ParameterImage& image, std::span<const std::uint8_t> file);
+
+// Replaces the file at `path` with SystemBlock and CurrentMode as they stand,
+// as a whole or not at all.
+PresetError SaveModeFileImage(const ParameterImage& image, const std::filesystem::path& path);
+
+}  // namespace orv::cli

@@ -1,0 +1,11 @@
+#pragma once
+// "mute [--port PATH]... music|mic|effect|out-N on|off": a master mute or an
+// output channel's mute.
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand MuteCommand();
+
+}  // namespace orv::cli

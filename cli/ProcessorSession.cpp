@@ -1,0 +1,139 @@
+#include "cli/ProcessorSession.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/ExitCode.h"
+#include "cli/NoHidDevice.h"
+#include "link/LinkSettled.h"
+#include "link/usb/HidapiDevice.h"
+
+namespace orv::cli {
+namespace {
+
+constexpr std::chrono::milliseconds kPumpWait{10};
+
+// The pacing of the link: the real one, or divided by ORV_PACING_SCALE.
+Pacing PacingFromEnvironment(std::string& error) {
+    const char* text = std::getenv("ORV_PACING_SCALE");
+    if (text == nullptr || *text == '\0') return Pacing();
+    int scale = 0;
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, scale);
+    if (ec != std::errc() || ptr != end || scale < 1 || scale > 1000) {
+        error = std::string("ORV_PACING_SCALE must be a whole number 1..1000, not '") + text + "'";
+        return Pacing();
+    }
+    return scale == 1 ? Pacing() : Pacing().Scaled(scale);
+}
+
+// Only the named ports: the system's list is left out.
+PortEnumerator NamedPortsOnly() {
+    return PortEnumerator([](std::vector<PortEnumerator::ListedPort>& ports, std::string&) {
+        ports.clear();
+        return true;
+    });
+}
+
+}  // namespace
+
+ProcessorSession::ProcessorSession(CliStreams& io, std::vector<std::string> ports)
+    : notices_(io.err, ::isatty(STDERR_FILENO) == 1),
+      link_(image_, notices_),
+      presets_(link_, *this) {
+    image_.LoadDefaults();
+    link_.pacing = PacingFromEnvironment(pacingError_);
+    const bool onlyNamed = !ports.empty();
+    if (onlyNamed)
+        usbDevice_ = std::make_unique<NoHidDevice>();
+    else
+        usbDevice_ = std::make_unique<HidapiDevice>();
+    flow_ = onlyNamed ? std::make_unique<ConnectFlow>(link_, *usbDevice_, *this, NamedPortsOnly())
+                      : std::make_unique<ConnectFlow>(link_, *usbDevice_, *this);
+    flow_->SetExtraPorts(std::move(ports));
+}
+
+ProcessorSession::~ProcessorSession() {
+    Close();
+    flow_.reset();
+}
+
+int ProcessorSession::Open() {
+    if (!pacingError_.empty()) {
+        notices_.Say(pacingError_);
+        return kExitUsage;
+    }
+    notices_.SetActivity("Reading the processor");
+    if (!flow_->Connect()) return kExitNoDevice;
+    for (;;) {
+        if (!flow_->LinkOpen()) return ClosedCode();
+        if (answered_ && LinkSettled(link_)) {
+            if (!DrainStillOpen()) return ClosedCode();
+            break;
+        }
+        Pump(kPumpWait);
+    }
+    notices_.Say("connected to " + Connection());
+    return kExitOk;
+}
+
+int ProcessorSession::WaitSettled() {
+    for (;;) {
+        if (!flow_->LinkOpen()) return kExitFailure;
+        if (LinkSettled(link_)) return DrainStillOpen() ? kExitOk : kExitFailure;
+        Pump(kPumpWait);
+    }
+}
+
+bool ProcessorSession::WaitForNotice(int message) {
+    for (;;) {
+        const auto it = std::find(seen_.begin(), seen_.end(), message);
+        if (it != seen_.end()) {
+            seen_.erase(it);
+            return true;
+        }
+        if (!flow_->LinkOpen()) return false;
+        Pump(kPumpWait);
+    }
+}
+
+void ProcessorSession::Close() {
+    if (flow_ && flow_->LinkOpen()) flow_->Disconnect();
+}
+
+std::string ProcessorSession::Connection() const {
+    return flow_->Kind() == LinkKind::Usb ? flow_->UsbPath() : flow_->SerialPortName();
+}
+
+void ProcessorSession::ShowLookup() {
+    notices_.Say("looking for the processor");
+}
+
+void ProcessorSession::Pump(std::chrono::milliseconds wait) {
+    if (const std::optional<PostedNotice> notice = notices_.Take(wait)) Handle(*notice);
+}
+
+bool ProcessorSession::DrainStillOpen() {
+    while (flow_->LinkOpen()) {
+        const std::optional<PostedNotice> notice = notices_.Take(std::chrono::milliseconds(0));
+        if (!notice) return true;
+        Handle(*notice);
+    }
+    return false;
+}
+
+void ProcessorSession::Handle(const PostedNotice& notice) {
+    if (notice.message == WM_PROCESSOR_ANSWERED && flow_->LinkOpen()) answered_ = true;
+    if (!flow_->HandleNotice(notice.message, notice.wParam, notice.lParam))
+        seen_.push_back(notice.message);
+}
+
+int ProcessorSession::ClosedCode() const {
+    return answered_ ? kExitFailure : kExitNoDevice;
+}
+
+}  // namespace orv::cli

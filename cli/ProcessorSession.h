@@ -1,0 +1,86 @@
+#pragma once
+// orv-cli's connection to the processor: the GUI's connect flow (serial
+// candidates, then USB bridges; with --port the named serial ports are the
+// only candidates), the read-back of names, system block and current mode,
+// and the waits of a command that ends when its work has reached the
+// processor. The main thread drives it, as the window thread drives the GUI's.
+//
+// ORV_PACING_SCALE=N in the environment divides every delay of the link by N
+// (1..1000), for runs against the virtual processor; without it the link keeps
+// the processor's real pacing.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliCommand.h"
+#include "cli/CliLinkNotices.h"
+#include "link/Command.h"
+#include "link/ConnectFlow.h"
+#include "link/ConnectFlowHost.h"
+#include "link/ParameterImage.h"
+#include "link/usb/HidDevice.h"
+#include "presets/CommandPresetLink.h"
+
+namespace orv::cli {
+
+class ProcessorSession : public ConnectFlowHost {
+public:
+    // The repeatable "--port PATH" option of every command that connects.
+    static OptionSpec PortOption() { return {"port", true, true}; }
+
+    // `ports`: the --port values.
+    ProcessorSession(CliStreams& io, std::vector<std::string> ports);
+    ~ProcessorSession() override;
+    ProcessorSession(const ProcessorSession&) = delete;
+    ProcessorSession& operator=(const ProcessorSession&) = delete;
+
+    // Connects and waits until the read-back is complete. kExitOk;
+    // kExitNoDevice when no candidate answered; kExitFailure when the link
+    // broke after the processor answered; kExitUsage for a bad
+    // ORV_PACING_SCALE.
+    int Open();
+    // Waits until every queued frame and every change of the image was sent
+    // and acknowledged (LinkSettled). kExitOk, or kExitFailure when the link
+    // broke first.
+    int WaitSettled();
+    // Waits for a posted notice (WM_ALL_MODES_RECEIVED ...) that has not been
+    // seen yet; false when the link broke first.
+    bool WaitForNotice(int message);
+    // Disconnects (no message). Also done when the session ends.
+    void Close();
+
+    ParameterImage& Image() { return image_; }
+    Command& Link() { return link_; }
+    PresetLink& Presets() { return presets_; }
+    CliLinkNotices& Notices() { return notices_; }
+    // The processor allows storing modes (its handshake said so).
+    bool StoreRight() const { return link_.state.deviceStatus.load() != 0; }
+    // The port or device path of the open link.
+    std::string Connection() const;
+
+    // ConnectFlowHost
+    void ShowLookup() override;
+
+private:
+    // Takes one notice (waiting up to `wait`) and handles it.
+    void Pump(std::chrono::milliseconds wait);
+    // Handles what was posted so far; false when the link is closed now.
+    bool DrainStillOpen();
+    // The flow's notices go to the flow; the others are remembered.
+    void Handle(const PostedNotice& notice);
+    int ClosedCode() const;
+
+    ParameterImage image_;
+    CliLinkNotices notices_;
+    Command link_;
+    std::unique_ptr<HidDevice> usbDevice_;
+    std::unique_ptr<ConnectFlow> flow_;
+    CommandPresetLink presets_;
+    std::string pacingError_;
+    bool answered_ = false;
+    std::vector<int> seen_;  // notices posted since the session opened
+};
+
+}  // namespace orv::cli

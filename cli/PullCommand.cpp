@@ -1,0 +1,86 @@
+#include "cli/PullCommand.h"
+
+#include <ostream>
+
+#include "cli/ExitCode.h"
+#include "cli/PrintableText.h"
+#include "cli/ProcessorSession.h"
+#include "presets/AllModesFile.h"
+#include "presets/AtomicFile.h"
+#include "presets/ModeFile.h"
+#include "presets/PresetPath.h"
+
+namespace orv::cli {
+namespace {
+
+int WriteFailed(const std::string& path, PresetError error, CliStreams& io) {
+    io.err << "orv-cli: " << PrintableText(path) << ": " << MessageFor(error).english << "\n";
+    return kExitFailure;
+}
+
+int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
+    if (args.Positional().size() != 1) return UsageError(self, "pull needs exactly one OUT", io);
+    const std::string& out = args.Positional().front();
+    const PresetKind kind = PresetPath::KindOf(out);
+    if (kind == PresetKind::Unknown) {
+        io.err << "orv-cli: " << PrintableText(out)
+               << ": not a preset file (the name must end in .dia or .dat)\n";
+        return kExitFileError;
+    }
+    // A file that cannot be written is found before the processor is read;
+    // the probe leaves nothing behind.
+    if (AtomicFile probe(out); !probe.Open()) return WriteFailed(out, PresetError::WriteFailed, io);
+
+    ProcessorSession session(io, args.Values("port"));
+    if (const int code = session.Open(); code != kExitOk) {
+        if (code == kExitFailure) session.Notices().Say("the link broke; nothing was written");
+        return code;
+    }
+    ParameterImage& image = session.Image();
+    PresetError saved = PresetError::None;
+    if (kind == PresetKind::Mode) {
+        saved = ModeFile::Save(image, out);
+    } else {
+        session.Notices().SetActivity("Reading all modes");
+        if (AllModesFile::StartExport(image, session.Presets()) !=
+                AllModesFile::ExportStart::ReadingModes ||
+            !session.WaitForNotice(WM_ALL_MODES_RECEIVED) || session.WaitSettled() != kExitOk) {
+            session.Notices().Say("the link broke; nothing was written");
+            return kExitFailure;
+        }
+        AllModesFile::AllModesReceived(image, session.Presets());
+        saved = AllModesFile::Save(image, out);
+    }
+    if (saved != PresetError::None) return WriteFailed(out, saved, io);
+    session.Notices().Say("saved " + PrintableText(out));
+    return kExitOk;
+}
+
+}  // namespace
+
+CliCommand PullCommand() {
+    CliCommand command;
+    command.name = "pull";
+    command.usage = "pull [--port PATH]... OUT";
+    command.summary = "Save the processor's current mode (.dia) or all its modes (.dat).";
+    command.details =
+        "Connects as the GUI does (the handshake, then the read-back of the mode\n"
+        "names, the system block and the current mode) and saves:\n"
+        "  OUT.dia  the mode file of the current mode, as the GUI's \"导出\" saves\n"
+        "           it (links applied);\n"
+        "  OUT.dat  after reading all 21 stored modes (as \"导出所有\"), the\n"
+        "           all-modes file.\n"
+        "The file is replaced as a whole or not at all: a link that breaks off\n"
+        "writes nothing and leaves an existing OUT as it was. Progress goes to\n"
+        "standard error (a bar on a terminal).\n\n"
+        "Options:\n"
+        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "                then the only candidates\n\n"
+        "Exit codes: 0 success, 1 the link broke or OUT could not be written, 2 no\n"
+        "processor answered, 3 OUT does not end in .dia or .dat, 64 usage error.\n";
+    command.options = {ProcessorSession::PortOption()};
+    command.run = Run;
+    return command;
+}
+
+}  // namespace orv::cli

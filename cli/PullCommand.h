@@ -1,0 +1,11 @@
+#pragma once
+// "pull [--port PATH]... OUT": the processor's current mode (OUT.dia) or all
+// its stored modes (OUT.dat) saved as the GUI saves them.
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand PullCommand();
+
+}  // namespace orv::cli

@@ -1,0 +1,11 @@
+#pragma once
+// "push [--port PATH]... IN": a mode file or an all-modes file loaded into the
+// processor as the GUI loads a file while connected.
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand PushCommand();
+
+}  // namespace orv::cli

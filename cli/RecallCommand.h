@@ -1,0 +1,10 @@
+#pragma once
+// "recall [--port PATH]... N": the system page's recall of a device mode.
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand RecallCommand();
+
+}  // namespace orv::cli

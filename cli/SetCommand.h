@@ -1,0 +1,11 @@
+#pragma once
+// "set [--port PATH]... NAME=VALUE..." and "set FILE NAME=VALUE...": values
+// written into the processor like a GUI edit, or into a mode file.
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand SetCommand();
+
+}  // namespace orv::cli

@@ -1,0 +1,11 @@
+#pragma once
+// "store [--port PATH]... N NAME": the system page's store of the current
+// mode as device mode N.
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand StoreCommand();
+
+}  // namespace orv::cli

@@ -1,0 +1,11 @@
+#pragma once
+// "volume [--port PATH]... music|mic|effect LEVEL": a master volume, as the
+// master bar's slider sets it.
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand VolumeCommand();
+
+}  // namespace orv::cli

@@ -1,0 +1,178 @@
+#pragma once
+// orv-sim as a separate program for the orv-cli tests: started with its
+// options, its pseudo-terminal path read from its first line, stopped with
+// SIGTERM (it then writes --dump-dat). Its frame log (--frames) is read back
+// as frames, and frames are built independently of the link code, so a test
+// compares what the processor received with what the wire format says.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orv::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline std::string SimProgramPath() {
+    const char* dir = std::getenv("ORV_BUILD_DIR");
+    return std::string(dir ? dir : ".") + "/sim/orv-sim";
+}
+
+class SimProgram {
+public:
+    explicit SimProgram(std::vector<std::string> args) {
+        const std::string program = SimProgramPath();
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        stdin_ = in[1];
+        stdout_ = out[0];
+        char c;
+        pollfd p{stdout_, POLLIN, 0};
+        while (::poll(&p, 1, 5000) > 0 && ::read(stdout_, &c, 1) == 1 && c != '\n') path_ += c;
+    }
+    ~SimProgram() { Stop(); }
+    SimProgram(const SimProgram&) = delete;
+    SimProgram& operator=(const SimProgram&) = delete;
+
+    // The pseudo-terminal to open as a serial port.
+    const std::string& Path() const { return path_; }
+    // Ends the program (SIGTERM: --dump-dat is written); its exit code.
+    int Stop() {
+        if (pid_ <= 0) return exitCode_;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        ::close(stdin_);
+        ::close(stdout_);
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exitCode_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdin_ = -1;
+    int stdout_ = -1;
+    int exitCode_ = -1;
+    std::string path_;
+};
+
+// One line of the frame log.
+struct LoggedFrame {
+    int code = 0;
+    int index = -1;  // -1: not logged (password and system-block writes)
+    Bytes bytes;     // the whole frame; empty when not logged
+};
+
+inline Bytes FromHex(const std::string& hex) {
+    Bytes bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+inline std::vector<LoggedFrame> ReadFrameLog(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    std::vector<LoggedFrame> frames;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        double at;
+        LoggedFrame f;
+        std::string index, length, verdict, hex;
+        if (!(fields >> at >> f.code >> index >> length >> verdict >> hex)) continue;
+        if (index != "-") f.index = std::stoi(index);
+        if (hex != "-") f.bytes = FromHex(hex);
+        frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+// A frame as the wire format defines it: FF 55, u16 L = payload + 3, code,
+// index, payload, the 8-bit sum of L, code, index and payload.
+inline Bytes WireFrame(std::uint8_t code, std::uint8_t index, const Bytes& payload = {}) {
+    const std::size_t length = payload.size() + 3;
+    Bytes f{0xFF, 0x55, std::uint8_t(length & 0xFF), std::uint8_t(length >> 8), code, index};
+    f.insert(f.end(), payload.begin(), payload.end());
+    unsigned sum = 0;
+    for (std::size_t i = 2; i < f.size(); ++i) sum += f[i];
+    f.push_back(std::uint8_t(sum));
+    return f;
+}
+
+inline Bytes ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Sets an environment variable for the life of the object (orv-cli inherits it).
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        if (hadOld_)
+            ::setenv(name_.c_str(), old_.c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+// A folder of its own for one test, removed afterwards.
+class TestFolder {
+public:
+    explicit TestFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() /
+                ("orv-cli-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TestFolder() { std::filesystem::remove_all(path_); }
+    std::filesystem::path operator/(const std::string& file) const { return path_ / file; }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace orv::testing
