@@ -65,7 +65,7 @@ public:
     static constexpr QRgb kBypassFill = 0x9B9B9B;  // (155, 155, 155)
 
     // The models are the program's 34 curve models; the graph looks its model
-    // up there by kind.
+    // up there by kind. They must outlive the graph.
     explicit CFStatic(CurveModels& models, QWidget* parent = nullptr);
 
     // The page that receives eqGraphPoint; nothing is reported while no owner is set.

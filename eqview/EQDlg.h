@@ -48,7 +48,8 @@ public:
     static constexpr int kGainMax = 180;  // raw gain 0..180 is -24..+12 dB
 
     // The models are the program's 34 curve models; the strip finds its band
-    // there by kind and index. The strip starts unbound (no kind, no band).
+    // there by kind and index; they must outlive the strip. The strip starts
+    // unbound (no kind, no band).
     explicit EQDlg(CurveModels& models, QWidget* parent = nullptr);
     // A filter still pointing at this strip forgets it.
     ~EQDlg() override;
