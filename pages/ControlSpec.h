@@ -21,6 +21,9 @@ enum class ControlKind : std::uint8_t {
     Button,       // BitButton
     Trackbar,     // TrackBar, ticks at every position (strip scrolling)
     Graph,        // CFStatic, the EQ graph
+    Group,        // a group box: a frame with its title around related controls
+    TextEdit,     // EnglishEdit: single-byte text (mode names, passwords)
+    Meter,        // SLamp, a level meter
 };
 
 // Whether easy mode (fullMode 0) greys the control out.
@@ -73,6 +76,14 @@ struct Pictures {
     int third;
 };
 
+// A text edit's rules: the most characters it takes, bullets instead of the
+// text (passwords), digits only.
+struct TextRules {
+    int limit = 0;
+    bool masked = false;
+    bool digits = false;
+};
+
 struct ControlSpec {
     int id = 0;
     ControlKind kind = ControlKind::LeftText;
@@ -85,6 +96,7 @@ struct ControlSpec {
     ListItems items = nullptr;
     // Zero: the page pictures (sliders 142 / 155 / 141, buttons 152 / 154).
     Pictures pictures;
+    TextRules textRules;
 };
 
 // Short forms for the rows of a table, so that a row reads like the layout
@@ -159,6 +171,29 @@ constexpr ControlSpec Graph(int id, DialogRect rect) {
     ControlSpec spec;
     spec.id = id;
     spec.kind = ControlKind::Graph;
+    spec.rect = rect;
+    return spec;
+}
+constexpr ControlSpec Group(int id, DialogRect rect, UiText text) {
+    ControlSpec spec;
+    spec.id = id;
+    spec.kind = ControlKind::Group;
+    spec.rect = rect;
+    spec.text = text;
+    return spec;
+}
+constexpr ControlSpec TextEdit(int id, DialogRect rect, TextRules rules) {
+    ControlSpec spec;
+    spec.id = id;
+    spec.kind = ControlKind::TextEdit;
+    spec.rect = rect;
+    spec.textRules = rules;
+    return spec;
+}
+constexpr ControlSpec Meter(int id, DialogRect rect) {
+    ControlSpec spec;
+    spec.id = id;
+    spec.kind = ControlKind::Meter;
     spec.rect = rect;
     return spec;
 }

@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
@@ -10,7 +12,9 @@
 #include "controls/BitButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/Edit_Static.h"
+#include "controls/EnglishEdit.h"
 #include "controls/NumEdit.h"
+#include "controls/SLamp.h"
 #include "controls/TrackBar.h"
 #include "dsp/DisplayKinds.h"
 #include "eqview/CFStatic.h"
@@ -51,6 +55,12 @@ DialogRect PageBuilder::DefaultSize(ControlKind kind) {
             return {0, 0, 100, 15};
         case ControlKind::Graph:
             return {0, 0, 100, 100};
+        case ControlKind::Group:
+            return {0, 0, 100, 50};
+        case ControlKind::TextEdit:
+            return {0, 0, 50, 12};
+        case ControlKind::Meter:
+            return {0, 0, 30, 151};
     }
     return {};
 }
@@ -81,6 +91,8 @@ void PageBuilder::Build(std::span<const ControlSpec> table) {
         widget->setGeometry(Pixels(row));
         widget->setObjectName(QString::number(row.id));
         controls_[row.id] = Entry{&row, widget};
+        // A meter lays its segments out for the size it was given.
+        if (auto* meter = qobject_cast<SLamp*>(widget)) meter->Setup();
         widget->show();
     }
     // Lists are filled and texts set at once, so that a Refresh before the
@@ -107,6 +119,12 @@ QWidget* PageBuilder::Create(const ControlSpec& row) {
             return CreateTrackbar(row);
         case ControlKind::Graph:
             return CreateGraph(row);
+        case ControlKind::Group:
+            return CreateGroup(row);
+        case ControlKind::TextEdit:
+            return CreateTextEdit(row);
+        case ControlKind::Meter:
+            return new SLamp(&page_, row.id);
     }
     return CreateText(row);
 }
@@ -116,6 +134,29 @@ QWidget* PageBuilder::CreateText(const ControlSpec& row) {
     label->setAlignment((row.kind == ControlKind::CentredText ? Qt::AlignHCenter : Qt::AlignLeft) |
                         Qt::AlignVCenter);
     return label;
+}
+
+QWidget* PageBuilder::CreateGroup(const ControlSpec&) {
+    auto* group = new QGroupBox(&page_);
+    // A frame only: the controls it surrounds are the page's own children,
+    // created after it and so drawn over it.
+    group->setAttribute(Qt::WA_TransparentForMouseEvents);
+    group->setFocusPolicy(Qt::NoFocus);
+    return group;
+}
+
+QWidget* PageBuilder::CreateTextEdit(const ControlSpec& row) {
+    const TextRules& rules = row.textRules;
+    auto* edit = new EnglishEdit(&page_, row.id, rules.masked);
+    if (rules.limit > 0) edit->setMaxLength(rules.limit);
+    if (rules.digits) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    }
+    const int id = row.id;
+    QObject::connect(edit, &EnglishEdit::editChanged, &page_,
+                     [this, id](int) { handlers_.TextEdited(id); });
+    return edit;
 }
 
 QWidget* PageBuilder::CreateSlider(const ControlSpec& row) {
@@ -207,6 +248,8 @@ void PageBuilder::SetText(const Entry& entry, const QString& text) const {
         label->setText(text);
     } else if (auto* button = qobject_cast<BitButton*>(entry.widget)) {
         button->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(entry.widget)) {
+        group->setTitle(text);
     }
 }
 
@@ -277,6 +320,15 @@ TrackBar* PageBuilder::Trackbar(int id) const {
 }
 CFStatic* PageBuilder::Graph(int id) const {
     return Typed<CFStatic>(id, ControlKind::Graph);
+}
+QGroupBox* PageBuilder::Group(int id) const {
+    return Typed<QGroupBox>(id, ControlKind::Group);
+}
+EnglishEdit* PageBuilder::TextEdit(int id) const {
+    return Typed<EnglishEdit>(id, ControlKind::TextEdit);
+}
+SLamp* PageBuilder::Meter(int id) const {
+    return Typed<SLamp>(id, ControlKind::Meter);
 }
 
 QLabel* PageBuilder::Text(int id) const {

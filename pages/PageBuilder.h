@@ -22,6 +22,7 @@
 #include "pages/PageHandlers.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QWidget;
 
@@ -32,7 +33,9 @@ class BitmapSlider;
 class CFStatic;
 class CurveModels;
 class Edit_Static;
+class EnglishEdit;
 class NumEdit;
+class SLamp;
 class TrackBar;
 
 class PageBuilder {
@@ -68,6 +71,9 @@ public:
     QLabel* Text(int id) const;
     TrackBar* Trackbar(int id) const;
     CFStatic* Graph(int id) const;
+    QGroupBox* Group(int id) const;
+    EnglishEdit* TextEdit(int id) const;
+    SLamp* Meter(int id) const;
     std::span<const ControlSpec> Table() const { return table_; }
 
     // ---- Programmatic changes that report nothing back ---------------------
@@ -98,6 +104,8 @@ private:
     QWidget* CreateTrackbar(const ControlSpec& row);
     QWidget* CreateText(const ControlSpec& row);
     QWidget* CreateGraph(const ControlSpec& row);
+    QWidget* CreateGroup(const ControlSpec& row);
+    QWidget* CreateTextEdit(const ControlSpec& row);
     void SetText(const Entry& entry, const QString& text) const;
     void FillList(const Entry& entry, bool chinese) const;
     int CaptionWidth(const ControlSpec& row) const;

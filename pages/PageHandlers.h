@@ -20,6 +20,8 @@ public:
     virtual void ButtonClicked(int /*id*/) {}
     // The user moved a trackbar to `pos`.
     virtual void Scrolled(int /*id*/, int /*pos*/) {}
+    // The user changed the text of a text edit (every typed character).
+    virtual void TextEdited(int /*id*/) {}
 };
 
 }  // namespace orv
