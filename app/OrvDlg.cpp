@@ -33,6 +33,8 @@
 #include "link/BulkTransfer.h"
 #include "link/ImageLayout.h"
 #include "link/usb/HidapiDevice.h"
+#include "pages/Mic_Dlg.h"
+#include "pages/MusicDlg.h"
 #include "presets/AllModesFile.h"
 
 namespace orv {
@@ -275,7 +277,14 @@ void OrvDlg::CreatePages() {
     };
     const QRect area = tabs_->rect().adjusted(kPageInset, kPageTop, -kPageInset, -kPageInset);
     for (int p = 0; p < kPageCount; ++p) {
-        pages_[p] = new PlaceholderPage(*this, kPageNames[p].chinese, kPageNames[p].english, tabs_);
+        if (p == 0) {
+            pages_[p] = new MusicDlg(*this, tabs_);
+        } else if (p == 2) {
+            pages_[p] = new Mic_Dlg(*this, tabs_);
+        } else {
+            pages_[p] =
+                new PlaceholderPage(*this, kPageNames[p].chinese, kPageNames[p].english, tabs_);
+        }
         pages_[p]->setGeometry(area);
         pages_[p]->hide();
     }

@@ -94,10 +94,10 @@ TEST(OrvDlgTest, StartsOnTheSystemPageAndSelectingTheShownTabRefreshesNothing) {
     EXPECT_TRUE(w->Page(OrvDlg::kSystemTab)->isHidden());
 
     // A tab the user picks on the strip.
-    emit w->Tabs().currentChanged(0);
-    EXPECT_EQ(w->CurrentTab(), 0);
-    EXPECT_EQ(Refreshes(*w, 0), 1);
-    EXPECT_FALSE(w->Page(0)->isHidden());
+    emit w->Tabs().currentChanged(3);
+    EXPECT_EQ(w->CurrentTab(), 3);
+    EXPECT_EQ(Refreshes(*w, 3), 1);
+    EXPECT_FALSE(w->Page(3)->isHidden());
 }
 
 TEST(OrvDlgTest, MovingTheMusicSliderAboveItsMaximumPutsItBackAndUnmutes) {
