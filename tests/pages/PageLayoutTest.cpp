@@ -1,12 +1,13 @@
 // The pages as a user sees them, in both languages and both modes: every
 // control inside the page, no control over another, every caption and button
-// text wholly visible. With ORV_PAGE_SHOTS set to a folder, each combination
-// is also written there as a PNG to look at.
+// text wholly visible (a group box may hold controls, wholly). With ORV_PAGE_SHOTS set to a folder,
+// each combination is also written there as a PNG to look at.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "pages/Mic_Dlg.h"
 #include "pages/MusicDlg.h"
 #include "pages/PageTestHost.h"
+#include "pages/SysDlg.h"
 
 namespace orv {
 namespace {
@@ -31,12 +33,23 @@ struct PageCase {
 const PageCase kPages[] = {
     {"music", [](PageHost& h) { return std::make_unique<MusicDlg>(h); }},
     {"mic", [](PageHost& h) { return std::make_unique<Mic_Dlg>(h); }},
+    {"system", [](PageHost& h) { return std::make_unique<SysDlg>(h); }},
 };
 
 struct Shown {
     QString what;
     QRect rect;
+    bool group = false;
 };
+
+// Two controls may share pixels only when one is a group box that holds the
+// other whole.
+bool Apart(const Shown& a, const Shown& b) {
+    if (!a.rect.intersects(b.rect)) return true;
+    if (a.group && !b.group) return a.rect.contains(b.rect);
+    if (b.group && !a.group) return b.rect.contains(a.rect);
+    return false;
+}
 
 // Every child of the page (the table's controls and what the page adds, such
 // as band strips), in page coordinates.
@@ -47,7 +60,7 @@ std::vector<Shown> ShownControls(const TablePage& page) {
         const QString name = child->objectName().isEmpty()
                                  ? QString::fromUtf8(child->metaObject()->className())
                                  : child->objectName();
-        shown.push_back({name, child->geometry()});
+        shown.push_back({name, child->geometry(), qobject_cast<QGroupBox*>(child) != nullptr});
     }
     return shown;
 }
@@ -60,6 +73,7 @@ QString Clipped(const TablePage& page) {
         QString text;
         int room = widget->width();
         if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
         if (auto* button = qobject_cast<BitButton*>(widget)) {
             text = button->text();
             room -= 6;
@@ -96,7 +110,7 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
                 EXPECT_TRUE(inside.contains(shown[i].rect))
                     << where << ": " << shown[i].what.toStdString() << " leaves the page";
                 for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                    EXPECT_FALSE(shown[i].rect.intersects(shown[j].rect))
+                    EXPECT_TRUE(Apart(shown[i], shown[j]))
                         << where << ": " << shown[i].what.toStdString() << " overlaps "
                         << shown[j].what.toStdString();
                 }
@@ -113,7 +127,7 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest, ::testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(kPages[info.param].name); });
 
 }  // namespace
