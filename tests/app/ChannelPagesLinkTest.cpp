@@ -1,0 +1,196 @@
+// The music and mic pages in the main window, on-line with the virtual
+// processor on a pseudo-terminal: the read-back shows in their controls, and
+// edits made with the mouse reach the processor through change detection as
+// a stream of frames that ends with the final value. With ORV_PAGE_SHOTS set
+// to a folder, the window with each page is written there in both languages
+// and both modes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <cstring>
+
+#include "app/AppStyle.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
+#include "dsp/CFilter.h"
+#include "dsp/CKTVEQ.h"
+#include "eqview/CFStatic.h"
+#include "eqview/EQDlg.h"
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+#include "pages/Mic_Dlg.h"
+#include "pages/MusicDlg.h"
+#include "support/ProcessorLine.h"
+#include "tests/app/MainWindowHarness.h"
+
+namespace orv {
+namespace {
+
+namespace L = layout;
+using test::CountCode;
+using test::MainWindowHarness;
+using test::ProcessorLine;
+using test::Pump;
+using test::PumpFor;
+
+constexpr int kMicBandIndexBase = 40;  // CmdEqBand index of mic A's band 0
+constexpr int kMusicLimiterIndex = 7;
+constexpr std::size_t kPayload = 6;  // FF 55, length, code, index
+
+// A processor whose music and mic settings differ from the tool's defaults.
+void TunedProcessor(VirtualProcessor& p) {
+    std::memcpy(p.CurrentMode().data(), "Stage               ", 20);
+    auto* mode = p.CurrentMode().data();
+    mode[L::mode::kMusicA + L::music::kLimiter + L::limiter::kThreshold] = 11;
+    mode[L::mode::kMusicA + L::music::kGate + L::gate::kThreshold] = 40;
+    mode[L::mode::kMicA + L::mic::kLevel] = 28;
+    mode[L::mode::kMicA + L::mic::kFeedback] = 3;
+    for (int b = 0; b < 20; ++b) {
+        mode[L::mode::kMicA + L::mic::kEq + b * L::eqband::kSize + L::eqband::kType] = 1;
+    }
+}
+
+class ChannelPagesLinkTest : public ::testing::Test {
+protected:
+    ChannelPagesLinkTest() : line(FaultPlan{}, TunedProcessor), w(Setup(line)) {
+        w->show();
+        w->SelectMode(1);
+    }
+    static MainWindowHarness::Setup Setup(ProcessorLine& line) {
+        MainWindowHarness::Setup setup;
+        setup.ports = {line.Path()};
+        setup.connectAtStart = true;
+        return setup;
+    }
+    bool Online() {
+        return Pump([&] { return w->NoticesHandled(WM_REFRESH_ALL) > 0; }) &&
+               Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; });
+    }
+    std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
+        std::vector<ReceivedFrame> found;
+        for (const ReceivedFrame& f : line.Frames())
+            if (f.code == code && f.index == index) found.push_back(f);
+        return found;
+    }
+    static QPointF Centre(const Rect& r) {
+        return QPointF((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+    }
+
+    ProcessorLine line;
+    MainWindowHarness w;
+};
+
+TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalValue) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(0);
+    auto* page = static_cast<MusicDlg*>(w->Page(0));
+    BitmapSlider* limiter = page->Controls().Slider(1038);
+    EXPECT_EQ(limiter->GetPos(), 11) << "the read-back shows";
+    EXPECT_EQ(page->Controls().Slider(1047)->GetPos(), 40);
+    ASSERT_TRUE(limiter->isEnabled());
+
+    const double y = limiter->height() / 2.0;
+    test::Press(limiter, QPointF(limiter->ThumbCentre(), y));
+    for (int pos : {14, 18, 22, 26, 30}) {
+        test::Move(limiter, QPointF(limiter->PixelOfPosition(pos) + 1, y));
+        PumpFor(40);
+    }
+    test::Release(limiter, QPointF(limiter->PixelOfPosition(30) + 1, y));
+    const int last = limiter->GetPos();
+    ASSERT_GT(last, 25);
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
+        return !frames.empty() && frames.back().bytes.size() > kPayload &&
+               frames.back().bytes[kPayload] == last;
+    }));
+    line.Stop();
+    const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
+    EXPECT_GE(frames.size(), 2u) << "the drag is sent while it goes on";
+    for (const ReceivedFrame& f : frames) EXPECT_TRUE(f.checksumOk);
+    EXPECT_EQ(line.Processor().CurrentMode()[L::mode::kMusicA + L::music::kLimiter], last);
+    EXPECT_EQ(CountCode(line.Frames(), CmdEqBand), 0) << "nothing else was edited";
+}
+
+TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(2);
+    auto* page = static_cast<Mic_Dlg*>(w->Page(2));
+    EXPECT_EQ(page->Controls().Slider(3003)->GetPos(), 28) << "the read-back shows";
+    EXPECT_EQ(page->Controls().List(1053)->currentIndex(), 3);
+
+    constexpr int band = 6;
+    CFStatic& graph = page->Graph();
+    const QPointF at = Centre(w.models->Model(2)->GetAt(band)->HandleRect());
+    test::Move(&graph, at);
+    test::Press(&graph, at);
+    for (int step = 1; step <= 4; ++step) {
+        test::Move(&graph, at + QPointF(0, -8.0 * step));
+        PumpFor(40);
+    }
+    test::Release(&graph, at + QPointF(0, -32));
+    const ByteArea record =
+        w.image.CurrentMode().Sub(L::mode::kMicA + L::mic::kEq + band * L::eqband::kSize, 5);
+    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
+        if (frames.empty() || frames.back().bytes.size() < kPayload + L::eqband::kSize) {
+            return false;
+        }
+        for (std::size_t i = 0; i < L::eqband::kSize; ++i) {
+            if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
+        }
+        return true;
+    }));
+    line.Stop();
+    const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
+    EXPECT_GE(frames.size(), 2u);
+    EXPECT_EQ(CountCode(line.Frames(), CmdEqBand), static_cast<int>(frames.size()))
+        << "only that band was sent";
+    const auto* sent = line.Processor().CurrentMode().data() + L::mode::kMicA + L::mic::kEq +
+                       band * L::eqband::kSize;
+    for (std::size_t i = 0; i < L::eqband::kSize; ++i) EXPECT_EQ(sent[i], record.Get(i)) << i;
+    EXPECT_EQ(page->Strips().Strip(band)->GainSlider()->GetPosReversed(),
+              record.Get(L::eqband::kGain))
+        << "the strip's slider followed the drag";
+}
+
+// The pages fit the window's page area in every language and mode: every
+// control lies inside what the tab strip shows.
+TEST_F(ChannelPagesLinkTest, PagesFitTheWindowInBothLanguagesAndModes) {
+    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
+    const QPalette palette = QApplication::palette();
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        AppStyle::Apply(*qApp);  // the program's look in the pictures
+    }
+    ASSERT_TRUE(Online());
+    for (int tab : {0, 2}) {
+        w->SelectTab(tab);
+        QWidget* page = w->Page(tab);
+        for (bool chinese : {false, true}) {
+            if (w->UiChinese() != chinese) w->ToggleLanguage();
+            for (int mode : {0, 1}) {
+                w->SelectMode(mode);
+                w->RefreshShownPage();
+                PumpFor(50);
+                const QRect area(QPoint(0, 0), page->size());
+                for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (!child->isVisibleTo(page)) continue;
+                    EXPECT_TRUE(area.contains(child->geometry()))
+                        << tab << " " << child->objectName().toStdString();
+                }
+                if (shots.isEmpty()) continue;
+                const QString file = QStringLiteral("%1/window-%2-%3-%4.png")
+                                         .arg(shots, tab == 0 ? "music" : "mic",
+                                              chinese ? "zh" : "en", mode ? "full" : "easy");
+                EXPECT_TRUE(w->grab().save(file));
+            }
+        }
+    }
+    QApplication::setPalette(palette);
+}
+
+}  // namespace
+}  // namespace orv
