@@ -1,5 +1,6 @@
 #include "cli/LiveEdit.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "cli/ExitCode.h"
@@ -14,10 +15,28 @@ int EditOnProcessor(const std::vector<Assignment>& assignments, std::vector<std:
     if (const int code = session.Open(); code != kExitOk) return code;
     ParameterImage& image = session.Image();
     {
-        // The whole edit lands at once: the worker never compares half of it.
         std::lock_guard lock(session.Link().linkLock);
         if (!CheckLinkedSides(image, assignments, io)) return kExitUsage;
-        ApplyAssignments(image, assignments, &session.Link().linkLock);
+    }
+    // The change detection sends the scene after everything else, and an
+    // output frame goes to the set of the scene the processor is in: a scene
+    // change is therefore acknowledged before the edits after it are made.
+    const ParameterEntry* scene = FindParameter("scene");
+    auto next = assignments.begin();
+    while (next != assignments.end()) {
+        auto end = std::find_if(next, assignments.end(),
+                                [scene](const Assignment& a) { return a.entry == scene; });
+        if (end != assignments.end()) ++end;
+        {
+            // A batch lands at once: the worker never compares half of it.
+            std::lock_guard lock(session.Link().linkLock);
+            ApplyAssignments(image, std::vector<Assignment>(next, end), &session.Link().linkLock);
+        }
+        if (end != assignments.end() && session.WaitSettled() != kExitOk) {
+            session.Notices().Say("the link broke before the processor acknowledged every change");
+            return kExitFailure;
+        }
+        next = end;
     }
     for (const Assignment& a : assignments) {
         if (a.entry->limitedBy.empty()) continue;

@@ -13,7 +13,9 @@
 namespace orv::cli {
 
 // Returns the exit code. The linked-side check runs on the image read back
-// from the processor, before anything is written.
+// from the processor, before anything is written. Edits after a scene change
+// wait until the processor has taken the new scene, so that they reach the
+// output set of the scene they were named for.
 int EditOnProcessor(const std::vector<Assignment>& assignments, std::vector<std::string> ports,
                     CliStreams& io);
 
