@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -163,6 +164,10 @@ TEST(MainWindowLinkTest, OrvWithTheBuiltInProcessorStartsReadsBackAndQuits) {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(::testing::TempDir()) + "orv-config");
     orv.setProcessEnvironment(env);
+    // orv makes its "Mode" folder in the working directory.
+    const QString scratch = QString::fromStdString(::testing::TempDir()) + "orv-cwd";
+    QDir().mkpath(scratch);
+    orv.setWorkingDirectory(scratch);
     orv.start(BuildDir() + "/app/orv", {"--sim", "--measure-startup"});
     ASSERT_TRUE(orv.waitForStarted(5000));
     ASSERT_TRUE(orv.waitForFinished(30000));
@@ -175,6 +180,7 @@ TEST(MainWindowLinkTest, OrvWithTheBuiltInProcessorStartsReadsBackAndQuits) {
     const auto match = rss.match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     EXPECT_GT(match.captured(1).toLong(), 1000) << "resident memory in kilobytes";
+    EXPECT_TRUE(QDir(scratch).exists("Mode"));
 }
 
 TEST(MainWindowLinkTest, OrvRefusesABadCommandLine) {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <cstring>
+#include <thread>
 
 #include "app/PlaceholderPage.h"
 #include "app/ProgressDlg.h"
@@ -287,6 +288,43 @@ TEST(OrvDlgTest, NoCandidateAtStartShowsOneMessageAndStaysOffLine) {
     EXPECT_EQ(w->StatusText(), "Off Line");
     EXPECT_EQ(w->ConnectButton().text(), "Connect");
     EXPECT_EQ(w->Progress().Shown(), ProgressDlg::Display::None);
+}
+
+TEST(OrvDlgTest, LinkNoticesFromAWorkerAreHandledOnTheWindowThread) {
+    MainWindowHarness w;
+    LinkNotices& notices = *w->Link().notices;
+    EXPECT_TRUE(notices.HasMainWindow());
+    EXPECT_TRUE(notices.SystemPageShown()) << "the system page is shown first";
+
+    w.image.SystemBlock().Set(sys::kMicMaster, sys::kMuteBit | 44);
+    w.image.levelArmed = false;
+    std::thread worker([&] {
+        notices.Post(WM_SYSTEM_RECEIVED, 0, 0);
+        notices.Post(WM_LEVELS_RECEIVED, 12, 0);
+        notices.ShowMessage("11", "");
+    });
+    worker.join();
+    EXPECT_EQ(w->MasterValue(OrvDlg::kMic).GetValue(), 0) << "nothing runs on the worker";
+    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(WM_LEVELS_RECEIVED) == 1; }));
+    test::PumpFor(20);
+    EXPECT_EQ(w->MasterValue(OrvDlg::kMic).GetValue(), 44);
+    EXPECT_TRUE(w->MasterMute(OrvDlg::kMic).GetChecked());
+    EXPECT_TRUE(w.image.levelArmed) << "armed again for the next level reply";
+    ASSERT_EQ(w.boxes.size(), 1u);
+    EXPECT_EQ(w.boxes[0], "11");
+
+    // Progress steps from the worker move the bar; the last one hides it.
+    notices.ProgressArmed(3);
+    EXPECT_EQ(w->Progress().Shown(), ProgressDlg::Display::Progress);
+    std::thread steps([&] {
+        for (int step = 1; step <= 3; ++step) notices.ProgressStep(step);
+    });
+    steps.join();
+    ASSERT_TRUE(Pump([&] { return w->Progress().Shown() == ProgressDlg::Display::None; }));
+    EXPECT_EQ(w->Progress().ProgressValue(), 3);
+
+    w->SelectTab(0);
+    EXPECT_FALSE(notices.SystemPageShown());
 }
 
 }  // namespace
