@@ -192,9 +192,10 @@ void ChannelEqPage::BandChanged(int band) {
     strips_->HighlightBand(band);
 }
 
-void ChannelEqPage::GraphPoint(int, int element) {
+void ChannelEqPage::GraphPoint(int kind, int element) {
+    // A report posted before a channel switch names the other curve's element.
     CKTVEQ* model = ShownModel();
-    if (!model) return;
+    if (!model || kind != channel_) return;
     if (element >= 0 && element < model->BandCount()) {
         if (!strips_->Shows(element)) {
             const int first = strips_->FirstBandShowing(element);
