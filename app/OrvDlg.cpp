@@ -35,6 +35,7 @@
 #include "link/usb/HidapiDevice.h"
 #include "pages/Mic_Dlg.h"
 #include "pages/MusicDlg.h"
+#include "pages/SysDlg.h"
 #include "presets/AllModesFile.h"
 
 namespace orv {
@@ -281,6 +282,8 @@ void OrvDlg::CreatePages() {
             pages_[p] = new MusicDlg(*this, tabs_);
         } else if (p == 2) {
             pages_[p] = new Mic_Dlg(*this, tabs_);
+        } else if (p == kPageCount - 1) {
+            pages_[p] = new SysDlg(*this, tabs_);
         } else {
             pages_[p] =
                 new PlaceholderPage(*this, kPageNames[p].chinese, kPageNames[p].english, tabs_);

@@ -18,6 +18,7 @@
 #include "controls/EnTabCtrl.h"
 #include "controls/FontStatic.h"
 #include "link/ImageLayout.h"
+#include "pages/SysDlg.h"
 #include "tests/app/MainWindowHarness.h"
 
 namespace orv {
@@ -79,11 +80,15 @@ TEST(OrvDlgTest, StartsOnTheSystemPageAndSelectingTheShownTabRefreshesNothing) {
     EXPECT_EQ(w->Tabs().GetCurSel(), OrvDlg::kSystemTab);
     EXPECT_FALSE(w->Page(OrvDlg::kSystemTab)->isHidden());
     EXPECT_TRUE(w->Page(0)->isHidden());
-    const int systemRefreshes = Refreshes(*w, OrvDlg::kSystemTab);
-    EXPECT_EQ(systemRefreshes, 1);
-
+    // The system page shows the image it was refreshed from; selecting its tab
+    // again reloads nothing.
+    auto* system = static_cast<SysDlg*>(w->Page(OrvDlg::kSystemTab));
+    const BitmapSlider* effectMax = system->Controls().Slider(SysDlg::kEffectMaxSlider);
+    const int shown = w.image.SystemBlock().Get(sys::kEffectMax);
+    EXPECT_EQ(effectMax->GetPos(), shown);
+    w.image.SystemBlock().Set(sys::kEffectMax, static_cast<std::uint8_t>(shown == 10 ? 20 : 10));
     w->SelectTab(OrvDlg::kSystemTab);
-    EXPECT_EQ(Refreshes(*w, OrvDlg::kSystemTab), systemRefreshes);
+    EXPECT_EQ(effectMax->GetPos(), shown);
 
     // The five output tabs share one page, refreshed for each of them.
     w->SelectTab(4);
