@@ -195,6 +195,18 @@ TEST_F(CliParameterFile, FilesThatCannotBeUsed) {
     EXPECT_EQ(ReadBytes(folder / "all.dat"), BaselineAllModes());
 }
 
+TEST(CliHelp, EveryCommandDocumentsItsUsageOptionsAndExitCodes) {
+    for (const char* command :
+         {"ports", "pull", "push", "names", "get", "set", "volume", "mute", "recall", "store"}) {
+        SCOPED_TRACE(command);
+        const auto r = RunCli({command, "--help"});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_THAT(r.out, ::testing::StartsWith(std::string("Usage: orv-cli ") + command));
+        EXPECT_THAT(r.out, HasSubstr("Exit codes:"));
+        EXPECT_THAT(RunCli({"--help"}).out, HasSubstr(std::string("\n  ") + command));
+    }
+}
+
 TEST(CliPorts, ListsTheCandidatesOneALine) {
     const auto r = RunCli({"ports"});
     EXPECT_EQ(r.exitCode, 0) << r.err;

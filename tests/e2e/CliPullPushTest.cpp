@@ -15,6 +15,7 @@
 #include "SimProgram.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
+#include "support/PtyPair.h"
 
 namespace orv {
 namespace {
@@ -38,6 +39,36 @@ std::vector<LoggedFrame> FramesWithCode(const std::vector<LoggedFrame>& frames, 
 std::size_t FilesIn(const std::filesystem::path& folder) {
     return std::size_t(std::distance(std::filesystem::directory_iterator(folder),
                                      std::filesystem::directory_iterator()));
+}
+
+// orv-cli with its standard error on a terminal; what the terminal showed.
+std::string RunCliOnTerminal(const std::vector<std::string>& args) {
+    orv::test::PtyPair terminal;
+    if (!terminal.Ok()) return {};
+    const std::string program = CliPath().string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int err = ::open(terminal.SlavePath().c_str(), O_RDWR | O_NOCTTY);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(err, 2);
+        std::vector<std::string> argStrings{program};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : argStrings) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        const Bytes got = terminal.Read(4096, std::chrono::milliseconds(20));
+        shown.append(got.begin(), got.end());
+    }
+    const Bytes rest = terminal.Read(4096, std::chrono::milliseconds(20));
+    return shown.append(rest.begin(), rest.end());
 }
 
 class CliPullPush : public ::testing::Test {
@@ -142,6 +173,22 @@ TEST_F(CliPullPush, PushOfAnAllModesFileWritesTheStoredModesAndTheSystemBlock) {
     EXPECT_EQ(dump, expected);
 }
 
+TEST_F(CliPullPush, ProgressIsABarOnATerminalAndPlainLinesElsewhere) {
+    WriteBytes(folder / "state.dat", PatternAllModes());
+    SimProgram sim({"--load", (folder / "state.dat").string()});
+    const std::string shown =
+        RunCliOnTerminal({"pull", "--port", sim.Path(), (folder / "a.dat").string()});
+    EXPECT_THAT(shown, HasSubstr("\rReading the processor [" + std::string(30, '#') + "] 24/24"));
+    EXPECT_THAT(shown, HasSubstr("\rReading all modes [" + std::string(30, '#') + "] 21/21"));
+    EXPECT_THAT(shown, HasSubstr("saved"));
+
+    const auto logged = RunCli({"pull", "--port", sim.Path(), (folder / "b.dia").string()});
+    EXPECT_EQ(logged.exitCode, 0);
+    EXPECT_EQ(logged.err.find('\r'), std::string::npos);
+    EXPECT_THAT(logged.err,
+                HasSubstr("Reading the processor: 24 frames\nReading the processor: done\n"));
+}
+
 TEST_F(CliPullPush, NoProcessorAnsweringExitsWith2AndWritesNothing) {
     SimProgram silent({"--fault", "no-reply"});
     struct Case {
@@ -190,6 +237,12 @@ TEST_F(CliPullPush, AProcessorBreakingOffMidReadLeavesTheOldFileIntact) {
         EXPECT_EQ(ReadBytes(folder / c.out), old);
     }
     EXPECT_EQ(FilesIn(folder.Path()), 3u);  // no temporary file left behind
+
+    // A push that breaks off is no success either.
+    SimProgram sim({"--load", (folder / "state.dat").string(), "--break-after", "30"});
+    const auto push = RunCli({"push", "--port", sim.Path(), (folder / "state.dat").string()});
+    EXPECT_EQ(push.exitCode, 1);
+    EXPECT_THAT(push.err, HasSubstr("before the processor acknowledged every frame"));
 }
 
 TEST_F(CliPullPush, FileMistakesAreFoundBeforeTheProcessorIsRead) {
