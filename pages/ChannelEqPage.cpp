@@ -5,6 +5,7 @@
 #include "controls/BitButton.h"
 #include "dsp/CKTVEQ.h"
 #include "eqview/CFStatic.h"
+#include "eqview/EqInterchangeMenu.h"
 #include "eqview/EQDlg.h"
 #include "link/Command.h"
 #include "link/CurveModels.h"
@@ -43,6 +44,10 @@ ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tab
         connect(strips_->Strip(i), &EQDlg::eqBandChanged, this,
                 [this](int band) { BandChanged(band); });
     }
+    // The graph's context menu imports and exports parametric EQ text; imported
+    // bands are written into the image, so the strips reload afterwards.
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](int) { Refresh(); });
     Controls().SetTrackbarPos(channels_.trackbarId, 0);
     Refresh();
 }

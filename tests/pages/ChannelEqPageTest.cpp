@@ -20,6 +20,7 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/CFStatic.h"
 #include "eqview/EQDlg.h"
+#include "eqview/EqInterchangeMenu.h"
 #include "link/ImageLayout.h"
 #include "pages/Mic_Dlg.h"
 #include "pages/MusicDlg.h"
@@ -285,6 +286,19 @@ TEST_P(ChannelEqPageTest, EnterCommitsATypedValue) {
     EXPECT_TRUE(page->hasFocus());
     EXPECT_EQ(host.Models().Model(kind.kindA)->GetHighPass()->GetFreqIndex(), edit->Value());
     EXPECT_NEAR(host.Models().Model(kind.kindA)->GetHighPass()->GetFreqHz(), 500, 15);
+}
+
+TEST_P(ChannelEqPageTest, AnEqTextImportedFromTheGraphMenuShowsInTheStrips) {
+    auto* menu = page->findChild<EqInterchangeMenu*>();
+    ASSERT_NE(menu, nullptr) << "the graph offers Import EQ / Export EQ";
+    menu->confirm = [](const QString&, const QString&) { return true; };
+    ASSERT_TRUE(menu->Import("Filter 1: ON PK Fc 1000 Hz Gain 6.0 dB Q 1.41\n"));
+    RunPosted();
+    const std::size_t at = kind.eq;  // band 1 of the shown channel
+    EXPECT_EQ(Block(false).Get(at + L::eqband::kGain), 150);
+    EXPECT_EQ(Block(false).Get(at + L::eqband::kType), 1);
+    EXPECT_EQ(page->Strips().Strip(0)->GainEdit()->Value(), 150);
+    EXPECT_EQ(page->Strips().Strip(0)->TypeList()->currentIndex(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, ChannelEqPageTest, ::testing::Values(0, 1),
