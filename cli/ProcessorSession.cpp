@@ -69,13 +69,25 @@ int ProcessorSession::Open() {
     }
     notices_.SetActivity("Reading the processor");
     if (!flow_->Connect()) return kExitNoDevice;
+    // A candidate that acknowledges the handshake without answering it keeps
+    // the link alive without ever starting the read-back; it is given up
+    // like a silent one, so a script never waits forever.
+    const auto answerTime = 4 * link_.pacing.usbReplyTimeout;
+    auto candidateOpened = std::chrono::steady_clock::now();
     for (;;) {
         if (!flow_->LinkOpen()) return ClosedCode();
         if (answered_ && LinkSettled(link_)) {
             if (!DrainStillOpen()) return ClosedCode();
             break;
         }
+        if (!answered_ && std::chrono::steady_clock::now() - candidateOpened > answerTime) {
+            flow_->LinkFailed(static_cast<int>(flow_->Kind()), true);
+            candidateOpened = std::chrono::steady_clock::now();
+            continue;
+        }
+        const std::size_t failures = failures_;
         Pump(kPumpWait);
+        if (failures_ != failures) candidateOpened = std::chrono::steady_clock::now();
     }
     notices_.Say("connected to " + Connection());
     return kExitOk;
@@ -128,6 +140,7 @@ bool ProcessorSession::DrainStillOpen() {
 
 void ProcessorSession::Handle(const PostedNotice& notice) {
     if (notice.message == WM_PROCESSOR_ANSWERED && flow_->LinkOpen()) answered_ = true;
+    if (notice.message == WM_LINK_FAILED) ++failures_;
     if (!flow_->HandleNotice(notice.message, notice.wParam, notice.lParam))
         seen_.push_back(notice.message);
 }

@@ -36,7 +36,9 @@ public:
     ProcessorSession(const ProcessorSession&) = delete;
     ProcessorSession& operator=(const ProcessorSession&) = delete;
 
-    // Connects and waits until the read-back is complete. kExitOk;
+    // Connects and waits until the read-back is complete; a candidate that
+    // does not answer the handshake in time is given up like a silent one.
+    // kExitOk;
     // kExitNoDevice when no candidate answered; kExitFailure when the link
     // broke after the processor answered; kExitUsage for a bad
     // ORV_PACING_SCALE.
@@ -80,7 +82,8 @@ private:
     CommandPresetLink presets_;
     std::string pacingError_;
     bool answered_ = false;
-    std::vector<int> seen_;  // notices posted since the session opened
+    std::size_t failures_ = 0;  // WM_LINK_FAILED notices handled
+    std::vector<int> seen_;     // notices posted since the session opened
 };
 
 }  // namespace orv::cli
