@@ -5,15 +5,18 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "app/AboutDlg.h"
@@ -37,6 +40,7 @@
 #include "pages/MusicDlg.h"
 #include "pages/SysDlg.h"
 #include "presets/AllModesFile.h"
+#include "presets/ModeFile.h"
 
 namespace orv {
 
@@ -583,24 +587,99 @@ void OrvDlg::ShowMessageBox(const std::string& text, const std::string& caption)
         options_.messageBox(t, c);
         return;
     }
-    QMessageBox::information(this, c, t, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, c, t, QMessageBox::NoButton, this);
+    box.addButton(Text("确定", "OK"), QMessageBox::AcceptRole);
+    box.exec();
 }
 
 // ---- Preset files ------------------------------------------------------------
 
+namespace {
+
+std::filesystem::path ToPath(const QString& chosen) {
+    return std::filesystem::path(QFile::encodeName(chosen).toStdString());
+}
+
+}  // namespace
+
+QString OrvDlg::ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes) {
+    const bool save = kind == PresetFileDialog::Kind::Save;
+    PresetFileDialog::Request request;
+    request.kind = kind;
+    request.uiChinese = uiChinese_;
+    if (allModes) {
+        request.title = save ? Text("导出所有模式", "Export All Modes")
+                             : Text("导入所有模式", "Import All Modes");
+        request.startName = options_.presetFolders.AllModesFileStart();
+        request.filter = Text("所有模式文件 (*.dat)", "All-modes files (*.dat)");
+        request.extension =
+            QString::fromUtf8(AllModesFile::kExtension.data(),
+                              static_cast<qsizetype>(AllModesFile::kExtension.size()));
+    } else {
+        request.title = save ? Text("导出模式文件", "Export Mode File")
+                             : Text("导入模式文件", "Import Mode File");
+        request.startName = options_.presetFolders.ModeFileStart();
+        request.filter = Text("模式文件 (*.dia)", "Mode files (*.dia)");
+        request.extension = QString::fromUtf8(ModeFile::kExtension.data(),
+                                              static_cast<qsizetype>(ModeFile::kExtension.size()));
+    }
+    if (options_.fileDialog) return options_.fileDialog(request);
+    return PresetFileDialog::Run(this, request);
+}
+
+bool OrvDlg::PresetDone(PresetError error) {
+    if (error == PresetError::None) return true;
+    const PresetMessage message = MessageFor(error);
+    if (!message.Empty())
+        ShowMessageBox(std::string(message.In(uiChinese_)), windowTitle().toStdString());
+    return false;
+}
+
 bool OrvDlg::SaveModeFile() {
-    return false;
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Save, false);
+    if (chosen.isEmpty()) return false;
+    return PresetDone(ModeFile::Save(image_, ToPath(chosen)));
 }
+
 bool OrvDlg::LoadModeFile() {
-    return false;
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, false);
+    if (chosen.isEmpty()) return false;
+    // With the link open the load queues the write of the whole mode.
+    if (!PresetDone(ModeFile::Load(image_, ToPath(chosen), *presetLink_))) return false;
+    RefreshShownPage();
+    if (LinkOpen()) UpdateStatus(true);
+    return true;
 }
+
 bool OrvDlg::SaveAllModesFile() {
-    return false;
+    // Without a complete set of stored modes the file would hold nothing the
+    // processor ever had.
+    if (!AllModesFile::IsValid(image_)) return false;
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Save, true);
+    if (chosen.isEmpty()) return false;
+    return PresetDone(AllModesFile::Save(image_, ToPath(chosen)));
 }
+
 bool OrvDlg::LoadAllModesFile() {
-    return false;
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, true);
+    if (chosen.isEmpty()) return false;
+    // With the link open the load queues the writes of all stored modes and
+    // the system block and arms the progress count.
+    if (!PresetDone(AllModesFile::Load(image_, ToPath(chosen), *presetLink_))) return false;
+    RefreshShownPage();
+    UpdateStatus(true);
+    return true;
 }
+
 bool OrvDlg::ExportAllModes() {
+    switch (AllModesFile::StartExport(image_, *presetLink_)) {
+        case AllModesFile::ExportStart::ReadingModes:
+            return true;
+        case AllModesFile::ExportStart::SaveNow:
+            return SaveAllModesFile();
+        case AllModesFile::ExportStart::Nothing:
+            break;
+    }
     return false;
 }
 

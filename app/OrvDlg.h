@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PresetFileDialog.h"
 #include "app/PresetFolders.h"
 #include "link/Command.h"
 #include "link/ConnectFlow.h"
@@ -34,6 +35,7 @@
 #include "pages/PageHost.h"
 #include "pages/TabPage.h"
 #include "presets/CommandPresetLink.h"
+#include "presets/PresetError.h"
 
 class QComboBox;
 class QScrollBar;
@@ -83,6 +85,9 @@ public:
         std::optional<Pacing> pacing;
         // Where the preset-file dialogs start.
         PresetFolders presetFolders;
+        // Answers the preset-file dialogs with the chosen path (empty: cancelled);
+        // unset: the standard file dialogs (PresetFileDialog::Run).
+        std::function<QString(const PresetFileDialog::Request&)> fileDialog;
     };
 
     OrvDlg(ParameterImage& image, CurveModels& models, Options options, QWidget* parent = nullptr);
@@ -103,8 +108,12 @@ public:
     void ClampEffectVolume() override;
     void ClampMicVolume() override;
     void ClampMusicVolume() override;
-    // The preset-file operations are members of the main window; they come
-    // with the file dialogs.
+    // The preset files: a file dialog, then the file operation on the image.
+    // Loads go to the processor when the link is open; a failure is shown in
+    // a message box. ExportAllModes reads all stored modes from the processor
+    // first (the save follows WM_ALL_MODES_RECEIVED); off-line it saves the
+    // modes already in the image, and does nothing when there are none.
+    // SaveAllModesFile saves only an image that holds all modes.
     bool SaveModeFile() override;
     bool LoadModeFile() override;
     bool SaveAllModesFile() override;
@@ -199,6 +208,10 @@ private:
     void MasterMuteClicked(int channel);
     void ClampVolume(int channel);
     void ShowMessageBox(const std::string& text, const std::string& caption);
+    // The dialog for a mode file (.dia) or an all-modes file (.dat).
+    QString ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes);
+    // True for PresetError::None; otherwise shows the error's message, if any.
+    bool PresetDone(PresetError error);
     int PageIndexOfTab(int tab) const;
     TabPage* SystemPage() const { return pages_[kPageCount - 1]; }
     QString Text(const char* chinese, const char* english) const;
