@@ -4,6 +4,8 @@
 // window. The system lists no serial ports and there is no USB bridge, so the
 // only candidates are the extra ports a test names (pseudo-terminals); message
 // boxes are recorded instead of shown, and the link runs ten times faster.
+// The preset-file dialogs are recorded and answered by `fileAnswer` (unset:
+// cancelled), so no test waits on a modal dialog.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,6 +55,7 @@ public:
         std::uint32_t systemLocale = 0;
         QSize screen{1600, 900};
         int pacingScale = 10;
+        PresetFolders presetFolders;
     };
 
     MainWindowHarness() : MainWindowHarness(Setup{}) {}
@@ -74,6 +77,11 @@ public:
         options.connectAtStart = setup.connectAtStart;
         options.pacing = Pacing{}.Scaled(setup.pacingScale);
         options.messageBox = [this](const QString& text, const QString&) { boxes.push_back(text); };
+        options.presetFolders = setup.presetFolders;
+        options.fileDialog = [this](const PresetFileDialog::Request& request) {
+            dialogs.push_back(request);
+            return fileAnswer ? fileAnswer(request) : QString();
+        };
         window = std::make_unique<OrvDlg>(image, *models, std::move(options));
     }
     ~MainWindowHarness() {
@@ -88,6 +96,8 @@ public:
     FakeHidDevice usbDevice;
     std::unique_ptr<CurveModels> models;
     std::vector<QString> boxes;
+    std::vector<PresetFileDialog::Request> dialogs;
+    std::function<QString(const PresetFileDialog::Request&)> fileAnswer;
     std::unique_ptr<OrvDlg> window;
 };
 
