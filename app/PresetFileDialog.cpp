@@ -1,11 +1,16 @@
 #include "app/PresetFileDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <memory>
 
 #include "presets/PresetPath.h"
 
@@ -19,6 +24,8 @@ QString PresetFileDialog::StartFolder(const QString& startName) {
 }
 
 namespace {
+
+constexpr QSize kInitialSize{760, 440};
 
 // The name a save really writes: the chosen one with the extension appended
 // unless its file name carries it already.
@@ -50,6 +57,17 @@ bool ConfirmReplace(QWidget* parent, const PresetFileDialog::Request& request,
 
 QString PresetFileDialog::Run(QWidget* parent, const Request& request) {
     const bool save = request.kind == Kind::Save;
+    // The dialog's own labels and buttons in Chinese too, where the toolkit's
+    // translations are installed; the translator leaves with the dialog.
+    std::unique_ptr<QTranslator> chinese;
+    if (request.uiChinese) {
+        chinese = std::make_unique<QTranslator>();
+        if (chinese->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(chinese.get());
+        else
+            chinese.reset();
+    }
     QFileDialog dialog(parent, request.title, StartFolder(request.startName), request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -57,6 +75,8 @@ QString PresetFileDialog::Run(QWidget* parent, const Request& request) {
     // replace question, so that question asks about the file really written.
     if (save && request.extension.startsWith(QLatin1Char('.')))
         dialog.setDefaultSuffix(request.extension.mid(1));
+    // Room for the size and date columns beside names of a usual length.
+    dialog.resize(dialog.sizeHint().expandedTo(kInitialSize));
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty()) return QString();
