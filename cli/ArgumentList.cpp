@@ -29,24 +29,24 @@ std::optional<ArgumentList> ArgumentList::Parse(const std::vector<std::string>& 
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        auto spec = std::find_if(options.begin(), options.end(),
+        auto option = std::find_if(options.begin(), options.end(),
                                  [&](const OptionSpec& o) { return o.name == name; });
-        if (spec == options.end()) {
+        if (option == options.end()) {
             error = "unknown option '--" + name + "'";
             return std::nullopt;
         }
-        if (spec->takesValue && !value) {
+        if (option->takesValue && !value) {
             if (i + 1 >= args.size()) {
                 error = "option '--" + name + "' needs a value";
                 return std::nullopt;
             }
             value = args[++i];
         }
-        if (!spec->takesValue && value) {
+        if (!option->takesValue && value) {
             error = "option '--" + name + "' takes no value";
             return std::nullopt;
         }
-        if (!spec->repeatable && list.Has(name)) {
+        if (!option->repeatable && list.Has(name)) {
             error = "option '--" + name + "' given twice";
             return std::nullopt;
         }
