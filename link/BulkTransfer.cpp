@@ -170,4 +170,12 @@ void ArmProgress(Command& link) {
     link.notices->ProgressArmed(static_cast<int>(count));
 }
 
+void QueueReadEverything(Command& link, SendCommandHost& host) {
+    std::lock_guard lock(link.linkLock);
+    BuildBulk(link, CmdReadName, 0);
+    SendCommand(link, CmdReadSystem, 0, host);
+    SendCommand(link, CmdReadMode, 0, host);
+    ArmProgress(link);
+}
+
 }  // namespace orv

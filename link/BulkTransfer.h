@@ -30,4 +30,10 @@ bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandHost
 // the progress window how many there are.
 void ArmProgress(Command& link);
 
+// The read-back once the processor has answered the handshake: the names of
+// all modes, the system block and the current mode are queued (through
+// SendCommand) and the queue numbered for the progress display (24 packets
+// from an empty queue). Takes linkLock.
+void QueueReadEverything(Command& link, SendCommandHost& host);
+
 }  // namespace orv

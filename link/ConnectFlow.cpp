@@ -152,11 +152,7 @@ void ConnectFlow::ShowUnableToOpen() {
 void ConnectFlow::ReadEverything() {
     if (!link_.state.linkOpen) return;
     deviceSearch_ = false;
-    std::lock_guard lock(link_.linkLock);
-    BuildBulk(link_, CmdReadName, 0);
-    SendCommand(link_, CmdReadSystem, 0, host_);
-    SendCommand(link_, CmdReadMode, 0, host_);
-    ArmProgress(link_);
+    QueueReadEverything(link_, host_);
 }
 
 bool ConnectFlow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam) {
