@@ -18,8 +18,9 @@
 #include "link/BulkTransfer.h"
 #include "link/CommandCode.h"
 #include "link/serial/SerialPort.h"
+#include "tests/support/LinkCandidate.h"
 #include "tests/support/ProcessorLine.h"
-#include "tests/support/WaitableNotices.h"
+#include "tests/support/RecordingNotices.h"
 
 namespace orv {
 namespace {
@@ -36,37 +37,28 @@ double Ms(Clock::duration d) {
 
 // Queues the read-back the moment the processor answers, as the main window
 // does, and notes when it starts and ends.
-class ReadBackNotices : public test::WaitableNotices {
+class ReadBackNotices : public test::RecordingNotices {
 public:
     explicit ReadBackNotices(Command*& link) : link_(link) {}
     void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override {
         if (message == WM_PROCESSOR_ANSWERED) {
             answered = Clock::now();
-            BuildBulk(*link_, CmdReadName, 0);
-            BuildBulk(*link_, CmdReadSystem, 0);
-            BuildBulk(*link_, CmdReadMode, 0);
-            ArmProgress(*link_);
+            QueueReadEverything(*link_, host_);
         }
         if (message == WM_REFRESH_ALL) refreshed = Clock::now();
-        test::WaitableNotices::Post(message, wParam, lParam);
+        test::RecordingNotices::Post(message, wParam, lParam);
     }
     Clock::time_point answered, refreshed;
 
 private:
     Command*& link_;
+    SendCommandHost host_;
 };
 
 struct SerialSession {
     SerialSession() : notices(linkPtr), link(image, notices), port(link) {
         linkPtr = &link;
-        ok = line.Ok() &&
-             port.Open(&notices, line.Path(), SerialPort::kBaud, 'N', 8, 0,
-                       SerialPort::kEventCts | SerialPort::kEventRxChar, SerialPort::kBufferSize);
-        link.state.linkKind = LinkKind::Serial;
-        link.state.linkOpen = true;
-        image.SyncAfterLoad(true);
-        BuildBulk(link, CmdHandshake, 0);
-        ok = ok && port.StartWorker();
+        ok = line.Ok() && test::StartSerialCandidate(port, link, line.Path());
     }
     ~SerialSession() { port.Close(); }
 

@@ -23,6 +23,7 @@
 #include "link/usb/UsbPort.h"
 #include "sim/FakeHidDevice.h"
 #include "sim/VirtualProcessor.h"
+#include "tests/support/LinkCandidate.h"
 
 namespace orv {
 namespace {
@@ -91,26 +92,14 @@ public:
     // Connects and runs the read-back; returns the time from the handshake
     // answer to the end of the read-back.
     Clock::duration Connect() {
-        port.Open(FakeHidDevice::kDefaultPath);
-        {
-            std::lock_guard lock(link.linkLock);
-            link.state.linkKind = LinkKind::Usb;
-            link.state.linkOpen = true;
-            link.queue.Clear();
-            image.SyncAfterLoad(true);
-            BuildBulk(link, CmdHandshake, 0);
-        }
-        port.StartWorker();
+        if (!test::StartUsbCandidate(port, link, FakeHidDevice::kDefaultPath))
+            return Clock::duration::zero();
         Clock::time_point answered{};
         TimedNotices::Notice n{};
         while (notices.Take(n, 10s)) {
             if (n.message == WM_PROCESSOR_ANSWERED) {
                 answered = n.at;
-                std::lock_guard lock(link.linkLock);
-                BuildBulk(link, CmdReadName, 0);
-                SendCommand(link, CmdReadSystem, 0, host);
-                SendCommand(link, CmdReadMode, 0, host);
-                ArmProgress(link);
+                QueueReadEverything(link, host);
             }
             if (n.message == WM_REFRESH_ALL) return n.at - answered;
             if (n.message == WM_LINK_FAILED) break;

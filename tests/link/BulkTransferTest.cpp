@@ -11,6 +11,7 @@ namespace {
 
 using namespace layout;
 using Bytes = std::vector<std::uint8_t>;
+using test::RecordingNotices;
 
 class RecordingHost : public SendCommandHost {
 public:
@@ -169,14 +170,14 @@ TEST_F(BulkTest, PasswordChangesSendOldAndNewAndKeepTheNew) {
 TEST_F(BulkTest, SendCommandOnAnOpenLink) {
     EXPECT_TRUE(SendCommand(link, CmdRecallMode, 5, host));
     EXPECT_EQ(image.SystemBlock().Get(sys::kLastMode), 5);
-    EXPECT_EQ(notices.busy, 1);  // a recall keeps the link busy
+    EXPECT_EQ(notices.Busy(), 1);  // a recall keeps the link busy
     Drain();
 
     link.state.bulkBusy = false;
     EXPECT_TRUE(SendCommand(link, CmdStoreMode, 0, host));
     EXPECT_EQ(image.SystemBlock().Get(sys::kLastMode), 5);
     EXPECT_EQ(host.refreshes, 0);
-    EXPECT_EQ(notices.busy, 1);
+    EXPECT_EQ(notices.Busy(), 1);
     EXPECT_TRUE(SendCommand(link, CmdStoreMode, 9, host));
     EXPECT_EQ(image.SystemBlock().Get(sys::kLastMode), 9);
     EXPECT_EQ(host.refreshes, 1);
@@ -184,18 +185,15 @@ TEST_F(BulkTest, SendCommandOnAnOpenLink) {
 
     link.state.bulkBusy = false;
     EXPECT_TRUE(SendCommand(link, CmdReadMode, 1, host));
-    EXPECT_EQ(notices.armed, std::vector<int>{21});
+    EXPECT_EQ(notices.Armed(), std::vector<int>{21});
     const auto reads = Drain();
     for (std::size_t i = 0; i < reads.size(); ++i) EXPECT_EQ(reads[i].progressStep, i + 1);
     EXPECT_FALSE(SendCommand(link, CmdLink, 0, host));
 }
 
 TEST_F(BulkTest, ReadEverythingIsNumberedTwentyFourSteps) {
-    BuildBulk(link, CmdReadName, 0);
-    SendCommand(link, CmdReadSystem, 0, host);
-    SendCommand(link, CmdReadMode, 0, host);
-    ArmProgress(link);
-    EXPECT_EQ(notices.armed, std::vector<int>{24});
+    QueueReadEverything(link, host);
+    EXPECT_EQ(notices.Armed(), std::vector<int>{24});
     const auto packets = Drain();
     ASSERT_EQ(packets.size(), 24u);
     EXPECT_EQ(packets[21].Code(), CmdReadName);

@@ -16,7 +16,7 @@
 #include "sim/FakeHidDevice.h"
 #include "support/ProcessorLine.h"
 #include "support/PtyPair.h"
-#include "support/WaitableNotices.h"
+#include "support/RecordingNotices.h"
 
 namespace orv {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 using std::chrono::milliseconds;
 using test::CountCode;
 using test::ProcessorLine;
-using test::WaitableNotices;
+using test::RecordingNotices;
 
 constexpr milliseconds kPatience{8000};
 
@@ -72,7 +72,7 @@ protected:
     }
 
     ParameterImage image;
-    WaitableNotices notices;
+    RecordingNotices notices;
     Command link{image, notices};
     FakeHidDevice usbDevice;
     RecordingHost host;

@@ -15,6 +15,7 @@ namespace {
 
 using namespace layout;
 using Bytes = std::vector<std::uint8_t>;
+using test::RecordingNotices;
 using Notice = RecordingNotices::Notice;
 
 class RebuildCounter : public CurveModelHook {
@@ -79,44 +80,44 @@ TEST_F(DataReplyTest, LevelRepliesAreStoredAndForwardedOnlyWhenArmedOnTheSystemP
     // Another tab shown: stored, nothing posted, still armed.
     ASSERT_TRUE(Exchange(CmdPollA, 1, levelA));
     EXPECT_EQ(Area(image.LevelReply(), 0, 12), a);
-    EXPECT_TRUE(notices.posts.empty());
+    EXPECT_TRUE(notices.Posted().empty());
     EXPECT_TRUE(image.levelArmed);
 
     notices.systemPageShown = true;
     ASSERT_TRUE(Exchange(CmdPollB, 1, levelB));
     EXPECT_EQ(Area(image.LevelReply(), 12, 12), b);
-    EXPECT_EQ(notices.posts, (std::vector<Notice>{{WM_LEVELS_RECEIVED, 24, 0}}));
+    EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_LEVELS_RECEIVED, 24, 0}}));
     EXPECT_FALSE(image.levelArmed);
 
     // Not re-armed yet: stored, not posted.
     const Bytes c = Pattern(12, 90);
     ASSERT_TRUE(Exchange(CmdPollA, 1, Reply(CmdPollA, c[0], Bytes(c.begin() + 1, c.end()))));
     EXPECT_EQ(Area(image.LevelReply(), 0, 12), c);
-    EXPECT_EQ(notices.posts.size(), 1u);
+    EXPECT_EQ(notices.Posted().size(), 1u);
 
     image.levelArmed = true;
     ASSERT_TRUE(Exchange(CmdPollA, 1, levelA));
-    EXPECT_EQ(notices.posts.back(), (Notice{WM_LEVELS_RECEIVED, 12, 0}));
+    EXPECT_EQ(notices.Posted().back(), (Notice{WM_LEVELS_RECEIVED, 12, 0}));
 
     // Without a main window the flag is spent but nothing is posted.
     image.levelArmed = true;
     notices.hasMainWindow = false;
     ASSERT_TRUE(Exchange(CmdPollA, 1, levelA));
     EXPECT_FALSE(image.levelArmed);
-    EXPECT_EQ(notices.posts.size(), 2u);
+    EXPECT_EQ(notices.Posted().size(), 2u);
 }
 
 TEST_F(DataReplyTest, HandshakeAnswer) {
     ASSERT_TRUE(Exchange(CmdHandshake, 0, Reply(CmdHandshake, 0, {0x5A})));
     EXPECT_EQ(link.state.deviceStatus, 0x5A);
-    EXPECT_EQ(notices.posts, (std::vector<Notice>{{WM_PROCESSOR_ANSWERED, 0, 0}}));
+    EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_PROCESSOR_ANSWERED, 0, 0}}));
 }
 
 // With L = 3 the answer to the handshake is its acknowledgement: no read-back.
 TEST_F(DataReplyTest, HandshakeWithLengthThreeIsAPlainAcknowledgement) {
     ASSERT_TRUE(Exchange(CmdHandshake, 0, Reply(CmdHandshake, 0, {})));
     EXPECT_EQ(link.state.deviceStatus, 0);
-    EXPECT_TRUE(notices.posts.empty());
+    EXPECT_TRUE(notices.Posted().empty());
     ExpectNothingToSend();
 }
 
@@ -140,8 +141,8 @@ TEST_F(DataReplyTest, ARepliedIndexPastTheStoredModesIsIgnored) {
     ASSERT_TRUE(Exchange(CmdReadMode, 21, Reply(CmdReadMode, 22, Pattern(2712, 1))));
     ASSERT_TRUE(Exchange(CmdReadMode, 21, Reply(CmdReadMode, 200, Pattern(2712, 1))));
     EXPECT_EQ(Area(image.AllModes(), 0, kAllModesSize), before);
-    EXPECT_TRUE(notices.posts.empty());
-    EXPECT_TRUE(notices.messages.empty());
+    EXPECT_TRUE(notices.Posted().empty());
+    EXPECT_TRUE(notices.Messages().empty());
 }
 
 TEST_F(DataReplyTest, SystemBlockReplacesBothCopiesAndThePasswordEntry) {
@@ -157,14 +158,14 @@ TEST_F(DataReplyTest, SystemBlockReplacesBothCopiesAndThePasswordEntry) {
     EXPECT_EQ(Bytes(entry.begin() + 14, entry.begin() + 18), Bytes(4, ' '));
     EXPECT_EQ(Bytes(entry.begin() + 18, entry.begin() + 20), (Bytes{'y', 'y'}));
     EXPECT_EQ(entry[20], 0);
-    EXPECT_EQ(notices.posts, (std::vector<Notice>{{WM_SYSTEM_RECEIVED, 0, 0}}));
+    EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_SYSTEM_RECEIVED, 0, 0}}));
     ExpectNothingToSend();  // what arrived is not sent back
 }
 
 TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSend) {
     for (std::uint8_t code : {CmdReadMode, CmdRecallMode}) {
         SCOPED_TRACE(int(code));
-        notices.posts.clear();
+        notices.ClearPosted();
         hook.all = 0;
         const Bytes block = Pattern(mode::kSize, code);
         link.state.bulkBusy = code == CmdRecallMode;
@@ -175,28 +176,28 @@ TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSe
         EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), block);
         EXPECT_EQ(Area(image.SentMode(), 0, mode::kSize), block);
         EXPECT_EQ(hook.all, 1);
-        EXPECT_EQ(notices.posts, (std::vector<Notice>{{WM_REFRESH_ALL, 0, 0}}));
+        EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_REFRESH_ALL, 0, 0}}));
         EXPECT_FALSE(link.state.bulkBusy);
         // The stored output scene may be anything; only the effective set counts.
         ExpectNothingToSend();
     }
     notices.hasMainWindow = false;
-    notices.posts.clear();
+    notices.ClearPosted();
     ASSERT_TRUE(Exchange(CmdReadMode, 0, Reply(CmdReadMode, 0, Pattern(mode::kSize, 9))));
-    EXPECT_TRUE(notices.posts.empty());
+    EXPECT_TRUE(notices.Posted().empty());
 }
 
 TEST_F(DataReplyTest, StoredModeMismatchShowsElevenAndKeepsTheRequestedNumber) {
     const Bytes block = Pattern(mode::kSize, 7);
     ASSERT_TRUE(Exchange(CmdReadMode, 4, Reply(CmdReadMode, 9, block)));
-    EXPECT_EQ(notices.messages, std::vector<std::string>{"11"});
+    EXPECT_EQ(notices.Messages(), std::vector<std::string>{"11"});
     EXPECT_EQ(Area(image.StoredMode(4), 0, mode::kSize), block);
     EXPECT_EQ(Area(image.StoredMode(9), 0, mode::kSize), Bytes(mode::kSize, 0));
 
     ASSERT_TRUE(Exchange(CmdReadMode, 5, Reply(CmdReadMode, 5, block)));
-    EXPECT_EQ(notices.messages.size(), 1u);
+    EXPECT_EQ(notices.Messages().size(), 1u);
     EXPECT_EQ(Area(image.StoredMode(5), 0, mode::kSize), block);
-    EXPECT_TRUE(notices.posts.empty());
+    EXPECT_TRUE(notices.Posted().empty());
     EXPECT_EQ(Area(image.CurrentMode(), 0, 20), Bytes(20, 0));  // the current mode is untouched
 }
 
@@ -249,8 +250,8 @@ TEST_F(DataReplyTest, RepliesOfTheWrongLengthAreNotApplied) {
     EXPECT_EQ(Area(image.AllModes(), 0, kAllModesSize), allBefore);
     EXPECT_EQ(Area(image.SystemBlock(), 0, sys::kSize), sysBefore);
     EXPECT_EQ(Area(image.LevelReply(), 0, kLevelReplySize), levelsBefore);
-    EXPECT_TRUE(notices.posts.empty());
-    EXPECT_TRUE(notices.messages.empty());
+    EXPECT_TRUE(notices.Posted().empty());
+    EXPECT_TRUE(notices.Messages().empty());
     EXPECT_EQ(hook.all, 0);
 }
 
@@ -259,7 +260,7 @@ TEST_F(DataReplyTest, UnknownCodesAreAcceptedAndIgnored) {
     for (std::uint8_t code : {0, 3, 99, 131, 134, 200, 255})
         EXPECT_TRUE(Exchange(CmdOutputScene, 1, Reply(code, 1, Pattern(40, code)))) << int(code);
     EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), before);
-    EXPECT_TRUE(notices.posts.empty());
+    EXPECT_TRUE(notices.Posted().empty());
 }
 
 }  // namespace

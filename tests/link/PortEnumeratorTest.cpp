@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "link/serial/PortEnumerator.h"
+#include "support/RecordingNotices.h"
 
 namespace orv {
 namespace {
 
 using Listed = PortEnumerator::ListedPort;
-
-class RecordingNotices : public NullNotices {
-public:
-    void ShowMessage(const std::string& text, const std::string&) override {
-        messages.push_back(text);
-    }
-    std::vector<std::string> messages;
-};
+using test::RecordingNotices;
 
 PortEnumerator Listing(std::vector<Listed> ports) {
     return PortEnumerator([ports](std::vector<Listed>& out, std::string&) {
@@ -67,8 +61,8 @@ TEST(PortEnumerator, AFailedListingGivesNoSystemPortsAndAMessage) {
     EXPECT_FALSE(enumerator.EnumerateSerialPorts(list, {"/dev/pts/3"}, &notices));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].portName, "/dev/pts/3");
-    ASSERT_EQ(notices.messages.size(), 1u);
-    EXPECT_EQ(notices.messages[0], "sp_list_ports failed. (err=5)");
+    ASSERT_EQ(notices.Messages().size(), 1u);
+    EXPECT_EQ(notices.Messages()[0], "sp_list_ports failed. (err=5)");
 }
 
 TEST(PortEnumerator, TheSystemListingRuns) {
@@ -76,7 +70,7 @@ TEST(PortEnumerator, TheSystemListingRuns) {
     RecordingNotices notices;
     std::vector<SerialPortRecord> list;
     EXPECT_TRUE(enumerator.EnumerateSerialPorts(list, {}, &notices));
-    EXPECT_TRUE(notices.messages.empty());
+    EXPECT_TRUE(notices.Messages().empty());
     for (const SerialPortRecord& r : list) {
         EXPECT_FALSE(r.portName.empty());
         EXPECT_FALSE(r.friendlyName.empty());

@@ -13,8 +13,9 @@
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
 #include "link/serial/SerialPort.h"
+#include "support/LinkCandidate.h"
 #include "support/ProcessorLine.h"
-#include "support/WaitableNotices.h"
+#include "support/RecordingNotices.h"
 
 namespace orv {
 namespace {
@@ -23,7 +24,8 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 using test::CountCode;
 using test::ProcessorLine;
-using test::WaitableNotices;
+using test::RecordingNotices;
+using test::StartSerialCandidate;
 
 class SerialPortTest : public ::testing::Test {
 protected:
@@ -33,24 +35,10 @@ protected:
     void Connect(ProcessorLine& line, int scale = 10) {
         ASSERT_TRUE(line.Ok());
         link.pacing = Pacing{}.Scaled(scale);
-        ASSERT_TRUE(port.Open(&notices, line.Path(), SerialPort::kBaud, 'N', 8, 0,
-                              SerialPort::kEventCts | SerialPort::kEventRxChar,
-                              SerialPort::kBufferSize));
-        link.state.linkKind = LinkKind::Serial;
-        link.state.linkOpen = true;
-        link.queue.Clear();
-        image.SyncAfterLoad(true);
-        BuildBulk(link, CmdHandshake, 0);
-        ASSERT_TRUE(port.StartWorker());
+        ASSERT_TRUE(StartSerialCandidate(port, link, line.Path()));
     }
     // What the main window does when the processor has answered.
-    void ReadEverything() {
-        std::lock_guard lock(link.linkLock);
-        BuildBulk(link, CmdReadName, 0);
-        BuildBulk(link, CmdReadSystem, 0);
-        BuildBulk(link, CmdReadMode, 0);
-        ArmProgress(link);
-    }
+    void ReadEverything() { QueueReadEverything(link, host); }
     bool WaitWorkerEnd(milliseconds timeout) {
         const auto deadline = Clock::now() + timeout;
         while (port.WorkerAlive() && Clock::now() < deadline)
@@ -59,7 +47,8 @@ protected:
     }
 
     ParameterImage image;
-    WaitableNotices notices;
+    RecordingNotices notices;
+    SendCommandHost host;
     Command link{image, notices};
     std::unique_ptr<ProcessorLine> line;  // outlives nothing of the port's
     SerialPort port{link};
@@ -173,7 +162,7 @@ TEST_F(SerialPortTest, UnansweredHandshakeIsWrittenThreeTimesThenTheProbeFails) 
     };
     for (auto [fault, what] : faults) {
         SCOPED_TRACE(what);
-        WaitableNotices seen;
+        RecordingNotices seen;
         ParameterImage img;
         Command cmd(img, seen);
         SerialPort serial(cmd);

@@ -21,7 +21,8 @@
 #include "link/usb/UsbPort.h"
 #include "sim/FakeHidDevice.h"
 #include "sim/VirtualProcessor.h"
-#include "support/PostedNotices.h"
+#include "support/LinkCandidate.h"
+#include "support/RecordingNotices.h"
 
 namespace orv {
 
@@ -50,16 +51,7 @@ public:
     // open, drop what an earlier link left in the queue, queue the handshake and
     // start the worker.
     bool Connect(const std::string& path = FakeHidDevice::kDefaultPath) {
-        if (!port.Open(path)) return false;
-        {
-            std::lock_guard lock(link.linkLock);
-            link.state.linkKind = LinkKind::Usb;
-            link.state.linkOpen = true;
-            link.queue.Clear();
-            image.SyncAfterLoad(true);
-            BuildBulk(link, CmdHandshake, 0);
-        }
-        return port.StartWorker();
+        return test::StartUsbCandidate(port, link, path);
     }
 
     // Connects and waits until the read-back has made the current mode the
@@ -102,24 +94,19 @@ public:
     }
 
     ParameterImage image;
-    PostedNotices notices;
+    test::RecordingNotices notices;
     Command link{image, notices};
     VirtualProcessor processor;
     FakeHidDevice device;
     SendCommandHost host;
     int failures = 0;
-    PostedNotices::Notice failure;
+    test::RecordingNotices::Notice failure;
     UsbPort port{link, device};  // last: it goes first, stopping the worker
 
 private:
-    void Handle(const PostedNotices::Notice& notice) {
+    void Handle(const test::RecordingNotices::Notice& notice) {
         if (notice.message == WM_PROCESSOR_ANSWERED) {
-            // ReadEverything: names, system block, current mode, counted.
-            std::lock_guard lock(link.linkLock);
-            BuildBulk(link, CmdReadName, 0);
-            SendCommand(link, CmdReadSystem, 0, host);
-            SendCommand(link, CmdReadMode, 0, host);
-            ArmProgress(link);
+            QueueReadEverything(link, host);
         } else if (notice.message == WM_LINK_FAILED) {
             ++failures;
             failure = notice;

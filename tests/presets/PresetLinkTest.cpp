@@ -11,17 +11,13 @@
 #include "presets/CommandPresetLink.h"
 #include "presets/ModeFile.h"
 #include "sim/VirtualProcessor.h"
+#include "support/RecordingNotices.h"
 
 namespace orv {
 namespace {
 
 using namespace orv::testing;
-
-class CountingNotices : public NullNotices {
-public:
-    void ProgressArmed(int steps) override { armed.push_back(steps); }
-    std::vector<int> armed;
-};
+using orv::test::RecordingNotices;
 
 class CountingHost : public SendCommandHost {
 public:
@@ -52,7 +48,7 @@ struct OpenLink {
     }
 
     ParameterImage image;
-    CountingNotices notices;
+    RecordingNotices notices;
     CountingHost host;
     Command link;
     CommandPresetLink presetLink;
@@ -94,7 +90,7 @@ TEST(PresetLink, AllModesLoadQueuesTwentyOneModesAndTheSystemCountedByTheProgres
     OpenLink open;
     VirtualProcessor processor;
     ASSERT_EQ(AllModesFile::LoadBytes(open.image, file, open.presetLink), PresetError::None);
-    ASSERT_EQ(open.notices.armed, std::vector<int>{22});
+    ASSERT_EQ(open.notices.Armed(), std::vector<int>{22});
     const auto sent = open.DrainQueueTo(processor);
     ASSERT_EQ(sent.size(), 22u);
     for (std::size_t i = 0; i < 21; ++i) {
@@ -121,7 +117,7 @@ TEST(PresetLink, ExportOnLineReadsEveryStoredModeWithProgress) {
               AllModesFile::ExportStart::ReadingModes);
     ASSERT_EQ(open.link.queue.Count(), 21u);
     EXPECT_EQ(open.link.queue.At(0).record.Code(), CmdReadMode);
-    EXPECT_EQ(open.notices.armed, std::vector<int>{21});
+    EXPECT_EQ(open.notices.Armed(), std::vector<int>{21});
     EXPECT_EQ(open.host.saves, 0);
 }
 

@@ -16,25 +16,14 @@
 #include "link/ReplyParser.h"
 #include "sim/FaultPlan.h"
 #include "sim/VirtualProcessor.h"
+#include "support/RecordingNotices.h"
 
 namespace orv {
 namespace {
 
 namespace l = layout;
 using Bytes = std::vector<std::uint8_t>;
-
-struct RecordingNotices : LinkNotices {
-    void Post(int message, std::intptr_t wParam, std::intptr_t) override {
-        posts.push_back(message);
-        (void)wParam;
-    }
-    void ShowMessage(const std::string& text, const std::string&) override {
-        messages.push_back(text);
-    }
-    int Count(int message) const { return int(std::count(posts.begin(), posts.end(), message)); }
-    std::vector<int> posts;
-    std::vector<std::string> messages;
-};
+using test::RecordingNotices;
 
 Bytes Of(const ByteArea& area) {
     Bytes b(area.size());
@@ -83,10 +72,7 @@ protected:
         ASSERT_TRUE(Exchange());
         ASSERT_EQ(notices.Count(WM_PROCESSOR_ANSWERED), 1);
         // What the main window does on that notice.
-        BuildBulk(link, CmdReadName, 0);
-        SendCommand(link, CmdReadSystem, 0, host);
-        SendCommand(link, CmdReadMode, 0, host);
-        ArmProgress(link);
+        QueueReadEverything(link, host);
         ASSERT_EQ(link.queue.Count(), 24u);
         Settle();
     }
@@ -202,7 +188,7 @@ TEST_F(RoundTrip, ReadingAllModesFillsTheImageAndNoticesOnce) {
     Settle();
     for (int k = 1; k <= 21; ++k) EXPECT_EQ(Of(image.StoredMode(k)), Of(sim.StoredMode(k))) << k;
     EXPECT_EQ(notices.Count(WM_ALL_MODES_RECEIVED), 1);
-    EXPECT_TRUE(notices.messages.empty());
+    EXPECT_TRUE(notices.Messages().empty());
 }
 
 TEST_F(RoundTrip, APasswordChangeWithAWrongOldPasswordIsRefused) {
@@ -234,7 +220,7 @@ TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
         FaultPlan plan;
         plan.fault = c.fault;
         faulty.SetFaults(plan);
-        notices.posts.clear();
+        notices.ClearPosted();
         link.serialRxRecord = FrameRecord{};
         BuildBulk(link, CmdHandshake, 0);
         link.queue.PopInto(link.buildRecord);

@@ -1,47 +1,142 @@
 #pragma once
-// A LinkNotices that remembers every notice, message and progress call, with
-// switches for the main-window and shown-tab conditions.
+// A LinkNotices for tests that remembers every notice, message box and
+// progress call. Every call is thread-safe, so a link worker may post while
+// the test reads. A test can wait for a notice (WaitFor), or take the posted
+// notices one by one as a window thread takes its messages (Take). Switches
+// set the main-window and shown-tab conditions some replies depend on.
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/LinkNotices.h"
 
-namespace orv {
+namespace orv::test {
 
 class RecordingNotices : public LinkNotices {
 public:
     struct Notice {
-        int message;
-        std::intptr_t wParam;
-        std::intptr_t lParam;
+        int message = 0;
+        std::intptr_t wParam = 0;
+        std::intptr_t lParam = 0;
         bool operator==(const Notice&) const = default;
+        friend void PrintTo(const Notice& n, std::ostream* os) {
+            *os << "{message WM_USER+" << n.message - WM_USER << ", w " << n.wParam << ", l "
+                << n.lParam << "}";
+        }
     };
-    std::vector<Notice> posts;
-    std::vector<std::string> messages;
-    std::vector<int> armed;
-    std::vector<int> steps;
-    int busy = 0;
-    bool hasMainWindow = true;
-    bool systemPageShown = false;
+
+    std::atomic<bool> hasMainWindow{true};
+    std::atomic<bool> systemPageShown{false};
 
     void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        posts.push_back({message, wParam, lParam});
+        {
+            std::lock_guard lock(mutex_);
+            posted_.push_back({message, wParam, lParam});
+            untaken_.push_back({message, wParam, lParam});
+        }
+        changed_.notify_all();
     }
-    void ShowMessage(const std::string& text, const std::string&) override {
-        messages.push_back(text);
+    void ShowMessage(const std::string& text, const std::string& caption) override {
+        std::lock_guard lock(mutex_);
+        boxes_.emplace_back(text, caption);
     }
-    void ProgressArmed(int n) override { armed.push_back(n); }
-    void ProgressStep(int step) override { steps.push_back(step); }
-    void ProgressBusy() override { ++busy; }
+    void ProgressArmed(int steps) override {
+        std::lock_guard lock(mutex_);
+        armed_.push_back(steps);
+    }
+    void ProgressStep(int step) override {
+        std::lock_guard lock(mutex_);
+        steps_.push_back(step);
+    }
+    void ProgressBusy() override {
+        std::lock_guard lock(mutex_);
+        ++busy_;
+    }
     bool HasMainWindow() const override { return hasMainWindow; }
     bool SystemPageShown() const override { return systemPageShown; }
 
-    int Count(int message) const {
-        int n = 0;
-        for (const Notice& p : posts) n += p.message == message;
+    // The n-th (1-based) notice `message` posted so far, waiting up to
+    // `timeout` for it.
+    std::optional<Notice> WaitFor(int message, std::chrono::milliseconds timeout, int n = 1) {
+        std::unique_lock lock(mutex_);
+        std::optional<Notice> found;
+        changed_.wait_for(lock, timeout, [&] {
+            int seen = 0;
+            for (const Notice& p : posted_)
+                if (p.message == message && ++seen == n) found = p;
+            return found.has_value();
+        });
+        return found;
+    }
+    // The oldest notice not taken yet, waiting up to `timeout` for one.
+    std::optional<Notice> Take(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, timeout, [this] { return !untaken_.empty(); }))
+            return std::nullopt;
+        const Notice n = untaken_.front();
+        untaken_.pop_front();
         return n;
     }
+
+    // Every notice posted since the start or the last ClearPosted, in order.
+    std::vector<Notice> Posted() const {
+        std::lock_guard lock(mutex_);
+        return posted_;
+    }
+    int Count(int message) const {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const Notice& p : posted_) n += p.message == message;
+        return n;
+    }
+    // Forgets the notices posted so far (taken or not).
+    void ClearPosted() {
+        std::lock_guard lock(mutex_);
+        posted_.clear();
+        untaken_.clear();
+    }
+    // The message boxes as (text, caption), and their texts alone.
+    std::vector<std::pair<std::string, std::string>> Boxes() const {
+        std::lock_guard lock(mutex_);
+        return boxes_;
+    }
+    std::vector<std::string> Messages() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> texts;
+        for (const auto& box : boxes_) texts.push_back(box.first);
+        return texts;
+    }
+    std::vector<int> Armed() const {
+        std::lock_guard lock(mutex_);
+        return armed_;
+    }
+    std::vector<int> Steps() const {
+        std::lock_guard lock(mutex_);
+        return steps_;
+    }
+    int Busy() const {
+        std::lock_guard lock(mutex_);
+        return busy_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Notice> posted_;
+    std::deque<Notice> untaken_;
+    std::vector<std::pair<std::string, std::string>> boxes_;
+    std::vector<int> armed_;
+    std::vector<int> steps_;
+    int busy_ = 0;
 };
 
-}  // namespace orv
+}  // namespace orv::test
