@@ -220,7 +220,7 @@ TEST_F(CliLiveEdit, EveryComparisonGroupReachesTheProcessorAsItsExactFrame) {
     std::vector<Bytes> expected;
     for (const FrameCase& c : table) {
         args.push_back(c.assignment);
-        expected.push_back(WireFrame(c.code, c.index, c.payload));
+        expected.push_back(FrameBytes(c.code, c.index, c.payload));
     }
     const auto r = Cli(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -247,8 +247,8 @@ TEST_F(CliLiveEdit, EveryComparisonGroupReachesTheProcessorAsItsExactFrame) {
     const std::size_t before = Log().size();
     const auto scene = Cli({"set", "scene=Disco", "out-0.mute=ON"});
     ASSERT_EQ(scene.exitCode, 0) << scene.err;
-    EXPECT_EQ(NewEdits(before), (std::vector<Bytes>{WireFrame(CmdOutputScene, 2),
-                                                    WireFrame(CmdOutputMute, 0, {1, 0})}));
+    EXPECT_EQ(NewEdits(before), (std::vector<Bytes>{FrameBytes(CmdOutputScene, 2),
+                                                    FrameBytes(CmdOutputMute, 0, {1, 0})}));
     get = Cli({"get", "scene", "out-0.mute", "out-3.mute", "out-5.mix.echo-b.on"});
     EXPECT_EQ(get.out, "scene=Disco\nout-0.mute=ON\nout-3.mute=OFF\nout-5.mix.echo-b.on=OFF\n");
     get = Cli({"get", "scene=Sing"});
@@ -265,7 +265,7 @@ TEST_F(CliLiveEdit, LinkedChannelsFollowTheirLeaderAsInTheGui) {
     auto r = Cli({"set", "music-a.eq.1.gain=3.0"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(NewEdits(before),
-              std::vector<Bytes>{WireFrame(
+              std::vector<Bytes>{FrameBytes(
                   CmdEqBand, 0, Record(L::mode::kMusicA + L::music::kEq, 5, {{2, 135}}))});
     r = Cli({"get", "music-a.eq.1.gain", "music-b.eq.1.gain"});
     EXPECT_EQ(r.out, "music-a.eq.1.gain=3.0\nmusic-b.eq.1.gain=3.0\n");
@@ -282,18 +282,18 @@ TEST_F(CliLiveEdit, LinkedChannelsFollowTheirLeaderAsInTheGui) {
     r = Cli({"set", "link.music=OFF", "music-b.eq.1.gain=1.0"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Sorted(NewEdits(before)),
-              Sorted({WireFrame(CmdLink, 1, {0}),
-                      WireFrame(CmdEqBand, 20,
-                                Record(L::mode::kMusicB + L::music::kEq, 5, {{2, 125}}))}));
+              Sorted({FrameBytes(CmdLink, 1, {0}),
+                      FrameBytes(CmdEqBand, 20,
+                                 Record(L::mode::kMusicB + L::music::kEq, 5, {{2, 125}}))}));
 
     // An output pair: the right channel keeps its own delay.
     before = Log().size();
     r = Cli({"set", "link.front=ON", "out-0.eq.2.gain=2.0", "out-1.delay=5.0"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(Sorted(NewEdits(before)),
-              Sorted({WireFrame(CmdLink, 2, {1}),
-                      WireFrame(CmdEqBand, 112, Record(Out(0, L::output::kEq + 5), 5, {{2, 130}})),
-                      WireFrame(CmdTime, 11, {50, 0})}));
+              Sorted({FrameBytes(CmdLink, 2, {1}),
+                      FrameBytes(CmdEqBand, 112, Record(Out(0, L::output::kEq + 5), 5, {{2, 130}})),
+                      FrameBytes(CmdTime, 11, {50, 0})}));
     r = Cli({"get", "out-1.eq.2.gain", "out-1.delay"});
     EXPECT_EQ(r.out, "out-1.eq.2.gain=2.0\nout-1.delay=5.0\n");
 }
@@ -303,27 +303,27 @@ TEST_F(CliLiveEdit, VolumeAndMuteKeepTheMasterBarsRules) {
     std::size_t before = Log().size();
     auto r = Cli({"set", "max.music=50"});  // lowering the maximum lowers the level
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(NewEdits(before), (std::vector<Bytes>{WireFrame(CmdMasterVolume, 0, {50}),
-                                                    WireFrame(CmdMaxVolume, 0, {50})}));
+    EXPECT_EQ(NewEdits(before), (std::vector<Bytes>{FrameBytes(CmdMasterVolume, 0, {50}),
+                                                    FrameBytes(CmdMaxVolume, 0, {50})}));
 
     before = Log().size();
     r = Cli({"mute", "music", "on"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "master.music.mute=ON\n");
-    EXPECT_EQ(NewEdits(before), std::vector<Bytes>{WireFrame(CmdMasterVolume, 0, {0x80 | 50})});
+    EXPECT_EQ(NewEdits(before), std::vector<Bytes>{FrameBytes(CmdMasterVolume, 0, {0x80 | 50})});
 
     before = Log().size();
     r = Cli({"volume", "music", "70"});  // above the maximum, and it unmutes
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "master.music=50\n");
     EXPECT_THAT(r.err, HasSubstr("limited to max.music"));
-    EXPECT_EQ(NewEdits(before), std::vector<Bytes>{WireFrame(CmdMasterVolume, 0, {50})});
+    EXPECT_EQ(NewEdits(before), std::vector<Bytes>{FrameBytes(CmdMasterVolume, 0, {50})});
 
     before = Log().size();
     ASSERT_EQ(Cli({"volume", "effect", "12"}).exitCode, 0);
     ASSERT_EQ(Cli({"mute", "out-6", "on"}).exitCode, 0);
-    EXPECT_EQ(NewEdits(before), (std::vector<Bytes>{WireFrame(CmdMasterVolume, 2, {12}),
-                                                    WireFrame(CmdOutputMute, 6, {1, 0})}));
+    EXPECT_EQ(NewEdits(before), (std::vector<Bytes>{FrameBytes(CmdMasterVolume, 2, {12}),
+                                                    FrameBytes(CmdOutputMute, 6, {1, 0})}));
 }
 
 TEST_F(CliLiveEdit, RecallAndStoreRunTheSystemPagesSequences) {
@@ -340,7 +340,7 @@ TEST_F(CliLiveEdit, RecallAndStoreRunTheSystemPagesSequences) {
             sent.push_back(log[i].bytes);
     // After the read-back's system read: the recall, then the system block again.
     EXPECT_EQ(std::vector<Bytes>(sent.end() - 2, sent.end()),
-              (std::vector<Bytes>{WireFrame(CmdRecallMode, 18), WireFrame(CmdReadSystem, 0)}));
+              (std::vector<Bytes>{FrameBytes(CmdRecallMode, 18), FrameBytes(CmdReadSystem, 0)}));
 
     before = Log().size();
     r = Cli({"store", "5", "Party Night"});
@@ -356,7 +356,7 @@ TEST_F(CliLiveEdit, RecallAndStoreRunTheSystemPagesSequences) {
     const auto store = std::find_if(log.begin() + std::ptrdiff_t(before), log.end(),
                                     [](const LoggedFrame& f) { return f.code == CmdStoreMode; });
     ASSERT_NE(store, log.end());
-    EXPECT_EQ(store->bytes, WireFrame(CmdStoreMode, 5, Bytes(name.begin(), name.end())));
+    EXPECT_EQ(store->bytes, FrameBytes(CmdStoreMode, 5, Bytes(name.begin(), name.end())));
     ASSERT_EQ(sim->Stop(), 0);
     // The processor stored its current mode (the recalled F2) under the name.
     const Bytes dump = ReadBytes(folder / "dump.dat");

@@ -97,7 +97,7 @@ private:
                 }
                 const std::size_t size = std::size_t(input[2] | input[3] << 8) + 4;
                 if (input.size() < size) break;
-                line_.Write(WireFrame(input[4], 0));  // L = 3: code and status 0
+                line_.Write(FrameBytes(input[4], 0));  // L = 3: code and status 0
                 input.erase(input.begin(), input.begin() + std::ptrdiff_t(size));
             }
         }
@@ -166,7 +166,7 @@ TEST_F(CliPullPush, PushOfAModeFileWritesTheWholeModeOnceAndWaitsOutTheSettlePau
     unsigned sum = 0;
     for (std::uint8_t b : expected) sum += b;
     expected[L::mode::kSum] = std::uint8_t(sum);
-    EXPECT_EQ(writes[0].bytes, WireFrame(CmdWriteMode, 0, expected));
+    EXPECT_EQ(writes[0].bytes, FrameBytes(CmdWriteMode, 0, expected));
     // Nothing but reads, the write and polls: the load went out as one transfer.
     for (const LoggedFrame& f : ReadFrameLog(folder / "frames.log"))
         EXPECT_THAT((std::vector<int>{CmdHandshake, CmdReadName, CmdReadSystem, CmdReadMode,
@@ -193,8 +193,8 @@ TEST_F(CliPullPush, PushOfAnAllModesFileWritesTheStoredModesAndTheSystemBlock) {
     ASSERT_EQ(writes.size(), 21u);
     for (int k = 1; k <= 21; ++k)
         EXPECT_EQ(writes[std::size_t(k - 1)].bytes,
-                  WireFrame(CmdWriteMode, std::uint8_t(k),
-                            Slice(pattern, L::StoredMode(std::size_t(k)), L::mode::kSize)))
+                  FrameBytes(CmdWriteMode, std::uint8_t(k),
+                             Slice(pattern, L::StoredMode(std::size_t(k)), L::mode::kSize)))
             << "stored mode " << k;
     EXPECT_EQ(FramesWithCode(frames, CmdWriteSystem).size(), 1u);
 

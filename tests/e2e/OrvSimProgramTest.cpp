@@ -7,144 +7,62 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "SimProgram.h"
+
+namespace orv {
 namespace {
 
+using orv::testing::ReadBytes;
+using orv::testing::SimProgram;
 using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kAllModesSize = 57019;
-
-std::string SimPath() {
-    const char* dir = std::getenv("ORV_BUILD_DIR");
-    return std::string(dir ? dir : ".") + "/sim/orv-sim";
-}
 
 std::string TempPath(const std::string& name) {
     return ::testing::TempDir() + "orv-sim-" + std::to_string(getpid()) + "-" + name;
 }
 
-Bytes Frame(std::uint8_t code, std::uint8_t index, const Bytes& payload = {}) {
-    const std::size_t length = payload.size() + 3;
-    Bytes f(length + 4, 0);
-    f[0] = 0xFF;
-    f[1] = 0x55;
-    f[2] = std::uint8_t(length & 0xFF);
-    f[3] = std::uint8_t(length >> 8);
-    f[4] = code;
-    f[5] = index;
-    std::copy(payload.begin(), payload.end(), f.begin() + 6);
-    unsigned sum = 0;
-    for (std::size_t i = 2; i < length + 3; ++i) sum += f[i];
-    f[length + 3] = std::uint8_t(sum);
-    return f;
-}
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// orv-sim running as a child, with pipes on its standard input and output.
-class SimProcess {
+// The program's pseudo-terminal opened raw, as a serial port: a frame written,
+// the answer read.
+class SimLine {
 public:
-    explicit SimProcess(std::vector<std::string> args) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> argv;
-            const std::string path = SimPath();
-            argv.push_back(const_cast<char*>(path.c_str()));
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(path.c_str(), argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        stdout_ = out[0];
+    ~SimLine() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    ~SimProcess() {
-        if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-        if (stdin_ >= 0) close(stdin_);
-        if (stdout_ >= 0) close(stdout_);
-        if (line_ >= 0) close(line_);
-    }
-    // The first line of standard output (the device path).
-    std::string FirstLine() {
-        std::string line;
-        char c;
-        while (true) {
-            pollfd p{stdout_, POLLIN, 0};
-            if (poll(&p, 1, 5000) <= 0 || ::read(stdout_, &c, 1) != 1 || c == '\n') break;
-            line.push_back(c);
-        }
-        return line;
-    }
-    bool OpenLine(const std::string& path) {
-        line_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (line_ < 0) return false;
+    bool Open(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd_ < 0) return false;
         termios tio{};
-        tcgetattr(line_, &tio);
+        tcgetattr(fd_, &tio);
         cfmakeraw(&tio);
-        return tcsetattr(line_, TCSANOW, &tio) == 0;
+        return tcsetattr(fd_, TCSANOW, &tio) == 0;
     }
+    // Writes `frame` and reads until `want` bytes came or three seconds passed.
     Bytes Exchange(const Bytes& frame, std::size_t want) {
-        if (::write(line_, frame.data(), frame.size()) != ssize_t(frame.size())) return {};
+        if (::write(fd_, frame.data(), frame.size()) != ssize_t(frame.size())) return {};
         Bytes got;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (got.size() < want && std::chrono::steady_clock::now() < end) {
-            pollfd p{line_, POLLIN, 0};
+            pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, 50) <= 0) continue;
             std::uint8_t buffer[4096];
-            const ssize_t n = ::read(line_, buffer, sizeof buffer);
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n <= 0) break;
             got.insert(got.end(), buffer, buffer + n);
         }
         return got;
     }
-    void Signal(int sig) { kill(pid_, sig); }
-    void CloseStdin() {
-        close(stdin_);
-        stdin_ = -1;
-    }
-    // The exit code, or -1 when it did not end normally within five seconds.
-    int Wait() {
-        for (int i = 0; i < 500; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                waited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
 
 private:
-    pid_t pid_ = -1;
-    int stdin_ = -1;
-    int stdout_ = -1;
-    int line_ = -1;
-    bool waited_ = false;
+    int fd_ = -1;
 };
 
 TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
@@ -162,27 +80,28 @@ TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
             .write(reinterpret_cast<const char*>(dat.data()), std::streamsize(dat.size()));
     }
 
-    SimProcess sim(
+    SimProgram sim(
         {"--load", load, "--dump-dat", dump, "--frames", frames, "--status", "5", "--link", link});
-    const std::string path = sim.FirstLine();
+    const std::string path = sim.Path();
     ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
     char target[256] = {};
     ASSERT_GT(readlink(link.c_str(), target, sizeof target - 1), 0);
     EXPECT_EQ(std::string(target), path);
-    ASSERT_TRUE(sim.OpenLine(link));
+    SimLine line;
+    ASSERT_TRUE(line.Open(link));
 
-    const Bytes handshake = sim.Exchange(Frame(127, 0), 8);
+    const Bytes handshake = line.Exchange(FrameBytes(127, 0), 8);
     ASSERT_EQ(handshake.size(), 8u);
     EXPECT_EQ(handshake[6], 5);
-    const Bytes current = sim.Exchange(Frame(130, 0), 2719);
+    const Bytes current = line.Exchange(FrameBytes(130, 0), 2719);
     ASSERT_EQ(current.size(), 2719u);
     EXPECT_EQ(current[6 + 25], 0xA3);
     // Store the current mode as mode 7 and change the system password.
     const Bytes name(20, 'N');
-    EXPECT_EQ(sim.Exchange(Frame(134, 7, name), 7), Frame(134, 0));
+    EXPECT_EQ(line.Exchange(FrameBytes(134, 7, name), 7), FrameBytes(134, 0));
     // Old password 654321 (its first character in the index byte), new 111111.
     const Bytes change = {'5', '4', '3', '2', '1', '1', '1', '1', '1', '1', '1'};
-    EXPECT_EQ(sim.Exchange(Frame(140, '6', change), 7), Frame(140, 0));
+    EXPECT_EQ(line.Exchange(FrameBytes(140, '6', change), 7), FrameBytes(140, 0));
 
     sim.Signal(SIGTERM);
     EXPECT_EQ(sim.Wait(), 0);
@@ -195,7 +114,7 @@ TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
     std::copy(dat.begin() + 66 + 2 * 2712 + 20, dat.begin() + 66 + 3 * 2712,
               want.begin() + 66 + 6 * 2712 + 20);
     std::fill(want.begin() + 19, want.begin() + 25, '1');
-    EXPECT_EQ(ReadFile(dump), want);
+    EXPECT_EQ(ReadBytes(dump), want);
 
     std::ifstream log(frames);
     std::vector<std::string> lines;
@@ -213,9 +132,9 @@ TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
 }
 
 TEST(OrvSimProgram, EndsWhenItsInputPipeCloses) {
-    SimProcess sim({});
-    ASSERT_FALSE(sim.FirstLine().empty());
-    sim.CloseStdin();
+    SimProgram sim({});
+    ASSERT_FALSE(sim.Path().empty());
+    sim.CloseInput();
     EXPECT_EQ(sim.Wait(), 0);
 }
 
@@ -229,9 +148,10 @@ TEST(OrvSimProgram, CommandLineErrorsAndHelp) {
         {{"--status"}, 2}, {{"--frobnicate", "1"}, 2}, {{"--load", "/nonexistent/file.dat"}, 2},
     };
     for (const Case& c : cases) {
-        SimProcess sim(c.args);
+        SimProgram sim(c.args);
         EXPECT_EQ(sim.Wait(), c.exit) << c.args.front();
     }
 }
 
 }  // namespace
+}  // namespace orv

@@ -1,9 +1,10 @@
 #pragma once
-// orv-sim as a separate program for the orv-cli tests: started with its
-// options, its pseudo-terminal path read from its first line, stopped with
-// SIGTERM (it then writes --dump-dat). Its frame log (--frames) is read back
-// as frames, and frames are built independently of the link code, so a test
-// compares what the processor received with what the wire format says.
+// orv-sim as a separate program for the end-to-end tests: started with its
+// options and pipes on its standard input and output, its pseudo-terminal
+// path read from its first line, stopped with SIGTERM (it then writes
+// --dump-dat). Its frame log (--frames) is read back as frames, and frames are
+// built independently of the link code (FrameBytes), so a test compares what
+// the processor received with what the wire format says.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/FrameBytes.h"
 
 namespace orv::testing {
 
@@ -59,7 +62,8 @@ public:
     SimProgram(const SimProgram&) = delete;
     SimProgram& operator=(const SimProgram&) = delete;
 
-    // The pseudo-terminal to open as a serial port.
+    // The pseudo-terminal to open as a serial port (the first line of
+    // standard output; empty when the program wrote none within 5 s).
     const std::string& Path() const { return path_; }
     // Ends the program (SIGTERM: --dump-dat is written); its exit code.
     int Stop() {
@@ -67,14 +71,40 @@ public:
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        ::close(stdin_);
-        ::close(stdout_);
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        Ended(status);
         return exitCode_;
+    }
+    void Signal(int signal) {
+        if (pid_ > 0) ::kill(pid_, signal);
+    }
+    // Closes the program's standard input (it ends when its input pipe closes).
+    void CloseInput() {
+        if (stdin_ >= 0) ::close(stdin_);
+        stdin_ = -1;
+    }
+    // Waits up to five seconds for the program to end by itself; its exit
+    // code, -1 when it did not end normally or in time.
+    int Wait() {
+        for (int i = 0; i < 500 && pid_ > 0; ++i) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                Ended(status);
+                return exitCode_;
+            }
+            ::usleep(10000);
+        }
+        return pid_ > 0 ? -1 : exitCode_;
     }
 
 private:
+    void Ended(int status) {
+        pid_ = -1;
+        CloseInput();
+        ::close(stdout_);
+        stdout_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     pid_t pid_ = -1;
     int stdin_ = -1;
     int stdout_ = -1;
@@ -111,18 +141,6 @@ inline std::vector<LoggedFrame> ReadFrameLog(const std::filesystem::path& log) {
         frames.push_back(std::move(f));
     }
     return frames;
-}
-
-// A frame as the wire format defines it: FF 55, u16 L = payload + 3, code,
-// index, payload, the 8-bit sum of L, code, index and payload.
-inline Bytes WireFrame(std::uint8_t code, std::uint8_t index, const Bytes& payload = {}) {
-    const std::size_t length = payload.size() + 3;
-    Bytes f{0xFF, 0x55, std::uint8_t(length & 0xFF), std::uint8_t(length >> 8), code, index};
-    f.insert(f.end(), payload.begin(), payload.end());
-    unsigned sum = 0;
-    for (std::size_t i = 2; i < f.size(); ++i) sum += f[i];
-    f.push_back(std::uint8_t(sum));
-    return f;
 }
 
 inline Bytes ReadBytes(const std::filesystem::path& path) {

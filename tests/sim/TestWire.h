@@ -1,6 +1,6 @@
 #pragma once
 // Frames as the tool puts them on the wire, built independently of the link
-// code, and a checker for what the processor sends back.
+// code (FrameBytes), and a checker for what the processor sends back.
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,14 @@
 #include <span>
 #include <vector>
 
+#include "support/FrameBytes.h"
+
 namespace orv::testwire {
 
 using Bytes = std::vector<std::uint8_t>;
 
 inline Bytes Frame(std::uint8_t code, std::uint8_t index, std::span<const std::uint8_t> payload) {
-    const std::size_t length = payload.size() + 3;
-    Bytes f(length + 4, 0);
-    f[0] = 0xFF;
-    f[1] = 0x55;
-    f[2] = std::uint8_t(length & 0xFF);
-    f[3] = std::uint8_t(length >> 8);
-    f[4] = code;
-    f[5] = index;
-    std::copy(payload.begin(), payload.end(), f.begin() + 6);
-    unsigned sum = 0;
-    for (std::size_t i = 2; i < length + 3; ++i) sum += f[i];
-    f[length + 3] = std::uint8_t(sum);
-    return f;
+    return FrameBytes(code, index, Bytes(payload.begin(), payload.end()));
 }
 inline Bytes Frame(std::uint8_t code, std::uint8_t index,
                    std::initializer_list<std::uint8_t> payload = {}) {
