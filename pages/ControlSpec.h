@@ -67,7 +67,8 @@ struct ValueSpec {
 using ListItems = QStringList (*)(bool chinese);
 
 // Bitmaps by resource number: a slider's channel, second channel picture and
-// thumb; a button's released and checked faces.
+// thumb; a button's released and checked faces and its face while disabled
+// and not checked (zero: the released face).
 struct Pictures {
     constexpr Pictures(int first = 0, int second = 0, int third = 0)
         : first(first), second(second), third(third) {}
@@ -94,7 +95,7 @@ struct ControlSpec {
     InEasyMode easy = InEasyMode::Enabled;
     ValueSpec value;
     ListItems items = nullptr;
-    // Zero: the page pictures (sliders 142 / 155 / 141, buttons 152 / 154).
+    // Zero: the page pictures (sliders 142 / 155 / 141, buttons 152 / 154 / 158).
     Pictures pictures;
     TextRules textRules;
 };

@@ -215,6 +215,7 @@ QWidget* PageBuilder::CreateButton(const ControlSpec& row) {
     auto* button = new BitButton(&page_, row.id);
     const Pictures art = row.pictures.first ? row.pictures : kButtonPictures;
     button->SetBitmaps(art.first, art.first, art.first, art.second, art.second, art.second);
+    button->SetDisabledBitmaps(art.third ? art.third : art.first, art.second);
     QObject::connect(button, &BitButton::buttonClicked, &page_,
                      [this](int id) { handlers_.ButtonClicked(id); });
     return button;

@@ -41,9 +41,11 @@ class TrackBar;
 class PageBuilder {
 public:
     // The page pictures: slider channel 142 with 155 as its second picture,
-    // thumb 141; button faces 152 released, 154 checked.
+    // thumb 141; button faces 152 released, 154 checked, and the flat face 158
+    // of a disabled button that is not checked (a checked one keeps its
+    // checked face; the caption is greyed either way).
     static constexpr Pictures kSliderPictures{142, 155, 141};
-    static constexpr Pictures kButtonPictures{152, 154, 0};
+    static constexpr Pictures kButtonPictures{152, 154, 158};
 
     // `models` is needed by a table with a graph.
     PageBuilder(QWidget& page, PageHandlers& handlers, CurveModels* models = nullptr);

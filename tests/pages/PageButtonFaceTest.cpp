@@ -1,0 +1,76 @@
+// Disabled buttons on the channel pages keep a dark face of the panel: the
+// flat face when not checked, the checked face when checked, with the caption
+// greyed. Without a disabled face a button draws the light button colour.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <memory>
+
+#include "controls/BitButton.h"
+#include "link/ImageLayout.h"
+#include "pages/ChannelEqPage.h"
+#include "pages/Mic_Dlg.h"
+#include "pages/MusicDlg.h"
+#include "pages/PageBuilder.h"
+#include "pages/PageTestHost.h"
+
+namespace orv {
+namespace {
+
+using namespace test;
+namespace L = layout;
+
+// The lightness of the button's body as drawn, beside the caption.
+int BodyLightness(BitButton& button) {
+    const QImage face = button.grab().toImage();
+    return face.pixelColor(4, face.height() / 2).lightness();
+}
+
+struct PageCase {
+    const char* name;
+    std::function<std::unique_ptr<ChannelEqPage>(PageHost&)> make;
+    std::size_t linkFlag;
+};
+
+const PageCase kPages[] = {
+    {"music", [](PageHost& h) { return std::make_unique<MusicDlg>(h); }, L::mode::kMusicLink},
+    {"mic", [](PageHost& h) { return std::make_unique<Mic_Dlg>(h); }, L::mode::kMicLink},
+};
+
+TEST(PageButtonFace, DisabledButtonsKeepADarkFaceOnTheChannelPages) {
+    constexpr int kFlat = PageBuilder::kButtonPictures.third;
+    constexpr int kChecked = PageBuilder::kButtonPictures.second;
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.name);
+        PageTestHost host;
+        std::unique_ptr<ChannelEqPage> page = c.make(host);
+        page->show();
+        BitButton& sync = *page->Controls().Button(ChannelEqPage::kSyncButton);
+        BitButton& channelA = *page->Controls().Button(ChannelEqPage::kChannelAButton);
+        BitButton& channelB = *page->Controls().Button(ChannelEqPage::kChannelBButton);
+        const int enabledLightness = BodyLightness(channelB);
+
+        // Easy mode greys the sync button out: flat face, dark as the others.
+        host.fullMode = 0;
+        page->ApplyMode();
+        ASSERT_FALSE(sync.isEnabled());
+        EXPECT_EQ(sync.CurrentBitmap(), kFlat);
+        EXPECT_LE(BodyLightness(sync), enabledLightness + 40);
+
+        // Linked channels: the channel buttons are disabled and not checked,
+        // the disabled sync button shows it is on.
+        host.Image().CurrentMode().Set(c.linkFlag, 1);
+        page->Refresh();
+        ASSERT_FALSE(channelA.isEnabled());
+        ASSERT_FALSE(channelB.isEnabled());
+        EXPECT_EQ(channelA.CurrentBitmap(), kFlat);
+        EXPECT_EQ(channelB.CurrentBitmap(), kFlat);
+        EXPECT_LE(BodyLightness(channelB), enabledLightness + 40);
+        ASSERT_TRUE(sync.GetChecked());
+        EXPECT_EQ(sync.CurrentBitmap(), kChecked);
+    }
+}
+
+}  // namespace
+}  // namespace orv
