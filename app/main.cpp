@@ -5,10 +5,12 @@
 // link workers end and both devices close before the program exits.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/AppSettings.h"
 #include "app/AppStyle.h"
@@ -44,14 +46,29 @@ std::uint32_t LocaleId(const QLocale& locale) {
     return 0;
 }
 
+// --help and --version are answered before the window system is reached, so
+// that they work without a display: the command line is read once with a
+// QCoreApplication, and the exit code is returned when the answer was one of
+// them. Any other command line is read again (and its errors reported) once
+// QApplication has taken its own options (-platform, -style, ...) out of it.
+std::optional<int> AnswerWithoutWindowSystem(int& argc, char** argv) {
+    QCoreApplication core(argc, argv);
+    orv::StartOptions ignored;
+    const auto parsed = orv::StartOptions::Parse(QCoreApplication::arguments(), ignored);
+    if (!parsed.ok || !parsed.exit) return std::nullopt;
+    std::fputs(qPrintable(parsed.output), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orv"));
-    QApplication::setApplicationName(QStringLiteral("Orv"));
-    QApplication::setApplicationVersion(QStringLiteral(ORV_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("Orv"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORV_VERSION));
+    if (const std::optional<int> code = AnswerWithoutWindowSystem(argc, argv)) return *code;
 
+    QApplication app(argc, argv);
     orv::StartOptions start;
     const auto parsed = orv::StartOptions::Parse(QApplication::arguments(), start);
     if (!parsed.ok) {

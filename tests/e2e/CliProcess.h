@@ -1,7 +1,7 @@
 #pragma once
-// Runs the real orv-cli program as a separate process, the way a user or a
-// script does, and collects its exit code, standard output and standard error.
-// The build folder comes from ORV_BUILD_DIR, which CTest sets.
+// Runs the real programs (orv-cli, orv) as separate processes, the way a user
+// or a script does, and collects their exit code, standard output and standard
+// error. The build folder comes from ORV_BUILD_DIR, which CTest sets.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -39,11 +39,13 @@ inline std::string Slurp(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs orv-cli with args; standard input is /dev/null.
-inline ProcessResult RunCli(const std::vector<std::string>& args) {
-    const std::filesystem::path program = CliPath();
-    char outName[] = "/tmp/orv-cli-out-XXXXXX";
-    char errName[] = "/tmp/orv-cli-err-XXXXXX";
+// Runs `program` with args and the given environment (by default this
+// process's); standard input is /dev/null.
+inline ProcessResult RunProgram(const std::filesystem::path& program,
+                                const std::vector<std::string>& args,
+                                char* const* environment = environ) {
+    char outName[] = "/tmp/orv-run-out-XXXXXX";
+    char errName[] = "/tmp/orv-run-err-XXXXXX";
     const int outFd = ::mkstemp(outName);
     const int errFd = ::mkstemp(errName);
 
@@ -61,7 +63,7 @@ inline ProcessResult RunCli(const std::vector<std::string>& args) {
 
     ProcessResult result;
     pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment) == 0) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
@@ -74,6 +76,11 @@ inline ProcessResult RunCli(const std::vector<std::string>& args) {
     ::unlink(outName);
     ::unlink(errName);
     return result;
+}
+
+// Runs orv-cli with args; standard input is /dev/null.
+inline ProcessResult RunCli(const std::vector<std::string>& args) {
+    return RunProgram(CliPath(), args);
 }
 
 }  // namespace orv::testing
