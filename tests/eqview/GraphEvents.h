@@ -1,19 +1,16 @@
 #pragma once
 // Input for the EQ view tests, delivered as the window system would: mouse
-// events with the buttons held, keys, and the posted events run.
+// events with the buttons held, and a window made active. Keys and the posted
+// events run come from the control tests' ControlEvents.
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
-namespace orv::test {
+#include "controls/ControlEvents.h"
 
-inline void RunPosted() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
+namespace orv::test {
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
                       Qt::MouseButtons held) {
@@ -40,15 +37,6 @@ inline void Drag(QWidget* w, QPoint from, QPoint to, Qt::MouseButton button = Qt
     constexpr int kSteps = 4;
     for (int i = 1; i <= kSteps; ++i) MoveTo(w, from + (to - from) * i / kSteps, button);
     ReleaseAt(w, to, button);
-}
-
-inline bool Key(QWidget* widget, int key, const QString& text = QString(),
-                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
-    return press.isAccepted();
 }
 
 // Shows a top-level window and waits until it is the active window, so that
