@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/BulkTransfer.h"
+#include "support/RecordingHook.h"
 #include "support/RecordingNotices.h"
 
 namespace orv {
@@ -11,6 +12,7 @@ namespace {
 
 using namespace layout;
 using Bytes = std::vector<std::uint8_t>;
+using test::RecordingHook;
 using test::RecordingNotices;
 
 class RecordingHost : public SendCommandHost {
@@ -19,16 +21,6 @@ public:
     int saves = 0;
     void RefreshModeDisplay() override { ++refreshes; }
     void OpenAllModesSave() override { ++saves; }
-};
-
-class RebuildCounter : public CurveModelHook {
-public:
-    int all = 0;
-    void RebuildAll() override { ++all; }
-    void RebuildSection(int) override {}
-    void RebuildMicB() override {}
-    void RebuildMusicB() override {}
-    void RebuildOutputRight(OutputPair) override {}
 };
 
 class BulkTest : public ::testing::Test {
@@ -61,7 +53,7 @@ protected:
     ParameterImage image;
     RecordingNotices notices;
     RecordingHost host;
-    RebuildCounter hook;
+    RecordingHook hook;
     Command link{image, notices};
 };
 
@@ -213,7 +205,7 @@ TEST_F(BulkTest, ClosedLinkRecallsFromTheImage) {
     EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), Area(image.StoredMode(3), 0, mode::kSize));
     EXPECT_EQ(Area(image.SentMode(), 0, mode::kSize), Area(image.StoredMode(3), 0, mode::kSize));
     EXPECT_EQ(image.SystemBlock().Get(sys::kLastMode), 3);
-    EXPECT_EQ(hook.all, 1);
+    EXPECT_EQ(hook.Count("all"), 1);
     for (int k : {0, 22}) EXPECT_FALSE(SendCommand(link, CmdRecallMode, k, host)) << k;
     EXPECT_TRUE(link.queue.IsEmpty());
 }

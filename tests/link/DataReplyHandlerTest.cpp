@@ -8,6 +8,7 @@
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 #include "support/FrameBytes.h"
+#include "support/RecordingHook.h"
 #include "support/RecordingNotices.h"
 
 namespace orv {
@@ -15,18 +16,9 @@ namespace {
 
 using namespace layout;
 using Bytes = std::vector<std::uint8_t>;
+using test::RecordingHook;
 using test::RecordingNotices;
 using Notice = RecordingNotices::Notice;
-
-class RebuildCounter : public CurveModelHook {
-public:
-    int all = 0;
-    void RebuildAll() override { ++all; }
-    void RebuildSection(int) override {}
-    void RebuildMicB() override {}
-    void RebuildMusicB() override {}
-    void RebuildOutputRight(OutputPair) override {}
-};
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
     Bytes b(size);
@@ -68,7 +60,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    RebuildCounter hook;
+    RecordingHook hook;
     Command link{image, notices};
 };
 
@@ -166,7 +158,7 @@ TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSe
     for (std::uint8_t code : {CmdReadMode, CmdRecallMode}) {
         SCOPED_TRACE(int(code));
         notices.ClearPosted();
-        hook.all = 0;
+        hook.calls.clear();
         const Bytes block = Pattern(mode::kSize, code);
         link.state.bulkBusy = code == CmdRecallMode;
         link.usbSendRecord = FrameRecord::Fresh();
@@ -175,7 +167,7 @@ TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSe
         ASSERT_TRUE(ParseReply(link, 2, Reply(code, 0, block)));
         EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), block);
         EXPECT_EQ(Area(image.SentMode(), 0, mode::kSize), block);
-        EXPECT_EQ(hook.all, 1);
+        EXPECT_EQ(hook.Count("all"), 1);
         EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_REFRESH_ALL, 0, 0}}));
         EXPECT_FALSE(link.state.bulkBusy);
         // The stored output scene may be anything; only the effective set counts.
@@ -252,7 +244,7 @@ TEST_F(DataReplyTest, RepliesOfTheWrongLengthAreNotApplied) {
     EXPECT_EQ(Area(image.LevelReply(), 0, kLevelReplySize), levelsBefore);
     EXPECT_TRUE(notices.Posted().empty());
     EXPECT_TRUE(notices.Messages().empty());
-    EXPECT_EQ(hook.all, 0);
+    EXPECT_EQ(hook.Count("all"), 0);
 }
 
 TEST_F(DataReplyTest, UnknownCodesAreAcceptedAndIgnored) {

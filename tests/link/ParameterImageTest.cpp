@@ -5,26 +5,14 @@
 
 #include "dsp/ValueConversion.h"
 #include "link/ParameterImage.h"
+#include "support/RecordingHook.h"
 
 namespace orv {
 namespace {
 
 using namespace layout;
 
-// Records which models the image asked to rebuild.
-class RecordingHook : public CurveModelHook {
-public:
-    std::vector<std::string> calls;
-    void RebuildAll() override { calls.push_back("all"); }
-    void RebuildSection(int section) override {
-        calls.push_back("section " + std::to_string(section));
-    }
-    void RebuildMicB() override { calls.push_back("micB"); }
-    void RebuildMusicB() override { calls.push_back("musicB"); }
-    void RebuildOutputRight(OutputPair pair) override {
-        calls.push_back("right " + std::to_string(static_cast<int>(pair)));
-    }
-};
+using test::RecordingHook;
 
 std::vector<std::uint8_t> Bytes(const ByteArea& a) {
     std::vector<std::uint8_t> v(a.size());
