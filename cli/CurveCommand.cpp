@@ -6,13 +6,12 @@
 #include <string_view>
 
 #include "cli/ExitCode.h"
+#include "cli/OfflineMode.h"
 #include "cli/PresetInput.h"
 #include "dsp/DisplayKinds.h"
 #include "dsp/GridFrequencies.h"
 #include "link/CurveModels.h"
 #include "link/EqChannelNames.h"
-#include "link/ParameterImage.h"
-#include "presets/ModeFile.h"
 
 namespace orv::cli {
 namespace {
@@ -31,8 +30,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (!channel) return UsageError(self, "curve needs --channel NAME", io);
     const EqChannelName* chosen = FindEqChannel(*channel);
     if (!chosen)
-        return UsageError(self,
-                          "unknown channel '" + *channel + "' (one of " + EqChannelList() + ")", io);
+        return UsageError(
+            self, "unknown channel '" + *channel + "' (one of " + EqChannelList() + ")", io);
 
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
@@ -41,15 +40,10 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         return kExitFileError;
     }
 
-    // The file is loaded as the GUI loads it off-line (links applied), and the
-    // models rebuilt from it, so the curve is the one the graph would draw.
-    ParameterImage image;
-    image.LoadDefaults();
-    CurveModels models(image);
-    OfflinePresetLink offline;
-    if (ModeFile::LoadBytes(image, input->bytes, offline) != PresetError::None)
-        return kExitFileError;
-    CKTVEQ* model = models.Model(chosen->kind);
+    // The curve the graph would draw for the file.
+    OfflineMode mode;
+    if (!mode.Load(input->bytes)) return kExitFileError;
+    CKTVEQ* model = mode.Models().Model(chosen->kind);
     if (!model) return kExitFailure;
 
     io.out << "hz,db\n";

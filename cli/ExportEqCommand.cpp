@@ -3,13 +3,12 @@
 #include <ostream>
 
 #include "cli/ExitCode.h"
+#include "cli/OfflineMode.h"
 #include "cli/PresetInput.h"
 #include "eqio/EqChannelFilters.h"
 #include "eqio/EqTextWriter.h"
 #include "link/CurveModels.h"
 #include "link/EqChannelNames.h"
-#include "link/ParameterImage.h"
-#include "presets/ModeFile.h"
 
 namespace orv::cli {
 namespace {
@@ -36,15 +35,10 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         return kExitFileError;
     }
 
-    // Loaded as the GUI loads it off-line (links applied): the text is the EQ
-    // the graph would show.
-    ParameterImage image;
-    image.LoadDefaults();
-    CurveModels models(image);
-    OfflinePresetLink offline;
-    if (ModeFile::LoadBytes(image, input->bytes, offline) != PresetError::None)
-        return kExitFileError;
-    const CKTVEQ* model = models.Model(channel->kind);
+    // The text is the EQ the graph would show for the file.
+    OfflineMode mode;
+    if (!mode.Load(input->bytes)) return kExitFileError;
+    const CKTVEQ* model = mode.Models().Model(channel->kind);
     if (!model) return kExitFailure;
 
     const std::vector<ParametricFilter> filters = EqChannelFilters(*model);
@@ -56,7 +50,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     const EqTextOutput text = EqTextWriter::Write(filters, *format, options);
     io.out << text.text;
     for (const std::string& w : text.warnings) io.err << "orv-cli: warning: " << w << "\n";
-    if (models.EqBypassed(channel->kind))
+    if (mode.Models().EqBypassed(channel->kind))
         io.err << "orv-cli: warning: the EQ bypass of " << channel->name
                << " is on: the processor plays the channel flat\n";
     return kExitOk;
