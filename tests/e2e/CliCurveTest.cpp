@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CliProcess.h"
+#include "ModeFileFolder.h"
 #include "dsp/GridFrequencies.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
@@ -16,37 +17,9 @@
 namespace orv {
 namespace {
 
+using orv::testing::ModeFileFolder;
 using orv::testing::RunCli;
 using ::testing::HasSubstr;
-
-class CurveFile {
-public:
-    CurveFile() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "orv-curve-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        image_.LoadDefaults();
-    }
-    ~CurveFile() { std::filesystem::remove_all(dir_); }
-
-    void Set(const std::string& name, const std::string& value) {
-        const ParameterEntry* e = FindParameter(name);
-        ASSERT_NE(e, nullptr) << name;
-        const ParameterParse parsed = ParseParameterValue(*e, value);
-        ASSERT_TRUE(parsed.raw) << parsed.error;
-        WriteParameter(*e, image_.CurrentMode(), image_.EffectiveScene(), *parsed.raw);
-    }
-    std::string Save() {
-        const std::string path = (dir_ / "curve.dia").string();
-        EXPECT_EQ(ModeFile::Save(image_, path), PresetError::None);
-        return path;
-    }
-    std::filesystem::path dir() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-    ParameterImage image_;
-};
 
 struct CsvCurve {
     std::string header;
@@ -81,7 +54,7 @@ std::vector<double> ModelCurve(const std::string& path, int kind) {
 }
 
 TEST(CliCurve, PrintsTheCurveModelsSumAtEveryDisplayFrequency) {
-    CurveFile file;
+    ModeFileFolder file{"orv-curve-"};
     file.Set("music-a.eq.5.type", "P");
     file.Set("music-a.eq.5.freq", "1000");
     file.Set("music-a.eq.5.gain", "6.0");
@@ -96,7 +69,7 @@ TEST(CliCurve, PrintsTheCurveModelsSumAtEveryDisplayFrequency) {
     file.Set("out-6.lpf.freq", "5040");
     file.Set("music-a.deq.2.type", "P");
     file.Set("music-a.deq.2.gain", "-8.0");
-    const std::string path = file.Save();
+    const std::string path = file.SaveMode("curve.dia");
 
     struct Case {
         std::string channel;
@@ -127,14 +100,14 @@ TEST(CliCurve, PrintsTheCurveModelsSumAtEveryDisplayFrequency) {
 }
 
 TEST(CliCurve, RefusesWhatItCannotDraw) {
-    CurveFile file;
-    const std::string path = file.Save();
+    ModeFileFolder file{"orv-curve-"};
+    const std::string path = file.SaveMode("curve.dia");
     struct Case {
         std::vector<std::string> args;
         int exitCode;
         std::string message;
     };
-    const std::string all = (file.dir() / "all.dat").string();
+    const std::string all = file / "all.dat";
     std::filesystem::copy_file(path, all);
     std::filesystem::resize_file(all, AllModesFile::kSize);
     const Case cases[] = {
@@ -142,7 +115,7 @@ TEST(CliCurve, RefusesWhatItCannotDraw) {
         {{"curve", path, "--channel", "out-8"}, 64, "unknown channel 'out-8' (one of music-a,"},
         {{"curve", "--channel", "mic-a"}, 64, "curve needs exactly one FILE"},
         {{"curve", all, "--channel", "mic-a"}, 3, "curve needs a mode file (.dia)"},
-        {{"curve", (file.dir() / "x.txt").string(), "--channel", "mic-a"}, 3, "not a preset file"},
+        {{"curve", file / "x.txt", "--channel", "mic-a"}, 3, "not a preset file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

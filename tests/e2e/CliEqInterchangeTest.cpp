@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "ModeFileFolder.h"
 #include "link/ParameterImage.h"
 #include "link/ParameterNames.h"
 #include "presets/AllModesFile.h"
@@ -17,42 +18,10 @@
 namespace orv {
 namespace {
 
+using orv::testing::ModeFileFolder;
 using orv::testing::RunCli;
 using orv::testing::Slurp;
 using ::testing::HasSubstr;
-
-class EqFiles {
-public:
-    EqFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv-eqio-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-        image_.LoadDefaults();
-    }
-    ~EqFiles() { std::filesystem::remove_all(dir_); }
-
-    void Set(const std::string& name, const std::string& value) {
-        const ParameterEntry* e = FindParameter(name);
-        ASSERT_NE(e, nullptr) << name;
-        const ParameterParse parsed = ParseParameterValue(*e, value);
-        ASSERT_TRUE(parsed.raw) << parsed.error;
-        WriteParameter(*e, image_.CurrentMode(), image_.EffectiveScene(), *parsed.raw);
-    }
-    std::string SaveMode(const std::string& name) {
-        const std::string path = (dir_ / name).string();
-        EXPECT_EQ(ModeFile::Save(image_, path), PresetError::None);
-        return path;
-    }
-    std::string Text(const std::string& name, const std::string& text) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::filesystem::path dir() const { return dir_; }
-
-private:
-    std::filesystem::path dir_;
-    ParameterImage image_;
-};
 
 // The file's stored value of a named field (the mode part of a .dia).
 int Read(const std::string& file, const std::string& name, int scene = 1) {
@@ -84,7 +53,7 @@ std::set<std::size_t> ChannelBytes(const std::string& bands, const std::string& 
 }
 
 TEST(CliEqInterchange, ImportRewritesOnlyTheChannelsRecords) {
-    EqFiles files;
+    ModeFileFolder files{"orv-eqio-"};
     files.Set("scene", "Disco");  // output set 2
     files.Set("link.music", "ON");
     files.Set("out-3.eq.7.type", "P");
@@ -145,7 +114,7 @@ TEST(CliEqInterchange, ImportRewritesOnlyTheChannelsRecords) {
 }
 
 TEST(CliEqInterchange, TooManyFiltersChangeNothing) {
-    EqFiles files;
+    ModeFileFolder files{"orv-eqio-"};
     const std::string dia = files.SaveMode("mode.dia");
     const std::string before = Slurp(dia);
     std::string text = "Preamp: -3.0 dB\n";
@@ -162,7 +131,7 @@ TEST(CliEqInterchange, TooManyFiltersChangeNothing) {
     EXPECT_EQ(Slurp(dia), before);
     // Nothing but temporary-file leftovers would show up beside it.
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(files.dir()))
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(files.Path()))
         ++entries;
     EXPECT_EQ(entries, 2);
 }
@@ -170,7 +139,7 @@ TEST(CliEqInterchange, TooManyFiltersChangeNothing) {
 // export-eq of one file, import-eq of that text into a fresh file, export-eq
 // again: the same text, in every format.
 TEST(CliEqInterchange, ExportImportExportIsStable) {
-    EqFiles files;
+    ModeFileFolder files{"orv-eqio-"};
     files.Set("mic-a.eq.1.type", "P");
     files.Set("mic-a.eq.1.freq", "31.9");
     files.Set("mic-a.eq.1.gain", "-7.4");
@@ -183,7 +152,7 @@ TEST(CliEqInterchange, ExportImportExportIsStable) {
     files.Set("mic-a.lpf.slope", "36dBLink-Riley");
     files.Set("mic-a.lpf.freq", "16000");
     const std::string source = files.SaveMode("source.dia");
-    EqFiles fresh;
+    ModeFileFolder fresh{"orv-eqio-"};
     for (const char* format : {"apo", "autoeq", "rew"}) {
         SCOPED_TRACE(format);
         const auto exported =
@@ -205,14 +174,14 @@ TEST(CliEqInterchange, ExportImportExportIsStable) {
 }
 
 TEST(CliEqInterchange, RefusesWhatItCannotUse) {
-    EqFiles files;
+    ModeFileFolder files{"orv-eqio-"};
     const std::string dia = files.SaveMode("mode.dia");
     const std::string text = files.Text("eq.txt", "Filter 1: ON PK Fc 100 Hz Gain 1 dB Q 1\n");
-    const std::string all = (files.dir() / "all.dat").string();
+    const std::string all = files / "all.dat";
     std::filesystem::copy_file(dia, all);
     std::filesystem::resize_file(all, AllModesFile::kSize);
     const std::string big = files.Text("big.txt", std::string((1 << 20) + 1, '#'));
-    const std::string missing = (files.dir() / "missing.txt").string();
+    const std::string missing = files / "missing.txt";
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -226,13 +195,11 @@ TEST(CliEqInterchange, RefusesWhatItCannotUse) {
          "unknown channel 'reverb-b' (one of music-a,"},
         {{"import-eq", all, "--channel", "mic-a", text}, 3, "import-eq needs a mode file (.dia)"},
         {{"import-eq", dia, "--channel", "mic-a", missing}, 3, "cannot read the EQ text"},
-        {{"import-eq", dia, "--channel", "mic-a", files.dir().string()},
+        {{"import-eq", dia, "--channel", "mic-a", files.Path().string()},
          3,
          "cannot read the EQ text"},
         {{"import-eq", dia, "--channel", "mic-a", big}, 3, "larger than 1 MiB"},
-        {{"import-eq", (files.dir() / "none.dia").string(), "--channel", "mic-a", text},
-         3,
-         "File read Error"},
+        {{"import-eq", files / "none.dia", "--channel", "mic-a", text}, 3, "File read Error"},
         {{"export-eq", dia}, 64, "export-eq needs --channel NAME"},
         {{"export-eq", dia, "--channel", "mic-a", "--format", "csv"}, 64, "unknown format 'csv'"},
         {{"export-eq", "--channel", "mic-a"}, 64, "export-eq needs exactly one FILE"},

@@ -7,6 +7,7 @@
 
 #include "CliProcess.h"
 #include "JsonValue.h"
+#include "ModeFileFolder.h"
 #include "dsp/TextFields.h"
 #include "link/ParameterImage.h"
 #include "link/ParameterNames.h"
@@ -16,32 +17,11 @@
 namespace orv {
 namespace {
 
+using orv::testing::ModeFileFolder;
 using orv::testing::RunCli;
+using orv::testing::SetParameter;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orv-cli-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-void Set(ParameterImage& image, const std::string& name, const std::string& value) {
-    const ParameterEntry* e = FindParameter(name);
-    ASSERT_NE(e, nullptr) << name;
-    const ParameterParse parsed = ParseParameterValue(*e, value);
-    ASSERT_TRUE(parsed.raw) << parsed.error;
-    const ByteArea area =
-        e->area == ParameterArea::SystemBlock ? image.SystemBlock() : image.CurrentMode();
-    WriteParameter(*e, area, image.EffectiveScene(), *parsed.raw);
-}
 
 // A mode file with a few recognisable settings.
 void WriteModeFile(const std::string& path) {
@@ -49,18 +29,18 @@ void WriteModeFile(const std::string& path) {
     image.LoadDefaults();
     TextToField("Party 派对",
                 image.CurrentMode().Sub(layout::mode::kName, layout::mode::kNameSize));
-    Set(image, "music-a.eq.3.gain", "-6.0");
-    Set(image, "music-a.eq.3.type", "P");
-    Set(image, "mic-b.lpf.slope", "24dB Butuerworth");
-    Set(image, "master.music", "40");
-    Set(image, "scene", "Disco");
-    Set(image, "out-2.delay", "12.5");
+    SetParameter(image, "music-a.eq.3.gain", "-6.0");
+    SetParameter(image, "music-a.eq.3.type", "P");
+    SetParameter(image, "mic-b.lpf.slope", "24dB Butuerworth");
+    SetParameter(image, "master.music", "40");
+    SetParameter(image, "scene", "Disco");
+    SetParameter(image, "out-2.delay", "12.5");
     image.SystemBlock().Set(layout::sys::kLastMode, 4);
     ASSERT_EQ(ModeFile::Save(image, path), PresetError::None);
 }
 
 TEST(CliShow, ListsAModeFileForPeople) {
-    Scratch dir;
+    ModeFileFolder dir;
     WriteModeFile(dir / "party.dia");
     const auto r = RunCli({"show", dir / "party.dia"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -77,7 +57,7 @@ TEST(CliShow, ListsAModeFileForPeople) {
 }
 
 TEST(CliShow, JsonOfAModeFileParsesBackWithTheSameContent) {
-    Scratch dir;
+    ModeFileFolder dir;
     WriteModeFile(dir / "party.dia");
     const auto r = RunCli({"show", dir / "party.dia", "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -105,7 +85,7 @@ TEST(CliShow, JsonOfAModeFileParsesBackWithTheSameContent) {
 }
 
 TEST(CliShow, AllModesFileListsEveryStoredModeByItsNumber) {
-    Scratch dir;
+    ModeFileFolder dir;
     ParameterImage image;
     image.LoadDefaults();
     for (int k = 1; k <= 21; ++k)
@@ -137,7 +117,7 @@ TEST(CliShow, AllModesFileListsEveryStoredModeByItsNumber) {
 }
 
 TEST(CliShow, FilesThatCannotBeShownExitWith3AndTheGuisMessage) {
-    Scratch dir;
+    ModeFileFolder dir;
     WriteModeFile(dir / "good.dia");
     std::filesystem::copy_file(dir / "good.dia", dir / "good.txt");
     std::filesystem::resize_file(dir / "good.dia", 2000);
