@@ -16,11 +16,10 @@
 #include "controls/ControlEvents.h"
 #include "controls/EnglishEdit.h"
 #include "controls/SLamp.h"
-#include "link/NextChange.h"
-#include "link/ReplyParser.h"
 #include "pages/SysDlg.h"
 #include "pages/SysTestHost.h"
 #include "sim/VirtualProcessor.h"
+#include "support/InMemoryExchange.h"
 
 namespace orv {
 namespace {
@@ -49,19 +48,7 @@ protected:
     }
 
     // One exchange; whether the processor's answer was accepted.
-    bool Exchange() {
-        Command& link = host.Link();
-        if (!link.queue.IsEmpty()) {
-            link.queue.PopInto(link.buildRecord);
-        } else {
-            NextChange(link);
-        }
-        link.serialRxRecord = FrameRecord{};
-        const FrameRecord& tx = link.buildRecord;
-        lastCode = tx.Code();
-        const Bytes answer = sim.Feed(std::span(tx.bytes).first(tx.FrameSize()));
-        return ParseReply(link, 1, answer);
-    }
+    bool Exchange() { return test::ExchangeInMemory(host.Link(), sim, &lastCode); }
     // Exchanges until the queue is empty; the number of answers not accepted.
     int Drain() {
         int refused = 0;

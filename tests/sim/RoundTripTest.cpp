@@ -16,6 +16,7 @@
 #include "link/ReplyParser.h"
 #include "sim/FaultPlan.h"
 #include "sim/VirtualProcessor.h"
+#include "support/InMemoryExchange.h"
 #include "support/RecordingNotices.h"
 
 namespace orv {
@@ -45,17 +46,7 @@ protected:
 
     // One exchange; returns whether ParseReply accepted the answer. `code`
     // receives the code of the frame written.
-    bool Exchange(std::uint8_t* code = nullptr) {
-        if (!link.queue.IsEmpty())
-            link.queue.PopInto(link.buildRecord);
-        else
-            NextChange(link);
-        link.serialRxRecord = FrameRecord{};  // writing a frame clears the receive record
-        const FrameRecord& tx = link.buildRecord;
-        if (code) *code = tx.Code();
-        const Bytes answer = sim.Feed(std::span(tx.bytes).first(tx.FrameSize()));
-        return ParseReply(link, 1, answer);
-    }
+    bool Exchange(std::uint8_t* code = nullptr) { return test::ExchangeInMemory(link, sim, code); }
     // Exchanges until the queue is empty and a level poll went out.
     int Settle() {
         for (int turn = 1; turn < 2000; ++turn) {
