@@ -32,7 +32,9 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
         result.error = parser.errorText();
         return result;
     }
-    if (parser.isSet(help)) {
+    // --help-all (which the help lists) gives the same text: the window
+    // system's own options are not listed.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         result.exit = true;
         result.output = parser.helpText();
         return result;

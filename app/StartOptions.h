@@ -26,9 +26,9 @@ struct StartOptions {
     int screenshotAfterMs = 0;
     bool measureStartup = false;
 
-    // Parses `arguments` (the program name first). On --help or --version the
-    // text is in `output` and `exit` is set; on an error the message is in
-    // `error`.
+    // Parses `arguments` (the program name first). On --help, --help-all or
+    // --version the text is in `output` and `exit` is set; on an error the
+    // message is in `error`.
     struct Result {
         bool ok = true;
         bool exit = false;

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(OrvCommandLine, HelpAndVersionWorkWithoutADisplay) {
     const Environment headless(kWindowSystem);
-    for (const char* option : {"--help", "-h"}) {
+    for (const char* option : {"--help", "-h", "--help-all"}) {
         SCOPED_TRACE(option);
         const ProcessResult r = RunProgram(OrvPath(), {option}, headless.Get());
         ASSERT_EQ(r.exitCode, 0) << r.err;
