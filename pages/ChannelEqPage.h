@@ -4,7 +4,7 @@
 // follow A, ten band strips scroll over the shown curve's bands under a
 // trackbar, the EQ graph shows the curve, and EQ Reset and EQ Bypass act on
 // the shown channel. The rest of the page is its two tables: the controls
-// (ControlSpec) and what they write (FieldBinding, CrossoverBinding).
+// (ControlRow) and what they write (FieldBinding, CrossoverBinding).
 //
 // Field areas of the binding table: kShownBlock is the block of the channel
 // shown, kBlockA channel A's block whichever is shown, kSystem the system
@@ -57,7 +57,7 @@ public:
         int graphId = 0;
     };
     struct Tables {
-        std::span<const ControlSpec> controls;
+        std::span<const ControlRow> controls;
         std::span<const FieldBinding> fields;
         std::span<const CrossoverBinding> crossovers;
     };

@@ -30,7 +30,7 @@ constexpr int kSlopeWidth = 67;
 constexpr int kDigitWidth = 45;
 constexpr int kColumnWidth = 105;
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     // Row captions of the band strips, the strip scroll and the graph.
     Left(1394, {4, 17}, {"类型", "Type"}),
     Left(1395, {4, 31}, {"增益(dB)", "Gain(dB)"}),
@@ -162,7 +162,7 @@ QStringList Mic_Dlg::FeedbackItems(bool) {
             QStringLiteral("FB.EX3"), QStringLiteral("FB.EX4")};
 }
 
-std::span<const ControlSpec> Mic_Dlg::ControlTable() {
+std::span<const ControlRow> Mic_Dlg::ControlTable() {
     return kControls;
 }
 std::span<const FieldBinding> Mic_Dlg::FieldTable() {

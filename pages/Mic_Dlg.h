@@ -20,7 +20,7 @@ public:
     // 2 Mic 1, 3 Mic 2 (the channel's EqGraphKind).
     int MicChannel() const { return Channel(); }
 
-    static std::span<const ControlSpec> ControlTable();
+    static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();
     // "OFF", "FB.EX1" .. "FB.EX4".
     static QStringList FeedbackItems(bool chinese);

@@ -33,7 +33,7 @@ constexpr int kSlopeWidth = 67;
 constexpr int kDigitWidth = 45;
 constexpr int kColumnWidth = 105;
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     // Row captions of the band strips, the strip scroll and the graph.
     Left(1390, {4, 17}, {"类型", "Type"}),
     Left(1391, {4, 31}, {"增益(dB)", "Gain(dB)"}),
@@ -167,7 +167,7 @@ constexpr ChannelEqPage::Channels kChannels{
 
 }  // namespace
 
-std::span<const ControlSpec> MusicDlg::ControlTable() {
+std::span<const ControlRow> MusicDlg::ControlTable() {
     return kControls;
 }
 std::span<const FieldBinding> MusicDlg::FieldTable() {

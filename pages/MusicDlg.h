@@ -22,7 +22,7 @@ public:
     // 0 left, 1 right.
     int MusicChannel() const { return Channel(); }
 
-    static std::span<const ControlSpec> ControlTable();
+    static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();
 };
 

@@ -65,7 +65,7 @@ DialogRect PageBuilder::DefaultSize(ControlKind kind) {
     return {};
 }
 
-QRect PageBuilder::Pixels(const ControlSpec& row) const {
+QRect PageBuilder::Pixels(const ControlRow& row) const {
     const DialogRect fallback = DefaultSize(row.kind);
     const QRect rect = DialogUnits::ToPixels(
         QRect(row.rect.x, row.rect.y, Or(row.rect.w, fallback.w), Or(row.rect.h, fallback.h)));
@@ -73,7 +73,7 @@ QRect PageBuilder::Pixels(const ControlSpec& row) const {
     return QRect(rect.topLeft(), QSize(CaptionWidth(row), rect.height()));
 }
 
-int PageBuilder::CaptionWidth(const ControlSpec& row) const {
+int PageBuilder::CaptionWidth(const ControlRow& row) const {
     const QFontMetrics metrics(page_.font());
     int width = 0;
     for (bool chinese : {false, true}) {
@@ -84,9 +84,9 @@ int PageBuilder::CaptionWidth(const ControlSpec& row) const {
     return width + 2;
 }
 
-void PageBuilder::Build(std::span<const ControlSpec> table) {
+void PageBuilder::Build(std::span<const ControlRow> table) {
     table_ = table;
-    for (const ControlSpec& row : table) {
+    for (const ControlRow& row : table) {
         QWidget* widget = Create(row);
         widget->setGeometry(Pixels(row));
         widget->setObjectName(QString::number(row.id));
@@ -100,7 +100,7 @@ void PageBuilder::Build(std::span<const ControlSpec> table) {
     ApplyLanguage(false, 1);
 }
 
-QWidget* PageBuilder::Create(const ControlSpec& row) {
+QWidget* PageBuilder::Create(const ControlRow& row) {
     switch (row.kind) {
         case ControlKind::LeftText:
         case ControlKind::CentredText:
@@ -129,14 +129,14 @@ QWidget* PageBuilder::Create(const ControlSpec& row) {
     return CreateText(row);
 }
 
-QWidget* PageBuilder::CreateText(const ControlSpec& row) {
+QWidget* PageBuilder::CreateText(const ControlRow& row) {
     auto* label = new QLabel(&page_);
     label->setAlignment((row.kind == ControlKind::CentredText ? Qt::AlignHCenter : Qt::AlignLeft) |
                         Qt::AlignVCenter);
     return label;
 }
 
-QWidget* PageBuilder::CreateGroup(const ControlSpec&) {
+QWidget* PageBuilder::CreateGroup(const ControlRow&) {
     auto* group = new QGroupBox(&page_);
     // A frame only: the controls it surrounds are the page's own children,
     // created after it and so drawn over it.
@@ -145,7 +145,7 @@ QWidget* PageBuilder::CreateGroup(const ControlSpec&) {
     return group;
 }
 
-QWidget* PageBuilder::CreateTextEdit(const ControlSpec& row) {
+QWidget* PageBuilder::CreateTextEdit(const ControlRow& row) {
     const TextRules& rules = row.textRules;
     auto* edit = new EnglishEdit(&page_, row.id, rules.masked);
     if (rules.limit > 0) edit->setMaxLength(rules.limit);
@@ -159,7 +159,7 @@ QWidget* PageBuilder::CreateTextEdit(const ControlSpec& row) {
     return edit;
 }
 
-QWidget* PageBuilder::CreateSlider(const ControlSpec& row) {
+QWidget* PageBuilder::CreateSlider(const ControlRow& row) {
     auto* slider = new BitmapSlider(&page_, row.id);
     const Pictures art = row.pictures.first ? row.pictures : kSliderPictures;
     slider->SetChannelBitmaps(art.first, art.second);
@@ -173,7 +173,7 @@ QWidget* PageBuilder::CreateSlider(const ControlSpec& row) {
     return slider;
 }
 
-QWidget* PageBuilder::CreateValueLabel(const ControlSpec& row) {
+QWidget* PageBuilder::CreateValueLabel(const ControlRow& row) {
     auto* label = new Edit_Static(&page_, row.id);
     const ValueSpec& v = row.value;
     label->SetRange(v.min, v.max);
@@ -188,7 +188,7 @@ QWidget* PageBuilder::CreateValueLabel(const ControlSpec& row) {
     return label;
 }
 
-QWidget* PageBuilder::CreateNumEdit(const ControlSpec& row) {
+QWidget* PageBuilder::CreateNumEdit(const ControlRow& row) {
     auto* edit = new NumEdit(&page_, row.id);
     const ValueSpec& v = row.value;
     edit->SetRange(v.min, v.max);
@@ -201,7 +201,7 @@ QWidget* PageBuilder::CreateNumEdit(const ControlSpec& row) {
     return edit;
 }
 
-QWidget* PageBuilder::CreateList(const ControlSpec& row) {
+QWidget* PageBuilder::CreateList(const ControlRow& row) {
     auto* list = new QComboBox(&page_);
     list->setMaxVisibleItems(13);
     list->setFocusPolicy(Qt::StrongFocus);
@@ -211,7 +211,7 @@ QWidget* PageBuilder::CreateList(const ControlSpec& row) {
     return list;
 }
 
-QWidget* PageBuilder::CreateButton(const ControlSpec& row) {
+QWidget* PageBuilder::CreateButton(const ControlRow& row) {
     auto* button = new BitButton(&page_, row.id);
     const Pictures art = row.pictures.first ? row.pictures : kButtonPictures;
     button->SetBitmaps(art.first, art.first, art.first, art.second, art.second, art.second);
@@ -221,7 +221,7 @@ QWidget* PageBuilder::CreateButton(const ControlSpec& row) {
     return button;
 }
 
-QWidget* PageBuilder::CreateTrackbar(const ControlSpec& row) {
+QWidget* PageBuilder::CreateTrackbar(const ControlRow& row) {
     auto* bar = new TrackBar(&page_);
     bar->setRange(row.value.min, row.value.max);
     const int id = row.id;
@@ -230,14 +230,14 @@ QWidget* PageBuilder::CreateTrackbar(const ControlSpec& row) {
     return bar;
 }
 
-QWidget* PageBuilder::CreateGraph(const ControlSpec&) {
+QWidget* PageBuilder::CreateGraph(const ControlRow&) {
     Q_ASSERT(models_);
     return new CFStatic(*models_, &page_);
 }
 
 // ---- Language and mode ------------------------------------------------------
 
-QString PageBuilder::TextOf(const ControlSpec& row, bool chinese, int fullMode) {
+QString PageBuilder::TextOf(const ControlRow& row, bool chinese, int fullMode) {
     const UiText& text = fullMode == 0 && !row.easyText.Empty() ? row.easyText : row.text;
     if (text.Empty()) return QString();
     if (chinese && text.chinese) return QString::fromUtf8(text.chinese);
@@ -289,7 +289,7 @@ QWidget* PageBuilder::Control(int id) const {
     return it == controls_.end() ? nullptr : it->second.widget;
 }
 
-const ControlSpec* PageBuilder::Row(int id) const {
+const ControlRow* PageBuilder::Row(int id) const {
     const auto it = controls_.find(id);
     return it == controls_.end() ? nullptr : it->second.row;
 }
@@ -333,7 +333,7 @@ SLamp* PageBuilder::Meter(int id) const {
 }
 
 QLabel* PageBuilder::Text(int id) const {
-    const ControlSpec* row = Row(id);
+    const ControlRow* row = Row(id);
     if (!row || (row->kind != ControlKind::LeftText && row->kind != ControlKind::CentredText)) {
         return nullptr;
     }

@@ -18,7 +18,7 @@
 #include <span>
 
 #include "controls/DialogUnits.h"
-#include "pages/ControlSpec.h"
+#include "pages/ControlRow.h"
 #include "pages/PageHandlers.h"
 
 class QComboBox;
@@ -54,17 +54,17 @@ public:
     // (range, kind, unit, pictures, list items) and connected. The table must
     // outlive the builder (pages keep theirs as static constexpr arrays).
     // Texts are left for ApplyLanguage.
-    void Build(std::span<const ControlSpec> table);
+    void Build(std::span<const ControlRow> table);
 
     // ---- The language and mode switches -----------------------------------
     void ApplyLanguage(bool chinese, int fullMode);
     void ApplyMode(bool chinese, int fullMode);
     // The text a row shows for a language and mode (empty for none).
-    static QString TextOf(const ControlSpec& row, bool chinese, int fullMode);
+    static QString TextOf(const ControlRow& row, bool chinese, int fullMode);
 
     // ---- Controls by id (null when the id is not a row of that kind) -------
     QWidget* Control(int id) const;
-    const ControlSpec* Row(int id) const;
+    const ControlRow* Row(int id) const;
     BitmapSlider* Slider(int id) const;
     Edit_Static* Label(int id) const;
     NumEdit* Edit(int id) const;
@@ -76,7 +76,7 @@ public:
     QGroupBox* Group(int id) const;
     EnglishEdit* TextEdit(int id) const;
     SLamp* Meter(int id) const;
-    std::span<const ControlSpec> Table() const { return table_; }
+    std::span<const ControlRow> Table() const { return table_; }
 
     // ---- Programmatic changes that report nothing back ---------------------
     // Selects a list item (clamped to the list; -1 for none).
@@ -88,36 +88,36 @@ public:
     // ---- Geometry ------------------------------------------------------------
     // Dialog units to pixels, with the kind's default size for a zero width
     // or height.
-    QRect Pixels(const ControlSpec& row) const;
+    QRect Pixels(const ControlRow& row) const;
     static DialogRect DefaultSize(ControlKind kind);
 
 private:
     struct Entry {
-        const ControlSpec* row = nullptr;
+        const ControlRow* row = nullptr;
         QWidget* widget = nullptr;
     };
 
-    QWidget* Create(const ControlSpec& row);
-    QWidget* CreateSlider(const ControlSpec& row);
-    QWidget* CreateValueLabel(const ControlSpec& row);
-    QWidget* CreateNumEdit(const ControlSpec& row);
-    QWidget* CreateList(const ControlSpec& row);
-    QWidget* CreateButton(const ControlSpec& row);
-    QWidget* CreateTrackbar(const ControlSpec& row);
-    QWidget* CreateText(const ControlSpec& row);
-    QWidget* CreateGraph(const ControlSpec& row);
-    QWidget* CreateGroup(const ControlSpec& row);
-    QWidget* CreateTextEdit(const ControlSpec& row);
+    QWidget* Create(const ControlRow& row);
+    QWidget* CreateSlider(const ControlRow& row);
+    QWidget* CreateValueLabel(const ControlRow& row);
+    QWidget* CreateNumEdit(const ControlRow& row);
+    QWidget* CreateList(const ControlRow& row);
+    QWidget* CreateButton(const ControlRow& row);
+    QWidget* CreateTrackbar(const ControlRow& row);
+    QWidget* CreateText(const ControlRow& row);
+    QWidget* CreateGraph(const ControlRow& row);
+    QWidget* CreateGroup(const ControlRow& row);
+    QWidget* CreateTextEdit(const ControlRow& row);
     void SetText(const Entry& entry, const QString& text) const;
     void FillList(const Entry& entry, bool chinese) const;
-    int CaptionWidth(const ControlSpec& row) const;
+    int CaptionWidth(const ControlRow& row) const;
     template <class T>
     T* Typed(int id, ControlKind kind) const;
 
     QWidget& page_;
     PageHandlers& handlers_;
     CurveModels* models_;
-    std::span<const ControlSpec> table_;
+    std::span<const ControlRow> table_;
     std::map<int, Entry> controls_;
 };
 

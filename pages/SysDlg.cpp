@@ -82,7 +82,7 @@ constexpr DialogRect ModeButton(int row) {
     return {kModeButtonX, kModeButtonTop + row * kModeButtonStep, kModeButtonWidth, 14};
 }
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     // Groups first, so that their frames lie under their controls.
     Group(1365, {470, 7, 241, 33}, {"保存权限管理", "Save authority management "}),
     Group(1368, {470, 46, 241, 102}, {"密码修改", "Password modification "}),
@@ -218,7 +218,7 @@ QString ModeItem(int k, const std::string& name) {
 
 }  // namespace
 
-std::span<const ControlSpec> SysDlg::ControlTable() {
+std::span<const ControlRow> SysDlg::ControlTable() {
     return kControls;
 }
 
@@ -231,7 +231,7 @@ SysDlg::SysDlg(PageHost& host, QWidget* parent)
     for (int id : kHidden) Controls().Control(id)->hide();
     for (int id : kRightAligned) Controls().Label(id)->SetAlignment(Qt::AlignRight);
     // A disabled button keeps a face of the panel (flat, its caption greyed).
-    for (const ControlSpec& row : kControls) {
+    for (const ControlRow& row : kControls) {
         if (row.kind == ControlKind::Button) {
             Controls().Button(row.id)->SetDisabledBitmaps(kDisabledFace, kDisabledFace);
         }

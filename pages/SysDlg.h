@@ -85,7 +85,7 @@ public:
     SLamp* Meter(int index) const;
     EnglishEdit* TextEdit(int id) const;
 
-    static std::span<const ControlSpec> ControlTable();
+    static std::span<const ControlRow> ControlTable();
 
 protected:
     void SliderMoved(int id, int pos) override;

@@ -1,5 +1,5 @@
 #pragma once
-// A tab page built from a control table (ControlSpec.h) by PageBuilder. The
+// A tab page built from a control table (ControlRow.h) by PageBuilder. The
 // language and mode switches are the builder's loops over the table; a page
 // derived from this writes its table, its handlers (PageHandlers) and its
 // Refresh.
@@ -12,7 +12,7 @@
 #include <QSize>
 #include <span>
 
-#include "pages/ControlSpec.h"
+#include "pages/ControlRow.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageHandlers.h"
 #include "pages/TabPage.h"
@@ -32,7 +32,7 @@ public:
 
 protected:
     // Creates the controls of the table (call once, from the page's constructor).
-    void Build(std::span<const ControlSpec> table) { builder_.Build(table); }
+    void Build(std::span<const ControlRow> table) { builder_.Build(table); }
 
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;

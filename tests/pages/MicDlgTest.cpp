@@ -140,7 +140,7 @@ TEST_F(MicDlgTest, EasyModeGreysExactlyTheListedControls) {
     for (int mode : {0, 1, 0}) {
         host.fullMode = mode;
         page.ApplyMode();
-        for (const ControlSpec& row : page.Controls().Table()) {
+        for (const ControlRow& row : page.Controls().Table()) {
             if (row.id == ChannelEqPage::kChannelAButton ||
                 row.id == ChannelEqPage::kChannelBButton) {
                 continue;  // the sync state decides these

@@ -156,7 +156,7 @@ TEST_F(MusicDlgTest, EasyModeGreysExactlyTheListedControls) {
     for (int mode : {0, 1, 0}) {
         host.fullMode = mode;
         page.ApplyMode();
-        for (const ControlSpec& row : page.Controls().Table()) {
+        for (const ControlRow& row : page.Controls().Table()) {
             const bool enabled = page.Controls().Control(row.id)->isEnabled();
             if (row.id == ChannelEqPage::kChannelAButton ||
                 row.id == ChannelEqPage::kChannelBButton)

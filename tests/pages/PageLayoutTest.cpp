@@ -68,7 +68,7 @@ std::vector<Shown> ShownControls(const TablePage& page) {
 // Text that does not fit its control, measured in the control's own font.
 QString Clipped(const TablePage& page) {
     QString clipped;
-    for (const ControlSpec& row : page.Controls().Table()) {
+    for (const ControlRow& row : page.Controls().Table()) {
         QWidget* widget = page.Controls().Control(row.id);
         QString text;
         int room = widget->width();

@@ -85,7 +85,7 @@ struct TextRules {
     bool digits = false;
 };
 
-struct ControlSpec {
+struct ControlRow {
     int id = 0;
     ControlKind kind = ControlKind::LeftText;
     DialogRect rect;
@@ -104,110 +104,110 @@ struct ControlSpec {
 // it describes: row::Slider(1387, {373, 27, 105, 10}, {0, 14}).
 namespace row {
 
-constexpr ControlSpec Left(int id, DialogRect rect, UiText text) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::LeftText;
-    spec.rect = rect;
-    spec.text = text;
-    return spec;
+constexpr ControlRow Left(int id, DialogRect rect, UiText text) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::LeftText;
+    c.rect = rect;
+    c.text = text;
+    return c;
 }
-constexpr ControlSpec Centred(int id, DialogRect rect, UiText text) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::CentredText;
-    spec.rect = rect;
-    spec.text = text;
-    return spec;
+constexpr ControlRow Centred(int id, DialogRect rect, UiText text) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::CentredText;
+    c.rect = rect;
+    c.text = text;
+    return c;
 }
-constexpr ControlSpec Slider(int id, DialogRect rect, ValueSpec value) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::Slider;
-    spec.rect = rect;
-    spec.value = value;
-    return spec;
+constexpr ControlRow Slider(int id, DialogRect rect, ValueSpec value) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::Slider;
+    c.rect = rect;
+    c.value = value;
+    return c;
 }
-constexpr ControlSpec Label(int id, DialogRect rect, ValueSpec value) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::ValueLabel;
-    spec.rect = rect;
-    spec.value = value;
-    return spec;
+constexpr ControlRow Label(int id, DialogRect rect, ValueSpec value) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::ValueLabel;
+    c.rect = rect;
+    c.value = value;
+    return c;
 }
-constexpr ControlSpec Edit(int id, DialogRect rect, ValueSpec value) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::NumEdit;
-    spec.rect = rect;
-    spec.value = value;
-    return spec;
+constexpr ControlRow Edit(int id, DialogRect rect, ValueSpec value) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::NumEdit;
+    c.rect = rect;
+    c.value = value;
+    return c;
 }
-constexpr ControlSpec List(int id, DialogRect rect, ListItems items) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::List;
-    spec.rect = rect;
-    spec.items = items;
-    return spec;
+constexpr ControlRow List(int id, DialogRect rect, ListItems items) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::List;
+    c.rect = rect;
+    c.items = items;
+    return c;
 }
-constexpr ControlSpec Button(int id, DialogRect rect, UiText text) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::Button;
-    spec.rect = rect;
-    spec.text = text;
-    return spec;
+constexpr ControlRow Button(int id, DialogRect rect, UiText text) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::Button;
+    c.rect = rect;
+    c.text = text;
+    return c;
 }
-constexpr ControlSpec Trackbar(int id, DialogRect rect, ValueSpec value) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::Trackbar;
-    spec.rect = rect;
-    spec.value = value;
-    return spec;
+constexpr ControlRow Trackbar(int id, DialogRect rect, ValueSpec value) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::Trackbar;
+    c.rect = rect;
+    c.value = value;
+    return c;
 }
-constexpr ControlSpec Graph(int id, DialogRect rect) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::Graph;
-    spec.rect = rect;
-    return spec;
+constexpr ControlRow Graph(int id, DialogRect rect) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::Graph;
+    c.rect = rect;
+    return c;
 }
-constexpr ControlSpec Group(int id, DialogRect rect, UiText text) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::Group;
-    spec.rect = rect;
-    spec.text = text;
-    return spec;
+constexpr ControlRow Group(int id, DialogRect rect, UiText text) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::Group;
+    c.rect = rect;
+    c.text = text;
+    return c;
 }
-constexpr ControlSpec TextEdit(int id, DialogRect rect, TextRules rules) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::TextEdit;
-    spec.rect = rect;
-    spec.textRules = rules;
-    return spec;
+constexpr ControlRow TextEdit(int id, DialogRect rect, TextRules rules) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::TextEdit;
+    c.rect = rect;
+    c.textRules = rules;
+    return c;
 }
-constexpr ControlSpec Meter(int id, DialogRect rect) {
-    ControlSpec spec;
-    spec.id = id;
-    spec.kind = ControlKind::Meter;
-    spec.rect = rect;
-    return spec;
+constexpr ControlRow Meter(int id, DialogRect rect) {
+    ControlRow c;
+    c.id = id;
+    c.kind = ControlKind::Meter;
+    c.rect = rect;
+    return c;
 }
 
 // The row greyed out in easy mode.
-constexpr ControlSpec EasyOff(ControlSpec spec) {
-    spec.easy = InEasyMode::Disabled;
-    return spec;
+constexpr ControlRow EasyOff(ControlRow c) {
+    c.easy = InEasyMode::Disabled;
+    return c;
 }
 // The row shows `text` in easy mode.
-constexpr ControlSpec EasyText(ControlSpec spec, UiText text) {
-    spec.easyText = text;
-    return spec;
+constexpr ControlRow EasyText(ControlRow c, UiText text) {
+    c.easyText = text;
+    return c;
 }
 
 }  // namespace row
