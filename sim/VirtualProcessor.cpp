@@ -492,11 +492,14 @@ std::vector<std::uint8_t> VirtualProcessor::ChangePassword(std::span<const std::
 
 // Meter values that move with every poll: a triangle wave per meter.
 std::vector<std::uint8_t> VirtualProcessor::LevelAnswer(std::uint8_t code) {
+    // Poll A answers the twelve meter levels, slow triangles out of phase with
+    // each other; poll B the limiter state of the same channels, where 200
+    // means "not limiting": a channel limits only near the top of its swing.
     std::array<std::uint8_t, kLevelCount> levels{};
-    const unsigned bank = code == kCmdPollA ? 0 : kLevelCount;
     for (std::size_t i = 0; i < kLevelCount; ++i) {
-        const unsigned t = (levelPhase_ * 7 + (bank + unsigned(i)) * 19) % 200;
-        levels[i] = static_cast<std::uint8_t>(t < 100 ? 2 * t : 2 * (200 - t));
+        const unsigned t = (levelPhase_ * 7 + unsigned(i) * 19) % 200;
+        const unsigned level = t < 100 ? 2 * t : 2 * (200 - t);
+        levels[i] = static_cast<std::uint8_t>(code == kCmdPollA ? level : (level >= 180 ? 150 : 200));
     }
     ++levelPhase_;
     return Frame(code, levels);

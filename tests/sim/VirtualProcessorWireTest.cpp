@@ -159,6 +159,17 @@ TEST(VirtualProcessorWire, PollsAnswerTwelveMovingLevels) {
     EXPECT_EQ(b1[4], 24);
     EXPECT_NE(Tail(a1, 5), Tail(a2, 5));
     EXPECT_NE(Tail(a1, 5), Tail(b1, 5));
+    // Poll B is the limiter state: 200 (not limiting) or a value below it.
+    int limiting = 0;
+    for (int poll = 0; poll < 60; ++poll) {
+        const Bytes b = One(sim.Feed(Frame(24, 1)));
+        for (std::size_t i = 5; i < 17; ++i) {
+            ASSERT_LE(b[i], 200);
+            limiting += b[i] < 200;
+        }
+    }
+    EXPECT_GT(limiting, 0);
+    EXPECT_LT(limiting, 60 * 12 / 2) << "most of the time no channel limits";
 }
 
 TEST(VirtualProcessorWire, TakesFramesInAnyChunking) {
