@@ -499,7 +499,8 @@ std::vector<std::uint8_t> VirtualProcessor::LevelAnswer(std::uint8_t code) {
     for (std::size_t i = 0; i < kLevelCount; ++i) {
         const unsigned t = (levelPhase_ * 7 + unsigned(i) * 19) % 200;
         const unsigned level = t < 100 ? 2 * t : 2 * (200 - t);
-        levels[i] = static_cast<std::uint8_t>(code == kCmdPollA ? level : (level >= 180 ? 150 : 200));
+        levels[i] =
+            static_cast<std::uint8_t>(code == kCmdPollA ? level : (level >= 180 ? 150 : 200));
     }
     ++levelPhase_;
     return Frame(code, levels);
