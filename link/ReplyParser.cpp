@@ -34,8 +34,9 @@ Intake TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
         if (!rx.inFrame) {
             if (!HeaderByte(b)) continue;
             // A run of header bytes without a frame start would otherwise walk
-            // off the end of the area.
-            if (rx.rxIndex >= kFrameAreaSize) rx = FrameRecord{};
+            // off the end of the area; a start byte stored in the last place
+            // would leave no room for the byte after it.
+            if (std::size_t{rx.rxIndex} + 1 >= kFrameAreaSize) rx = FrameRecord{};
             rx.bytes[rx.rxIndex++] = b;
             if (StartsFrame(b)) rx.inFrame = 1;
             continue;

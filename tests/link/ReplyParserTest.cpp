@@ -203,5 +203,25 @@ TEST_F(ReplyParserTest, EndlessHeaderBytesNeverRunPastTheArea) {
     }
 }
 
+TEST_F(ReplyParserTest, AFrameStartAfterALongHeaderRunHasRoomForItsNextByte) {
+    // Header bytes up to the last place of the area, then a frame start: the
+    // byte after the start must still fall inside the area.
+    for (std::size_t run : {kFrameAreaSize - 2, kFrameAreaSize - 1, kFrameAreaSize}) {
+        SCOPED_TRACE(run);
+        link.usbRxRecord = FrameRecord{};
+        Bytes chunk(run, 0xFF);
+        chunk.push_back(0x55);
+        EXPECT_FALSE(Feed(chunk));
+        if (link.usbRxRecord.inFrame) {
+            EXPECT_LT(link.usbRxRecord.rxIndex, kFrameAreaSize);
+        }
+        EXPECT_FALSE(Feed(Bytes{0x42}));
+        EXPECT_LE(link.usbRxRecord.rxIndex, kFrameAreaSize);
+    }
+    // The parser still finds the next reply.
+    link.usbRxRecord = FrameRecord{};
+    EXPECT_TRUE(Feed(FrameBytes(CmdLevel, 0)));
+}
+
 }  // namespace
 }  // namespace orv
