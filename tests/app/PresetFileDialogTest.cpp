@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QDialog>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -33,12 +34,23 @@ public:
             if (modal && !steps_.empty() && steps_.front()(modal)) steps_.pop_front();
         });
         timer_.start(10);
+        // A step that never finds its window must fail the test, not hang it:
+        // after the watchdog's time every dialog still open is rejected.
+        watchdog_.setSingleShot(true);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+                    dialog->reject();
+            }
+        });
+        watchdog_.start(30000);
     }
     bool AllAnswered() const { return steps_.empty(); }
 
 private:
     std::deque<Step> steps_;
     QTimer timer_;
+    QTimer watchdog_;
 };
 
 // Types `name` into the file dialog and presses its accept button (later,
