@@ -2,7 +2,7 @@
 // The open and save dialogs of the preset files. A request says what the
 // dialog asks for; Run shows the platform's standard file dialog for it and
 // answers the chosen path, or an empty string when the user cancelled. The
-// main window asks through a replaceable function (OrvDlg::Options) so that
+// main window asks through a replaceable function (MainWindow::Options) so that
 // tests answer the dialogs themselves and never wait on a modal one.
 //
 // The dialog starts in the folder of the start name ("…/MusicFile/*.dia"),

@@ -9,12 +9,12 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "app/OrvDlg.h"
-#include "app/ProgressDlg.h"
+#include "app/MainWindow.h"
+#include "app/ProgressWindow.h"
 
 namespace orv {
 
-StartupProbe::StartupProbe(OrvDlg& window, QString screenshotPath, bool measure,
+StartupProbe::StartupProbe(MainWindow& window, QString screenshotPath, bool measure,
                            int screenshotAfterMs)
     : QObject(&window),
       window_(window),
@@ -29,10 +29,10 @@ StartupProbe::StartupProbe(OrvDlg& window, QString screenshotPath, bool measure,
         });
         return;
     }
-    connect(&window_, &OrvDlg::modeShown, this, &StartupProbe::WaitForQuiet);
+    connect(&window_, &MainWindow::modeShown, this, &StartupProbe::WaitForQuiet);
     quiet_.setInterval(50);
     connect(&quiet_, &QTimer::timeout, this, [this] {
-        if (window_.Progress().Shown() == ProgressDlg::Display::None) Finish(true);
+        if (window_.Progress().Shown() == ProgressWindow::Display::None) Finish(true);
     });
     QTimer::singleShot(kPatienceMs, this, [this] { Finish(false); });
 }

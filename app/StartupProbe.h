@@ -12,7 +12,7 @@
 
 namespace orv {
 
-class OrvDlg;
+class MainWindow;
 
 class StartupProbe : public QObject {
 public:
@@ -22,7 +22,7 @@ public:
 
     // `screenshotAfterMs` > 0: the picture is taken that long after the start
     // instead (to see the window while it connects).
-    StartupProbe(OrvDlg& window, QString screenshotPath, bool measure, int screenshotAfterMs = 0);
+    StartupProbe(MainWindow& window, QString screenshotPath, bool measure, int screenshotAfterMs = 0);
 
     // Resident memory of this process in kilobytes, 0 when unknown.
     static long ResidentKilobytes();
@@ -35,7 +35,7 @@ private:
     void Finish(bool complete);
     void TakeScreenshot() const;
 
-    OrvDlg& window_;
+    MainWindow& window_;
     QString screenshotPath_;
     bool measure_;
     bool painted_ = false;

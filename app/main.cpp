@@ -14,7 +14,7 @@
 
 #include "app/AppSettings.h"
 #include "app/AppStyle.h"
-#include "app/OrvDlg.h"
+#include "app/MainWindow.h"
 #include "app/PresetFolders.h"
 #include "app/SimulatorProcess.h"
 #include "app/StartOptions.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     image.LoadDefaults(orv::AppSettings::Defaults());
     orv::CurveModels models(image);
 
-    orv::OrvDlg::Options options;
+    orv::MainWindow::Options options;
     options.presetFolders = orv::PresetFolders::Prepare(QDir::currentPath());
     options.systemLocale = LocaleId(QLocale::system());
     options.usbDevice = &usbDevice;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     for (const std::string& port : orv::AppSettings::ExtraPorts())
         options.extraPorts.push_back(port);
 
-    orv::OrvDlg window(image, models, std::move(options));
+    orv::MainWindow window(image, models, std::move(options));
     if (!start.screenshot.isEmpty() || start.measureStartup)
         new orv::StartupProbe(window, start.screenshot, start.measureStartup,
                               start.screenshotAfterMs);

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "controls/DialogUnits.h"
-#include "dsp/CFilter.h"
-#include "eqview/CFStatic.h"
+#include "dsp/EqFilter.h"
+#include "eqview/EqGraph.h"
 #include "link/CurveModels.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterImage.h"
@@ -54,11 +54,11 @@ struct MicGraph {
         App();
         image.LoadDefaults();
         models = std::make_unique<CurveModels>(image);
-        graph = std::make_unique<CFStatic>(*models);
+        graph = std::make_unique<EqGraph>(*models);
         graph->resize(DialogUnits::X(706), DialogUnits::Y(164));
         graph->Setup();
         graph->LayoutCurves(2);
-        CKTVEQ* model = models->Model(2);
+        CurveModel* model = models->Model(2);
         const struct {
             int band, type, gain;
         } bands[] = {{2, 1, 160}, {6, 1, 90}, {9, 2, 150}, {11, 1, 175}, {13, 3, 70}};
@@ -85,12 +85,12 @@ struct MicGraph {
 
     ParameterImage image;
     std::unique_ptr<CurveModels> models;
-    std::unique_ptr<CFStatic> graph;
+    std::unique_ptr<EqGraph> graph;
 };
 
 void BM_DragStep(benchmark::State& state) {
     MicGraph rig(state.range(0) != 0);
-    CFilter* band = rig.models->Model(2)->GetAt(6);
+    EqFilter* band = rig.models->Model(2)->GetAt(6);
     const Rect handle = band->HandleRect();
     const QPoint centre(handle.Centre().x, handle.Centre().y);
     rig.Mouse(QEvent::MouseMove, centre, Qt::NoButton);

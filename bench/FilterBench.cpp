@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dsp/ByteArea.h"
-#include "dsp/CFilter.h"
-#include "dsp/CKTVEQ.h"
+#include "dsp/EqFilter.h"
+#include "dsp/CurveModel.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
 
@@ -21,7 +21,7 @@ const Rect kPlot{35, 10, 35 + 640, 10 + 288};
 
 struct Band {
     std::array<std::uint8_t, 5> bytes;
-    CFilter filter;
+    EqFilter filter;
     explicit Band(int type) : bytes{204, 0, 150, 30, static_cast<std::uint8_t>(type)} {
         filter.AttachBand({bytes.data(), bytes.size()});
         filter.SetRect(kPlot);
@@ -47,7 +47,7 @@ BENCHMARK(BM_RecomputeLowShelf);
 
 void BM_RecomputeCrossover36dB(benchmark::State& state) {
     std::array<std::uint8_t, 4> bytes{0, 204, 0, SLOPE_36DB_BUTTERWORTH};
-    CFilter filter;
+    EqFilter filter;
     filter.SetType(EQ_HIGHPASS);
     filter.AttachCrossover({bytes.data(), bytes.size()});
     filter.SetRect(kPlot);
@@ -82,7 +82,7 @@ void BM_CombineMic(benchmark::State& state) {
         bands[static_cast<std::size_t>(i * 5 + 4)] = EQ_PEAK;
     }
     std::array<std::uint8_t, 8> crossovers{0, 50, 0, 9, 1, 50, 1, 11};
-    CKTVEQ model;
+    CurveModel model;
     model.Build(20, {bands.data(), bands.size()}, 3, {crossovers.data(), 4},
                 {crossovers.data() + 4, 4});
     model.SetRect(kPlot);

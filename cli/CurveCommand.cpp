@@ -43,7 +43,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     // The curve the graph would draw for the file.
     OfflineMode mode;
     if (!mode.Load(input->bytes)) return kExitFileError;
-    CKTVEQ* model = mode.Models().Model(chosen->kind);
+    CurveModel* model = mode.Models().Model(chosen->kind);
     if (!model) return kExitFailure;
 
     io.out << "hz,db\n";

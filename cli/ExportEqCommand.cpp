@@ -38,7 +38,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     // The text is the EQ the graph would show for the file.
     OfflineMode mode;
     if (!mode.Load(input->bytes)) return kExitFileError;
-    const CKTVEQ* model = mode.Models().Model(channel->kind);
+    const CurveModel* model = mode.Models().Model(channel->kind);
     if (!model) return kExitFailure;
 
     const std::vector<ParametricFilter> filters = EqChannelFilters(*model);

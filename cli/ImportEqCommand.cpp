@@ -63,7 +63,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     image.LoadDefaults();
     image.CurrentMode().CopyFrom(mode);
     CurveModels models(image);
-    const CKTVEQ* model = models.Model(channel->kind);
+    const CurveModel* model = models.Model(channel->kind);
     if (!model) return kExitFailure;
 
     const EqSnapResult result =

@@ -15,7 +15,7 @@
 
 #include "controls/Artwork.h"
 #include "controls/DialogUnits.h"
-#include "controls/SLamp.h"
+#include "controls/LevelMeter.h"
 
 namespace orv {
 
@@ -85,7 +85,7 @@ QRect Meter(int index) {
 
 QRectF Segment(int meter, int segment) {
     const QRect box = Meter(meter);
-    return QRectF(SLamp::SegmentRectIn(box.size(), segment).translated(box.topLeft()));
+    return QRectF(LevelMeter::SegmentRectIn(box.size(), segment).translated(box.topLeft()));
 }
 
 double SegmentMiddle(int segment) {
@@ -167,12 +167,12 @@ void DrawScale(QPainter& p, double right, int topValue, const char* unit) {
         const char* text;
         unsigned colourRef;
     };
-    const Row rows[] = {{SLamp::kLimitSegment, "Limit", SLamp::kLimitColourRef},
-                        {SLamp::kClipSegment, "Clip", SLamp::kClipColourRef}};
+    const Row rows[] = {{LevelMeter::kLimitSegment, "Limit", LevelMeter::kLimitColourRef},
+                        {LevelMeter::kClipSegment, "Clip", LevelMeter::kClipColourRef}};
     p.setFont(PanelFont(9.0, true));
     for (const Row& row : rows) {
         const double y = SegmentMiddle(row.segment);
-        const QColor colour = SLamp::FromColourRef(row.colourRef);
+        const QColor colour = LevelMeter::FromColourRef(row.colourRef);
         p.setPen(Qt::NoPen);
         p.setBrush(colour);
         p.drawRoundedRect(QRectF(right - 4.0, y - 2.0, 4.0, 4.0), 1.0, 1.0);
@@ -181,7 +181,7 @@ void DrawScale(QPainter& p, double right, int topValue, const char* unit) {
                    QString::fromLatin1(row.text));
     }
     // A hairline under the indicator rows parts them from the level scale.
-    const double parting = (Segment(0, SLamp::kClipSegment).bottom() + Segment(0, 15).top()) / 2.0;
+    const double parting = (Segment(0, LevelMeter::kClipSegment).bottom() + Segment(0, 15).top()) / 2.0;
     p.setPen(QPen(kTick, 1.0));
     p.drawLine(QPointF(right - 30.0, std::floor(parting) + 0.5),
                QPointF(right, std::floor(parting) + 0.5));

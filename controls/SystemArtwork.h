@@ -4,7 +4,7 @@
 // (English), 811 x 344 pixels, which the page paints behind its twelve level
 // meters, and the logo 176. The panel's scales, the Limit and Clip rows and
 // the captions are drawn against the very pixels the meters occupy (the meter
-// row below in dialog units, the segments as SLamp lays them out), so they
+// row below in dialog units, the segments as LevelMeter lays them out), so they
 // line up with the meters whatever the dialog font measures. Artwork::Bitmap
 // hands these out by their numbers like every other picture.
 

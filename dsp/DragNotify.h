@@ -1,5 +1,5 @@
 #pragma once
-// A control that a CFilter keeps in step while the filter is dragged on the EQ
+// A control that a EqFilter keeps in step while the filter is dragged on the EQ
 // graph: the band strip's gain slider follows a dragged band's raw gain, a
 // crossover's control its frequency index. The view layer implements it.
 

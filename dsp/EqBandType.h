@@ -1,5 +1,5 @@
 #pragma once
-// The kind of a CFilter. An EqBand record's type byte holds 0..3; a filter bound
+// The kind of a EqFilter. An EqBand record's type byte holds 0..3; a filter bound
 // to a Crossover record is a high-pass (4) or a low-pass (5).
 
 namespace orv {

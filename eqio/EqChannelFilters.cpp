@@ -8,7 +8,7 @@
 namespace orv {
 namespace {
 
-void AddCrossover(const CFilter* f, std::vector<ParametricFilter>& out) {
+void AddCrossover(const EqFilter* f, std::vector<ParametricFilter>& out) {
     if (!f || !IsCrossoverSlope(f->GetSlope()) || f->GetSlope() == SLOPE_BYPASS) return;
     const CrossoverSections& sections = kSectionQ[static_cast<std::size_t>(f->GetSlope())];
     ParametricFilter p;
@@ -27,10 +27,10 @@ void AddCrossover(const CFilter* f, std::vector<ParametricFilter>& out) {
 
 }  // namespace
 
-std::vector<ParametricFilter> EqChannelFilters(const CKTVEQ& model) {
+std::vector<ParametricFilter> EqChannelFilters(const CurveModel& model) {
     std::vector<ParametricFilter> out;
     for (int i = 0; i < model.BandCount(); ++i) {
-        const CFilter* f = model.GetAt(i);
+        const EqFilter* f = model.GetAt(i);
         ParametricFilter p;
         switch (f->GetType()) {
             case EQ_PEAK:

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "dsp/CKTVEQ.h"
+#include "dsp/CurveModel.h"
 #include "eqio/ParametricFilter.h"
 
 namespace orv {
 
-std::vector<ParametricFilter> EqChannelFilters(const CKTVEQ& model);
+std::vector<ParametricFilter> EqChannelFilters(const CurveModel& model);
 
 }  // namespace orv

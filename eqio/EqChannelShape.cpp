@@ -2,10 +2,10 @@
 
 namespace orv {
 
-EqChannelShape EqChannelShape::Of(const CKTVEQ& model) {
+EqChannelShape EqChannelShape::Of(const CurveModel& model) {
     EqChannelShape shape;
     shape.bandCount = model.BandCount();
-    const CFilter* first = model.GetAt(0);
+    const EqFilter* first = model.GetAt(0);
     // The dynamic EQ's bands keep their gain within -12 .. +12 dB, as its editors do.
     if (first && first->GainLimit12()) shape.gainRawMin = 60;
     shape.hasCrossovers = model.GetHighPass() != nullptr && model.GetLowPass() != nullptr;

@@ -3,7 +3,7 @@
 // bands, the gain range of a band, and whether it has high- and low-pass
 // crossover filters. Read off the channel's curve model.
 
-#include "dsp/CKTVEQ.h"
+#include "dsp/CurveModel.h"
 
 namespace orv {
 
@@ -16,7 +16,7 @@ struct EqChannelShape {
     int gainRawMax = 180;  // +12 dB
     bool hasCrossovers = false;
 
-    static EqChannelShape Of(const CKTVEQ& model);
+    static EqChannelShape Of(const CurveModel& model);
 
     static double GainDb(int raw) { return raw * kGainStepDb - 24.0; }
 };

@@ -7,9 +7,9 @@
 
 namespace orv {
 
-void EqImportPlan::ApplyTo(CKTVEQ& model) const {
+void EqImportPlan::ApplyTo(CurveModel& model) const {
     for (int i = 0; i < model.BandCount(); ++i) {
-        CFilter* f = model.GetAt(i);
+        EqFilter* f = model.GetAt(i);
         if (static_cast<std::size_t>(i) >= bands.size()) {
             f->SetType(EQ_BYPASS);
             continue;
@@ -20,7 +20,7 @@ void EqImportPlan::ApplyTo(CKTVEQ& model) const {
         f->SetQIndex(b.qIndex);
         f->SetType(b.type);
     }
-    const auto crossover = [](CFilter* f, const std::optional<EqCrossoverValues>& values) {
+    const auto crossover = [](EqFilter* f, const std::optional<EqCrossoverValues>& values) {
         if (!f || !values) return;
         f->SetCrossoverFreqIndex(values->freqIndex);
         f->SetSlope(values->slope);

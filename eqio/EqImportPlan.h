@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dsp/ByteArea.h"
-#include "dsp/CKTVEQ.h"
+#include "dsp/CurveModel.h"
 #include "link/EqChannelNames.h"
 
 namespace orv {
@@ -42,7 +42,7 @@ public:
     // Writes the plan through the model's filters, so their records in the
     // image and the filters' responses change together (the link's change
     // detection then sends what differs).
-    void ApplyTo(CKTVEQ& model) const;
+    void ApplyTo(CurveModel& model) const;
     // Writes the same fields into a ModeBlock area by their parameter names,
     // and nothing else; outputs go to the set of effectiveScene. False (and
     // nothing written) when the channel's names do not cover the plan.

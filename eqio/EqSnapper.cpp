@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "dsp/CFilter.h"
+#include "dsp/EqFilter.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/DisplayKinds.h"
 #include "dsp/EqBandType.h"
@@ -112,14 +112,14 @@ int NearestSlope(const std::vector<const ParametricFilter*>& sections, double hz
 // Scratch records with the processor's filters over them, for the played curve.
 class PlayedCurve {
 public:
-    CFilter& Band(const EqBandValues& b) {
+    EqFilter& Band(const EqBandValues& b) {
         auto& r = Record();
         ByteArea area(r.data(), eqb::kSize);
         area.SetU16(eqb::kFreq, static_cast<std::uint16_t>(b.freqIndex));
         area.Set(eqb::kGain, static_cast<std::uint8_t>(b.gainRaw));
         area.Set(eqb::kQ, static_cast<std::uint8_t>(b.qIndex));
         area.Set(eqb::kType, static_cast<std::uint8_t>(b.type));
-        CFilter& f = *filters_.emplace_back(std::make_unique<CFilter>());
+        EqFilter& f = *filters_.emplace_back(std::make_unique<EqFilter>());
         f.AttachBand(area);
         return f;
     }
@@ -129,7 +129,7 @@ public:
         area.Set(xo::kSide, highPass ? 0 : 1);
         area.SetU16(xo::kFreq, static_cast<std::uint16_t>(x.freqIndex));
         area.Set(xo::kSlope, static_cast<std::uint8_t>(x.slope));
-        CFilter& f = *filters_.emplace_back(std::make_unique<CFilter>());
+        EqFilter& f = *filters_.emplace_back(std::make_unique<EqFilter>());
         f.SetType(highPass ? EQ_HIGHPASS : EQ_LOWPASS);
         f.AttachCrossover(area);
     }
@@ -147,7 +147,7 @@ private:
     }
 
     std::vector<std::unique_ptr<std::array<std::uint8_t, eqb::kSize>>> records_;
-    std::vector<std::unique_ptr<CFilter>> filters_;
+    std::vector<std::unique_ptr<EqFilter>> filters_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The response of the filters an EQ text asks for, computed on its own from
 // the filter definitions (cookbook biquads and the pre-warped first-order
-// section at the processor's 192 kHz), not through CFilter and the processor's
+// section at the processor's 192 kHz), not through EqFilter and the processor's
 // records. Comparing it with the curve of the snapped records shows what the
 // processor's steps cost.
 //

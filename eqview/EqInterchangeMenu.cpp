@@ -11,12 +11,12 @@
 #include "eqio/EqChannelShape.h"
 #include "eqio/EqNumberText.h"
 #include "eqio/EqTextWriter.h"
-#include "eqview/CFStatic.h"
+#include "eqview/EqGraph.h"
 #include "link/EqChannelNames.h"
 
 namespace orv {
 
-EqInterchangeMenu::EqInterchangeMenu(CFStatic& graph, std::function<bool()> uiChinese)
+EqInterchangeMenu::EqInterchangeMenu(EqGraph& graph, std::function<bool()> uiChinese)
     : QObject(&graph), graph_(graph), uiChinese_(std::move(uiChinese)) {
     confirm = [this](const QString& summary, const QString& details) {
         QMessageBox box(QMessageBox::Question, ImportText().remove(QChar(0x2026)), summary,
@@ -71,13 +71,13 @@ void EqInterchangeMenu::Popup(const QPoint& globalPos) {
 }
 
 std::optional<EqSnapResult> EqInterchangeMenu::Prepare(const std::string& text) const {
-    const CKTVEQ* model = graph_.Model();
+    const CurveModel* model = graph_.Model();
     if (!model) return std::nullopt;
     return EqSnapper::Snap(EqTextParser::Parse(text), EqChannelShape::Of(*model));
 }
 
 bool EqInterchangeMenu::Import(const std::string& text) {
-    CKTVEQ* model = graph_.Model();
+    CurveModel* model = graph_.Model();
     const std::optional<EqSnapResult> result = Prepare(text);
     if (!model || !result) return false;
     const QString details = QString::fromStdString(result->report.Format());
@@ -115,7 +115,7 @@ bool EqInterchangeMenu::Import(const std::string& text) {
 }
 
 std::optional<std::string> EqInterchangeMenu::Export(EqTextFormat format) const {
-    const CKTVEQ* model = graph_.Model();
+    const CurveModel* model = graph_.Model();
     if (!model) return std::nullopt;
     const std::vector<ParametricFilter> filters = EqChannelFilters(*model);
     EqTextOptions options;

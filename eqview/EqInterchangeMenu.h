@@ -8,7 +8,7 @@
 // bands are written through the channel's filters, so they reach the
 // processor through change detection like any edit.
 //
-// The menu attaches itself to a graph (CFStatic's context-menu handler) and
+// The menu attaches itself to a graph (EqGraph's context-menu handler) and
 // lives as the graph's child. Dialogs go through replaceable functions so that
 // tests can answer them.
 
@@ -27,7 +27,7 @@ class QWidget;
 
 namespace orv {
 
-class CFStatic;
+class EqGraph;
 
 class EqInterchangeMenu : public QObject {
     Q_OBJECT
@@ -37,7 +37,7 @@ public:
 
     // Shows the menu on graph's context-menu requests; uiChinese picks the
     // language each time a text is shown.
-    EqInterchangeMenu(CFStatic& graph, std::function<bool()> uiChinese);
+    EqInterchangeMenu(EqGraph& graph, std::function<bool()> uiChinese);
 
     // The menu for the graph's current curve (both items greyed out when it
     // shows none). The caller owns it.
@@ -71,7 +71,7 @@ private:
     QString Tr(const char* chinese, const char* english) const;
     QString ChannelTitle() const;
 
-    CFStatic& graph_;
+    EqGraph& graph_;
     std::function<bool()> uiChinese_;
 };
 

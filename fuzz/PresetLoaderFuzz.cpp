@@ -61,7 +61,7 @@ void CombineCurves(ParameterImage& image) {
     CurveModels models(image);
     for (int group = 0; group <= 8; ++group) {
         models.SetGroupRect(group, Rect{0, 0, 700, 300});
-        for (CKTVEQ* model : models.Group(group)) model->Combine();
+        for (CurveModel* model : models.Group(group)) model->Combine();
     }
 }
 

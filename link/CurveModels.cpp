@@ -67,7 +67,7 @@ ChannelEq FixedChannel(int kind) {
     }
 }
 
-void BuildChannel(CKTVEQ& model, const ByteArea& mode, const ChannelEq& ch, int number) {
+void BuildChannel(CurveModel& model, const ByteArea& mode, const ChannelEq& ch, int number) {
     model.Build(ch.bands, mode.Sub(ch.eq, static_cast<std::size_t>(ch.bands) * eqband::kSize),
                 number, mode.Sub(ch.highPass, crossover::kSize),
                 mode.Sub(ch.lowPass, crossover::kSize));
@@ -78,7 +78,7 @@ void BuildChannel(CKTVEQ& model, const ByteArea& mode, const ChannelEq& ch, int 
 CurveModels::CurveModels(ParameterImage& image)
     : image_(image), owner_(std::this_thread::get_id()) {
     const ByteArea cur = image_.CurrentMode();
-    for (int i = 0; i < kModelCount; ++i) models_.push_back(std::make_unique<CKTVEQ>());
+    for (int i = 0; i < kModelCount; ++i) models_.push_back(std::make_unique<CurveModel>());
     for (int kind = 0; kind < 8; ++kind)
         BuildChannel(*models_[static_cast<std::size_t>(kind)], cur, FixedChannel(kind), kind);
     for (int set = 0; set < 3; ++set)
@@ -106,19 +106,19 @@ int CurveModels::SlotOfKind(int kind) const {
     return -1;
 }
 
-CKTVEQ* CurveModels::Model(int kind) {
+CurveModel* CurveModels::Model(int kind) {
     ApplyPending();
     const int slot = SlotOfKind(kind);
     return slot < 0 ? nullptr : models_[static_cast<std::size_t>(slot)].get();
 }
 
-CKTVEQ* CurveModels::OutputModel(int set, int channel) {
+CurveModel* CurveModels::OutputModel(int set, int channel) {
     if (set < 0 || set > 2 || channel < 0 || channel > 7) return nullptr;
     ApplyPending();
     return models_[static_cast<std::size_t>(OutputSlot(set, channel))].get();
 }
 
-std::vector<CKTVEQ*> CurveModels::Group(int group) {
+std::vector<CurveModel*> CurveModels::Group(int group) {
     ApplyPending();
     std::vector<int> slots;
     switch (group) {
@@ -138,13 +138,13 @@ std::vector<CKTVEQ*> CurveModels::Group(int group) {
             if (group < 4 || group > 8) break;
             for (int s = kOutputSlot; s < kDynamicSlot; ++s) slots.push_back(s);
     }
-    std::vector<CKTVEQ*> out;
+    std::vector<CurveModel*> out;
     for (int s : slots) out.push_back(models_[static_cast<std::size_t>(s)].get());
     return out;
 }
 
 void CurveModels::SetGroupRect(int group, const Rect& plot) {
-    for (CKTVEQ* m : Group(group)) m->SetRect(plot);
+    for (CurveModel* m : Group(group)) m->SetRect(plot);
 }
 
 bool CurveModels::EqBypassed(int kind) const {

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "dsp/CKTVEQ.h"
+#include "dsp/CurveModel.h"
 #include "dsp/Geometry.h"
 #include "link/CurveModelHook.h"
 
@@ -46,15 +46,15 @@ public:
     // The model of an EqGraphKind 0..17; for 8..15 the model of output channel
     // kind - 8 in the set of EffectiveScene. Null for any other kind (or a scene
     // outside 1..3). Window thread only.
-    CKTVEQ* Model(int kind);
+    CurveModel* Model(int kind);
     // The model of output channel 0..7 in output set 0..2 (scene set + 1); null
     // outside those ranges. Window thread only.
-    CKTVEQ* OutputModel(int set, int channel);
+    CurveModel* OutputModel(int set, int channel);
     // The models the graph lays out together: 0 music (kinds 0, 1), 1 dynamic EQ
     // (16, 17), 2 mic (2, 3), 3 effects (4..7), 4..8 all 24 output models;
     // empty for any other group. Window thread only.
-    std::vector<CKTVEQ*> Group(int group);
-    // Hands the plotting rectangle to every model of a group (CKTVEQ::SetRect).
+    std::vector<CurveModel*> Group(int group);
+    // Hands the plotting rectangle to every model of a group (CurveModel::SetRect).
     void SetGroupRect(int group, const Rect& plot);
     // Whether the EQ bypass byte of the channel that kind stands for is set;
     // always false for the dynamic EQ (16, 17) and unknown kinds.
@@ -83,7 +83,7 @@ private:
 
     ParameterImage& image_;
     std::thread::id owner_;
-    std::vector<std::unique_ptr<CKTVEQ>> models_;
+    std::vector<std::unique_ptr<CurveModel>> models_;
     std::atomic<std::uint64_t> pending_{0};
 };
 

@@ -2,16 +2,16 @@
 
 #include <QWidget>
 
-#include "eqview/CFStatic.h"
-#include "eqview/EQDlg.h"
+#include "eqview/EqGraph.h"
+#include "eqview/BandStrip.h"
 #include "pages/PageLook.h"
 
 namespace orv {
 
-BandStripRow::BandStripRow(QWidget& page, CFStatic& graph, CurveModels& models, int kind,
+BandStripRow::BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, int kind,
                            int strips, QPoint origin, int step) {
     for (int i = 0; i < strips; ++i) {
-        auto* strip = new EQDlg(models, &page);
+        auto* strip = new BandStrip(models, &page);
         strip->SetGraph(&graph);
         strip->move(origin + QPoint(i * step, 0));
         strip->show();
@@ -23,7 +23,7 @@ BandStripRow::BandStripRow(QWidget& page, CFStatic& graph, CurveModels& models, 
 }
 
 void BandStripRow::SetKind(int kind) {
-    for (EQDlg* strip : strips_) strip->SetKind(kind, true);
+    for (BandStrip* strip : strips_) strip->SetKind(kind, true);
 }
 
 void BandStripRow::ScrollTo(int first) {
@@ -37,7 +37,7 @@ void BandStripRow::Repoint() {
 }
 
 void BandStripRow::RefreshAll() {
-    for (EQDlg* strip : strips_) strip->Refresh();
+    for (BandStrip* strip : strips_) strip->Refresh();
 }
 
 void BandStripRow::SetStripHighlight(int strip, bool on) {

@@ -1,6 +1,6 @@
 #pragma once
 // The row of band strips at the top of a channel page: a fixed number of
-// EQDlg strips side by side, scrolled over the bands of the shown curve. It
+// BandStrip strips side by side, scrolled over the bands of the shown curve. It
 // keeps the first band shown and the strip whose number is red (the band
 // last edited in a strip), and turns the graph's band picks into scrolling.
 
@@ -12,9 +12,9 @@ class QWidget;
 
 namespace orv {
 
-class CFStatic;
+class EqGraph;
 class CurveModels;
-class EQDlg;
+class BandStrip;
 
 class BandStripRow {
 public:
@@ -22,11 +22,11 @@ public:
 
     // Creates `strips` strips as children of `page`, strip i at pixel
     // origin + (i x step, 0), each bound to the graph and to band i of `kind`.
-    BandStripRow(QWidget& page, CFStatic& graph, CurveModels& models, int kind, int strips,
+    BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, int kind, int strips,
                  QPoint origin, int step);
 
     int Count() const { return static_cast<int>(strips_.size()); }
-    EQDlg* Strip(int i) const { return strips_.at(static_cast<std::size_t>(i)); }
+    BandStrip* Strip(int i) const { return strips_.at(static_cast<std::size_t>(i)); }
     int FirstBand() const { return first_; }
     int LastBand() const { return first_ + Count() - 1; }
     // The strip whose number is red, -1 for none.
@@ -51,7 +51,7 @@ public:
 private:
     void SetStripHighlight(int strip, bool on);
 
-    std::vector<EQDlg*> strips_;
+    std::vector<BandStrip*> strips_;
     int first_ = 0;
     int highlighted_ = -1;
 };

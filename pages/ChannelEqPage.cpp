@@ -2,11 +2,11 @@
 
 #include <mutex>
 
-#include "controls/BitButton.h"
-#include "dsp/CKTVEQ.h"
-#include "eqview/CFStatic.h"
+#include "controls/BitmapButton.h"
+#include "dsp/CurveModel.h"
+#include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "eqview/EQDlg.h"
+#include "eqview/BandStrip.h"
 #include "link/Command.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
@@ -35,13 +35,13 @@ ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tab
     graph_->Setup();
     graph_->LayoutCurves(channels_.graphGroup);
     graph_->SelectCurve(channel_);
-    connect(graph_, &CFStatic::eqGraphPoint, this,
+    connect(graph_, &EqGraph::eqGraphPoint, this,
             [this](int kind, int element) { GraphPoint(kind, element); });
 
     strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), channel_, kStrips,
                                              kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
-        connect(strips_->Strip(i), &EQDlg::eqBandChanged, this,
+        connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { BandChanged(band); });
     }
     // The graph's context menu imports and exports parametric EQ text; imported
@@ -76,7 +76,7 @@ ByteArea ChannelEqPage::AreaOf(int area) const {
     }
 }
 
-CKTVEQ* ChannelEqPage::ShownModel() const {
+CurveModel* ChannelEqPage::ShownModel() const {
     return Host().Models().Model(channel_);
 }
 
@@ -101,8 +101,8 @@ void ChannelEqPage::Refresh() {
 }
 
 void ChannelEqPage::ShowChannelButtons(bool linked) {
-    BitButton* a = Controls().Button(kChannelAButton);
-    BitButton* b = Controls().Button(kChannelBButton);
+    BitmapButton* a = Controls().Button(kChannelAButton);
+    BitmapButton* b = Controls().Button(kChannelBButton);
     a->setEnabled(!linked);
     b->setEnabled(!linked);
     a->SetChecked(!linked && channel_ == channels_.kindA);
@@ -199,7 +199,7 @@ void ChannelEqPage::BandChanged(int band) {
 
 void ChannelEqPage::GraphPoint(int kind, int element) {
     // A report posted before a channel switch names the other curve's element.
-    CKTVEQ* model = ShownModel();
+    CurveModel* model = ShownModel();
     if (!model || kind != channel_) return;
     if (element >= 0 && element < model->BandCount()) {
         if (!strips_->Shows(element)) {

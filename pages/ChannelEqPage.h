@@ -28,8 +28,8 @@
 
 namespace orv {
 
-class CFStatic;
-class CKTVEQ;
+class EqGraph;
+class CurveModel;
 class ParameterImage;
 
 class ChannelEqPage : public TablePage {
@@ -51,7 +51,7 @@ public:
         std::size_t blockSize = 0;
         std::size_t eqBypass = 0;  // in a block
         std::size_t linkFlag = 0;  // in CurrentMode
-        int graphGroup = 0;        // CFStatic::LayoutCurves group
+        int graphGroup = 0;        // EqGraph::LayoutCurves group
         void (ParameterImage::*applyLink)() = nullptr;
         int trackbarId = 0;
         int graphId = 0;
@@ -75,8 +75,8 @@ public:
     int Channel() const { return channel_; }
     bool Linked() const;
     ByteArea ShownBlock() const;
-    CKTVEQ* ShownModel() const;
-    CFStatic& Graph() const { return *graph_; }
+    CurveModel* ShownModel() const;
+    EqGraph& Graph() const { return *graph_; }
     BandStripRow& Strips() const { return *strips_; }
     const FieldBinder& Fields() const { return binder_; }
 
@@ -99,7 +99,7 @@ private:
 
     Channels channels_;
     int channel_;
-    CFStatic* graph_ = nullptr;
+    EqGraph* graph_ = nullptr;
     std::unique_ptr<BandStripRow> strips_;
     FieldBinder binder_;
 };

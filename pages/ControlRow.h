@@ -15,15 +15,15 @@ enum class ControlKind : std::uint8_t {
     LeftText,     // a caption, left-aligned
     CentredText,  // a caption, centred in its rectangle
     Slider,       // BitmapSlider
-    ValueLabel,   // Edit_Static showing a raw value through its display kind
+    ValueLabel,   // ValueLabel showing a raw value through its display kind
     NumEdit,      // NumEdit
     List,         // drop-down list (QComboBox)
-    Button,       // BitButton
+    Button,       // BitmapButton
     Trackbar,     // TrackBar, ticks at every position (strip scrolling)
-    Graph,        // CFStatic, the EQ graph
+    Graph,        // EqGraph, the EQ graph
     Group,        // a group box: a frame with its title around related controls
-    TextEdit,     // EnglishEdit: single-byte text (mode names, passwords)
-    Meter,        // SLamp, a level meter
+    TextEdit,     // AsciiEdit: single-byte text (mode names, passwords)
+    Meter,        // LevelMeter, a level meter
 };
 
 // Whether easy mode (fullMode 0) greys the control out.

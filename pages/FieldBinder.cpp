@@ -4,12 +4,12 @@
 #include <bit>
 
 #include "controls/BitmapSlider.h"
-#include "controls/Edit_Static.h"
+#include "controls/ValueLabel.h"
 #include "controls/NumEdit.h"
-#include "dsp/CFilter.h"
-#include "dsp/CKTVEQ.h"
+#include "dsp/EqFilter.h"
+#include "dsp/CurveModel.h"
 #include "dsp/RecordLayout.h"
-#include "eqview/CFStatic.h"
+#include "eqview/EqGraph.h"
 #include "pages/PageBuilder.h"
 
 namespace orv {
@@ -67,12 +67,12 @@ void FieldBinder::Show(int id, int value) const {
     if (id == 0) return;
     if (BitmapSlider* slider = controls_.Slider(id)) slider->SetPos(value);
     if (NumEdit* edit = controls_.Edit(id)) edit->SetValue(value);
-    if (Edit_Static* label = controls_.Label(id)) label->SetValue(value);
+    if (ValueLabel* label = controls_.Label(id)) label->SetValue(value);
     if (controls_.List(id)) controls_.SetListIndex(id, value);
 }
 
-CFilter* FieldBinder::Filter(bool highPass) const {
-    CKTVEQ* model = modelOf_ ? modelOf_() : nullptr;
+EqFilter* FieldBinder::Filter(bool highPass) const {
+    CurveModel* model = modelOf_ ? modelOf_() : nullptr;
     if (!model) return nullptr;
     return highPass ? model->GetHighPass() : model->GetLowPass();
 }
@@ -87,7 +87,7 @@ bool FieldBinder::Changed(int id) const {
     }
     const CrossoverBinding* binding = CrossoverOf(id);
     if (!binding) return false;
-    CFilter* filter = Filter(binding->highPass);
+    EqFilter* filter = Filter(binding->highPass);
     const int value = ControlValue(id);
     if (!filter || value < 0) return true;
     if (id == binding->list) {
@@ -96,15 +96,15 @@ bool FieldBinder::Changed(int id) const {
         filter->SetCrossoverFreqIndex(value);
         Show(id == binding->slider ? binding->edit : binding->slider, filter->GetFreqIndex());
     }
-    CKTVEQ* model = modelOf_();
-    if (CFStatic* graph = controls_.Graph(graphId_)) {
+    CurveModel* model = modelOf_();
+    if (EqGraph* graph = controls_.Graph(graphId_)) {
         graph->Redraw(binding->highPass ? model->HighPassIndex() : model->LowPassIndex(), false);
     }
     return true;
 }
 
 void FieldBinder::RefreshCrossover(const CrossoverBinding& binding) const {
-    CFilter* filter = Filter(binding.highPass);
+    EqFilter* filter = Filter(binding.highPass);
     if (!filter) return;
     const ByteArea record = filter->CrossoverRecord();
     if (!record.valid()) return;

@@ -5,7 +5,7 @@
 // Changed(id) is what a handler calls for any control: a bound field takes
 // the control's value (slider position, edit value, list index) and its
 // partner shows it; a crossover control sets the slope or the frequency
-// through the shown curve's CFilter, the other control of the same filter
+// through the shown curve's EqFilter, the other control of the same filter
 // follows, and the graph redraws with that filter highlighted. Pages never
 // send: the change detection finds what was written.
 
@@ -17,15 +17,15 @@
 
 namespace orv {
 
-class CFilter;
-class CFStatic;
-class CKTVEQ;
+class EqFilter;
+class EqGraph;
+class CurveModel;
 class PageBuilder;
 
 class FieldBinder {
 public:
     using AreaOf = std::function<ByteArea(int area)>;
-    using ModelOf = std::function<CKTVEQ*()>;
+    using ModelOf = std::function<CurveModel*()>;
 
     FieldBinder(const PageBuilder& controls, std::span<const FieldBinding> fields,
                 std::span<const CrossoverBinding> crossovers, AreaOf areaOf, ModelOf modelOf,
@@ -45,7 +45,7 @@ public:
 
 private:
     const CrossoverBinding* CrossoverOf(int id) const;
-    CFilter* Filter(bool highPass) const;
+    EqFilter* Filter(bool highPass) const;
     int ControlValue(int id) const;
     void Show(int id, int value) const;
     void RefreshCrossover(const CrossoverBinding& binding) const;

@@ -9,15 +9,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/BitButton.h"
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/Edit_Static.h"
-#include "controls/EnglishEdit.h"
+#include "controls/ValueLabel.h"
+#include "controls/AsciiEdit.h"
 #include "controls/NumEdit.h"
-#include "controls/SLamp.h"
+#include "controls/LevelMeter.h"
 #include "controls/TrackBar.h"
 #include "dsp/DisplayKinds.h"
-#include "eqview/CFStatic.h"
+#include "eqview/EqGraph.h"
 
 namespace orv {
 
@@ -92,7 +92,7 @@ void PageBuilder::Build(std::span<const ControlRow> table) {
         widget->setObjectName(QString::number(row.id));
         controls_[row.id] = Entry{&row, widget};
         // A meter lays its segments out for the size it was given.
-        if (auto* meter = qobject_cast<SLamp*>(widget)) meter->Setup();
+        if (auto* meter = qobject_cast<LevelMeter*>(widget)) meter->Setup();
         widget->show();
     }
     // Lists are filled and texts set at once, so that a Refresh before the
@@ -124,7 +124,7 @@ QWidget* PageBuilder::Create(const ControlRow& row) {
         case ControlKind::TextEdit:
             return CreateTextEdit(row);
         case ControlKind::Meter:
-            return new SLamp(&page_, row.id);
+            return new LevelMeter(&page_, row.id);
     }
     return CreateText(row);
 }
@@ -147,14 +147,14 @@ QWidget* PageBuilder::CreateGroup(const ControlRow&) {
 
 QWidget* PageBuilder::CreateTextEdit(const ControlRow& row) {
     const TextRules& rules = row.textRules;
-    auto* edit = new EnglishEdit(&page_, row.id, rules.masked);
+    auto* edit = new AsciiEdit(&page_, row.id, rules.masked);
     if (rules.limit > 0) edit->setMaxLength(rules.limit);
     if (rules.digits) {
         edit->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
     const int id = row.id;
-    QObject::connect(edit, &EnglishEdit::editChanged, &page_,
+    QObject::connect(edit, &AsciiEdit::editChanged, &page_,
                      [this, id](int) { handlers_.TextEdited(id); });
     return edit;
 }
@@ -174,7 +174,7 @@ QWidget* PageBuilder::CreateSlider(const ControlRow& row) {
 }
 
 QWidget* PageBuilder::CreateValueLabel(const ControlRow& row) {
-    auto* label = new Edit_Static(&page_, row.id);
+    auto* label = new ValueLabel(&page_, row.id);
     const ValueSpec& v = row.value;
     label->SetRange(v.min, v.max);
     label->SetKind(v.kind);
@@ -212,11 +212,11 @@ QWidget* PageBuilder::CreateList(const ControlRow& row) {
 }
 
 QWidget* PageBuilder::CreateButton(const ControlRow& row) {
-    auto* button = new BitButton(&page_, row.id);
+    auto* button = new BitmapButton(&page_, row.id);
     const Pictures art = row.pictures.first ? row.pictures : kButtonPictures;
     button->SetBitmaps(art.first, art.first, art.first, art.second, art.second, art.second);
     button->SetDisabledBitmaps(art.third ? art.third : art.first, art.second);
-    QObject::connect(button, &BitButton::buttonClicked, &page_,
+    QObject::connect(button, &BitmapButton::buttonClicked, &page_,
                      [this](int id) { handlers_.ButtonClicked(id); });
     return button;
 }
@@ -232,7 +232,7 @@ QWidget* PageBuilder::CreateTrackbar(const ControlRow& row) {
 
 QWidget* PageBuilder::CreateGraph(const ControlRow&) {
     Q_ASSERT(models_);
-    return new CFStatic(*models_, &page_);
+    return new EqGraph(*models_, &page_);
 }
 
 // ---- Language and mode ------------------------------------------------------
@@ -247,7 +247,7 @@ QString PageBuilder::TextOf(const ControlRow& row, bool chinese, int fullMode) {
 void PageBuilder::SetText(const Entry& entry, const QString& text) const {
     if (auto* label = qobject_cast<QLabel*>(entry.widget)) {
         label->setText(text);
-    } else if (auto* button = qobject_cast<BitButton*>(entry.widget)) {
+    } else if (auto* button = qobject_cast<BitmapButton*>(entry.widget)) {
         button->setText(text);
     } else if (auto* group = qobject_cast<QGroupBox*>(entry.widget)) {
         group->setTitle(text);
@@ -304,8 +304,8 @@ T* PageBuilder::Typed(int id, ControlKind kind) const {
 BitmapSlider* PageBuilder::Slider(int id) const {
     return Typed<BitmapSlider>(id, ControlKind::Slider);
 }
-Edit_Static* PageBuilder::Label(int id) const {
-    return Typed<Edit_Static>(id, ControlKind::ValueLabel);
+ValueLabel* PageBuilder::Label(int id) const {
+    return Typed<ValueLabel>(id, ControlKind::ValueLabel);
 }
 NumEdit* PageBuilder::Edit(int id) const {
     return Typed<NumEdit>(id, ControlKind::NumEdit);
@@ -313,23 +313,23 @@ NumEdit* PageBuilder::Edit(int id) const {
 QComboBox* PageBuilder::List(int id) const {
     return Typed<QComboBox>(id, ControlKind::List);
 }
-BitButton* PageBuilder::Button(int id) const {
-    return Typed<BitButton>(id, ControlKind::Button);
+BitmapButton* PageBuilder::Button(int id) const {
+    return Typed<BitmapButton>(id, ControlKind::Button);
 }
 TrackBar* PageBuilder::Trackbar(int id) const {
     return Typed<TrackBar>(id, ControlKind::Trackbar);
 }
-CFStatic* PageBuilder::Graph(int id) const {
-    return Typed<CFStatic>(id, ControlKind::Graph);
+EqGraph* PageBuilder::Graph(int id) const {
+    return Typed<EqGraph>(id, ControlKind::Graph);
 }
 QGroupBox* PageBuilder::Group(int id) const {
     return Typed<QGroupBox>(id, ControlKind::Group);
 }
-EnglishEdit* PageBuilder::TextEdit(int id) const {
-    return Typed<EnglishEdit>(id, ControlKind::TextEdit);
+AsciiEdit* PageBuilder::TextEdit(int id) const {
+    return Typed<AsciiEdit>(id, ControlKind::TextEdit);
 }
-SLamp* PageBuilder::Meter(int id) const {
-    return Typed<SLamp>(id, ControlKind::Meter);
+LevelMeter* PageBuilder::Meter(int id) const {
+    return Typed<LevelMeter>(id, ControlKind::Meter);
 }
 
 QLabel* PageBuilder::Text(int id) const {
@@ -358,7 +358,7 @@ void PageBuilder::SetTrackbarPos(int id, int pos) const {
 
 void PageBuilder::SetSliderAndPartner(int sliderId, int partnerId, int raw) const {
     if (BitmapSlider* slider = Slider(sliderId)) slider->SetPos(raw);
-    if (Edit_Static* label = Label(partnerId)) label->SetValue(raw);
+    if (ValueLabel* label = Label(partnerId)) label->SetValue(raw);
     if (NumEdit* edit = Edit(partnerId)) edit->SetValue(raw);
 }
 

@@ -28,14 +28,14 @@ class QWidget;
 
 namespace orv {
 
-class BitButton;
+class BitmapButton;
 class BitmapSlider;
-class CFStatic;
+class EqGraph;
 class CurveModels;
-class Edit_Static;
-class EnglishEdit;
+class ValueLabel;
+class AsciiEdit;
 class NumEdit;
-class SLamp;
+class LevelMeter;
 class TrackBar;
 
 class PageBuilder {
@@ -66,16 +66,16 @@ public:
     QWidget* Control(int id) const;
     const ControlRow* Row(int id) const;
     BitmapSlider* Slider(int id) const;
-    Edit_Static* Label(int id) const;
+    ValueLabel* Label(int id) const;
     NumEdit* Edit(int id) const;
     QComboBox* List(int id) const;
-    BitButton* Button(int id) const;
+    BitmapButton* Button(int id) const;
     QLabel* Text(int id) const;
     TrackBar* Trackbar(int id) const;
-    CFStatic* Graph(int id) const;
+    EqGraph* Graph(int id) const;
     QGroupBox* Group(int id) const;
-    EnglishEdit* TextEdit(int id) const;
-    SLamp* Meter(int id) const;
+    AsciiEdit* TextEdit(int id) const;
+    LevelMeter* Meter(int id) const;
     std::span<const ControlRow> Table() const { return table_; }
 
     // ---- Programmatic changes that report nothing back ---------------------

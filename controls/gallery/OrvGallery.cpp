@@ -18,14 +18,14 @@
 #include <cstdio>
 
 #include "controls/Artwork.h"
-#include "controls/BitButton.h"
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/Edit_Static.h"
-#include "controls/EnTabCtrl.h"
-#include "controls/EnglishEdit.h"
-#include "controls/FontStatic.h"
+#include "controls/ValueLabel.h"
+#include "controls/MainTabStrip.h"
+#include "controls/AsciiEdit.h"
+#include "controls/Caption.h"
 #include "controls/NumEdit.h"
-#include "controls/SLamp.h"
+#include "controls/LevelMeter.h"
 
 using namespace orv;
 
@@ -73,9 +73,9 @@ BitmapSlider* PageSlider(int min, int max, int pos) {
     return slider;
 }
 
-Edit_Static* ValueLabel(int kind, int min, int max, int value, int multiplier = 1, int offset = 0,
+ValueLabel* MakeValueLabel(int kind, int min, int max, int value, int multiplier = 1, int offset = 0,
                         const QString& unit = QString()) {
-    auto* label = new Edit_Static;
+    auto* label = new ValueLabel;
     label->SetRange(min, max);
     label->SetKind(kind);
     label->SetFormat(multiplier, offset, unit);
@@ -84,9 +84,9 @@ Edit_Static* ValueLabel(int kind, int min, int max, int value, int multiplier = 
     return label;
 }
 
-BitButton* Button(const QString& caption, int released, int checked, bool isChecked,
+BitmapButton* Button(const QString& caption, int released, int checked, bool isChecked,
                   bool enabled = true) {
-    auto* button = new BitButton(caption);
+    auto* button = new BitmapButton(caption);
     button->SetBitmaps(released, released, released, checked, checked, checked);
     button->SetChecked(isChecked);
     button->setEnabled(enabled);
@@ -106,18 +106,18 @@ QWidget* SliderSection() {
         if (value) grid->addWidget(value, row, 2);
         ++row;
     };
-    add("Limit Level", PageSlider(0, 34, 22), ValueLabel(20, 0, 34, 22, 1, 22, "dBV"));
+    add("Limit Level", PageSlider(0, 34, 22), MakeValueLabel(20, 0, 34, 22, 1, 22, "dBV"));
     auto* focused = PageSlider(0, 60, 12);
     focused->ShowFocused(true);
-    add("Threshold (focused)", focused, ValueLabel(47, 0, 60, 12, 1, 78, "dBV"));
+    add("Threshold (focused)", focused, MakeValueLabel(47, 0, 60, 12, 1, 78, "dBV"));
     auto* freq = PageSlider(0, 240, 0);
     freq->SetFrequency(1000);
-    add("Frequency", freq, ValueLabel(20, 0, 240, 135));
+    add("Frequency", freq, MakeValueLabel(20, 0, 240, 135));
     auto* off = PageSlider(0, 60, 0);
-    add("Gate at minimum", off, ValueLabel(47, 0, 60, 0, 1, 78, "dBV"));
+    add("Gate at minimum", off, MakeValueLabel(47, 0, 60, 0, 1, 78, "dBV"));
     auto* disabled = PageSlider(0, 19, 8);
     disabled->Enable(false);
-    auto* disabledLabel = ValueLabel(5, 0, 19, 8, 1, 0, "ms");
+    auto* disabledLabel = MakeValueLabel(5, 0, 19, 8, 1, 0, "ms");
     disabledLabel->setEnabled(false);
     add("Attack (disabled)", disabled, disabledLabel);
     return box;
@@ -130,7 +130,7 @@ QWidget* StripSection() {
     const int gains[] = {120, 165, 75, 120};
     for (int i = 0; i < 4; ++i) {
         auto* column = new QVBoxLayout;
-        auto* number = new FontStatic(nullptr, QString::number(i + 1));
+        auto* number = new Caption(nullptr, QString::number(i + 1));
         number->SetAlignment(Qt::AlignHCenter);
         number->SetTextColor(i == 1 ? QColor(Qt::red) : QColor(0xd0, 0xd6, 0xdc));
         number->setFixedSize(38, 16);
@@ -173,10 +173,10 @@ QWidget* MasterSection() {
         slider->SetPos(levels[i]);
         slider->setFixedSize(slider->size());
         layout->addWidget(slider);
-        auto* value = ValueLabel(20, 0, 84, levels[i]);
+        auto* value = MakeValueLabel(20, 0, 84, levels[i]);
         value->setFixedSize(22, 19);
         layout->addWidget(value);
-        auto* mute = new BitButton;
+        auto* mute = new BitmapButton;
         mute->SetBitmaps(172, 172, 172, 173, 173, 173);
         mute->SetChecked(i == 2);
         mute->setFixedSize(18, 19);
@@ -279,15 +279,15 @@ QWidget* EditSection() {
     disabled->setEnabled(false);
     add(3, "Disabled", disabled);
 
-    auto* name = new EnglishEdit;
+    auto* name = new AsciiEdit;
     name->setText("Karaoke Night");
     name->setFixedSize(150, 20);
     add(4, "Mode name", name);
-    auto* password = new EnglishEdit(nullptr, 0, true);
+    auto* password = new AsciiEdit(nullptr, 0, true);
     password->setText("123456");
     password->setFixedSize(150, 20);
     add(5, "Password", password);
-    auto* lockedName = new EnglishEdit;
+    auto* lockedName = new AsciiEdit;
     lockedName->setText("Stored mode");
     lockedName->setFixedSize(150, 20);
     lockedName->setEnabled(false);
@@ -303,13 +303,13 @@ QWidget* MeterSection() {
     const int limits[] = {255, 255, 255, 255, 150, 100};
     for (int i = 0; i < 6; ++i) {
         auto* column = new QVBoxLayout;
-        auto* meter = new SLamp;
+        auto* meter = new LevelMeter;
         meter->setFixedSize(i < 4 ? 58 : 52, 286);
         meter->Setup();
         meter->SetLevel(levels[i]);
         meter->SetLimit(limits[i]);
         column->addWidget(meter);
-        auto* caption = new FontStatic(nullptr, QString::number(levels[i]));
+        auto* caption = new Caption(nullptr, QString::number(levels[i]));
         caption->SetAlignment(Qt::AlignHCenter);
         caption->SetHeight(12);
         caption->SetTextColor(QColor(0x8c, 0x96, 0xa0));
@@ -323,8 +323,8 @@ QWidget* MeterSection() {
 QWidget* TabSection() {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
-    EnTabCtrl::SetStyleBits(true, EnTabCtrl::kAllStyles);
-    auto* tabs = new EnTabCtrl;
+    MainTabStrip::SetStyleBits(true, MainTabStrip::kAllStyles);
+    auto* tabs = new MainTabStrip;
     tabs->SetBackColour(QColor(Qt::white));
     tabs->SetDrawMode(2);
     const char* names[] = {"Music",  "Dynamic EQ", "Mic",  "Effect",   "Main",
@@ -334,7 +334,7 @@ QWidget* TabSection() {
     tabs->SetCurSel(2);
     tabs->setFixedSize(760, 70);
     layout->addWidget(tabs);
-    auto* chinese = new EnTabCtrl;
+    auto* chinese = new MainTabStrip;
     chinese->SetBackColour(QColor(Qt::white));
     chinese->SetDrawMode(2);
     for (const char* name : {"音乐", "动态均衡", "话筒", "效果", "系统"}) {

@@ -14,14 +14,14 @@
 #include "app/AppStyle.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
-#include "dsp/CFilter.h"
-#include "dsp/CKTVEQ.h"
-#include "eqview/CFStatic.h"
-#include "eqview/EQDlg.h"
+#include "dsp/EqFilter.h"
+#include "dsp/CurveModel.h"
+#include "eqview/EqGraph.h"
+#include "eqview/BandStrip.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
-#include "pages/Mic_Dlg.h"
-#include "pages/MusicDlg.h"
+#include "pages/MicPage.h"
+#include "pages/MusicPage.h"
 #include "support/ProcessorLine.h"
 #include "tests/app/MainWindowHarness.h"
 
@@ -85,7 +85,7 @@ protected:
 TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalValue) {
     ASSERT_TRUE(Online());
     w->SelectTab(0);
-    auto* page = static_cast<MusicDlg*>(w->Page(0));
+    auto* page = static_cast<MusicPage*>(w->Page(0));
     BitmapSlider* limiter = page->Controls().Slider(1038);
     EXPECT_EQ(limiter->GetPos(), 11) << "the read-back shows";
     EXPECT_EQ(page->Controls().Slider(1047)->GetPos(), 40);
@@ -116,12 +116,12 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
 TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) {
     ASSERT_TRUE(Online());
     w->SelectTab(2);
-    auto* page = static_cast<Mic_Dlg*>(w->Page(2));
+    auto* page = static_cast<MicPage*>(w->Page(2));
     EXPECT_EQ(page->Controls().Slider(3003)->GetPos(), 28) << "the read-back shows";
     EXPECT_EQ(page->Controls().List(1053)->currentIndex(), 3);
 
     constexpr int band = 6;
-    CFStatic& graph = page->Graph();
+    EqGraph& graph = page->Graph();
     const QPointF at = Centre(w.models->Model(2)->GetAt(band)->HandleRect());
     test::Move(&graph, at);
     test::Press(&graph, at);

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/OrvDlg.h"
+#include "app/MainWindow.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
 #include "sim/FakeHidDevice.h"
@@ -63,7 +63,7 @@ public:
         : usbDevice(std::vector<FakeHidDevice::Entry>{}) {
         image.LoadDefaults();
         models = std::make_unique<CurveModels>(image);
-        OrvDlg::Options options;
+        MainWindow::Options options;
         options.extraPorts = setup.ports;
         options.enumerator =
             PortEnumerator([](std::vector<PortEnumerator::ListedPort>& ports, std::string&) {
@@ -82,15 +82,15 @@ public:
             dialogs.push_back(request);
             return fileAnswer ? fileAnswer(request) : QString();
         };
-        window = std::make_unique<OrvDlg>(image, *models, std::move(options));
+        window = std::make_unique<MainWindow>(image, *models, std::move(options));
     }
     ~MainWindowHarness() {
         window.reset();
         models.reset();
     }
 
-    OrvDlg& operator*() { return *window; }
-    OrvDlg* operator->() { return window.get(); }
+    MainWindow& operator*() { return *window; }
+    MainWindow* operator->() { return window.get(); }
 
     ParameterImage image;
     FakeHidDevice usbDevice;
@@ -98,7 +98,7 @@ public:
     std::vector<QString> boxes;
     std::vector<PresetFileDialog::Request> dialogs;
     std::function<QString(const PresetFileDialog::Request&)> fileAnswer;
-    std::unique_ptr<OrvDlg> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace orv::test

@@ -14,11 +14,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/ProgressDlg.h"
+#include "app/ProgressWindow.h"
 #include "app/SimulatorProcess.h"
-#include "controls/BitButton.h"
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/Edit_Static.h"
+#include "controls/ValueLabel.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
 #include "support/ProcessorLine.h"
@@ -50,7 +50,7 @@ void KaraokeProcessor(VirtualProcessor& p) {
 
 bool ReadBackShown(MainWindowHarness& w) {
     return w->NoticesHandled(WM_REFRESH_ALL) > 0 &&
-           w->Progress().Shown() == ProgressDlg::Display::None;
+           w->Progress().Shown() == ProgressWindow::Display::None;
 }
 
 TEST(MainWindowLinkTest, SilentPortThenLivePortGoesOnlineAndShowsTheProcessor) {
@@ -63,16 +63,16 @@ TEST(MainWindowLinkTest, SilentPortThenLivePortGoesOnlineAndShowsTheProcessor) {
     MainWindowHarness w(setup);
     w->show();
 
-    ASSERT_TRUE(Pump([&] { return w->Progress().Shown() == ProgressDlg::Display::Lookup; }));
+    ASSERT_TRUE(Pump([&] { return w->Progress().Shown() == ProgressWindow::Display::Lookup; }));
     ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.front().toStdString();
     EXPECT_EQ(w->NoticesHandled(WM_LINK_FAILED), 1);
     EXPECT_EQ(w->Flow().SerialPortName(), live.Path());
     EXPECT_EQ(w->StatusText(), "F1:Karaoke night");
     EXPECT_EQ(w->ConnectButton().text(), "Disconnect");
-    EXPECT_EQ(w->MasterSlider(OrvDlg::kMusic).GetPos(), 33);
-    EXPECT_EQ(w->MasterValue(OrvDlg::kMusic).GetValue(), 33);
-    EXPECT_TRUE(w->MasterMute(OrvDlg::kMusic).GetChecked());
+    EXPECT_EQ(w->MasterSlider(MainWindow::kMusic).GetPos(), 33);
+    EXPECT_EQ(w->MasterValue(MainWindow::kMusic).GetValue(), 33);
+    EXPECT_TRUE(w->MasterMute(MainWindow::kMusic).GetChecked());
     EXPECT_EQ(w->Progress().ProgressTotal(), 24) << "22 names, the system block, the mode";
 
     // Disconnect: off-line without a message.
@@ -94,11 +94,11 @@ TEST(MainWindowLinkTest, MasterVolumeEditsReachTheProcessorAsOneFrameEach) {
 
     // The thumb to the end: clamped to the maximum 50, unmuted.
     QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QApplication::sendEvent(&w->MasterSlider(OrvDlg::kMusic), &end);
+    QApplication::sendEvent(&w->MasterSlider(MainWindow::kMusic), &end);
     // The slider's notice is posted: the window thread keeps running meanwhile.
     ASSERT_TRUE(Pump([&] { return volumeFrames() == 1; }));
     // Mute the mic channel.
-    w->MasterMute(OrvDlg::kMic).click();
+    w->MasterMute(MainWindow::kMic).click();
     ASSERT_TRUE(Pump([&] { return volumeFrames() == 2; }));
     test::PumpFor(200);
     w.window.reset();
@@ -130,9 +130,9 @@ TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMess
     ASSERT_EQ(w.boxes.size(), 1u);
     EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
     EXPECT_EQ(w->StatusText(), "Off Line");
-    EXPECT_EQ(w->Progress().Shown(), ProgressDlg::Display::None);
+    EXPECT_EQ(w->Progress().Shown(), ProgressWindow::Display::None);
     // The values stay on screen.
-    EXPECT_EQ(w->MasterSlider(OrvDlg::kMusic).GetPos(), 33);
+    EXPECT_EQ(w->MasterSlider(MainWindow::kMusic).GetPos(), 33);
     EXPECT_EQ(w.image.SystemBlock().Get(sys::kLastMode), 17);
 }
 
@@ -150,8 +150,8 @@ TEST(MainWindowLinkTest, TheOrvSimProgramWithTheRealPacing) {
     ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }, 20000));
     EXPECT_TRUE(w.boxes.empty());
     EXPECT_EQ(w->StatusText(), "1:MODE 01");
-    EXPECT_EQ(w->MasterValue(OrvDlg::kMic).GetValue(), 60);
-    EXPECT_EQ(w->MasterValue(OrvDlg::kEffect).GetValue(), 50);
+    EXPECT_EQ(w->MasterValue(MainWindow::kMic).GetValue(), 60);
+    EXPECT_EQ(w->MasterValue(MainWindow::kEffect).GetValue(), 50);
     w.window.reset();  // workers end and the port closes before the program goes
     EXPECT_TRUE(sim.Running());
     sim.Stop();

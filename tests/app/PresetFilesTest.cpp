@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/PresetFolders.h"
-#include "app/ProgressDlg.h"
-#include "controls/BitButton.h"
-#include "controls/EnglishEdit.h"
+#include "app/ProgressWindow.h"
+#include "controls/BitmapButton.h"
+#include "controls/AsciiEdit.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
-#include "pages/SysDlg.h"
+#include "pages/SystemPage.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 #include "support/ProcessorLine.h"
@@ -88,12 +88,12 @@ Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t size) {
     return Bytes(bytes.begin() + std::ptrdiff_t(from), bytes.begin() + std::ptrdiff_t(from + size));
 }
 
-SysDlg& SystemPage(MainWindowHarness& w) {
-    return *dynamic_cast<SysDlg*>(w->Page(OrvDlg::kSystemTab));
+SystemPage& SystemPageOf(MainWindowHarness& w) {
+    return *dynamic_cast<SystemPage*>(w->Page(MainWindow::kSystemTab));
 }
 
 QString ShownName(MainWindowHarness& w) {
-    return SystemPage(w).TextEdit(SysDlg::kNameEdit)->text().trimmed();
+    return SystemPageOf(w).TextEdit(SystemPage::kNameEdit)->text().trimmed();
 }
 
 TEST(PresetFilesTest, ModeFileSavedThroughTheWindowLoadsBackByteForByte) {
@@ -161,7 +161,7 @@ TEST(PresetFilesTest, AllModesFileLoadedOffLineShowsItsModeAndSavesBackByteForBy
 
     // "导入所有" on the system page.
     w.fileAnswer = [&](const PresetFileDialog::Request&) { return Q(dir / "show.dat"); };
-    SystemPage(w).Controls().Button(SysDlg::kImportAllButton)->click();
+    SystemPageOf(w).Controls().Button(SystemPage::kImportAllButton)->click();
     ASSERT_TRUE(Pump([&] { return !w.dialogs.empty(); }));
     EXPECT_EQ(w.dialogs[0].kind, Kind::Open);
     EXPECT_EQ(w.dialogs[0].title, "Import All Modes");
@@ -196,22 +196,22 @@ TEST(PresetFilesTest, AllModesFileLoadedOffLineShowsItsModeAndSavesBackByteForBy
 // the dialog asked in the language of the moment, and nothing changed.
 TEST(PresetFilesTest, CancelledDialogsChangeNothing) {
     struct Case {
-        bool (OrvDlg::*operation)();
+        bool (MainWindow::*operation)();
         Kind kind;
         const char* english;
         const char* chinese;
         const char* englishFilter;
         const char* chineseFilter;
     } cases[] = {
-        {&OrvDlg::SaveModeFile, Kind::Save, "Export Mode File", "导出模式文件",
+        {&MainWindow::SaveModeFile, Kind::Save, "Export Mode File", "导出模式文件",
          "Mode files (*.dia)", "模式文件 (*.dia)"},
-        {&OrvDlg::LoadModeFile, Kind::Open, "Import Mode File", "导入模式文件",
+        {&MainWindow::LoadModeFile, Kind::Open, "Import Mode File", "导入模式文件",
          "Mode files (*.dia)", "模式文件 (*.dia)"},
-        {&OrvDlg::SaveAllModesFile, Kind::Save, "Export All Modes", "导出所有模式",
+        {&MainWindow::SaveAllModesFile, Kind::Save, "Export All Modes", "导出所有模式",
          "All-modes files (*.dat)", "所有模式文件 (*.dat)"},
-        {&OrvDlg::LoadAllModesFile, Kind::Open, "Import All Modes", "导入所有模式",
+        {&MainWindow::LoadAllModesFile, Kind::Open, "Import All Modes", "导入所有模式",
          "All-modes files (*.dat)", "所有模式文件 (*.dat)"},
-        {&OrvDlg::ExportAllModes, Kind::Save, "Export All Modes", "导出所有模式",
+        {&MainWindow::ExportAllModes, Kind::Save, "Export All Modes", "导出所有模式",
          "All-modes files (*.dat)", "所有模式文件 (*.dat)"},
     };
     ScratchFolder dir;
@@ -333,7 +333,7 @@ void PatternProcessor(VirtualProcessor& p) {
 
 bool Online(MainWindowHarness& w) {
     return w->NoticesHandled(WM_REFRESH_ALL) > 0 &&
-           w->Progress().Shown() == ProgressDlg::Display::None;
+           w->Progress().Shown() == ProgressWindow::Display::None;
 }
 
 bool IsPoll(const ReceivedFrame& f) {
@@ -393,7 +393,7 @@ TEST(PresetFilesTest, LoadsWhileConnectedReachTheProcessor) {
             return frames.size() > mark && CountCode(frames, CmdWriteSystem) == 1;
         },
         std::chrono::seconds(20)));
-    ASSERT_TRUE(Pump([&] { return w->Progress().Shown() == ProgressDlg::Display::None; }));
+    ASSERT_TRUE(Pump([&] { return w->Progress().Shown() == ProgressWindow::Display::None; }));
     test::PumpFor(300);
     sent = SentSince(line, mark);
     ASSERT_EQ(sent.size(), 22u);
@@ -429,7 +429,7 @@ TEST(PresetFilesTest, ExportOnLineReadsEveryModeThenSavesWhatTheProcessorHolds) 
     EXPECT_FALSE(AllModesFile::IsValid(w.image));
 
     w.fileAnswer = [&](const PresetFileDialog::Request&) { return Q(dir / "unit"); };
-    SystemPage(w).Controls().Button(SysDlg::kExportAllButton)->click();
+    SystemPageOf(w).Controls().Button(SystemPage::kExportAllButton)->click();
     EXPECT_TRUE(w.dialogs.empty()) << "the save waits for the modes";
     EXPECT_EQ(w->Progress().ProgressTotal(), 21);
     ASSERT_TRUE(Pump([&] { return !w.dialogs.empty(); }, 20000));

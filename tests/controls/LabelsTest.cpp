@@ -1,12 +1,12 @@
-// Value labels (Edit_Static) and font captions (FontStatic).
+// Value labels (ValueLabel) and font captions (Caption).
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 #include <QImage>
 
 #include "ControlEvents.h"
-#include "controls/Edit_Static.h"
-#include "controls/FontStatic.h"
+#include "controls/ValueLabel.h"
+#include "controls/Caption.h"
 
 namespace orv {
 namespace {
@@ -33,7 +33,7 @@ TEST(EditStaticTest, ShowsValuesThroughTheirDisplayKind) {
         {48, 0, 100, 1, 0, "", 100, "3.400m"},
     };
     for (const LabelCase& c : cases) {
-        Edit_Static label;
+        ValueLabel label;
         label.SetRange(c.min, c.max);
         label.SetKind(c.kind);
         label.SetFormat(c.multiplier, c.offset, c.unit);
@@ -43,7 +43,7 @@ TEST(EditStaticTest, ShowsValuesThroughTheirDisplayKind) {
 }
 
 TEST(EditStaticTest, RealKindAndLabelsWithoutAKind) {
-    Edit_Static label;
+    ValueLabel label;
     label.SetKind(14);
     label.SetRealFormat(0.5, 10.0, "dB");
     label.SetValue(25);
@@ -69,7 +69,7 @@ int CountColour(QWidget& widget, QColor colour) {
 }
 
 TEST(EditStaticTest, DisabledTextIsEmbossed) {
-    Edit_Static label;
+    ValueLabel label;
     label.resize(60, 20);
     QPalette palette = label.palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -86,8 +86,8 @@ TEST(EditStaticTest, DisabledTextIsEmbossed) {
     EXPECT_GT(CountColour(label, Qt::blue), 0);
 }
 
-TEST(FontStaticTest, ArialCaptionsResolveToAMetricTwin) {
-    FontStatic caption(nullptr, "10");
+TEST(CaptionTest, ArialCaptionsResolveToAMetricTwin) {
+    Caption caption(nullptr, "10");
     caption.SetHeight(16);
     const QFontInfo info(caption.CaptionFont());
     EXPECT_EQ(info.pixelSize(), 16);
@@ -96,8 +96,8 @@ TEST(FontStaticTest, ArialCaptionsResolveToAMetricTwin) {
     EXPECT_EQ(caption.CaptionFont().weight(), QFont::Normal);
 }
 
-TEST(FontStaticTest, ColourChangesRedrawAndTheSameColourDoesNot) {
-    FontStatic caption(nullptr, "3");
+TEST(CaptionTest, ColourChangesRedrawAndTheSameColourDoesNot) {
+    Caption caption(nullptr, "3");
     caption.resize(30, 18);
     caption.show();
     test::PaintCounter paints(&caption);
@@ -110,8 +110,8 @@ TEST(FontStaticTest, ColourChangesRedrawAndTheSameColourDoesNot) {
     EXPECT_EQ(caption.TextColor(), QColor(Qt::red));
 }
 
-TEST(FontStaticTest, DrawsInItsColourOnItsFill) {
-    FontStatic caption(nullptr, "888");
+TEST(CaptionTest, DrawsInItsColourOnItsFill) {
+    Caption caption(nullptr, "888");
     caption.resize(40, 20);
     caption.SetHeight(16);
     caption.SetFillColor(QColor(Qt::blue));

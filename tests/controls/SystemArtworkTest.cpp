@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "controls/Artwork.h"
-#include "controls/SLamp.h"
+#include "controls/LevelMeter.h"
 #include "controls/SystemArtwork.h"
 
 namespace orv {
@@ -56,7 +56,7 @@ TEST(SystemArtworkTest, ScaleTicksSitOnTheSegmentRows) {
             SystemArtwork::MeterPixels(meter).translated(-SystemArtwork::kPanelOrigin);
         const int tickX = box.left() - 8;
         for (int segment : {15, 13, 1, 0}) {
-            const QRect row = SLamp::SegmentRectIn(box.size(), segment).translated(box.topLeft());
+            const QRect row = LevelMeter::SegmentRectIn(box.size(), segment).translated(box.topLeft());
             const int y = row.center().y();
             const QColor tick(panel.pixel(tickX, y));
             EXPECT_GT(tick.lightness(), 90) << meter << " segment " << segment;

@@ -1,4 +1,4 @@
-// BaseTabCtrl and EnTabCtrl: draw modes, colour helpers, the light strip's
+// TabStrip and MainTabStrip: draw modes, colour helpers, the light strip's
 // colours, selection by mouse and keys.
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ControlEvents.h"
-#include "controls/EnTabCtrl.h"
+#include "controls/MainTabStrip.h"
 
 namespace orv {
 namespace {
@@ -24,15 +24,15 @@ TEST(TabCtrlTest, ColourHelpersWorkPerChannelAndTruncate) {
         {true, 0x102030, 2.0, 0x204060},   {true, 0x10A0F0, 1.5, 0x18F0FF},
     };
     for (const auto& c : cases) {
-        const QColor result = c.lighter ? BaseTabCtrl::Lighter(QColor::fromRgb(c.colour), c.factor)
-                                        : BaseTabCtrl::Darker(QColor::fromRgb(c.colour), c.factor);
+        const QColor result = c.lighter ? TabStrip::Lighter(QColor::fromRgb(c.colour), c.factor)
+                                        : TabStrip::Darker(QColor::fromRgb(c.colour), c.factor);
         EXPECT_EQ(result.rgb() & 0xFFFFFF, c.expected)
             << std::hex << c.colour << (c.lighter ? " lighter " : " darker ") << c.factor;
     }
 }
 
 TEST(TabCtrlTest, DrawModeThreeIsRefused) {
-    EnTabCtrl tabs;
+    MainTabStrip tabs;
     EXPECT_TRUE(tabs.SetDrawMode(2));
     EXPECT_FALSE(tabs.SetDrawMode(3));
     EXPECT_FALSE(tabs.SetDrawMode(-1));
@@ -45,30 +45,30 @@ TEST(TabCtrlTest, DrawModeThreeIsRefused) {
 class MainStripTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnTabCtrl::SetStyleBits(true, EnTabCtrl::kAllStyles);
+        MainTabStrip::SetStyleBits(true, MainTabStrip::kAllStyles);
         tabs.SetBackColour(QColor(Qt::white));
         tabs.SetDrawMode(2);
         for (const char* name : {"Music", "Dynamic EQ", "Mic", "Effect", "System"})
             tabs.AddTab(name);
         tabs.resize(500, 120);
         tabs.show();
-        QObject::connect(&tabs, &BaseTabCtrl::currentChanged,
+        QObject::connect(&tabs, &TabStrip::currentChanged,
                          [this](int i) { changes.push_back(i); });
     }
-    void TearDown() override { EnTabCtrl::SetStyleBits(false, 0); }
+    void TearDown() override { MainTabStrip::SetStyleBits(false, 0); }
 
-    EnTabCtrl tabs;
+    MainTabStrip tabs;
     std::vector<int> changes;
 };
 
 TEST_F(MainStripTest, TabColoursOfTheLightStrip) {
-    EXPECT_EQ(EnTabCtrl::StyleBits(), 31);
+    EXPECT_EQ(MainTabStrip::StyleBits(), 31);
     EXPECT_EQ(tabs.TabColour(true), QColor(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(tabs.TabColour(false), QColor(0xE5, 0xE5, 0xE5));
     EXPECT_EQ(tabs.TabTextColour(false), QColor(0x19, 0x19, 0x19));
     EXPECT_EQ(tabs.TabEndColour(false), QColor(0xB2, 0xB2, 0xB2));
-    EnTabCtrl::SetStyleBits(false, 31);
-    EXPECT_EQ(EnTabCtrl::StyleBits(), 0);
+    MainTabStrip::SetStyleBits(false, 31);
+    EXPECT_EQ(MainTabStrip::StyleBits(), 0);
 }
 
 TEST_F(MainStripTest, BackTabsFadeFromTheirColourDownward) {

@@ -47,7 +47,7 @@ std::vector<double> ModelCurve(const std::string& path, int kind) {
     OfflinePresetLink offline;
     EXPECT_EQ(ModeFile::Load(image, path, offline), PresetError::None);
     std::vector<double> sum(kGridPoints, 0.0);
-    CKTVEQ* model = models.Model(kind);
+    CurveModel* model = models.Model(kind);
     for (int i = 0; i < model->GetSize(); ++i)
         for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += model->GetAt(i)->ResponseDb()[k];
     return sum;

@@ -24,16 +24,16 @@ public:
               return std::ref(image_);
           }()),
           model_(*models_.Model(kind)) {}
-    CKTVEQ& Model() { return model_; }
+    CurveModel& Model() { return model_; }
 
 private:
     ParameterImage image_;
     CurveModels models_;
-    CKTVEQ& model_;
+    CurveModel& model_;
 };
 
-void SetBand(CKTVEQ& m, int i, int type, int freq, int gain, int q) {
-    CFilter* f = m.GetAt(i);
+void SetBand(CurveModel& m, int i, int type, int freq, int gain, int q) {
+    EqFilter* f = m.GetAt(i);
     f->SetFreqIndex(freq);
     f->SetGainRaw(gain);
     f->SetQIndex(q);
@@ -45,10 +45,10 @@ struct Band {
     bool operator==(const Band&) const = default;
 };
 
-std::vector<Band> Bands(const CKTVEQ& m) {
+std::vector<Band> Bands(const CurveModel& m) {
     std::vector<Band> out;
     for (int i = 0; i < m.BandCount(); ++i) {
-        const CFilter* f = m.GetAt(i);
+        const EqFilter* f = m.GetAt(i);
         if (f->GetType() == EQ_BYPASS)
             out.push_back({0, 0, 0, 0});
         else
@@ -65,7 +65,7 @@ TEST(EqRoundTripTest, ExportThenImportGivesTheSameBands) {
     for (EqTextFormat format : {EqTextFormat::Apo, EqTextFormat::AutoEq, EqTextFormat::Rew}) {
         SCOPED_TRACE(std::string(EqTextFormatName(format)));
         Channel source(0);
-        CKTVEQ& m = source.Model();
+        CurveModel& m = source.Model();
         // Steps with a decimal (19.7, 91.9 Hz), both ends of every range.
         SetBand(m, 0, EQ_PEAK, 0, 0, 100);
         SetBand(m, 1, EQ_LOWSHELF, 80, 151, 10);
@@ -96,8 +96,8 @@ TEST(EqRoundTripTest, ExportThenImportGivesTheSameBands) {
         for (const EqReportLine& l : r.report.lines)
             EXPECT_FALSE(l.outcome == LineOutcome::Clamped || l.warning) << l.text;
 
-        const CFilter* hp = target.Model().GetHighPass();
-        const CFilter* lp = target.Model().GetLowPass();
+        const EqFilter* hp = target.Model().GetHighPass();
+        const EqFilter* lp = target.Model().GetLowPass();
         if (format == EqTextFormat::AutoEq) {
             EXPECT_EQ(hp->GetSlope(), SLOPE_BYPASS);
             EXPECT_EQ(lp->GetSlope(), SLOPE_BYPASS);
@@ -115,7 +115,7 @@ TEST(EqRoundTripTest, ExportThenImportGivesTheSameBands) {
 
 TEST(EqRoundTripTest, WrittenLinesPerFormat) {
     Channel c(4);
-    CKTVEQ& m = c.Model();
+    CurveModel& m = c.Model();
     SetBand(m, 0, EQ_PEAK, 204, 135, 10);
     SetBand(m, 2, EQ_LOWSHELF, 20, 150, 16);  // 28.9 Hz, +6 dB; band 2 stays bypassed
     m.GetHighPass()->SetCrossoverFreqIndex(73);

@@ -23,7 +23,7 @@ public:
               return std::ref(image_);
           }()) {}
     EqChannelShape Shape(int kind) { return EqChannelShape::Of(*models_.Model(kind)); }
-    CKTVEQ& Model(int kind) { return *models_.Model(kind); }
+    CurveModel& Model(int kind) { return *models_.Model(kind); }
     ParameterImage& Image() { return image_; }
 
 private:
@@ -238,7 +238,7 @@ TEST(EqSnapperTest, PlanWritesTheSameBytesThroughTheModelAndByName) {
         for (Channels* c : {&viaModel, &byName}) {
             c->Image().SetOutputScene(2);
             // Something to keep: every band peaked at +1 dB, a high-pass set.
-            CKTVEQ& m = c->Model(kind);
+            CurveModel& m = c->Model(kind);
             for (int i = 0; i < m.BandCount(); ++i) {
                 m.GetAt(i)->SetGainRaw(125);
                 m.GetAt(i)->SetType(EQ_PEAK);
@@ -252,7 +252,7 @@ TEST(EqSnapperTest, PlanWritesTheSameBytesThroughTheModelAndByName) {
         ASSERT_TRUE(r.plan->WriteTo(byName.Image().CurrentMode(), byName.Image().EffectiveScene(),
                                     *FindEqChannelByKind(kind)));
         EXPECT_EQ(Bytes(viaModel), Bytes(byName));
-        const CKTVEQ& m = viaModel.Model(kind);
+        const CurveModel& m = viaModel.Model(kind);
         EXPECT_EQ(m.GetAt(0)->GetFreqIndex(), 204);
         EXPECT_EQ(m.GetAt(1)->GetType(), EQ_LOWSHELF);
         EXPECT_EQ(m.GetAt(2)->GetType(), EQ_BYPASS);

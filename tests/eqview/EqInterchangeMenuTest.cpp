@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "GraphEvents.h"
-#include "dsp/CFilter.h"
+#include "dsp/EqFilter.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
-#include "eqview/CFStatic.h"
+#include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
@@ -23,12 +23,12 @@ struct Rig {
     Rig() {
         image.LoadDefaults();
         models = std::make_unique<CurveModels>(image);
-        graph = std::make_unique<CFStatic>(*models);
+        graph = std::make_unique<EqGraph>(*models);
         graph->resize(1236, 285);
         graph->Setup();
         graph->LayoutCurves(0);
         graph->SelectCurve(0);
-        QObject::connect(graph.get(), &CFStatic::eqGraphPoint,
+        QObject::connect(graph.get(), &EqGraph::eqGraphPoint,
                          [this](int k, int) { points.push_back(k); });
         menu = new EqInterchangeMenu(*graph, [this] { return chinese; });
         QObject::connect(menu, &EqInterchangeMenu::bandsImported,
@@ -51,7 +51,7 @@ struct Rig {
 
     ParameterImage image;
     std::unique_ptr<CurveModels> models;
-    std::unique_ptr<CFStatic> graph;
+    std::unique_ptr<EqGraph> graph;
     EqInterchangeMenu* menu = nullptr;  // the graph's child
     bool chinese = false;
     bool answer = true;
@@ -94,7 +94,7 @@ TEST(EqInterchangeMenuTest, ImportAsksFirstAndWritesThroughTheFilters) {
 
     rig.answer = true;
     EXPECT_TRUE(rig.menu->Import(kText));
-    CKTVEQ& m = *rig.models->Model(0);
+    CurveModel& m = *rig.models->Model(0);
     EXPECT_EQ(m.GetAt(0)->GetFreqIndex(), 204);
     EXPECT_EQ(m.GetAt(0)->GetType(), EQ_PEAK);
     EXPECT_EQ(m.GetAt(1)->GetType(), EQ_LOWSHELF);
@@ -155,7 +155,7 @@ TEST(EqInterchangeMenuTest, GraphCallsItsContextMenuOutsideAQDrag) {
     };
     context(QPoint(600, 250));
     EXPECT_EQ(calls, 1);
-    CFilter* band = rig.models->Model(0)->GetAt(0);
+    EqFilter* band = rig.models->Model(0)->GetAt(0);
     band->SetType(EQ_PEAK);
     const QPoint handle(band->HandleRect().Centre().x, band->HandleRect().Centre().y);
     test::MoveTo(rig.graph.get(), handle);

@@ -48,7 +48,7 @@ TEST_F(CurveModelsTest, EveryKindHasItsChannelShape) {
         {15, 10, true, 20.5, 3700}, {16, 3, false, 28.9, 4240}, {17, 3, false, 28.9, 4240},
     };
     for (const Case& c : cases) {
-        CKTVEQ* m = models.Model(c.kind);
+        CurveModel* m = models.Model(c.kind);
         ASSERT_NE(m, nullptr) << c.kind;
         EXPECT_EQ(m->BandCount(), c.bands) << c.kind;
         EXPECT_EQ(m->GetSize(), c.bands + (c.crossovers ? 2 : 0)) << c.kind;
@@ -74,7 +74,7 @@ TEST_F(CurveModelsTest, FreshModelsCombineToZeroDb) {
     const float zero = static_cast<float>(GainToY(0.0, kH) + 10);
     for (int group = 0; group <= 4; ++group) {
         models.SetGroupRect(group, {35, 10, 35 + kW, 10 + kH});
-        for (CKTVEQ* m : models.Group(group)) {
+        for (CurveModel* m : models.Group(group)) {
             m->Combine();
             for (const PointF& p : m->CurvePoints()) ASSERT_EQ(p.y, zero) << "group " << group;
         }
@@ -115,8 +115,8 @@ TEST_F(CurveModelsTest, OutputKindsFollowTheSceneInUse) {
 
 TEST_F(CurveModelsTest, SyncAfterLoadRebindsEveryModel) {
     CurveModels models(image);
-    CFilter* musicBHighPass = models.Model(1)->GetHighPass();
-    CFilter* lastOutputBand = models.OutputModel(2, 7)->GetAt(9);
+    EqFilter* musicBHighPass = models.Model(1)->GetHighPass();
+    EqFilter* lastOutputBand = models.OutputModel(2, 7)->GetAt(9);
     // A load replaces the records; the right music channel gets its own crossover.
     Cur().SetU16(mode::kMusicB + music::kHighPass + crossover::kFreq, 120);
     Cur().Set(mode::kMusicB + music::kHighPass + crossover::kSlope, 9);
@@ -132,9 +132,9 @@ TEST_F(CurveModelsTest, SyncAfterLoadRebindsEveryModel) {
 
 TEST_F(CurveModelsTest, LinkCopiesRebindTheFollowers) {
     CurveModels models(image);
-    CKTVEQ* musicB = models.Model(1);
-    CKTVEQ* dynB = models.Model(17);
-    CKTVEQ* micB = models.Model(3);
+    CurveModel* musicB = models.Model(1);
+    CurveModel* dynB = models.Model(17);
+    CurveModel* micB = models.Model(3);
     SetBandFreq(mode::kMusicA + music::kEq, 0, 204);
     Cur().SetU16(mode::kMusicA + music::kDynEq + 2 * dyneq::kSize + eqband::kFreq, 250);
     SetBandFreq(mode::kMicA + mic::kEq, 4, 100);
@@ -167,7 +167,7 @@ TEST_F(CurveModelsTest, SectionResetRebindsThatModel) {
 
 TEST_F(CurveModelsTest, ARebuildFromTheWorkerWaitsForTheWindowThread) {
     CurveModels models(image);
-    CFilter* band = models.Model(2)->GetAt(0);
+    EqFilter* band = models.Model(2)->GetAt(0);
     std::thread worker([&] {
         SetBandFreq(mode::kMicA + mic::kEq, 0, 204);
         image.SyncAfterLoad(false);  // as a mode read back from the processor

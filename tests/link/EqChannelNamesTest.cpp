@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "dsp/CKTVEQ.h"
+#include "dsp/CurveModel.h"
 #include "link/CurveModels.h"
 #include "link/EqChannelNames.h"
 #include "link/ParameterImage.h"
@@ -30,7 +30,7 @@ TEST(EqChannelNamesTest, PrefixesNameTheRecordsOfTheKindsModel) {
         SCOPED_TRACE(std::string(c.name));
         EXPECT_EQ(FindEqChannel(c.name), &c);
         EXPECT_EQ(FindEqChannelByKind(c.kind), &c);
-        CKTVEQ* model = models.Model(c.kind);
+        CurveModel* model = models.Model(c.kind);
         ASSERT_NE(model, nullptr);
         for (int i = 0; i < model->BandCount(); ++i)
             Write(image, std::string(c.bands) + "." + std::to_string(i + 1) + ".freq", 100 + i);

@@ -13,17 +13,17 @@
 #include <mutex>
 #include <thread>
 
-#include "controls/FontStatic.h"
+#include "controls/Caption.h"
 #include "controls/TrackBar.h"
-#include "dsp/CFilter.h"
-#include "dsp/CKTVEQ.h"
+#include "dsp/EqFilter.h"
+#include "dsp/CurveModel.h"
 #include "dsp/ValueConversion.h"
-#include "eqview/CFStatic.h"
-#include "eqview/EQDlg.h"
+#include "eqview/EqGraph.h"
+#include "eqview/BandStrip.h"
 #include "eqview/EqInterchangeMenu.h"
 #include "link/ImageLayout.h"
-#include "pages/Mic_Dlg.h"
-#include "pages/MusicDlg.h"
+#include "pages/MicPage.h"
+#include "pages/MusicPage.h"
 #include "pages/PageActions.h"
 #include "pages/PageTestHost.h"
 
@@ -46,11 +46,11 @@ struct PageKind {
 };
 
 const PageKind kKinds[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicDlg>(h); }, 0, L::mode::kMusicA,
-     L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicDlg::kTrackbar, L::mode::kMusicLink,
+    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, 0, L::mode::kMusicA,
+     L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicPage::kTrackbar, L::mode::kMusicLink,
      1023, 1076},
-    {"mic", [](PageHost& h) { return std::make_unique<Mic_Dlg>(h); }, 2, L::mode::kMicA,
-     L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, Mic_Dlg::kTrackbar, L::mode::kMicLink, 3031,
+    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, 2, L::mode::kMicA,
+     L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, MicPage::kTrackbar, L::mode::kMicLink, 3031,
      3001},
 };
 
@@ -61,7 +61,7 @@ protected:
         page->show();
         RunPosted();
     }
-    BitButton* Button(int id) const { return page->Controls().Button(id); }
+    BitmapButton* Button(int id) const { return page->Controls().Button(id); }
     ByteArea Block(bool b) const {
         return host.Image().CurrentMode().Sub(b ? kind.blockB : kind.blockA, kind.blockSize);
     }
@@ -138,7 +138,7 @@ TEST_P(ChannelEqPageTest, SyncOffCopiesAOntoBInTheImageAndTheSentCopy) {
     EXPECT_EQ(Bytes(host.Image().SentMode().Sub(kind.blockB, kind.blockSize)), a)
         << "the processor copies the channel itself; the copy is not to be sent";
     // B's curve reads the copied records.
-    CFilter* bandB = host.Models().Model(kind.kindA + 1)->GetAt(0);
+    EqFilter* bandB = host.Models().Model(kind.kindA + 1)->GetAt(0);
     EXPECT_EQ(bandB->GetGainRaw(), Block(false).Get(kind.eq + L::eqband::kGain));
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->isEnabled());
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->GetChecked());
@@ -205,7 +205,7 @@ TEST_P(ChannelEqPageTest, TrackbarScrollsTheStrips) {
 }
 
 TEST_P(ChannelEqPageTest, ABandPickedInTheGraphScrollsItsStripIntoViewAndTurnsItRed) {
-    CKTVEQ* model = host.Models().Model(kind.kindA);
+    CurveModel* model = host.Models().Model(kind.kindA);
     const int last = kind.bands - 1;
     // The last band (13 on the music page sits at element 12 as well).
     for (int element : {12, last}) {
@@ -254,8 +254,8 @@ TEST_P(ChannelEqPageTest, TheStripLastEditedShowsARedNumber) {
 }
 
 TEST_P(ChannelEqPageTest, ACrossoverDraggedInTheGraphReloadsItsControls) {
-    CKTVEQ* model = host.Models().Model(kind.kindA);
-    CFilter* highPass = model->GetHighPass();
+    CurveModel* model = host.Models().Model(kind.kindA);
+    EqFilter* highPass = model->GetHighPass();
     // Between two bands, where only the crossover's handle is.
     highPass->SetCrossoverFreqIndex(FreqToIndex(600));
     page->Refresh();

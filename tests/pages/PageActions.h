@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/BitButton.h"
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
@@ -49,7 +49,7 @@ inline void Choose(QComboBox* list, int index) {
     RunPosted();
 }
 
-inline void Click(BitButton* button) {
+inline void Click(BitmapButton* button) {
     const QPointF centre(button->width() / 2.0, button->height() / 2.0);
     Press(button, centre);
     Release(button, centre);

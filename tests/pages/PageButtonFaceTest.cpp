@@ -7,11 +7,11 @@
 #include <functional>
 #include <memory>
 
-#include "controls/BitButton.h"
+#include "controls/BitmapButton.h"
 #include "link/ImageLayout.h"
 #include "pages/ChannelEqPage.h"
-#include "pages/Mic_Dlg.h"
-#include "pages/MusicDlg.h"
+#include "pages/MicPage.h"
+#include "pages/MusicPage.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageTestHost.h"
 
@@ -22,7 +22,7 @@ using namespace test;
 namespace L = layout;
 
 // The lightness of the button's body as drawn, beside the caption.
-int BodyLightness(BitButton& button) {
+int BodyLightness(BitmapButton& button) {
     const QImage face = button.grab().toImage();
     return face.pixelColor(4, face.height() / 2).lightness();
 }
@@ -34,8 +34,8 @@ struct PageCase {
 };
 
 const PageCase kPages[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicDlg>(h); }, L::mode::kMusicLink},
-    {"mic", [](PageHost& h) { return std::make_unique<Mic_Dlg>(h); }, L::mode::kMicLink},
+    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, L::mode::kMusicLink},
+    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, L::mode::kMicLink},
 };
 
 TEST(PageButtonFace, DisabledButtonsKeepADarkFaceOnTheChannelPages) {
@@ -46,9 +46,9 @@ TEST(PageButtonFace, DisabledButtonsKeepADarkFaceOnTheChannelPages) {
         PageTestHost host;
         std::unique_ptr<ChannelEqPage> page = c.make(host);
         page->show();
-        BitButton& sync = *page->Controls().Button(ChannelEqPage::kSyncButton);
-        BitButton& channelA = *page->Controls().Button(ChannelEqPage::kChannelAButton);
-        BitButton& channelB = *page->Controls().Button(ChannelEqPage::kChannelBButton);
+        BitmapButton& sync = *page->Controls().Button(ChannelEqPage::kSyncButton);
+        BitmapButton& channelA = *page->Controls().Button(ChannelEqPage::kChannelAButton);
+        BitmapButton& channelB = *page->Controls().Button(ChannelEqPage::kChannelBButton);
         const int enabledLightness = BodyLightness(channelB);
 
         // Easy mode greys the sync button out: flat face, dark as the others.

@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "controls/Edit_Static.h"
-#include "eqview/CFStatic.h"
+#include "controls/ValueLabel.h"
+#include "eqview/EqGraph.h"
 #include "link/CurveModels.h"
 #include "pages/ChannelEqPage.h"
 #include "pages/PageActions.h"
@@ -88,9 +88,9 @@ inline void Perform(const PageBuilder& controls, const FieldCase& c) {
 inline int Shows(const PageBuilder& controls, int id) {
     if (BitmapSlider* slider = controls.Slider(id)) return slider->GetPos();
     if (NumEdit* edit = controls.Edit(id)) return edit->Value();
-    if (Edit_Static* label = controls.Label(id)) return label->GetValue();
+    if (ValueLabel* label = controls.Label(id)) return label->GetValue();
     if (QComboBox* list = controls.List(id)) return list->currentIndex();
-    if (BitButton* button = controls.Button(id)) return button->GetChecked() ? 1 : 0;
+    if (BitmapButton* button = controls.Button(id)) return button->GetChecked() ? 1 : 0;
     return -1;
 }
 

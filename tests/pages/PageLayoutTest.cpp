@@ -12,12 +12,12 @@
 #include <functional>
 #include <memory>
 
-#include "controls/BitButton.h"
+#include "controls/BitmapButton.h"
 #include "controls/ControlEvents.h"
-#include "pages/Mic_Dlg.h"
-#include "pages/MusicDlg.h"
+#include "pages/MicPage.h"
+#include "pages/MusicPage.h"
 #include "pages/PageTestHost.h"
-#include "pages/SysDlg.h"
+#include "pages/SystemPage.h"
 
 namespace orv {
 namespace {
@@ -31,9 +31,9 @@ struct PageCase {
 };
 
 const PageCase kPages[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicDlg>(h); }},
-    {"mic", [](PageHost& h) { return std::make_unique<Mic_Dlg>(h); }},
-    {"system", [](PageHost& h) { return std::make_unique<SysDlg>(h); }},
+    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
+    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
+    {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
 };
 
 struct Shown {
@@ -74,7 +74,7 @@ QString Clipped(const TablePage& page) {
         int room = widget->width();
         if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
         if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
-        if (auto* button = qobject_cast<BitButton*>(widget)) {
+        if (auto* button = qobject_cast<BitmapButton*>(widget)) {
             text = button->text();
             room -= 6;
         }

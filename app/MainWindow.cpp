@@ -1,0 +1,709 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+
+#include "app/AboutBox.h"
+#include "app/AppSettings.h"
+#include "app/BackgroundCanvas.h"
+#include "app/PlaceholderPage.h"
+#include "app/ProgressWindow.h"
+#include "app/QtLinkNotices.h"
+#include "controls/Artwork.h"
+#include "controls/BitmapButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/DialogUnits.h"
+#include "controls/ValueLabel.h"
+#include "controls/MainTabStrip.h"
+#include "controls/Caption.h"
+#include "dsp/TextFields.h"
+#include "link/BulkTransfer.h"
+#include "link/ImageLayout.h"
+#include "link/usb/HidapiDevice.h"
+#include "pages/MicPage.h"
+#include "pages/MusicPage.h"
+#include "pages/SystemPage.h"
+#include "presets/AllModesFile.h"
+#include "presets/ModeFile.h"
+
+namespace orv {
+
+namespace {
+
+namespace sys = layout::sys;
+
+// Dialog 102 and its controls, in dialog units.
+constexpr int kDialogWidth = 723, kDialogHeight = 373;
+constexpr int kIcon = 128;
+constexpr int kSliderChannel = 134, kSliderChannelActive = 169, kSliderThumb = 133;
+constexpr int kMuteReleased = 172, kMuteChecked = 173;
+constexpr int kButtonFace = 152, kButtonFaceChecked = 154;
+constexpr int kValueLabelKind = 20;
+constexpr QRgb kStatusColour = 0xFFFFFF;
+constexpr QRgb kTabBackColour = 0xFFFFFF;
+constexpr int kTabDrawMode = 2;
+// The pages fill the tab strip's client area less 1 pixel left, right and
+// bottom and 21 at the top (the tab row).
+constexpr int kPageInset = 1, kPageTop = 21;
+
+struct TabName {
+    const char* chinese;
+    const char* english;
+};
+constexpr TabName kTabNames[MainWindow::kTabCount] = {
+    {"音乐", "Music"},    {"动态均衡", "DEQ"}, {"话筒", "Mic"},   {"效果", "Effect"},
+    {"主输出", "Main"},   {"中置", "Center"},  {"超低音", "SUB"}, {"后置", "Rear"},
+    {"环绕", "Surround"}, {"系统", "System"},
+};
+
+const char* const kAboutItem = "关于(&A)...";
+const char* const kTitleChinese = "多功能音频处理器 SV-1.05";
+const char* const kTitleEnglish = "QX Muti-Purpose Audio Processor SV-1.05";
+const char* const kInitialStatus = "当前程序名称";
+
+QString Utf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+// Dialog units to pixels.
+QRect Dlu(int x, int y, int w, int h) {
+    return DialogUnits::ToPixels(QRect(x, y, w, h));
+}
+QSize DluSize(int w, int h) {
+    return DialogUnits::ToPixels(QSize(w, h));
+}
+
+}  // namespace
+
+// ---- Construction ------------------------------------------------------------
+
+MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent)
+    : QWidget(parent),
+      image_(image),
+      models_(models),
+      options_(std::move(options)),
+      master_{{
+          {3820, 3810, 3800, 4000, sys::kMusicMaster, sys::kMusicMax, 84, "音乐音量", "Music Vol"},
+          {3821, 3811, 3801, 4002, sys::kMicMaster, sys::kMicMax, 84, "话筒音量", "Mic Vol"},
+          {3822, 3812, 3802, 4001, sys::kEffectMaster, sys::kEffectMax, 70, "效果音量",
+           "Effect Vol"},
+      }} {
+    // The link: its notices come to this window's thread.
+    QtLinkNotices::Receiver receiver;
+    receiver.notice = [this](int m, std::intptr_t w, std::intptr_t l) { HandleNotice(m, w, l); };
+    receiver.message = [this](const std::string& t, const std::string& c) { ShowMessageBox(t, c); };
+    receiver.progressArmed = [this](int steps) {
+        if (progress_) progress_->ShowProgress(steps);
+    };
+    receiver.progressStep = [this](int step) {
+        if (progress_) progress_->SetProgress(step);
+    };
+    receiver.progressBusy = [this] {
+        if (progress_) progress_->ShowBusy();
+    };
+    notices_ = std::make_unique<QtLinkNotices>(this, std::move(receiver));
+    link_ = std::make_unique<Command>(image_, *notices_);
+    if (options_.pacing) link_->pacing = *options_.pacing;
+    HidDevice* usbDevice = options_.usbDevice;
+    if (usbDevice == nullptr) {
+        ownUsbDevice_ = std::make_unique<HidapiDevice>();
+        usbDevice = ownUsbDevice_.get();
+    }
+    flow_ =
+        std::make_unique<ConnectFlow>(*link_, *usbDevice, *this, std::move(options_.enumerator));
+    flow_->SetExtraPorts(options_.extraPorts);
+    presetLink_ = std::make_unique<CommandPresetLink>(*link_, *this);
+
+    // 1. Icons and the About item (context menu and F1 here).
+    setWindowIcon(Artwork::Icon(kIcon));
+    setFont(DialogUnits::Font());
+    setFocusPolicy(Qt::ClickFocus);
+    auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
+
+    // 2. Start-up language rule.
+    const int rule = options_.languageRule.value_or(AppSettings::LanguageRule());
+    const LanguageStart start = LanguageRule(rule, options_.systemLocale);
+    uiChinese_ = start.uiChinese;
+
+    // 3, 4. Controls, tabs and pages.
+    BuildControls();
+    languageButton_->setVisible(start.buttonVisible);
+    CreatePages();
+
+    // 5. The system page is shown first.
+    tabs_->SetCurSel(8);
+    currentTab_ = 8;
+    SelectTab(kSystemTab);
+    tabs_->SetCurSel(kSystemTab);
+
+    // 6.
+    ApplyLanguage();
+
+    // 7. Published: the link may post to the window from now on.
+    notices_->SetMainWindow(true);
+    ProgressWindow::Sources sources;
+    sources.uiChinese = [this] { return uiChinese_; };
+    sources.bulkBusy = [this] { return link_->state.bulkBusy.load(); };
+    sources.deviceSearch = [this] { return flow_->DeviceSearch(); };
+    progress_ = new ProgressWindow(this, std::move(sources));
+    qApp->installEventFilter(this);
+    if (options_.connectAtStart) notices_->Post(WM_CONNECT_TOGGLE, 0, 0);
+
+    // 8. Small screens.
+    QSize screen = options_.screenSize.value_or(QSize());
+    QSize available = screen;
+    if (!options_.screenSize) {
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            screen = s->size();
+            available = s->availableGeometry().size();
+        }
+    }
+    if (screen.width() < kFullScreen.width() || screen.height() < kFullScreen.height())
+        SetUpSmallScreen(available);
+    else
+        setFixedSize(canvas_->size());
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    notices_->SetMainWindow(false);
+    // The workers end and the devices close before anything they use goes.
+    flow_.reset();
+}
+
+void MainWindow::BuildControls() {
+    // The background: the top bar above the tab strip, a well behind each
+    // master channel and the status display.
+    canvas_ = new BackgroundCanvas(Dlu(0, 0, 1, 16).height(),
+                                   {Dlu(2, 1, 134, 13), Dlu(141, 1, 134, 13), Dlu(279, 1, 146, 13)},
+                                   Dlu(487, 1, 118, 13), this);
+    canvas_->setGeometry(QRect(QPoint(0, 0), DluSize(kDialogWidth, kDialogHeight)));
+
+    // Master-volume bar. The captions reach to their slider so that the
+    // English texts fit.
+    const int captionX[] = {4, 144, 282}, sliderX[] = {38, 174, 324};
+    const int labelX[] = {109, 246, 396}, muteX[] = {123, 262, 412};
+    const char* const initialCaption[] = {"音乐", "话筒", "效果"};
+    for (int i = 0; i < 3; ++i) {
+        MasterChannel& c = master_[i];
+        c.caption = new Caption(canvas_, Utf8(initialCaption[i]), c.captionId);
+        c.caption->setGeometry(Dlu(captionX[i], 3, sliderX[i] - captionX[i] - 1, 9));
+        c.caption->SetTextColor(QColor::fromRgb(Artwork::kCaption));
+        c.caption->SetHeight(12);
+
+        c.slider = new BitmapSlider(canvas_, c.sliderId);
+        c.slider->SetChannelBitmaps(kSliderChannel, kSliderChannelActive);
+        c.slider->SetThumbBitmaps(kSliderThumb, kSliderThumb);
+        c.slider->SetRange(0, c.range);
+        const QRect sliderRect = Dlu(sliderX[i], 2, 67, 11);
+        c.slider->setGeometry(
+            QRect(sliderRect.topLeft(), QSize(sliderRect.width(), c.slider->sizeHint().height())));
+        connect(c.slider, &BitmapSlider::sliderTrack, this,
+                [this](int id, int) { MasterSliderMoved(id); });
+        connect(c.slider, &BitmapSlider::sliderSet, this,
+                [this](int id, int) { MasterSliderMoved(id); });
+
+        c.value = new ValueLabel(canvas_, c.labelId);
+        c.value->SetKind(kValueLabelKind);
+        c.value->SetFormat(1, 0);
+        c.value->SetRange(0, c.range);
+        c.value->SetTextColor(QColor::fromRgb(Artwork::kCaption));
+        c.value->setGeometry(Dlu(labelX[i], 3, 13, 9));
+
+        c.mute = new BitmapButton(canvas_, c.muteId);
+        c.mute->SetBitmaps(kMuteReleased, kMuteReleased, kMuteReleased, kMuteChecked, kMuteChecked,
+                           kMuteChecked);
+        const QSize muteSize = Artwork::BitmapSize(kMuteReleased);
+        c.mute->setGeometry(QRect(Dlu(muteX[i], 2, 10, 10).topLeft(),
+                                  muteSize.isValid() ? muteSize : DluSize(10, 10)));
+        c.mute->setFocusPolicy(Qt::NoFocus);
+        connect(c.mute, &BitmapButton::clicked, this, [this, i] { MasterMuteClicked(i); });
+    }
+
+    modeSelector_ = new QComboBox(canvas_);
+    modeSelector_->setObjectName(QStringLiteral("modeSelector1025"));
+    modeSelector_->setGeometry(Dlu(428, 2, 56, 12));
+    modeSelector_->addItem(Utf8("简易模式"));
+    modeSelector_->addItem(Utf8("全功能模式"));
+    connect(modeSelector_, &QComboBox::activated, this, &MainWindow::SelectMode);
+
+    status_ = new Caption(canvas_, Utf8(kInitialStatus), 3830);
+    status_->setGeometry(Dlu(490, 3, 113, 9));
+    status_->SetTextColor(QColor::fromRgb(kStatusColour));
+    status_->SetHeight(13);
+
+    auto textButton = [&](int id, const char* caption, QRect rect) {
+        auto* button = new BitmapButton(Utf8(caption), canvas_, id);
+        button->SetBitmaps(kButtonFace, kButtonFace, kButtonFace, kButtonFaceChecked,
+                           kButtonFaceChecked, kButtonFaceChecked);
+        const QColor text = QColor::fromRgb(Artwork::kCaption);
+        button->SetTextColours({text, text, text, text, text, text});
+        button->setGeometry(rect);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    connectButton_ = textButton(3831, "连接", Dlu(608, 1, 50, 14));
+    connect(connectButton_, &BitmapButton::clicked, this, &MainWindow::ConnectToggle);
+    languageButton_ = textButton(3832, "中英文", Dlu(666, 1, 50, 14));
+    connect(languageButton_, &BitmapButton::clicked, this, &MainWindow::ToggleLanguage);
+
+    MainTabStrip::SetStyleBits(true, MainTabStrip::kAllStyles);
+    tabs_ = new MainTabStrip(canvas_, 1028);
+    tabs_->SetBackColour(QColor::fromRgb(kTabBackColour));
+    tabs_->SetDrawMode(kTabDrawMode);
+    tabs_->setGeometry(Dlu(2, 16, 720, 358).intersected(canvas_->rect()));
+    for (const TabName& name : kTabNames) tabs_->AddTab(Utf8(name.chinese));
+    connect(tabs_, &TabStrip::currentChanged, this, &MainWindow::SelectTab);
+}
+
+void MainWindow::CreatePages() {
+    // Page objects in page order: music, dynamic EQ, mic, effects host, output
+    // (tabs 4..8), system. Each page's own class takes its place here.
+    static constexpr TabName kPageNames[kPageCount] = {
+        {"音乐", "Music"},  {"动态均衡", "Dynamic EQ"}, {"话筒", "Mic"},
+        {"效果", "Effect"}, {"输出", "Outputs"},        {"系统", "System"},
+    };
+    const QRect area = tabs_->rect().adjusted(kPageInset, kPageTop, -kPageInset, -kPageInset);
+    for (int p = 0; p < kPageCount; ++p) {
+        if (p == 0) {
+            pages_[p] = new MusicPage(*this, tabs_);
+        } else if (p == 2) {
+            pages_[p] = new MicPage(*this, tabs_);
+        } else if (p == kPageCount - 1) {
+            pages_[p] = new SystemPage(*this, tabs_);
+        } else {
+            pages_[p] =
+                new PlaceholderPage(*this, kPageNames[p].chinese, kPageNames[p].english, tabs_);
+        }
+        pages_[p]->setGeometry(area);
+        pages_[p]->hide();
+    }
+}
+
+// ---- Small screens ------------------------------------------------------------
+
+void MainWindow::SetUpSmallScreen(QSize available) {
+    smallScreen_ = true;
+    // Never larger than the screen's free area: scroll bars off the screen
+    // could not be reached.
+    resize(available.isValid() ? kSmallScreenWindow.boundedTo(available) : kSmallScreenWindow);
+    vScroll_ = new QScrollBar(Qt::Vertical, this);
+    hScroll_ = new QScrollBar(Qt::Horizontal, this);
+    connect(vScroll_, &QScrollBar::valueChanged, this,
+            [this](int y) { ScrollTo(scrolled_.x(), y); });
+    connect(hScroll_, &QScrollBar::valueChanged, this,
+            [this](int x) { ScrollTo(x, scrolled_.y()); });
+    LayOutScrollBars();
+}
+
+void MainWindow::LayOutScrollBars() {
+    if (!smallScreen_) return;
+    const int barW = vScroll_->sizeHint().width();
+    const int barH = hScroll_->sizeHint().height();
+    const int clientW = std::max(1, width() - barW);
+    const int clientH = std::max(1, height() - barH);
+    vScroll_->setGeometry(clientW, 0, barW, clientH);
+    hScroll_->setGeometry(0, clientH, clientW, barH);
+    // Ranges: page = client height / 100 (width / 50), maximum = 15 (20)
+    // pages, and the last reachable position maximum - page + 1; a position
+    // moves the contents by that many pixels. Where the contents stick out
+    // further than that (a large dialog font), the range reaches their end.
+    const int vPage = std::max(1, clientH / 100);
+    const int hPage = std::max(1, clientW / 50);
+    const int vTravel = std::max(vPage * 14, canvas_->height() - clientH);
+    const int hTravel = std::max(hPage * 19, canvas_->width() - clientW);
+    vScroll_->setPageStep(vPage);
+    hScroll_->setPageStep(hPage);
+    vScroll_->setRange(1, 1 + vTravel);
+    hScroll_->setRange(1, 1 + hTravel);
+    vScroll_->setSingleStep(1);
+    hScroll_->setSingleStep(1);
+}
+
+void MainWindow::ScrollTo(int x, int y) {
+    canvas_->move(canvas_->pos() - QPoint(x - scrolled_.x(), y - scrolled_.y()));
+    scrolled_ = QPoint(x, y);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayOutScrollBars();
+}
+
+// ---- Language, mode, tabs -------------------------------------------------
+
+QString MainWindow::Text(const char* chinese, const char* english) const {
+    return Utf8(uiChinese_ ? chinese : english);
+}
+
+MainWindow::LanguageStart MainWindow::LanguageRule(int rule, std::uint32_t systemLocale) {
+    switch (rule) {
+        case 1:
+            return {true, false};
+        case 2:
+            return {systemLocale == kChineseChinaLocale, true};
+        default:
+            return {false, false};
+    }
+}
+
+void MainWindow::ApplyLanguage() {
+    for (int t = 0; t < kTabCount; ++t)
+        tabs_->SetTabText(t, Text(kTabNames[t].chinese, kTabNames[t].english));
+    for (MasterChannel& c : master_) c.caption->SetText(Text(c.chinese, c.english));
+    languageButton_->setText(uiChinese_ ? QStringLiteral("English") : Utf8("中文"));
+    setWindowTitle(Text(kTitleChinese, kTitleEnglish));
+    modeSelector_->clear();
+    modeSelector_->addItem(Text("简易模式", "Easy Mode"));
+    modeSelector_->addItem(Text("全功能模式", "Full Mode"));
+    modeSelector_->setCurrentIndex(fullMode_);
+    UpdateStatus(false);
+    for (TabPage* page : pages_) page->ApplyLanguage();
+    update();
+}
+
+void MainWindow::ToggleLanguage() {
+    uiChinese_ = !uiChinese_;
+    ApplyLanguage();
+}
+
+void MainWindow::ApplyMode() {
+    for (TabPage* page : pages_) page->ApplyMode();
+    update();
+}
+
+void MainWindow::SelectMode(int mode) {
+    if (mode < 0 || mode > 1) return;
+    fullMode_ = mode;
+    ApplyMode();
+}
+
+int MainWindow::PageIndexOfTab(int tab) const {
+    if (tab <= 3) return tab;
+    if (tab <= 8) return 4;
+    return 5;
+}
+
+TabPage* MainWindow::Page(int tab) const {
+    if (tab < 0 || tab >= kTabCount) return nullptr;
+    return pages_[PageIndexOfTab(tab)];
+}
+
+void MainWindow::SelectTab(int index) {
+    if (index < 0 || index >= kTabCount || index == currentTab_) return;
+    currentTab_ = index;
+    notices_->SetSystemPageShown(index == kSystemTab);
+    tabs_->SetCurSel(index);
+    const int shown = PageIndexOfTab(index);
+    for (int p = 0; p < kPageCount; ++p)
+        if (p != shown) pages_[p]->hide();
+    RefreshShownPage();
+}
+
+void MainWindow::RefreshShownPage() {
+    TabPage* page = Page(currentTab_);
+    page->show();
+    page->Refresh();
+    ReloadMasterBar();
+    modeSelector_->setCurrentIndex(fullMode_);
+    ApplyMode();
+}
+
+// ---- Status -------------------------------------------------------------------
+
+QString MainWindow::ModeStatusText(std::uint8_t modeNumber, const std::string& name) {
+    const QString prefix = modeNumber <= 16 ? QStringLiteral("%1:").arg(modeNumber)
+                                            : QStringLiteral("F%1:").arg(modeNumber - 16);
+    return prefix + QString::fromUtf8(name);
+}
+
+void MainWindow::UpdateStatus(bool fullForm) {
+    const bool online = LinkOpen();
+    connectButton_->SetChecked(online);
+    if (online) {
+        connectButton_->setText(Text("断开", "Disconnect"));
+        if (fullForm) {
+            const std::string name =
+                FieldToText(image_.CurrentMode().Sub(layout::mode::kName, layout::mode::kNameSize));
+            status_->SetText(ModeStatusText(image_.SystemBlock().Get(sys::kLastMode), name));
+        }
+        return;
+    }
+    connectButton_->setText(Text("联机", "Connect"));
+    status_->SetText(Text("脱机", "Off Line"));
+}
+
+QString MainWindow::StatusText() const {
+    return status_->Text();
+}
+
+// ---- Master volume --------------------------------------------------------
+
+void MainWindow::ReloadMasterBar() {
+    const ByteArea system = image_.SystemBlock();
+    for (MasterChannel& c : master_) {
+        const std::uint8_t byte = system.Get(c.levelByte);
+        const int level = byte & 0x7F;
+        c.value->SetValue(level);
+        c.slider->SetPos(level);
+        c.mute->SetChecked((byte & sys::kMuteBit) != 0);
+    }
+}
+
+void MainWindow::MasterSliderMoved(int id) {
+    auto it = std::find_if(master_.begin(), master_.end(),
+                           [id](const MasterChannel& c) { return c.sliderId == id; });
+    if (it == master_.end()) return;
+    MasterChannel& c = *it;
+    const ByteArea system = image_.SystemBlock();
+    int level = c.slider->GetPos();
+    const int maximum = system.Get(c.maxByte);
+    if (level > maximum) {
+        level = maximum;
+        c.slider->SetPos(level);
+    }
+    c.value->SetValue(level);
+    // Moving a slider unmutes its channel.
+    system.Set(c.levelByte, static_cast<std::uint8_t>(level & 0x7F));
+    c.mute->SetChecked(false);
+}
+
+void MainWindow::MasterMuteClicked(int channel) {
+    MasterChannel& c = master_[channel];
+    const bool muted = !c.mute->GetChecked();
+    c.mute->SetChecked(muted);
+    const ByteArea system = image_.SystemBlock();
+    const std::uint8_t level = system.Get(c.levelByte) & 0x7F;
+    system.Set(c.levelByte, static_cast<std::uint8_t>(level | (muted ? sys::kMuteBit : 0)));
+}
+
+void MainWindow::ClampVolume(int channel) {
+    MasterChannel& c = master_[channel];
+    const ByteArea system = image_.SystemBlock();
+    const int maximum = system.Get(c.maxByte);
+    if ((system.Get(c.levelByte) & 0x7F) <= maximum) return;
+    system.Set(c.levelByte, static_cast<std::uint8_t>(maximum & 0x7F));
+    c.slider->SetPos(maximum);
+    c.value->SetValue(maximum);
+    c.mute->SetChecked(false);
+}
+
+void MainWindow::ClampEffectVolume() {
+    ClampVolume(kEffect);
+}
+void MainWindow::ClampMicVolume() {
+    ClampVolume(kMic);
+}
+void MainWindow::ClampMusicVolume() {
+    ClampVolume(kMusic);
+}
+
+// ---- Link ----------------------------------------------------------------------
+
+void MainWindow::ConnectToggle() {
+    flow_->Toggle();
+}
+
+void MainWindow::ReadEverything() {
+    flow_->ReadEverything();
+}
+
+bool MainWindow::SendCommand(std::uint8_t code, int argument) {
+    return orv::SendCommand(*link_, code, argument, *this);
+}
+
+void MainWindow::ArmProgress() {
+    orv::ArmProgress(*link_);
+}
+
+void MainWindow::ShowLookup() {
+    progress_->ShowLookup();
+}
+
+void MainWindow::LinkClosed() {
+    progress_->HideBusy();
+    UpdateStatus(true);
+    if (currentTab_ == kSystemTab) SystemTabPage()->Refresh();
+}
+
+void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam) {
+    ++noticeCounts_[message];
+    switch (message) {
+        case WM_CONNECT_TOGGLE:
+            ConnectToggle();
+            break;
+        case WM_LINK_FAILED:
+        case WM_PROCESSOR_ANSWERED:
+            flow_->HandleNotice(message, wParam, lParam);
+            break;
+        case WM_SYSTEM_RECEIVED:
+            if (currentTab_ == kSystemTab) SystemTabPage()->RefreshSystemValues();
+            ReloadMasterBar();
+            break;
+        case WM_REFRESH_ALL:
+            models_.ApplyPending();
+            RefreshShownPage();
+            UpdateStatus(true);
+            emit modeShown();
+            break;
+        case WM_ALL_MODES_RECEIVED:
+            AllModesFile::AllModesReceived(image_, *presetLink_);
+            SaveAllModesFile();
+            break;
+        case WM_LEVELS_RECEIVED:
+            SystemTabPage()->ShowLevels(static_cast<int>(wParam));
+            image_.levelArmed = true;
+            break;
+        default:
+            break;
+    }
+}
+
+int MainWindow::NoticesHandled(int message) const {
+    auto it = noticeCounts_.find(message);
+    return it == noticeCounts_.end() ? 0 : it->second;
+}
+
+void MainWindow::ShowMessageBox(const std::string& text, const std::string& caption) {
+    const QString t = QString::fromUtf8(text), c = QString::fromUtf8(caption);
+    if (options_.messageBox) {
+        options_.messageBox(t, c);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, c, t, QMessageBox::NoButton, this);
+    box.addButton(Text("确定", "OK"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
+// ---- Preset files ------------------------------------------------------------
+
+namespace {
+
+std::filesystem::path ToPath(const QString& chosen) {
+    return std::filesystem::path(QFile::encodeName(chosen).toStdString());
+}
+
+}  // namespace
+
+QString MainWindow::ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes) {
+    const bool save = kind == PresetFileDialog::Kind::Save;
+    PresetFileDialog::Request request;
+    request.kind = kind;
+    request.uiChinese = uiChinese_;
+    if (allModes) {
+        request.title = save ? Text("导出所有模式", "Export All Modes")
+                             : Text("导入所有模式", "Import All Modes");
+        request.startName = options_.presetFolders.AllModesFileStart();
+        request.filter = Text("所有模式文件 (*.dat)", "All-modes files (*.dat)");
+        request.extension =
+            QString::fromUtf8(AllModesFile::kExtension.data(),
+                              static_cast<qsizetype>(AllModesFile::kExtension.size()));
+    } else {
+        request.title = save ? Text("导出模式文件", "Export Mode File")
+                             : Text("导入模式文件", "Import Mode File");
+        request.startName = options_.presetFolders.ModeFileStart();
+        request.filter = Text("模式文件 (*.dia)", "Mode files (*.dia)");
+        request.extension = QString::fromUtf8(ModeFile::kExtension.data(),
+                                              static_cast<qsizetype>(ModeFile::kExtension.size()));
+    }
+    if (options_.fileDialog) return options_.fileDialog(request);
+    return PresetFileDialog::Run(this, request);
+}
+
+bool MainWindow::PresetDone(PresetError error) {
+    if (error == PresetError::None) return true;
+    const PresetMessage message = MessageFor(error);
+    if (!message.Empty())
+        ShowMessageBox(std::string(message.In(uiChinese_)), windowTitle().toStdString());
+    return false;
+}
+
+bool MainWindow::SaveModeFile() {
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Save, false);
+    if (chosen.isEmpty()) return false;
+    return PresetDone(ModeFile::Save(image_, ToPath(chosen)));
+}
+
+bool MainWindow::LoadModeFile() {
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, false);
+    if (chosen.isEmpty()) return false;
+    // With the link open the load queues the write of the whole mode.
+    if (!PresetDone(ModeFile::Load(image_, ToPath(chosen), *presetLink_))) return false;
+    RefreshShownPage();
+    if (LinkOpen()) UpdateStatus(true);
+    return true;
+}
+
+bool MainWindow::SaveAllModesFile() {
+    // Without a complete set of stored modes the file would hold nothing the
+    // processor ever had.
+    if (!AllModesFile::IsValid(image_)) return false;
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Save, true);
+    if (chosen.isEmpty()) return false;
+    return PresetDone(AllModesFile::Save(image_, ToPath(chosen)));
+}
+
+bool MainWindow::LoadAllModesFile() {
+    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, true);
+    if (chosen.isEmpty()) return false;
+    // With the link open the load queues the writes of all stored modes and
+    // the system block and arms the progress count.
+    if (!PresetDone(AllModesFile::Load(image_, ToPath(chosen), *presetLink_))) return false;
+    RefreshShownPage();
+    UpdateStatus(true);
+    return true;
+}
+
+bool MainWindow::ExportAllModes() {
+    switch (AllModesFile::StartExport(image_, *presetLink_)) {
+        case AllModesFile::ExportStart::ReadingModes:
+            return true;
+        case AllModesFile::ExportStart::SaveNow:
+            return SaveAllModesFile();
+        case AllModesFile::ExportStart::Nothing:
+            break;
+    }
+    return false;
+}
+
+// ---- Keyboard, About ---------------------------------------------------------
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
+    setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.addAction(Utf8(kAboutItem), this, &MainWindow::ShowAbout);
+    menu.exec(event->globalPos());
+}
+
+void MainWindow::ShowAbout() {
+    AboutBox about(this);
+    about.exec();
+}
+
+}  // namespace orv

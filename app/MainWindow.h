@@ -1,0 +1,248 @@
+#pragma once
+// The main window: the tab strip with the ten tabs over six page objects (the
+// five output tabs share one), the master-volume bar (music, mic and effect
+// level with their mute buttons), the easy / full mode selector, the status
+// label, the connect and language buttons. It owns the link object, the
+// connect flow with both transports, the progress window and the pages, and
+// it is the one receiver of the link's notices, all handled on its thread.
+//
+// Keyboard: Enter and Escape never close anything here; they move the focus
+// to the window itself, so that an edit with the focus commits its value.
+// The About box is in the window's context menu and on F1 (the window system
+// menu is not ours on every desktop).
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/PresetFileDialog.h"
+#include "app/PresetFolders.h"
+#include "link/Command.h"
+#include "link/ConnectFlow.h"
+#include "link/ConnectFlowHost.h"
+#include "link/CurveModels.h"
+#include "link/ParameterImage.h"
+#include "link/serial/PortEnumerator.h"
+#include "link/usb/HidDevice.h"
+#include "pages/PageHost.h"
+#include "pages/TabPage.h"
+#include "presets/CommandPresetLink.h"
+#include "presets/PresetError.h"
+
+class QComboBox;
+class QScrollBar;
+
+namespace orv {
+
+class BitmapButton;
+class BitmapSlider;
+class ValueLabel;
+class MainTabStrip;
+class Caption;
+class ProgressWindow;
+class QtLinkNotices;
+
+class MainWindow : public QWidget, public PageHost, public ConnectFlowHost {
+    Q_OBJECT
+
+public:
+    static constexpr int kTabCount = 10;
+    static constexpr int kSystemTab = 9;
+    static constexpr int kPageCount = 6;
+    static constexpr std::uint32_t kChineseChinaLocale = 0x0804;
+    // Screens smaller than this get the resizable, scrolling window.
+    static constexpr QSize kFullScreen{1366, 768};
+    static constexpr QSize kSmallScreenWindow{1290, 740};
+
+    struct Options {
+        // Serial ports tried before the system's (pseudo-terminals and the like).
+        std::vector<std::string> extraPorts;
+        // The system's serial ports; the default lists them through libserialport.
+        PortEnumerator enumerator;
+        // The HID device of the USB bridges (not owned); null: the machine's,
+        // through hidapi.
+        HidDevice* usbDevice = nullptr;
+        // Start-up language rule 0, 1 or 2; unset: the setting (AppSettings).
+        std::optional<int> languageRule;
+        // The system's default locale id, read once at start.
+        std::uint32_t systemLocale = 0;
+        // The screen the small-screen rule looks at; unset: the window's screen.
+        std::optional<QSize> screenSize;
+        // Where message boxes go; unset: a message box with an OK button.
+        std::function<void(const QString& text, const QString& caption)> messageBox;
+        // Post WM_CONNECT_TOGGLE at the end of the start-up (the connect flow
+        // then runs as soon as the event loop does).
+        bool connectAtStart = true;
+        // The link's delays (tests scale them down).
+        std::optional<Pacing> pacing;
+        // Where the preset-file dialogs start.
+        PresetFolders presetFolders;
+        // Answers the preset-file dialogs with the chosen path (empty: cancelled);
+        // unset: the standard file dialogs (PresetFileDialog::Run).
+        std::function<QString(const PresetFileDialog::Request&)> fileDialog;
+    };
+
+    MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // ---- PageHost ----------------------------------------------------------
+    ParameterImage& Image() override { return image_; }
+    CurveModels& Models() override { return models_; }
+    Command& Link() override { return *link_; }
+    bool UiChinese() const override { return uiChinese_; }
+    int FullMode() const override { return fullMode_; }
+    int CurrentTab() const override { return currentTab_; }
+    bool LinkOpen() const override { return link_->state.linkOpen.load(); }
+    bool SendCommand(std::uint8_t code, int argument) override;
+    void ArmProgress() override;
+    void RefreshShownPage() override;
+    void UpdateStatus(bool fullForm) override;
+    void ClampEffectVolume() override;
+    void ClampMicVolume() override;
+    void ClampMusicVolume() override;
+    // The preset files: a file dialog, then the file operation on the image.
+    // Loads go to the processor when the link is open; a failure is shown in
+    // a message box. ExportAllModes reads all stored modes from the processor
+    // first (the save follows WM_ALL_MODES_RECEIVED); off-line it saves the
+    // modes already in the image, and does nothing when there are none.
+    // SaveAllModesFile saves only an image that holds all modes.
+    bool SaveModeFile() override;
+    bool LoadModeFile() override;
+    bool SaveAllModesFile() override;
+    bool LoadAllModesFile() override;
+    bool ExportAllModes() override;
+
+    // ---- Main-window operations ------------------------------------------
+    void ApplyLanguage();
+    void ApplyMode();
+    // Shows page `index` (0..9) and refreshes it; nothing when it is shown.
+    void SelectTab(int index);
+    // The read-back after the handshake: names, system block, current mode.
+    void ReadEverything();
+    // The connect button (and WM_CONNECT_TOGGLE).
+    void ConnectToggle();
+    // The language button: the other language.
+    void ToggleLanguage();
+    // The mode selector: 0 easy, 1 full.
+    void SelectMode(int mode);
+    // A notice of the link (WM_...), on the window thread.
+    void HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam);
+    void ShowAbout();
+
+    // ---- ConnectFlowHost ---------------------------------------------------
+    void ShowLookup() override;
+    void LinkClosed() override;
+    // SendCommandHost
+    void RefreshModeDisplay() override { UpdateStatus(true); }
+    void OpenAllModesSave() override { SaveAllModesFile(); }
+
+    // ---- Parts, for the program and its tests ------------------------------
+    ConnectFlow& Flow() { return *flow_; }
+    ProgressWindow& Progress() { return *progress_; }
+    TabPage* Page(int tab) const;
+    MainTabStrip& Tabs() const { return *tabs_; }
+    BitmapSlider& MasterSlider(int channel) const { return *master_[channel].slider; }
+    ValueLabel& MasterValue(int channel) const { return *master_[channel].value; }
+    BitmapButton& MasterMute(int channel) const { return *master_[channel].mute; }
+    Caption& MasterCaption(int channel) const { return *master_[channel].caption; }
+    QString StatusText() const;
+    BitmapButton& ConnectButton() const { return *connectButton_; }
+    BitmapButton& LanguageButton() const { return *languageButton_; }
+    QComboBox& ModeSelector() const { return *modeSelector_; }
+    QScrollBar* VerticalScroll() const { return vScroll_; }
+    QScrollBar* HorizontalScroll() const { return hScroll_; }
+    QWidget& Canvas() const { return *canvas_; }
+    bool SmallScreen() const { return smallScreen_; }
+    // Notices handled so far, by message (tests and the screenshot wait for them).
+    int NoticesHandled(int message) const;
+
+    // Master-volume channels in bar order: music, mic, effect.
+    enum Channel { kMusic = 0, kMic = 1, kEffect = 2 };
+    // The text of the status label on-line: the mode prefix ("16:", "F1:")
+    // and the current mode's name without blanks at either end.
+    static QString ModeStatusText(std::uint8_t modeNumber, const std::string& name);
+    // The start-up language rule: uiChinese and whether the language button shows.
+    struct LanguageStart {
+        bool uiChinese = false;
+        bool buttonVisible = false;
+    };
+    static LanguageStart LanguageRule(int rule, std::uint32_t systemLocale);
+
+signals:
+    // The current mode arrived and the window shows it (WM_REFRESH_ALL handled).
+    void modeShown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct MasterChannel {
+        int sliderId, labelId, captionId, muteId;
+        std::size_t levelByte, maxByte;
+        int range;
+        const char* chinese;
+        const char* english;
+        BitmapSlider* slider = nullptr;
+        ValueLabel* value = nullptr;
+        Caption* caption = nullptr;
+        BitmapButton* mute = nullptr;
+    };
+
+    void BuildControls();
+    void CreatePages();
+    void SetUpSmallScreen(QSize screen);
+    void LayOutScrollBars();
+    void ScrollTo(int x, int y);
+    void ReloadMasterBar();
+    void MasterSliderMoved(int id);
+    void MasterMuteClicked(int channel);
+    void ClampVolume(int channel);
+    void ShowMessageBox(const std::string& text, const std::string& caption);
+    // The dialog for a mode file (.dia) or an all-modes file (.dat).
+    QString ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes);
+    // True for PresetError::None; otherwise shows the error's message, if any.
+    bool PresetDone(PresetError error);
+    int PageIndexOfTab(int tab) const;
+    TabPage* SystemTabPage() const { return pages_[kPageCount - 1]; }
+    QString Text(const char* chinese, const char* english) const;
+
+    ParameterImage& image_;
+    CurveModels& models_;
+    Options options_;
+    std::unique_ptr<HidDevice> ownUsbDevice_;
+    std::unique_ptr<QtLinkNotices> notices_;
+    std::unique_ptr<Command> link_;
+    std::unique_ptr<ConnectFlow> flow_;
+    std::unique_ptr<CommandPresetLink> presetLink_;
+
+    bool uiChinese_ = false;
+    int fullMode_ = 0;
+    int currentTab_ = 8;
+    bool smallScreen_ = false;
+    std::map<int, int> noticeCounts_;
+
+    QWidget* canvas_ = nullptr;
+    MainTabStrip* tabs_ = nullptr;
+    std::array<TabPage*, kPageCount> pages_{};
+    std::array<MasterChannel, 3> master_;
+    QComboBox* modeSelector_ = nullptr;
+    Caption* status_ = nullptr;
+    BitmapButton* connectButton_ = nullptr;
+    BitmapButton* languageButton_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QPoint scrolled_{1, 1};  // the bars' last positions
+    ProgressWindow* progress_ = nullptr;
+};
+
+}  // namespace orv

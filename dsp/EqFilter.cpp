@@ -1,0 +1,496 @@
+#include "dsp/EqFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "dsp/CrossoverSlope.h"
+#include "dsp/RecordLayout.h"
+#include "dsp/ValueConversion.h"
+#include "dsp/ValueTables.h"
+
+namespace orv {
+namespace {
+
+namespace eqb = layout::eqband;
+namespace xo = layout::crossover;
+
+constexpr int kMaxFreqIndex = static_cast<int>(kFreqTable.size()) - 1;
+constexpr int kMaxQIndex = static_cast<int>(kQTable.size()) - 1;
+constexpr double kDbPerLn = 10.0 / std::numbers::ln10;  // 10 log10(x) = kDbPerLn ln(x)
+
+double RawToDb(int raw) {
+    return raw * 0.2 - 24.0;
+}
+int DbToRaw(double dB) {
+    return static_cast<int>((dB + 24.0) * 100.0 / 20.0 + 0.5);
+}
+
+// Trigonometry of the grid points, which never changes. Every response is
+// written in terms of phi = sin^2(w/2), 1 - phi = cos^2(w/2) and sc =
+// sin(w/2) cos(w/2) = sin(w)/2 instead of cos(w): at 192 kHz the low bands sit
+// at w of a few 1e-4, where 1 - cos(w) loses most of its digits. The evaluation
+// frequency is the grid frequency quantised to 0.1 Hz, w = n pi / 960000 with
+// n = trunc(10 f), as the processor's own display computes it.
+struct GridTrig {
+    std::array<double, kGridPoints> phi;
+    std::array<double, kGridPoints> cphi;  // 1 - phi
+    std::array<double, kGridPoints> sc;
+    std::array<double, kGridPoints> psi;  // sc^2 = phi (1 - phi)
+};
+
+const GridTrig& Grid() {
+    static const GridTrig grid = [] {
+        GridTrig g{};
+        for (std::size_t k = 0; k < kGridPoints; ++k) {
+            const auto tenths = static_cast<long>(10.0 * kGridFreq[k]);
+            const double half = static_cast<double>(tenths) * std::numbers::pi / 960000.0 / 2.0;
+            const double s = std::sin(half);
+            const double c = std::cos(half);
+            g.phi[k] = s * s;
+            g.cphi[k] = c * c;
+            g.sc[k] = s * c;
+            g.psi[k] = g.sc[k] * g.sc[k];
+        }
+        return g;
+    }();
+    return grid;
+}
+
+// Design values of a section at frequency f: w0 = 2 pi f / fs,
+// sigma = sin^2(w0/2) (so cos w0 = 1 - 2 sigma), sin w0.
+struct Design {
+    double sigma;
+    double sinW0;
+};
+
+Design DesignAt(double hz) {
+    const double w0 = 2.0 * std::numbers::pi * hz / EqFilter::kSampleRate;
+    const double s = std::sin(w0 / 2.0);
+    return {s * s, std::sin(w0)};
+}
+
+}  // namespace
+
+EqFilter::EqFilter() {
+    response_.fill({1.0, 0.0});
+}
+
+// ---- Binding -------------------------------------------------------------------
+
+void EqFilter::AttachBand(ByteArea band) {
+    crossover_ = {};
+    band_ = (band.valid() && band.size() >= eqb::kSize) ? band : ByteArea{};
+    if (!band_.valid()) {
+        Recompute();
+        return;
+    }
+    // Attaching only reads the record: a stray q byte (a corrupt file or reply)
+    // is clamped for the math but stays in the image as it came, so loading it
+    // never makes the change detector send a band nobody edited.
+    freqHz_ = IndexToFreq(band_.GetU16(eqb::kFreq));
+    qValue_ = IndexToQ(std::clamp<int>(band_.Get(eqb::kQ), 0, kMaxQIndex));
+    gainDb_ = RawToDb(band_.Get(eqb::kGain));
+    const int type = band_.Get(eqb::kType);
+    type_ = IsBandType(type) ? type : EQ_BYPASS;
+    Recompute();
+}
+
+void EqFilter::AttachCrossover(ByteArea crossover) {
+    band_ = {};
+    crossover_ = (crossover.valid() && crossover.size() >= xo::kSize) ? crossover : ByteArea{};
+    if (crossover_.valid()) {
+        freqHz_ = IndexToFreq(crossover_.GetU16(xo::kFreq));
+        slope_ = crossover_.Get(xo::kSlope);
+    }
+    Recompute();
+}
+
+// ---- Setters -------------------------------------------------------------------
+
+void EqFilter::SetType(int type) {
+    if (type == EQ_HIGHPASS) name_ = "H";
+    if (type == EQ_LOWPASS) name_ = "L";
+    if (band_.valid()) {
+        if (!IsBandType(type)) return;
+        type_ = type;
+        band_.Set(eqb::kType, static_cast<std::uint8_t>(type));
+        Recompute();
+        return;
+    }
+    type_ = type;
+}
+
+void EqFilter::SetFreqIndex(int i) {
+    i = std::clamp(i, 0, kMaxFreqIndex);
+    freqHz_ = IndexToFreq(i);
+    if (band_.valid()) band_.SetU16(eqb::kFreq, static_cast<std::uint16_t>(i));
+    Recompute();
+}
+
+void EqFilter::SetCrossoverFreqIndex(int i) {
+    i = std::clamp(i, 0, kMaxFreqIndex);
+    freqHz_ = IndexToFreq(i);
+    if (crossover_.valid()) crossover_.SetU16(xo::kFreq, static_cast<std::uint16_t>(i));
+    Recompute();
+}
+
+void EqFilter::StoreGainRaw(int raw) {
+    raw = std::clamp(raw, 0, 255);
+    gainDb_ = RawToDb(raw);
+    if (band_.valid()) band_.Set(eqb::kGain, static_cast<std::uint8_t>(raw));
+}
+
+void EqFilter::SetGainRaw(int raw) {
+    StoreGainRaw(raw);
+    Recompute();
+}
+
+void EqFilter::StoreQIndex(int i) {
+    i = std::clamp(i, 0, kMaxQIndex);
+    qValue_ = IndexToQ(i);
+    if (band_.valid()) band_.Set(eqb::kQ, static_cast<std::uint8_t>(i));
+}
+
+void EqFilter::SetQIndex(int i) {
+    StoreQIndex(i);
+    Recompute();
+}
+
+void EqFilter::SetSlope(int s) {
+    s = std::clamp(s, 0, 255);
+    slope_ = s;
+    if (crossover_.valid()) crossover_.Set(xo::kSlope, static_cast<std::uint8_t>(s));
+    Recompute();
+}
+
+void EqFilter::SetNumber(int n) {
+    number_ = n;
+    name_ = std::to_string(n);
+}
+
+void EqFilter::SetRect(const Rect& plot) {
+    graphWidth_ = std::max(plot.Width(), 0);
+    graphHeight_ = std::max(plot.Height(), 0);
+    const int zeroY = Truncate(PlotY(0.0)) + kPlotTop;
+    const int rightX = graphWidth_ + kPlotLeft;
+    curve_[0] = {kPlotLeft, zeroY};
+    curve_[kCurvePoints - 1] = {rightX, zeroY};
+    for (std::size_t k = 0; k < kGridPoints; ++k)
+        curve_[k + 1].x = std::min(FreqToX(kGridFreq[k], graphWidth_) + kPlotLeft, rightX);
+    Recompute();
+}
+
+// ---- Getters -------------------------------------------------------------------
+
+int EqFilter::GetFreqIndex() const {
+    if (band_.valid()) return band_.GetU16(eqb::kFreq);
+    if (crossover_.valid()) return crossover_.GetU16(xo::kFreq);
+    return 0;
+}
+
+int EqFilter::GetGainRaw() const {
+    return band_.valid() ? band_.Get(eqb::kGain) : 0;
+}
+
+int EqFilter::GetQIndex() const {
+    return band_.valid() ? band_.Get(eqb::kQ) : 0;
+}
+
+bool EqFilter::IsHighPassSide() const {
+    return crossover_.valid() ? crossover_.Get(xo::kSide) == 0 : type_ == EQ_HIGHPASS;
+}
+
+const std::string& EqFilter::GetLabel() {
+    char text[96];
+    if (IsCrossoverType(type_)) {
+        qValue_ = 0.4;
+        const char* format = GetFreqIndex() < 82 ? "%.1fHz " : "%.0fHz ";
+        std::snprintf(text, sizeof text, format, freqHz_);
+        label_ = text;
+        return label_;
+    }
+    if (type_ != EQ_BYPASS && band_.valid()) qValue_ = IndexToQ(band_.Get(eqb::kQ));
+    static constexpr std::array<const char*, 4> kPrefix = {"BY", "PEQ", "LS", "HS"};
+    const char* prefix = IsBandType(type_) ? kPrefix[static_cast<std::size_t>(type_)] : "BY";
+    const char* freqFormat = freqHz_ >= 101.0 ? "%.0f" : "%.1f";
+    const char* qFormat = (type_ == EQ_LOWSHELF || type_ == EQ_HIGHSHELF) ? "%.3f" : "%.2f";
+    char freq[32];
+    char q[32];
+    std::snprintf(freq, sizeof freq, freqFormat, freqHz_);
+    std::snprintf(q, sizeof q, qFormat, qValue_);
+    std::snprintf(text, sizeof text, "%s  %sHz %sQ %.1fdB", prefix, freq, q, RawToDb(GetGainRaw()));
+    label_ = text;
+    return label_;
+}
+
+// ---- Response ------------------------------------------------------------------
+
+void EqFilter::Recompute() {
+    if (band_.valid() && (type_ == EQ_PEAK || type_ == EQ_LOWSHELF || type_ == EQ_HIGHSHELF))
+        ComputeBand();
+    else if (crossover_.valid() && IsCrossoverType(type_))
+        ComputeCrossover();
+    else
+        SetFlat();
+    PlaceHandle();
+    PlaceLabel();
+    UpdateCurveY();
+}
+
+void EqFilter::SetFlat() {
+    responseDb_.fill(0.0);
+    response_.fill({1.0, 0.0});
+}
+
+// The cookbook biquads, with the numerator and denominator turned by e^(jw) and
+// divided by 4 (the ratio is unchanged):
+//   peak:       N = u + j aA sc,            D = u + j (a/A) sc
+//   low shelf:  N = A(Ap u + Am v) + j A sq sc,  D = (Ap u - Am v) + j sq sc
+//   high shelf: N = A(Ap u - Am v) + j A sq sc,  D = (Ap u + Am v) + j sq sc
+// with u = sigma - phi (= (cos w - cos w0) / 2), v = sigma + phi - 2 sigma phi
+// (= (1 - cos w0 cos w) / 2), Ap = A + 1, Am = A - 1, a = alpha, sq = 2 sqrt(A) a.
+// Both parts are sums of terms of one sign or true zeros, so they keep their
+// precision down to the lowest band.
+void EqFilter::ComputeBand() {
+    const GridTrig& g = Grid();
+    const double f = IndexToFreq(band_.GetU16(eqb::kFreq));
+    const double gain = RawToDb(band_.Get(eqb::kGain));
+    const double q = IndexToQ(band_.Get(eqb::kQ));
+    const Design d = DesignAt(f);
+    const double A = std::pow(10.0, gain / 40.0);
+    const double alpha = d.sinW0 / (2.0 * q);
+    const double sigma = d.sigma;
+
+    // N = nRe + j nIm sc, D = dRe + j dIm sc, with nRe, dRe = cu u + cv v.
+    double nu = 1.0, nv = 0.0, nIm = alpha * A;
+    double du = 1.0, dv = 0.0, dIm = alpha / A;
+    if (type_ != EQ_PEAK) {
+        const double sq = 2.0 * std::sqrt(A) * alpha;
+        const double sign = type_ == EQ_LOWSHELF ? 1.0 : -1.0;
+        nu = A * (A + 1.0);
+        nv = sign * A * (A - 1.0);
+        nIm = A * sq;
+        du = A + 1.0;
+        dv = -sign * (A - 1.0);
+        dIm = sq;
+    }
+    const double oneMinus2Sigma = 1.0 - 2.0 * sigma;
+    for (std::size_t k = 0; k < kGridPoints; ++k) {
+        const double u = sigma - g.phi[k];
+        const double v = sigma + g.phi[k] * oneMinus2Sigma;
+        const double nr = nu * u + nv * v;
+        const double ni = nIm * g.sc[k];
+        const double dr = du * u + dv * v;
+        const double di = dIm * g.sc[k];
+        const double den = dr * dr + di * di;
+        const double inv = 1.0 / den;
+        response_[k] = {(nr * dr + ni * di) * inv, (ni * dr - nr * di) * inv};
+        // Divided, not multiplied by inv: a flat band must give exactly 1.
+        responseDb_[k] = kDbPerLn * std::log((nr * nr + ni * ni) / den);
+    }
+}
+
+// Each second-order section (cookbook high-pass / low-pass, a = sin w0 / 2Q):
+//   |H_hp|^2 = ((1 - sigma) phi)^2 / ((sigma - phi)^2 + a^2 psi)
+//   |H_lp|^2 = (sigma (1 - phi))^2 / ((sigma - phi)^2 + a^2 psi)
+// The pre-warped first-order section, t = tan(w0 / 2):
+//   |H_hp|^2 = phi / (t^2 (1 - phi) + phi),  |H_lp|^2 = t^2 (1 - phi) / (t^2 (1 - phi) + phi)
+// The sections multiply in |H|^2, so one logarithm per point gives their dB sum.
+void EqFilter::ComputeCrossover() {
+    if (!IsCrossoverSlope(slope_) || slope_ == SLOPE_BYPASS) {
+        SetFlat();
+        return;
+    }
+    const CrossoverSections& sections = kSectionQ[static_cast<std::size_t>(slope_)];
+    const GridTrig& g = Grid();
+    const double f = IndexToFreq(crossover_.GetU16(xo::kFreq));
+    const bool highPass = crossover_.Get(xo::kSide) == 0;
+    const Design d = DesignAt(f);
+    const double sigma = d.sigma;
+    std::array<double, 3> alpha2{};
+    for (std::size_t i = 0; i < sections.count; ++i) {
+        const double a = d.sinW0 / (2.0 * sections.q[i]);
+        alpha2[i] = a * a;
+    }
+    const double t = std::tan(std::numbers::pi * f / kSampleRate);
+    const double t2 = t * t;
+    const std::size_t count = sections.count;
+    const bool firstOrder = sections.firstOrder;
+    const double oneMinusSigma = 1.0 - sigma;
+
+    for (std::size_t k = 0; k < kGridPoints; ++k) {
+        const double phi = g.phi[k];
+        const double cphi = g.cphi[k];
+        double num = 1.0;
+        double den = 1.0;
+        if (count > 0) {
+            const double root = highPass ? oneMinusSigma * phi : sigma * cphi;
+            const double n2 = root * root;
+            const double u = sigma - phi;
+            const double u2 = u * u;
+            for (std::size_t i = 0; i < count; ++i) {
+                num *= n2;
+                den *= u2 + alpha2[i] * g.psi[k];
+            }
+        }
+        if (firstOrder) {
+            const double low = t2 * cphi;
+            num *= highPass ? phi : low;
+            den *= low + phi;
+        }
+        responseDb_[k] = kDbPerLn * std::log(num / den);
+    }
+    response_.fill({1.0, 0.0});
+}
+
+// ---- Geometry ------------------------------------------------------------------
+
+int EqFilter::Truncate(double v) {
+    // Responses reach a few hundred dB down; only a broken value could leave
+    // int's range, and that must not become undefined behaviour.
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -1e8, 1e8));
+}
+
+int EqFilter::PlotX(double hz) const {
+    return FreqToX(hz, graphWidth_);
+}
+
+double EqFilter::PlotY(double dB) const {
+    return GainToY(dB, graphHeight_);
+}
+
+void EqFilter::UpdateCurveY() {
+    const double scale = graphHeight_ / 36.0;
+    for (std::size_t k = 0; k < kGridPoints; ++k)
+        curve_[k + 1].y = Truncate(scale * (12.0 - responseDb_[k])) + kPlotTop;
+}
+
+void EqFilter::PlaceHandle() {
+    const int w = graphWidth_;
+    const int h = graphHeight_;
+    int hx = std::max(PlotX(freqHz_) - kHandleSize / 2, -kHandleSize / 2);
+    int hy = 0;
+    if (IsCrossoverType(type_)) {
+        if (hx + kHandleSize > w + kHandleSize / 2) hx = w - kHandleSize / 2;
+        hy = Truncate(PlotY(type_ == EQ_HIGHPASS ? 2.0 : 0.0));
+    } else {
+        if (hx + kHandleSize > w) hx = w - kHandleSize;
+        hy = std::max(Truncate(PlotY(gainDb_)) - kHandleSize / 2, 0);
+        if (hy + kHandleSize >= h) hy = h - kHandleSize;
+    }
+    handleRect_ = {hx + kPlotLeft, hy + kPlotTop, hx + kPlotLeft + kHandleSize,
+                   hy + kPlotTop + kHandleSize};
+}
+
+void EqFilter::PlaceLabel() {
+    const Rect& hr = handleRect_;
+    const int rightEdge = graphWidth_ + kPlotLeft;
+    Rect r;
+    if (IsCrossoverType(type_)) {
+        const bool hp = type_ == EQ_HIGHPASS;
+        r.top = hp ? hr.top + 15 : hr.top - 15;
+        r.bottom = hr.bottom + (hp ? 25 : 20);
+        r.left = hr.left;
+        r.right = hr.right + 50;
+        if (r.right > rightEdge) {
+            r.left = graphWidth_ - 31;
+            r.right = rightEdge;
+        }
+    } else {
+        r.left = hr.left - 100;
+        r.right = hr.right + 100;
+        if (r.right > rightEdge) {
+            r.left = graphWidth_ - 165;
+            r.right = rightEdge;
+        } else if (r.left < kPlotLeft) {
+            r.left = kPlotLeft;
+            r.right = kPlotLeft + 200;
+        }
+        if (type_ == EQ_BYPASS || GetGainRaw() >= 120) {
+            r.top = hr.top + 35;
+            r.bottom = hr.bottom + 85;
+        } else {
+            r.top = hr.top - 50;
+            r.bottom = hr.top + 50;
+        }
+    }
+    labelRect_ = r;
+}
+
+// ---- Drag operations -------------------------------------------------------------
+
+void EqFilter::BeginDrag(Point p) {
+    dragOffset_ = p - handleRect_.Centre();
+}
+
+void EqFilter::SaveQForDrag() {
+    qAtDragStart_ = GetQIndex();
+}
+
+bool EqFilter::DragBand(Point p) {
+    if (!band_.valid() || !IsBandType(type_)) return false;
+    if (graphWidth_ <= 0 || graphHeight_ <= 0) return false;
+    if (p == handleRect_.Centre() + dragOffset_) return true;
+    const Point t = p - dragOffset_;
+    int px = t.x - kPlotLeft;
+    int py = t.y - kPlotTop;
+    if (px < 1) px = 0;
+    if (px >= graphWidth_) px = graphWidth_;
+    if (py < 1) py = 0;
+    if (py >= graphHeight_) py = graphHeight_;
+
+    double freq = XToFreq(px, graphWidth_);
+    double gain = YToGain(py, graphHeight_);
+    const double lowest = gainLimit12_ ? -12.0 : -24.0;
+    gain = std::clamp(gain, lowest, 12.0);
+    freq = std::clamp(freq, kMinFreq, kMaxFreq);
+
+    const int index = FreqToIndex(freq);
+    band_.SetU16(eqb::kFreq, static_cast<std::uint16_t>(index));
+    freqHz_ = IndexToFreq(index);
+    gainDb_ = gain;
+    const int raw = DbToRaw(gain);
+    band_.Set(eqb::kGain, static_cast<std::uint8_t>(raw));
+    if (notifyControl_) notifyControl_->FilterDragged(raw);
+    Recompute();
+    return true;
+}
+
+bool EqFilter::DragQ(Point p) {
+    if (!band_.valid() || !IsBandType(type_)) return false;
+    const int index = qAtDragStart_ + (p.x - handleRect_.Centre().x) / 10;
+    SetQIndex(std::clamp(index, 0, kMaxQIndex));
+    return true;
+}
+
+bool EqFilter::DragCrossover(Point p) {
+    if (!crossover_.valid() || !IsCrossoverType(type_)) return false;
+    if (graphWidth_ <= 0) return false;
+    const Point t = p - dragOffset_;
+    int px = t.x - kPlotLeft;
+    if (px <= 0 && type_ == EQ_HIGHPASS) {
+        // Pulled to the left edge: the high-pass goes to its lowest step and is
+        // drawn flat until something recomputes it.
+        crossover_.SetU16(xo::kFreq, 0);
+        freqHz_ = IndexToFreq(0);
+        responseDb_.fill(0.0);
+        PlaceHandle();
+        PlaceLabel();
+        UpdateCurveY();
+    } else {
+        px = std::clamp(px, 0, graphWidth_);
+        const double f = std::clamp(XToFreq(px, graphWidth_), IndexToFreq(minFreqIndex_),
+                                    IndexToFreq(maxFreqIndex_));
+        const int index = FreqToIndex(f);
+        crossover_.SetU16(xo::kFreq, static_cast<std::uint16_t>(index));
+        freqHz_ = IndexToFreq(index);
+        Recompute();
+    }
+    if (notifyControl_) notifyControl_->FilterDragged(GetFreqIndex());
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,646 @@
+#include "eqview/EqGraph.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "dsp/EqFilter.h"
+#include "dsp/EqBandType.h"
+#include "dsp/ValueConversion.h"
+#include "link/CurveModels.h"
+
+namespace orv {
+namespace {
+
+constexpr std::array<double, EqGraph::kGridLines> kGridLineHz = {
+    10,  20,  30,  40,   50,   60,   70,   80,   90,   100,  200,  300,  400,   500,   600,
+    700, 800, 900, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000, 30000,
+};
+
+// Frequency labels under the plotting area: the text starts `back` pixels
+// left of the frequency's x.
+struct FreqLabel {
+    const char* text;
+    double hz;
+    int back;
+};
+constexpr FreqLabel kFreqLabels[] = {
+    {"20", 20, 8},      {"50", 50, 8},      {"100", 100, 10},   {"200", 200, 10},
+    {"500", 500, 10},   {"1K", 1000, 8},    {"2K", 2000, 8},    {"5K", 5000, 8},
+    {"10K", 10000, 10}, {"20K", 20000, 15}, {"30K", 30000, 15},
+};
+
+constexpr int kBypassEm = 48;
+constexpr int kGlowStrokes = 7;
+// Curve points far outside the plot (a steep crossover reaches hundreds of dB
+// down) are kept within a range the rasteriser handles exactly; the plot
+// clips them anyway.
+constexpr float kCurveLimit = 1.0e5f;
+
+QColor Rgb(QRgb rgb) {
+    return QColor::fromRgb(rgb);
+}
+
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+
+// A rectangle outlined one pixel wide the way the classic rectangle call
+// draws it: the outline covers left .. right-1 and top .. bottom-1, and the
+// inside is filled when a fill colour is given. The edges are filled
+// rectangles, so they cover whole logical pixels at any device-pixel ratio
+// (a 1-pixel pen would straddle two of them on a dense screen).
+void OutlineRect(QPainter& painter, const Rect& r, const QColor& edge,
+                 std::optional<QColor> fill = std::nullopt) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (fill) painter.fillRect(ToQRect(r), *fill);
+    painter.fillRect(r.left, r.top, r.Width(), 1, edge);
+    painter.fillRect(r.left, r.bottom - 1, r.Width(), 1, edge);
+    painter.fillRect(r.left, r.top, 1, r.Height(), edge);
+    painter.fillRect(r.right - 1, r.top, 1, r.Height(), edge);
+}
+
+// Text whose top-left corner is at (x, y).
+void TextAtTop(QPainter& painter, const QFontMetricsF& metrics, int x, int y, const QString& text) {
+    painter.drawText(QPointF(x, y + metrics.ascent()), text);
+}
+
+}  // namespace
+
+EqGraph::EqGraph(CurveModels& models, QWidget* parent) : QWidget(parent), models_(models) {
+    // Every pixel is painted from the kept images.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    curveLine_.resize(kGridPoints);
+    outline_.resize(2 * kGridPoints);
+    polygon_.resize(EqFilter::kCurvePoints);
+    Setup();
+}
+
+// --- Layout ---------------------------------------------------------------
+
+void EqGraph::Setup() {
+    clientRect_ = Rect{0, 0, width(), height()};
+    plotRect_ = Rect{clientRect_.left + kLeftMargin, clientRect_.top + kTopMargin,
+                     clientRect_.right - kRightMargin, clientRect_.bottom - kBottomMargin};
+    const int w = std::max(0, plotRect_.Width());
+    for (int i = 0; i < kGridLines; ++i)
+        gridX_[static_cast<std::size_t>(i)] =
+            FreqToX(kGridLineHz[static_cast<std::size_t>(i)], w) + kLeftMargin;
+    // The kept drawings follow the new size at the next drawing.
+    layerSize_ = QSize();
+}
+
+void EqGraph::LayoutCurves(int group) {
+    if (group < 0 || group > 8) return;
+    group_ = group;
+    models_.SetGroupRect(group, plotRect_);
+}
+
+void EqGraph::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Setup();
+    if (group_ >= 0) models_.SetGroupRect(group_, plotRect_);
+    Redraw(highlight_, false);
+}
+
+void EqGraph::SelectCurve(int kind) {
+    kind_ = kind;
+    DropSelection();
+    if (CurveModel* model = models_.Model(kind)) model_ = model;
+    Redraw(-1, false);
+}
+
+void EqGraph::DropSelection() {
+    // A filter dropped in the middle of a drag must not go on dragging when
+    // the pointer finds it again.
+    if (selected_) {
+        selected_->SetHot(false);
+        selected_->SetDragging(false);
+        selected_->SetQDragging(false);
+    }
+    selected_ = nullptr;
+    overHandle_ = false;
+}
+
+bool EqGraph::OutputKindWithoutSet() const {
+    return kind_ >= 8 && kind_ <= 15 && models_.Model(kind_) == nullptr;
+}
+
+EqFilter* EqGraph::ShownFilter() const {
+    if (!model_) return nullptr;
+    if (highlight_ >= 0) return model_->GetAt(highlight_);
+    return selected_;
+}
+
+// --- Mouse ----------------------------------------------------------------
+
+Point EqGraph::ToPoint(const QPointF& p) {
+    return Point{static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+void EqGraph::Changed(bool result) {
+    lastResult_ = result;
+    if (result) changed_ = true;
+}
+
+void EqGraph::MouseMoveStep(Point p) {
+    bool redraw = false;
+    if (model_ && !OutputKindWithoutSet()) {
+        EqFilter* sel = selected_;
+        const bool inside = sel && sel->HandleRect().Contains(p);
+        if (sel && IsCrossoverType(sel->GetType())) {
+            if (inside) {
+                if (sel->IsDragging()) {
+                    Changed(sel->DragCrossover(p));
+                    redraw = lastResult_;
+                } else {
+                    // Hot again after a release over the handle, so that the
+                    // next press grabs it without leaving the handle first.
+                    sel->SetHot(true);
+                }
+                overHandle_ = true;
+            } else if (!sel->IsDragging()) {
+                // A crossover filter is dropped as soon as the pointer leaves it.
+                selected_ = nullptr;
+                overHandle_ = false;
+            } else {
+                Changed(sel->DragCrossover(p));
+                redraw = true;
+                overHandle_ = true;
+            }
+        } else if (sel && sel->IsQDragging()) {
+            if (!inside) {
+                Changed(sel->DragQ(p));
+                redraw = true;
+                overHandle_ = false;
+            } else {
+                sel->SetHot(true);
+                Changed(sel->DragQ(p));
+                redraw = lastResult_;
+                overHandle_ = true;
+            }
+        } else if (sel && (inside || sel->IsDragging())) {
+            if (!inside) {
+                Changed(sel->DragBand(p));
+                redraw = true;
+                overHandle_ = false;
+            } else {
+                sel->SetHot(true);
+                if (sel->IsDragging()) {
+                    Changed(sel->DragBand(p));
+                    redraw = lastResult_;
+                }
+                overHandle_ = sel->HandleRect().Contains(p);
+            }
+        } else {
+            // Hit test: the lowest element whose handle holds the pointer.
+            overHandle_ = false;
+            for (int i = 0; i < model_->GetSize(); ++i) {
+                EqFilter* filter = model_->GetAt(i);
+                if (!filter->HandleRect().Contains(p)) continue;
+                selected_ = filter;
+                filter->SetHot(true);
+                selectedIndex_ = i;
+                redraw = true;
+                overHandle_ = true;
+                break;
+            }
+        }
+    }
+    // Every step asks for the same drawing; once is enough.
+    if (redraw) Redraw(-1, false);
+    if (owner_ && changed_) {
+        changed_ = false;
+        PostPoint();
+    }
+}
+
+void EqGraph::PostPoint() {
+    if (!owner_) return;
+    const int kind = kind_, index = selectedIndex_;
+    QMetaObject::invokeMethod(
+        this, [this, kind, index] { emit eqGraphPoint(kind, index); }, Qt::QueuedConnection);
+}
+
+bool EqGraph::PressedOnHandle() const {
+    return overHandle_ && selected_ && selected_->IsHot();
+}
+
+void EqGraph::UpdateCursor() {
+    if (overHandle_ && selected_ && IsCrossoverType(selected_->GetType())) {
+        setCursor(sizeWECursor_);
+    } else if (overHandle_) {
+        setCursor(moveCursor_);
+    } else {
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void EqGraph::mouseMoveEvent(QMouseEvent* event) {
+    MouseMoveStep(ToPoint(event->position()));
+    // While a button is held the pointer keeps the cursor it was pressed with.
+    if (event->buttons() == Qt::NoButton) UpdateCursor();
+    event->accept();
+}
+
+void EqGraph::mousePressEvent(QMouseEvent* event) {
+    const Point p = ToPoint(event->position());
+    // The press grabs the mouse: moves and the release come here while a
+    // button is held, wherever the pointer goes.
+    setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) {
+        if (PressedOnHandle()) {
+            selected_->SetDragging(true);
+            selected_->BeginDrag(p);
+        }
+        changed_ = false;
+        PostPoint();
+    } else if (event->button() == Qt::RightButton) {
+        if (PressedOnHandle() && selected_->IsBand()) {
+            selected_->SetQDragging(true);
+            selected_->SaveQForDrag();
+            selected_->BeginDrag(p);
+        }
+    }
+    event->accept();
+}
+
+void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        if (selected_ && selected_->IsHot()) {
+            selected_->SetDragging(false);
+            selected_->SetHot(false);
+            selected_->SetQDragging(false);
+            overHandle_ = false;
+        }
+        UpdateCursor();
+    }
+    event->accept();
+}
+
+// --- Keyboard -------------------------------------------------------------
+
+void EqGraph::keyPressEvent(QKeyEvent* event) {
+    EqFilter* filter = ShownFilter();
+    const bool coarse = event->modifiers() & Qt::ShiftModifier;
+    int freqStep = 0, gainStep = 0, qStep = 0;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            freqStep = coarse ? -12 : -1;
+            break;
+        case Qt::Key_Right:
+            freqStep = coarse ? 12 : 1;
+            break;
+        case Qt::Key_Up:
+            gainStep = coarse ? 5 : 1;
+            break;
+        case Qt::Key_Down:
+            gainStep = coarse ? -5 : -1;
+            break;
+        case Qt::Key_PageUp:
+            qStep = 1;
+            break;
+        case Qt::Key_PageDown:
+            qStep = -1;
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    if (!filter || !model_ || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        (selected_ && (selected_->IsDragging() || selected_->IsQDragging()))) {
+        event->ignore();
+        return;
+    }
+    const int index = filter->GetFreqIndex() + freqStep;
+    if (filter->IsCrossover()) {
+        if (freqStep == 0) {
+            event->accept();
+            return;
+        }
+        filter->SetCrossoverFreqIndex(
+            std::clamp(index, filter->MinFreqIndex(), filter->MaxFreqIndex()));
+        if (DragNotify* notify = filter->NotifyControl())
+            notify->FilterDragged(filter->GetFreqIndex());
+    } else {
+        if (freqStep) filter->SetFreqIndex(std::clamp(index, 0, 361));
+        if (gainStep) {
+            // The same range a drag keeps: -24 (dynamic EQ -12) .. +12 dB.
+            const int lowest = filter->GainLimit12() ? 60 : 0;
+            filter->SetGainRaw(std::clamp(filter->GetGainRaw() + gainStep, lowest, 180));
+            if (DragNotify* notify = filter->NotifyControl())
+                notify->FilterDragged(filter->GetGainRaw());
+        }
+        if (qStep) filter->SetQIndex(filter->GetQIndex() + qStep);
+    }
+    for (int i = 0; i < model_->GetSize(); ++i)
+        if (model_->GetAt(i) == filter) selectedIndex_ = i;
+    Redraw(highlight_, false);
+    PostPoint();
+    event->accept();
+}
+
+// --- Drawing --------------------------------------------------------------
+
+QFont EqGraph::GraphFont() const {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(12);
+    return font;
+}
+
+void EqGraph::EnsureLayers() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(clientRect_.Width(), clientRect_.Height());
+    if (size == layerSize_ && ratio == layerRatio_) return;
+    layerSize_ = size;
+    layerRatio_ = ratio;
+    names_.clear();
+    if (size.isEmpty()) {
+        axes_ = bypass_ = plot_ = QImage();
+        return;
+    }
+    axes_ = QImage(size * ratio, QImage::Format_RGB32);
+    axes_.setDevicePixelRatio(ratio);
+    DrawAxes(axes_);
+
+    const QSize plotSize(std::max(0, plotRect_.Width()), std::max(0, plotRect_.Height()));
+    if (plotSize.isEmpty()) {
+        bypass_ = plot_ = QImage();
+        return;
+    }
+    plot_ = QImage(plotSize * ratio, QImage::Format_RGB32);
+    plot_.setDevicePixelRatio(ratio);
+    // The sign is drawn when a bypassed channel first needs it.
+    bypass_ = QImage();
+    bypassDrawn_ = false;
+}
+
+void EqGraph::DrawAxes(QImage& target) const {
+    QPainter painter(&target);
+    OutlineRect(painter, clientRect_, Rgb(kAxis), Rgb(kBackground));
+    painter.setPen(Rgb(kAxis));
+
+    const QFont font = GraphFont();
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    const int w = std::max(0, plotRect_.Width());
+    const int h = std::max(0, plotRect_.Height());
+    const int step = h / 12;
+    const int top = clientRect_.top;
+    TextAtTop(painter, metrics, 6, top + 5, QStringLiteral("+12"));
+    TextAtTop(painter, metrics, 6, 2 * step + 3, QStringLiteral("+6"));
+    TextAtTop(painter, metrics, 6, 4 * step + 3, QStringLiteral("0"));
+    TextAtTop(painter, metrics, 6, 6 * step + 5, QStringLiteral("-6dB"));
+    TextAtTop(painter, metrics, 6, 8 * step + 9, QStringLiteral("-12"));
+    TextAtTop(painter, metrics, 6, 10 * step + 9, QStringLiteral("-18"));
+    TextAtTop(painter, metrics, 6, h, QStringLiteral("-24"));
+
+    const int y = plotRect_.bottom;
+    TextAtTop(painter, metrics, 30, y, QStringLiteral("10"));
+    for (const FreqLabel& label : kFreqLabels)
+        TextAtTop(painter, metrics, FreqToX(label.hz, w) + kLeftMargin - label.back, y,
+                  QString::fromLatin1(label.text));
+
+    OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
+}
+
+void EqGraph::DrawBypassSign() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(kBypassEm);
+    font.setWeight(QFont::Normal);
+    const QString text = QStringLiteral("EQ BYPASS");
+    const QFontMetricsF metrics(font);
+    // Centred on x = W / 2 with the top of the line at y = H / 3.
+    const qreal x = plotRect_.Width() / 2 - metrics.horizontalAdvance(text) / 2;
+    const qreal baseline = plotRect_.Height() / 3 + metrics.ascent();
+    QPainterPath path;
+    path.addText(QPointF(x, baseline), font, text);
+
+    // Only the sign's own rectangle is kept (with room for the widest glow
+    // stroke), so that blitting it costs little on a dense screen.
+    const QRect plot = ToQRect(plotRect_);
+    const int reach = (kGlowStrokes + 1) / 2 + 1;
+    const QRect bounds =
+        path.boundingRect().toAlignedRect().adjusted(-reach, -reach, reach, reach) & plot;
+    bypassAt_ = bounds.topLeft();
+    if (bounds.isEmpty()) {
+        bypass_ = QImage();
+        return;
+    }
+    bypass_ = QImage(bounds.size() * layerRatio_, QImage::Format_ARGB32_Premultiplied);
+    bypass_.setDevicePixelRatio(layerRatio_);
+    bypass_.fill(Qt::transparent);
+    QPainter painter(&bypass_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(-bounds.topLeft());
+    QColor glow = Rgb(kBypassGlow);
+    glow.setAlpha(kBypassGlowAlpha);
+    for (int width = 1; width <= kGlowStrokes; ++width)
+        painter.strokePath(path, QPen(glow, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(path, Rgb(kBypassFill));
+}
+
+void EqGraph::Redraw(int highlight, bool clearSelection) {
+    highlight_ = highlight;
+    if (clearSelection) DropSelection();
+    RenderPlot();
+    plotFresh_ = true;
+    update(ToQRect(plotRect_));
+}
+
+void EqGraph::RenderPlot() {
+    EnsureLayers();
+    if (plot_.isNull()) return;
+    // Background and frame: a fill and four one-pixel edges are cheaper than
+    // copying a kept picture of them.
+    plot_.fill(QColor(Rgb(kBackground)));
+    QPainter painter(&plot_);
+    painter.translate(-plotRect_.left, -plotRect_.top);
+    OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
+
+    EqFilter* shown = ShownFilter();
+    if (shown) DrawFilterPolygon(painter, *shown);
+    DrawGrid(painter);
+    if (model_) DrawCurve(painter);
+    if (models_.EqBypassed(kind_)) {
+        if (!bypassDrawn_) {
+            DrawBypassSign();
+            bypassDrawn_ = true;
+        }
+        if (!bypass_.isNull()) painter.drawImage(bypassAt_, bypass_);
+    }
+    if (model_) DrawNames(painter);
+    if (shown) DrawShownHandle(painter, *shown);
+}
+
+void EqGraph::DrawFilterPolygon(QPainter& painter, const EqFilter& filter) {
+    const auto& curve = filter.Curve();
+    for (std::size_t i = 0; i < curve.size(); ++i) polygon_[i] = QPoint(curve[i].x, curve[i].y);
+    painter.save();
+    // Inside the frame, which stays whole.
+    painter.setClipRect(QRect(plotRect_.left + 1, plotRect_.top + 1, plotRect_.Width() - 2,
+                              plotRect_.Height() - 2));
+    painter.setPen(QPen(Rgb(kShownFilter), 1));
+    painter.setBrush(Rgb(kShownFilter));
+    painter.drawPolygon(polygon_.data(), static_cast<int>(polygon_.size()));
+    painter.restore();
+}
+
+void EqGraph::DrawGrid(QPainter& painter) const {
+    // One-pixel lines as filled rectangles: the same pixels as a 1-pixel pen,
+    // at a fraction of the cost.
+    const QColor colour = Rgb(kGrid);
+    const int top = plotRect_.top + 1;
+    const int bottom = plotRect_.bottom - 2;
+    const int left = plotRect_.left + 1;
+    const int right = plotRect_.right - 2;
+    // 20 Hz .. 20 kHz.
+    for (int i = 1; i <= 28; ++i) {
+        const int x = gridX_[static_cast<std::size_t>(i)];
+        if (x >= left && x <= right) painter.fillRect(x, top, 1, bottom - top + 1, colour);
+    }
+    // One line per 3 dB.
+    const double step = plotRect_.Height() / 12.0;
+    for (int j = 1; j <= 12; ++j) {
+        const int y = plotRect_.top + static_cast<int>(step * j);
+        if (y >= top && y <= bottom) painter.fillRect(left, y, right - left + 1, 1, colour);
+    }
+}
+
+void EqGraph::DrawCurve(QPainter& painter) {
+    model_->Combine();
+    const auto& points = model_->CurvePoints();
+    const std::size_t n = points.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const float y = std::isfinite(points[k].y)
+                            ? std::clamp(points[k].y, -kCurveLimit, kCurveLimit)
+                            : kCurveLimit;
+        curveLine_[k] = QPointF(points[k].x, y);
+    }
+    // The 2-pixel line is filled as its own outline: every point pushed one
+    // pixel to either side along the mitred normal of its two segments. This
+    // draws what a 2-pixel pen draws on a smooth curve, about three times
+    // faster than the general stroker, which matters on every drag step.
+    const auto normal = [&](std::size_t k) {  // of the segment k -> k + 1
+        const QPointF d = curveLine_[k + 1] - curveLine_[k];
+        const double length = std::hypot(d.x(), d.y());
+        return length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, -1);
+    };
+    constexpr double kHalfWidth = 1.0;
+    constexpr double kMiterLimit = 2.0;
+    QPointF before = normal(0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const QPointF after = k + 1 < n ? normal(k) : before;
+        QPointF miter = before + after;
+        const double length = std::hypot(miter.x(), miter.y());
+        miter = length > 0 ? miter / length : after;
+        const double cosine = QPointF::dotProduct(miter, after);
+        const double scale = kHalfWidth / std::max(cosine, 1.0 / kMiterLimit);
+        outline_[k] = curveLine_[k] + miter * scale;
+        outline_[2 * n - 1 - k] = curveLine_[k] - miter * scale;
+        before = after;
+    }
+    painter.save();
+    painter.setClipRect(ToQRect(plotRect_));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Rgb(kCurve));
+    painter.drawPolygon(outline_.data(), static_cast<int>(outline_.size()), Qt::WindingFill);
+    painter.restore();
+}
+
+const QStaticText& EqGraph::NameText(int element, const std::string& name) {
+    const auto index = static_cast<std::size_t>(element);
+    if (names_.size() <= index) names_.resize(index + 1);
+    QStaticText& text = names_[index];
+    const QString wanted = QString::fromStdString(name);
+    if (text.text() != wanted) {
+        text.setText(wanted);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), GraphFont());
+    }
+    return text;
+}
+
+void EqGraph::DrawNames(QPainter& painter) {
+    painter.setFont(GraphFont());
+    painter.setPen(Rgb(kText));
+    for (int i = model_->GetSize() - 1; i >= 0; --i) {
+        const EqFilter* filter = model_->GetAt(i);
+        const int type = filter->GetType();
+        const std::string name = type == EQ_HIGHPASS  ? std::string("H")
+                                 : type == EQ_LOWPASS ? std::string("L")
+                                                      : std::to_string(i + 1);
+        const QStaticText& text = NameText(i, name);
+        const Rect& r = filter->HandleRect();
+        const QSizeF size = text.size();
+        qreal x;
+        if (r.right == plotRect_.right) {
+            x = r.left;
+        } else if (filter->GetFreqIndex() <= 20) {
+            x = r.right - size.width();
+        } else {
+            x = r.left + (r.Width() - size.width()) / 2;
+        }
+        const qreal y = r.top + (r.Height() - size.height()) / 2;
+        painter.drawStaticText(QPointF(std::round(x), std::round(y)), text);
+    }
+}
+
+void EqGraph::DrawShownHandle(QPainter& painter, EqFilter& filter) {
+    const Rect& r = filter.HandleRect();
+    OutlineRect(painter, r, Rgb(kHandleFrame), Rgb(kShownFilter));
+    painter.setPen(Rgb(kText));
+    painter.setFont(GraphFont());
+    painter.drawText(ToQRect(r), Qt::AlignCenter | Qt::TextSingleLine,
+                     QString::fromStdString(filter.GetName()));
+    const Rect& label = filter.LabelRect();
+    painter.drawText(ToQRect(label), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     QString::fromStdString(filter.GetLabel()));
+}
+
+void EqGraph::paintEvent(QPaintEvent* event) {
+    // A paint that no Redraw asked for (shown, uncovered) draws the plotting
+    // area from the model as it is now.
+    if (!plotFresh_ || layerSize_ != QSize(clientRect_.Width(), clientRect_.Height()) ||
+        layerRatio_ != devicePixelRatioF())
+        RenderPlot();
+    plotFresh_ = false;
+    QPainter painter(this);
+    const QRect plot = ToQRect(plotRect_);
+    // The axes only where the plotting area does not cover them: a redraw of
+    // the plotting area copies just that area.
+    const QRegion outside = event->region().subtracted(plot_.isNull() ? QRect() : plot);
+    if (!axes_.isNull() && !outside.isEmpty()) {
+        painter.setClipRegion(outside);
+        painter.drawImage(QPoint(0, 0), axes_);
+        painter.setClipping(false);
+    }
+    if (!plot_.isNull()) painter.drawImage(plot.topLeft(), plot_);
+}
+
+void EqGraph::contextMenuEvent(QContextMenuEvent* event) {
+    // A right press on a band's handle starts its Q drag instead.
+    if (!contextMenu_ || (selected_ && selected_->IsQDragging())) {
+        event->ignore();
+        return;
+    }
+    contextMenu_(event->globalPos());
+    event->accept();
+}
+
+}  // namespace orv

@@ -1,0 +1,183 @@
+#pragma once
+// The EQ graph: one curve model on a logarithmic frequency axis (10 Hz .. 30 kHz)
+// and a gain axis (+12 .. -24 dB). Every filter of the model shows as a numbered
+// drag handle; the shown filter (the highlighted one, else the one picked with
+// the mouse) has its own response filled, a red-framed handle and a caption;
+// the model's combined response is the red antialiased curve. Bands are
+// dragged with the left button (frequency and gain), their Q with the right
+// button, crossover filters sideways with the left button. The view never
+// writes the parameter image itself: the EqFilter drag operations do, and the
+// view tells its owner with the posted eqGraphPoint.
+//
+// Geometry is in logical pixels: the plotting rectangle is the client area less
+// 35 pixels on the left, 10 at the top, 10 on the right and 20 at the bottom.
+// The plotting area is drawn into an off-screen image at the screen's device
+// pixel ratio and copied to the screen in one step. What is costly and stays
+// put during a drag is drawn once and kept: the axes with their labels and the
+// "EQ BYPASS" sign; they are drawn again only when the size or the
+// device-pixel ratio changes. A redraw copies only the plotting area.
+//
+// Keyboard (with the graph focused and a filter shown): Left / Right move its
+// frequency one step (Shift: a third of an octave), Up / Down its gain by
+// 0.2 dB (Shift: 1 dB), Page Up / Page Down its Q; each key reports
+// eqGraphPoint like a drag does.
+
+#include <QCursor>
+#include <QImage>
+#include <QPointer>
+#include <QStaticText>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "dsp/CurveModel.h"
+#include "dsp/Geometry.h"
+
+namespace orv {
+
+class EqFilter;
+class CurveModels;
+
+class EqGraph : public QWidget {
+    Q_OBJECT
+
+public:
+    // Margins of the plotting rectangle inside the client area.
+    static constexpr int kLeftMargin = 35;
+    static constexpr int kTopMargin = 10;
+    static constexpr int kRightMargin = 10;
+    static constexpr int kBottomMargin = 20;
+    // The frequencies of gridX: 10, 20, ..., 90, 100, 200, ..., 20000, 30000 Hz.
+    static constexpr int kGridLines = 30;
+
+    // Colours of the graph.
+    static constexpr QRgb kBackground = 0x000000;
+    static constexpr QRgb kPlotFrame = 0x00B400;    // (0, 180, 0)
+    static constexpr QRgb kGrid = 0x156415;         // (21, 100, 21)
+    static constexpr QRgb kShownFilter = 0x445662;  // (68, 86, 98)
+    static constexpr QRgb kHandleFrame = 0xFF0000;
+    static constexpr QRgb kText = 0xFFFFFF;
+    static constexpr QRgb kCurve = 0xFF3144;       // (255, 49, 68)
+    static constexpr QRgb kAxis = 0x646464;        // (100, 100, 100)
+    static constexpr QRgb kBypassGlow = 0x5E6874;  // (94, 104, 116), drawn at alpha 32
+    static constexpr int kBypassGlowAlpha = 32;
+    static constexpr QRgb kBypassFill = 0x9B9B9B;  // (155, 155, 155)
+
+    // The models are the program's 34 curve models; the graph looks its model
+    // up there by kind. They must outlive the graph.
+    explicit EqGraph(CurveModels& models, QWidget* parent = nullptr);
+
+    // The page that receives eqGraphPoint; nothing is reported while no owner is set.
+    void SetOwner(QObject* owner) { owner_ = owner; }
+    // Called with the pointer's global position when the user asks for the
+    // graph's context menu: a right click that does not start a band's Q drag,
+    // or the menu key. Without a handler the graph has no context menu.
+    void SetContextMenuHandler(std::function<void(const QPoint&)> handler) {
+        contextMenu_ = std::move(handler);
+    }
+    QObject* Owner() const { return owner_; }
+
+    // Reads the client area and derives the plotting rectangle and gridX. Pages
+    // call it once after giving the graph its size; a later resize does it again
+    // and lays the last group out anew.
+    void Setup();
+    // Hands the plotting rectangle to every model of a group: 0 music (kinds 0,
+    // 1), 1 dynamic EQ (16, 17), 2 mic (2, 3), 3 effects (4..7), 4..8 all 24
+    // output models. Any other group does nothing.
+    void LayoutCurves(int group);
+    // Shows the model of `kind` (for 8..15 that of the output set in use; when
+    // there is none the model shown stays), drops any selection, Redraw(-1).
+    void SelectCurve(int kind);
+    // Draws the plotting area anew. highlight >= 0 shows that element as the
+    // shown filter, whatever the mouse picked; -1 shows the picked one.
+    // clearSelection drops the picked filter first.
+    void Redraw(int highlight = -1, bool clearSelection = false);
+
+    // ---- State, for the pages and tests --------------------------------------
+    int Kind() const { return kind_; }
+    CurveModel* Model() const { return model_; }
+    EqFilter* Selected() const { return selected_; }
+    int SelectedIndex() const { return selectedIndex_; }
+    int Highlight() const { return highlight_; }
+    bool OverHandle() const { return overHandle_; }
+    // The plotting rectangle in control coordinates (right and bottom outside).
+    Rect PlotRect() const { return plotRect_; }
+    const std::array<int, kGridLines>& GridX() const { return gridX_; }
+    // The plotting area as last drawn, at the device-pixel ratio; it covers
+    // PlotRect() (its origin is the rectangle's top-left corner).
+    const QImage& PlotImage() const { return plot_; }
+
+signals:
+    // WM_EQGRAPH_POINT (posted): a filter of `kind`'s model was edited by the
+    // mouse or the keyboard, or the left button went down (then `index` is the
+    // last picked element even when the press hit nothing).
+    void eqGraphPoint(int kind, int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    static Point ToPoint(const QPointF& p);
+    bool OutputKindWithoutSet() const;
+    EqFilter* ShownFilter() const;
+    void DropSelection();
+    void MouseMoveStep(Point p);
+    void PostPoint();
+    void UpdateCursor();
+    bool PressedOnHandle() const;
+    void Changed(bool result);
+
+    // Drawing.
+    void EnsureLayers();
+    void DrawAxes(QImage& target) const;
+    void DrawBypassSign();
+    void RenderPlot();
+    void DrawFilterPolygon(QPainter& painter, const EqFilter& filter);
+    void DrawGrid(QPainter& painter) const;
+    void DrawCurve(QPainter& painter);
+    void DrawNames(QPainter& painter);
+    void DrawShownHandle(QPainter& painter, EqFilter& filter);
+    const QStaticText& NameText(int element, const std::string& name);
+    QFont GraphFont() const;
+
+    CurveModels& models_;
+    QPointer<QObject> owner_;
+    std::function<void(const QPoint&)> contextMenu_;
+    CurveModel* model_ = nullptr;
+    EqFilter* selected_ = nullptr;
+    QCursor moveCursor_{Qt::SizeAllCursor};
+    QCursor sizeWECursor_{Qt::SizeHorCursor};
+    std::array<int, kGridLines> gridX_{};
+    Rect clientRect_;
+    Rect plotRect_;
+    bool overHandle_ = false;
+    bool lastResult_ = false;
+    bool changed_ = false;
+    int selectedIndex_ = 0;
+    int highlight_ = -1;
+    int kind_ = -1;
+    int group_ = -1;  // last group laid out, -1 before any
+
+    // Kept drawings and the off-screen plotting area.
+    QImage axes_;    // the whole client area: axes, labels, plotting background and frame
+    QImage bypass_;  // the bypass sign on transparency, at bypassAt_
+    QPoint bypassAt_;
+    bool bypassDrawn_ = false;
+    QImage plot_;  // the plotting area as shown
+    qreal layerRatio_ = 0;
+    QSize layerSize_;
+    bool plotFresh_ = false;  // plot_ drawn since the last paint
+    std::vector<QPointF> curveLine_;
+    std::vector<QPointF> outline_;  // the curve's 2-pixel band as a polygon
+    std::vector<QPoint> polygon_;
+    std::vector<QStaticText> names_;
+};
+
+}  // namespace orv

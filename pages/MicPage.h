@@ -1,0 +1,29 @@
+#pragma once
+// The mic page: the two microphone channels (Mic 1 = mic A, Mic 2 = mic B).
+// Every control follows the channel shown: the EQ (20 bands, high-pass and
+// low-pass), the mic level, feedback suppression, noise gate, limiter,
+// exciters and EQ Bypass. Sync makes Mic 2 follow Mic 1.
+
+#include "pages/ChannelEqPage.h"
+
+namespace orv {
+
+class MicPage : public ChannelEqPage {
+public:
+    static constexpr int kResource = 145;
+    static constexpr int kTrackbar = 3000;
+    static constexpr int kGraph = 1295;
+    static constexpr int kBands = 20;
+
+    explicit MicPage(PageHost& host, QWidget* parent = nullptr);
+
+    // 2 Mic 1, 3 Mic 2 (the channel's EqGraphKind).
+    int MicChannel() const { return Channel(); }
+
+    static std::span<const ControlRow> ControlTable();
+    static std::span<const FieldBinding> FieldTable();
+    // "OFF", "FB.EX1" .. "FB.EX4".
+    static QStringList FeedbackItems(bool chinese);
+};
+
+}  // namespace orv

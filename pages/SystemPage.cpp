@@ -1,0 +1,634 @@
+#include "pages/SystemPage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "controls/Artwork.h"
+#include "controls/BitmapButton.h"
+#include "controls/DialogUnits.h"
+#include "controls/ValueLabel.h"
+#include "controls/AsciiEdit.h"
+#include "controls/LevelMeter.h"
+#include "controls/SystemArtwork.h"
+#include "dsp/DisplayKinds.h"
+#include "dsp/TextFields.h"
+#include "link/Command.h"
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+#include "link/ParameterImage.h"
+
+namespace orv {
+
+namespace {
+
+using namespace row;
+namespace L = layout;
+
+// ---- The control table ----------------------------------------------------------
+
+constexpr ValueSpec kVolume70{0, 70, kLabelInteger};
+constexpr ValueSpec kVolume84{0, 84, kLabelInteger};
+constexpr ValueSpec kGain{0, 40, kLabelReal, 0.5, 10.0};
+constexpr ValueSpec kPitch{0, 14, kLabelInteger, 1.0, 7.0};
+
+constexpr TextRules kNameRules{20, false, false};
+constexpr TextRules kSystemRules{6, true, false};
+constexpr TextRules kSystemDigits{6, true, true};
+constexpr TextRules kPanelRules{4, true, false};
+constexpr TextRules kPanelDigits{4, true, true};
+
+constexpr int kDisabledFace = 158;
+
+constexpr UiText kOldText{"旧密码", "Old password"};
+constexpr UiText kNewText{"新密码", "New password"};
+constexpr UiText kConfirmText{"确认密码", "Confirm password"};
+constexpr UiText kModifyText{"修改", "Modify"};
+
+QStringList InputItems(bool) {
+    return {"Auto", "VOD", "BGM", "COAX", "OPTI", "HDMI1", "HDMI2", "HDMI3", "ARC"};
+}
+QStringList SensitivityItems(bool) {
+    return {"L", "H"};
+}
+QStringList OffOnItems(bool) {
+    return {"OFF", "ON"};
+}
+QStringList RemoteItems(bool) {
+    return {"Disable", "Enable"};
+}
+
+constexpr DialogRect MeterRect(int index) {
+    const SystemArtwork::MeterSlot& slot = SystemArtwork::kMeters[static_cast<std::size_t>(index)];
+    return {slot.x, SystemArtwork::kMeterTop, slot.width, SystemArtwork::kMeterHeight};
+}
+
+// Columns of the settings group and of the password group.
+constexpr int kSetLeft = 479;
+constexpr int kSetRight = 592;
+constexpr int kSystemColumn = 480;
+constexpr int kPanelColumn = 607;
+constexpr int kCaptionWidth = 56;  // password captions; the edit follows
+constexpr int kEditWidth = 37;
+// The six mode buttons, one under another.
+constexpr int kModeButtonX = 279;
+constexpr int kModeButtonWidth = 180;
+constexpr int kModeButtonTop = 237;
+constexpr int kModeButtonStep = 17;
+
+constexpr DialogRect ModeButton(int row) {
+    return {kModeButtonX, kModeButtonTop + row * kModeButtonStep, kModeButtonWidth, 14};
+}
+
+constexpr ControlRow kControls[] = {
+    // Groups first, so that their frames lie under their controls.
+    Group(1365, {470, 7, 241, 33}, {"保存权限管理", "Save authority management "}),
+    Group(1368, {470, 46, 241, 102}, {"密码修改", "Password modification "}),
+    Group(1362, {471, 174, 241, 167}, {"设置", "Setting"}),
+    Group(1367, {270, 187, 196, 153}, {"模式", "Mode"}),
+
+    // Level meters.
+    Meter(3900, MeterRect(0)),
+    Meter(3901, MeterRect(1)),
+    Meter(3902, MeterRect(2)),
+    Meter(3903, MeterRect(3)),
+    Meter(3904, MeterRect(4)),
+    Meter(3905, MeterRect(5)),
+    Meter(3906, MeterRect(6)),
+    Meter(3907, MeterRect(7)),
+    Meter(3908, MeterRect(8)),
+    Meter(3909, MeterRect(9)),
+    Meter(3910, MeterRect(10)),
+    Meter(3911, MeterRect(11)),
+
+    // The store right.
+    Left(1366, {478, 20, 90}, {"系统密码验证", "System password verification"}),
+    TextEdit(SystemPage::kVerifyEdit, {570, 19, 40, 12}, kSystemRules),
+    Button(SystemPage::kVerifyButton, {614, 18, 28, 14}, {"确定", "OK"}),
+    Left(SystemPage::kStoreRightText, {646, 20, 62}, {}),
+
+    // System password.
+    Centred(2513, {kSystemColumn, 59, 94}, {"系统密码修改", "System password modify"}),
+    Left(2592, {kSystemColumn, 74, kCaptionWidth}, kOldText),
+    TextEdit(SystemPage::kSystemOld, {kSystemColumn + 57, 73, kEditWidth, 12}, kSystemDigits),
+    Left(2593, {kSystemColumn, 90, kCaptionWidth}, kNewText),
+    TextEdit(SystemPage::kSystemNew, {kSystemColumn + 57, 89, kEditWidth, 12}, kSystemDigits),
+    Left(1370, {kSystemColumn, 106, kCaptionWidth}, kConfirmText),
+    TextEdit(SystemPage::kSystemConfirm, {kSystemColumn + 57, 105, kEditWidth, 12}, kSystemRules),
+    Button(SystemPage::kSystemModify, {kSystemColumn + 22, 125}, kModifyText),
+
+    // Panel password.
+    Centred(2512, {kPanelColumn, 59, 94}, {"面板密码锁修改", "Panel password modify"}),
+    Left(2590, {kPanelColumn, 74, kCaptionWidth}, kOldText),
+    TextEdit(SystemPage::kPanelOld, {kPanelColumn + 57, 73, kEditWidth, 12}, kPanelRules),
+    Left(2591, {kPanelColumn, 90, kCaptionWidth}, kNewText),
+    TextEdit(SystemPage::kPanelNew, {kPanelColumn + 57, 89, kEditWidth, 12}, kPanelDigits),
+    Left(1371, {kPanelColumn, 106, kCaptionWidth}, kConfirmText),
+    TextEdit(SystemPage::kPanelConfirm, {kPanelColumn + 57, 105, kEditWidth, 12}, kPanelRules),
+    Button(SystemPage::kPanelModify, {kPanelColumn + 22, 125}, kModifyText),
+
+    // Settings, left column: maximum volumes, phantom power, remote.
+    Left(2500, {kSetLeft, 188, 80}, {"效果最大音量", "Effect max volume"}),
+    Label(2550, {kSetLeft + 80, 188, 25}, kVolume70),
+    Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, kVolume70),
+    Left(2501, {kSetLeft, 214, 80}, {"话筒最大音量", "Mic max volume"}),
+    Label(2551, {kSetLeft + 80, 214, 25}, kVolume84),
+    Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, kVolume84),
+    Left(2502, {kSetLeft, 240, 80}, {"音乐最大音量", "Music max volume"}),
+    Label(2552, {kSetLeft + 80, 240, 25}, kVolume84),
+    Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, kVolume84),
+    Left(2503, {kSetLeft, 272, 58}, {"后话筒幻像电源", "RearMic Phantom"}),
+    EasyOff(List(SystemPage::kPhantomList, {kSetLeft + 60, 270, 46}, OffOnItems)),
+    Left(2504, {kSetLeft, 292, 58}, {"红外遥控", "IR Control"}),
+    EasyOff(List(SystemPage::kRemoteList, {kSetLeft + 60, 290, 46}, RemoteItems)),
+
+    // Settings, right column: input selection, sensitivity, input gains.
+    Left(2505, {kSetRight, 188, 60}, {"输入选择", "Music Input"}),
+    List(SystemPage::kInputList, {kSetRight + 60, 186, 46}, InputItems),
+    Left(2506, {kSetRight, 206, 60}, {"模拟输入灵敏度", "VOD/BGM Sen"}),
+    List(SystemPage::kSensitivityList, {kSetRight + 60, 204, 46}, SensitivityItems),
+    Left(2507, {kSetRight, 226, 95}, {"VOD 输入增益", "VOD input gain"}),
+    EasyOff(Label(2553, {kSetRight + 99, 226, 17}, kGain)),
+    EasyOff(Slider(2573, {kSetRight, 237}, kGain)),
+    Left(2508, {kSetRight, 252, 95}, {"BGM 输入增益", "BGM input gain"}),
+    EasyOff(Label(2554, {kSetRight + 99, 252, 17}, kGain)),
+    EasyOff(Slider(2574, {kSetRight, 263}, kGain)),
+    Left(2509, {kSetRight, 278, 95}, {"COAX 输入增益", "COAX input gain"}),
+    EasyOff(Label(2555, {kSetRight + 99, 278, 17}, kGain)),
+    EasyOff(Slider(2575, {kSetRight, 289}, kGain)),
+    Left(2510, {kSetRight, 304, 95}, {"OPTI/HDMI1~3/ARC 输入增益", "OPTI/HDMI1~3/ARC input gain"}),
+    EasyOff(Label(2556, {kSetRight + 99, 304, 17}, kGain)),
+    EasyOff(Slider(2576, {kSetRight, 315}, kGain)),
+
+    // The music pitch: kept in the image, never shown on this page.
+    Left(2511, {kSetLeft, 306, 58}, {"音乐变调", nullptr}),
+    Label(2557, {kSetLeft + 80, 306, 25}, kPitch),
+    Slider(SystemPage::kPitchSlider, {kSetLeft, 317}, kPitch),
+
+    // Device modes.
+    Left(2514, {279, 202, 28}, {"模式", "Mode"}),
+    List(SystemPage::kModeList, {309, 200, 150}, nullptr),
+    Left(2515, {279, 219, 28}, {"名称", "Name"}),
+    TextEdit(SystemPage::kNameEdit, {309, 218, 150, 12}, kNameRules),
+    Button(SystemPage::kRecallButton, ModeButton(0), {"调用设备模式", "Recall Mode"}),
+    Button(SystemPage::kStoreButton, ModeButton(1), {"保存设备模式", "Store Mode"}),
+    Button(SystemPage::kExportButton, ModeButton(2), {"导出", "Export"}),
+    Button(SystemPage::kImportButton, ModeButton(3), {"导入", "Import"}),
+    Button(SystemPage::kExportAllButton, ModeButton(4), {"导出所有", "Export all"}),
+    Button(SystemPage::kImportAllButton, ModeButton(5), {"导入所有", "Import all"}),
+};
+
+// What the settings write into SystemBlock (the only area of this page).
+constexpr int kSys = 0;
+constexpr FieldBinding kFields[] = {
+    bind::Byte(SystemPage::kEffectMaxSlider, 2550, kSys, L::sys::kEffectMax),
+    bind::Byte(SystemPage::kMicMaxSlider, 2551, kSys, L::sys::kMicMax),
+    bind::Byte(SystemPage::kMusicMaxSlider, 2552, kSys, L::sys::kMusicMax),
+    bind::Byte(SystemPage::kPhantomList, 0, kSys, L::sys::kPhantom),
+    bind::Byte(SystemPage::kInputList, 0, kSys, L::sys::kInput),
+    bind::Bits(SystemPage::kSensitivityList, 0, kSys, L::sys::kPitchSensitivity, 0x0F),
+    bind::Bits(SystemPage::kPitchSlider, 2557, kSys, L::sys::kPitchSensitivity, 0xF0),
+    bind::Byte(2573, 2553, kSys, L::sys::kInputGain + 0),
+    bind::Byte(2574, 2554, kSys, L::sys::kInputGain + 1),
+    bind::Byte(2575, 2555, kSys, L::sys::kInputGain + 2),
+    bind::Byte(2576, 2556, kSys, L::sys::kInputGain + 3),
+    bind::Byte(SystemPage::kRemoteList, 0, kSys, L::sys::kRemote),
+};
+
+// Value labels that stand right-aligned over the end of their slider.
+constexpr int kRightAligned[] = {2550, 2551, 2552, 2553, 2554, 2555, 2556, 2557};
+
+// Present and kept in step with the image, never shown.
+constexpr int kHidden[] = {2511, 2557, SystemPage::kPitchSlider};
+
+// Overwrites a copy of a password before it is let go.
+void Wipe(std::string& text) {
+    std::fill(text.begin(), text.end(), '\0');
+    text.clear();
+}
+
+QString ModeItem(int k, const std::string& name) {
+    const QString prefix = k <= SystemPage::kLastStorableMode
+                               ? QStringLiteral("%1-").arg(k)
+                               : QStringLiteral("F%1-").arg(k - SystemPage::kLastStorableMode);
+    return prefix + QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+std::span<const ControlRow> SystemPage::ControlTable() {
+    return kControls;
+}
+
+SystemPage::SystemPage(PageHost& host, QWidget* parent)
+    : TablePage(host, kDialogSize, parent),
+      binder_(
+          Controls(), kFields, {}, [this](int) { return Host().Image().SystemBlock(); },
+          [] { return nullptr; }) {
+    Build(kControls);
+    for (int id : kHidden) Controls().Control(id)->hide();
+    for (int id : kRightAligned) Controls().Label(id)->SetAlignment(Qt::AlignRight);
+    // A disabled button keeps a face of the panel (flat, its caption greyed).
+    for (const ControlRow& row : kControls) {
+        if (row.kind == ControlKind::Button) {
+            Controls().Button(row.id)->SetDisabledBitmaps(kDisabledFace, kDisabledFace);
+        }
+    }
+    TablePage::ApplyLanguage();
+    Refresh();
+}
+
+SystemPage::~SystemPage() {
+    Wipe(panelPasswordCopy_);
+    Wipe(systemPasswordCopy_);
+}
+
+LevelMeter* SystemPage::Meter(int index) const {
+    return Controls().Meter(kFirstMeter + index);
+}
+
+AsciiEdit* SystemPage::TextEdit(int id) const {
+    return Controls().TextEdit(id);
+}
+
+// ---- The image ------------------------------------------------------------------
+
+bool SystemPage::AllModesValid() const {
+    return Host().Image().AllModes().Get(L::kAllModesValid) != 0;
+}
+
+bool SystemPage::StoreRight() const {
+    return Host().Link().state.deviceStatus.load() != 0;
+}
+
+std::string SystemPage::SystemPassword() const {
+    return FieldToText(
+        Host().Image().SystemBlock().Sub(L::sys::kSystemPassword, L::sys::kSystemPasswordSize));
+}
+
+std::string SystemPage::PanelPassword() const {
+    return FieldToText(
+        Host().Image().SystemBlock().Sub(L::sys::kPanelPassword, L::sys::kPanelPasswordSize));
+}
+
+std::string SystemPage::Typed(int id) const {
+    const AsciiEdit* edit = TextEdit(id);
+    return edit ? edit->text().toStdString() : std::string();
+}
+
+void SystemPage::Enable(int id, bool enable) const {
+    if (QWidget* control = Controls().Control(id)) control->setEnabled(enable);
+}
+
+int SystemPage::ModeNumber() const {
+    const QComboBox* list = Controls().List(kModeList);
+    return list && list->currentIndex() >= 0 ? list->currentIndex() + 1 : 0;
+}
+
+// ---- Refresh and language -------------------------------------------------------
+
+void SystemPage::Refresh() {
+    FillModeList();
+    ShowStoreRight();
+    binder_.Refresh();
+    ResetPasswordGroups();
+}
+
+void SystemPage::ApplyLanguage() {
+    TablePage::ApplyLanguage();
+    ShowStoreRightText();
+    update();
+}
+
+void SystemPage::FillModeList() {
+    const ParameterImage& image = Host().Image();
+    const ByteArea sys = image.SystemBlock();
+    const bool online = Host().LinkOpen();
+    const bool named = online || AllModesValid();
+    for (int id : {kModeList, kNameEdit, kRecallButton, kStoreButton, kImportButton,
+                   kExportAllButton, kImportAllButton}) {
+        Enable(id, true);
+    }
+
+    QComboBox* list = Controls().List(kModeList);
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (int k = 1; k <= static_cast<int>(L::kStoredModeCount); ++k) {
+            const std::string name =
+                named ? FieldToText(image.StoredMode(k).Sub(L::mode::kName, L::mode::kNameSize))
+                      : std::string();
+            list->addItem(ModeItem(k, name));
+        }
+    }
+
+    int last = sys.Get(L::sys::kLastMode);
+    if (named && last == 0) {
+        last = 1;
+        sys.Set(L::sys::kLastMode, 1);
+    }
+    // A mode number past 21 (from a file or a processor) names no stored mode.
+    const bool known = last >= 1 && last <= static_cast<int>(L::kStoredModeCount);
+    Controls().SetListIndex(kModeList, known ? last - 1 : -1);
+    const ByteArea shown = named && known ? image.StoredMode(last) : image.CurrentMode();
+    TextEdit(kNameEdit)->setText(
+        QString::fromStdString(FieldToText(shown.Sub(L::mode::kName, L::mode::kNameSize))));
+
+    const bool storable = known && last <= kLastStorableMode;
+    if (online) {
+        const bool right = StoreRight();
+        Enable(kNameEdit, right && storable);
+        Enable(kStoreButton, right && storable);
+        Enable(kImportButton, right);
+        Enable(kImportAllButton, right);
+    } else {
+        Enable(kExportAllButton, AllModesValid());
+        Enable(kRecallButton, AllModesValid());
+        Enable(kNameEdit, false);
+        Enable(kStoreButton, false);
+        Enable(kImportButton, true);
+        Enable(kImportAllButton, true);
+    }
+    Enable(kExportButton, true);
+}
+
+void SystemPage::ShowStoreRightText() {
+    const bool allowed = Host().LinkOpen() && StoreRight();
+    QLabel* text = Controls().Text(kStoreRightText);
+    if (!text) return;
+    if (Host().UiChinese()) {
+        text->setText(QString::fromUtf8(allowed ? "有保存权限" : "无保存权限"));
+    } else {
+        text->setText(allowed ? QStringLiteral("Store Allow") : QStringLiteral("No Store Allow"));
+    }
+}
+
+void SystemPage::ShowStoreRight() {
+    ShowStoreRightText();
+    if (!Host().LinkOpen()) {
+        Enable(kVerifyEdit, false);
+        Enable(kVerifyButton, false);
+        return;
+    }
+    if (StoreRight()) {
+        // The selected mode decides, so that a factory mode chosen before the
+        // right was granted cannot be stored into.
+        const int mode = ModeNumber();
+        const bool storable = mode >= 1 && mode <= kLastStorableMode;
+        Enable(kNameEdit, storable);
+        Enable(kStoreButton, storable);
+        Enable(kImportButton, true);
+        Enable(kImportAllButton, true);
+        Enable(kVerifyEdit, false);
+        Enable(kVerifyButton, false);
+        return;
+    }
+    Enable(kVerifyButton, false);
+    Enable(kNameEdit, false);
+    Enable(kStoreButton, false);
+    Enable(kImportButton, false);
+    Enable(kImportAllButton, false);
+    Enable(kVerifyEdit, true);
+}
+
+void SystemPage::ResetPasswordGroups() {
+    const bool online = Host().LinkOpen();
+    Wipe(panelPasswordCopy_);
+    panelPasswordCopy_ = PanelPassword();
+    for (int id : {kPanelOld, kPanelNew, kPanelConfirm}) TextEdit(id)->clear();
+    Enable(kPanelOld, online);
+    Enable(kPanelNew, false);
+    Enable(kPanelConfirm, false);
+    Enable(kPanelModify, false);
+
+    Wipe(systemPasswordCopy_);
+    systemPasswordCopy_ = SystemPassword();
+    for (int id : {kSystemOld, kSystemNew, kSystemConfirm}) TextEdit(id)->clear();
+    Enable(kSystemOld, online);
+    Enable(kSystemNew, false);
+    Enable(kSystemConfirm, false);
+    Enable(kSystemModify, false);
+}
+
+// ---- Levels ---------------------------------------------------------------------
+
+void SystemPage::ShowLevels(int replyCode) {
+    const ByteArea levels = Host().Image().LevelReply();
+    const bool online = Host().LinkOpen();
+    for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
+        LevelMeter* meter = Meter(i);
+        if (!online) {
+            meter->Clear();
+        } else if (replyCode == CmdPollA) {
+            meter->SetLevel(levels.Get(static_cast<std::size_t>(i)));
+        } else {
+            meter->SetLimit(levels.Get(static_cast<std::size_t>(SystemArtwork::kMeterCount + i)));
+        }
+    }
+}
+
+// ---- Settings ---------------------------------------------------------------------
+
+void SystemPage::SliderMoved(int id, int) {
+    if (!binder_.Changed(id)) return;
+    switch (id) {
+        case kEffectMaxSlider:
+            Host().ClampEffectVolume();
+            break;
+        case kMicMaxSlider:
+            Host().ClampMicVolume();
+            break;
+        case kMusicMaxSlider:
+            Host().ClampMusicVolume();
+            break;
+        default:
+            break;
+    }
+}
+
+void SystemPage::ListChosen(int id, int index) {
+    if (id != kModeList) {
+        binder_.Changed(id);
+        return;
+    }
+    const int mode = index + 1;
+    const bool storable =
+        mode >= 1 && mode <= kLastStorableMode && Host().LinkOpen() && StoreRight();
+    Enable(kNameEdit, storable);
+    Enable(kStoreButton, storable);
+    if (mode < 1 || mode > static_cast<int>(L::kStoredModeCount)) return;
+    const ByteArea name = Host().Image().StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize);
+    TextEdit(kNameEdit)->setText(QString::fromStdString(FieldToText(name)));
+}
+
+// ---- Buttons ------------------------------------------------------------------------
+
+void SystemPage::ButtonClicked(int id) {
+    switch (id) {
+        case kRecallButton:
+            Recall();
+            break;
+        case kStoreButton:
+            Store();
+            break;
+        case kExportButton:
+            Host().SaveModeFile();
+            break;
+        case kImportButton:
+            Host().LoadModeFile();
+            break;
+        case kExportAllButton:
+            Host().ExportAllModes();
+            break;
+        case kImportAllButton:
+            Host().LoadAllModesFile();
+            break;
+        case kVerifyButton:
+            Verify();
+            break;
+        case kSystemModify:
+            ChangeSystemPassword();
+            break;
+        case kPanelModify:
+            ChangePanelPassword();
+            break;
+        default:
+            break;
+    }
+}
+
+void SystemPage::Recall() {
+    const int mode = ModeNumber();
+    if (mode < 1) return;
+    Host().SendCommand(CmdRecallMode, mode);
+    Host().SendCommand(CmdReadSystem, 0);
+}
+
+void SystemPage::Store() {
+    const int mode = ModeNumber();
+    const std::string name = TextEdit(kNameEdit)->text().toStdString();
+    if (!Host().LinkOpen()) return;
+    // Only modes 1..16 are the user's, and only with the store right.
+    if (mode < 1 || mode > kLastStorableMode || !StoreRight()) return;
+
+    // The current system password as old and new one unlocks the store.
+    ParameterImage& image = Host().Image();
+    image.PasswordEntry().CopyFrom(L::password::kNewSystem, image.SystemBlock(),
+                                   L::sys::kSystemPassword, L::sys::kSystemPasswordSize);
+    Host().SendCommand(CmdSystemPassword, 0);
+
+    TextToField(name, image.CurrentMode().Sub(L::mode::kName, L::mode::kNameSize));
+    TextToField(name, image.StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize));
+    Host().SendCommand(CmdStoreMode, mode);
+    image.SystemBlock().Set(L::sys::kLastMode, static_cast<std::uint8_t>(mode));
+    FillModeList();
+}
+
+void SystemPage::Verify() {
+    std::string typed = Typed(kVerifyEdit);
+    const bool matches = typed == SystemPassword();
+    Wipe(typed);
+    if (!matches) return;
+    // The typed password equals the current one: it goes out as old and new.
+    ParameterImage& image = Host().Image();
+    image.PasswordEntry().CopyFrom(L::password::kNewSystem, image.SystemBlock(),
+                                   L::sys::kSystemPassword, L::sys::kSystemPasswordSize);
+    Host().SendCommand(CmdSystemPassword, 0);
+    if (!Host().LinkOpen()) return;
+    Host().Link().state.deviceStatus.store(1);
+    ShowStoreRight();
+}
+
+void SystemPage::ChangeSystemPassword() {
+    Wipe(systemPasswordCopy_);
+    systemPasswordCopy_ = SystemPassword();
+    std::string old = Typed(kSystemOld);
+    std::string fresh = Typed(kSystemNew);
+    std::string confirm = Typed(kSystemConfirm);
+    // The whole chain is checked again: an edit changed after the button was
+    // enabled must not slip through.
+    const bool ready = old == systemPasswordCopy_ && fresh.size() == L::sys::kSystemPasswordSize &&
+                       confirm == fresh;
+    if (ready) {
+        TextToField(fresh, Host().Image().PasswordEntry().Sub(L::password::kNewSystem,
+                                                              L::sys::kSystemPasswordSize));
+        Host().SendCommand(CmdSystemPassword, 0);
+    }
+    Wipe(old);
+    Wipe(fresh);
+    Wipe(confirm);
+    if (ready) ResetPasswordGroups();
+}
+
+void SystemPage::ChangePanelPassword() {
+    Wipe(panelPasswordCopy_);
+    panelPasswordCopy_ = PanelPassword();
+    std::string old = Typed(kPanelOld);
+    std::string fresh = Typed(kPanelNew);
+    std::string confirm = Typed(kPanelConfirm);
+    const bool ready =
+        old == panelPasswordCopy_ && fresh.size() == L::sys::kPanelPasswordSize && confirm == fresh;
+    if (ready) {
+        TextToField(fresh, Host().Image().PasswordEntry().Sub(L::password::kNewPanel,
+                                                              L::sys::kPanelPasswordSize));
+        Host().SendCommand(CmdPanelPassword, 0);
+    }
+    Wipe(old);
+    Wipe(fresh);
+    Wipe(confirm);
+    if (ready) ResetPasswordGroups();
+}
+
+// ---- Typing ---------------------------------------------------------------------------
+
+void SystemPage::TextEdited(int id) {
+    std::string text = Typed(id);
+    switch (id) {
+        case kVerifyEdit:
+            Enable(kVerifyButton, text == SystemPassword());
+            break;
+        case kSystemOld:
+            Enable(kSystemNew, text == SystemPassword());
+            break;
+        case kSystemNew:
+            Enable(kSystemConfirm, text.size() == L::sys::kSystemPasswordSize);
+            break;
+        case kSystemConfirm: {
+            std::string fresh = Typed(kSystemNew);
+            Enable(kSystemModify, text == fresh);
+            Wipe(fresh);
+            break;
+        }
+        case kPanelOld:
+            Enable(kPanelNew, text == panelPasswordCopy_);
+            break;
+        case kPanelNew:
+            Enable(kPanelConfirm, text.size() == L::sys::kPanelPasswordSize);
+            break;
+        case kPanelConfirm: {
+            std::string fresh = Typed(kPanelNew);
+            Enable(kPanelModify, text == fresh);
+            Wipe(fresh);
+            break;
+        }
+        default:
+            break;
+    }
+    Wipe(text);
+}
+
+// ---- Painting -------------------------------------------------------------------------
+
+void SystemPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    const int panel =
+        Host().UiChinese() ? SystemArtwork::kPanelChinese : SystemArtwork::kPanelEnglish;
+    painter.drawPixmap(SystemArtwork::kPanelOrigin, Artwork::Bitmap(panel, ratio));
+    painter.drawPixmap(DialogUnits::ToPixels(QRect(70, 198, 0, 0)).topLeft(),
+                       Artwork::Bitmap(SystemArtwork::kLogo, ratio));
+}
+
+}  // namespace orv

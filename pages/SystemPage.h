@@ -1,0 +1,126 @@
+#pragma once
+// The system page, the first page a user sees: the settings of the system
+// block that belong to no mode (maximum volumes, music input, analogue input
+// sensitivity, input gains, rear-mic phantom power, infra-red remote), the
+// processor's two passwords and the store right they grant, the 21 device
+// modes (recall, store under a name, the preset files) and twelve level
+// meters fed by the level polls.
+//
+// The page never sends: settings go into SystemBlock for the change
+// detection, and recall, store, the password frames and the read of all modes
+// are the main window's SendCommand.
+//
+// Passwords: typed into masked single-byte edits and compared there; the
+// characters go into PasswordEntry for the password frames and nowhere else.
+// The page keeps the processor's passwords as they were at the last Refresh
+// only to enable the next step of a change; it never logs or shows them.
+
+#include <string>
+
+#include "pages/FieldBinder.h"
+#include "pages/TablePage.h"
+
+namespace orv {
+
+class AsciiEdit;
+class LevelMeter;
+
+class SystemPage : public TablePage {
+public:
+    static constexpr int kResource = 164;
+    static constexpr QSize kDialogSize{715, 420};
+
+    // Meters 3900 .. 3911: music L, R, mic A, B, main L, R, centre, sub,
+    // rear L, R, surround L, R.
+    static constexpr int kFirstMeter = 3900;
+
+    // The store right.
+    static constexpr int kVerifyEdit = 1023;
+    static constexpr int kVerifyButton = 1361;
+    static constexpr int kStoreRightText = 1412;
+    // System password: old, new, confirmation, modify.
+    static constexpr int kSystemOld = 2612;
+    static constexpr int kSystemNew = 2613;
+    static constexpr int kSystemConfirm = 1024;
+    static constexpr int kSystemModify = 1065;
+    // Panel password: old, new, confirmation, modify.
+    static constexpr int kPanelOld = 2610;
+    static constexpr int kPanelNew = 2611;
+    static constexpr int kPanelConfirm = 1369;
+    static constexpr int kPanelModify = 1064;
+    // Settings.
+    static constexpr int kEffectMaxSlider = 2570;
+    static constexpr int kMicMaxSlider = 2571;
+    static constexpr int kMusicMaxSlider = 2572;
+    static constexpr int kFirstGainSlider = 2573;  // .. 2576: VOD, BGM, COAX, OPTI
+    static constexpr int kPitchSlider = 2577;      // present, never shown
+    static constexpr int kPhantomList = 2600;
+    static constexpr int kSensitivityList = 2601;
+    static constexpr int kRemoteList = 2602;
+    static constexpr int kInputList = 2603;
+    // Device modes.
+    static constexpr int kModeList = 2604;
+    static constexpr int kNameEdit = 2614;
+    static constexpr int kRecallButton = 1066;
+    static constexpr int kStoreButton = 1067;
+    static constexpr int kExportButton = 1069;
+    static constexpr int kImportButton = 1384;
+    static constexpr int kExportAllButton = 1388;
+    static constexpr int kImportAllButton = 1389;
+
+    // The highest mode a store may write; 17 .. 21 are the factory modes.
+    static constexpr int kLastStorableMode = 16;
+
+    explicit SystemPage(PageHost& host, QWidget* parent = nullptr);
+    ~SystemPage() override;
+
+    void Refresh() override;
+    void ApplyLanguage() override;
+    void ShowLevels(int replyCode) override;
+    void RefreshSystemValues() override { Refresh(); }
+
+    // The mode chosen in the list (1 .. 21), 0 while none is.
+    int ModeNumber() const;
+
+    LevelMeter* Meter(int index) const;
+    AsciiEdit* TextEdit(int id) const;
+
+    static std::span<const ControlRow> ControlTable();
+
+protected:
+    void SliderMoved(int id, int pos) override;
+    void ListChosen(int id, int index) override;
+    void ButtonClicked(int id) override;
+    void TextEdited(int id) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The mode list with its names and the enabling of the mode controls.
+    void FillModeList();
+    // The store-right text and the controls it decides.
+    void ShowStoreRight();
+    void ShowStoreRightText();
+    // Empties both password groups and enables only their first edits.
+    void ResetPasswordGroups();
+
+    void Recall();
+    void Store();
+    void Verify();
+    void ChangeSystemPassword();
+    void ChangePanelPassword();
+
+    bool AllModesValid() const;
+    bool StoreRight() const;
+    std::string SystemPassword() const;
+    std::string PanelPassword() const;
+    std::string Typed(int id) const;
+    void Enable(int id, bool enable) const;
+
+    FieldBinder binder_;
+    // The panel password as the last Refresh found it (the old-password
+    // check of the panel group compares with it).
+    std::string panelPasswordCopy_;
+    std::string systemPasswordCopy_;
+};
+
+}  // namespace orv

@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "GraphEvents.h"
+#include "dsp/EqFilter.h"
+#include "dsp/ValueConversion.h"
+#include "eqview/EqGraph.h"
+#include "link/CurveModels.h"
+#include "link/ImageLayout.h"
+#include "link/ParameterImage.h"
+
+namespace orv {
+namespace {
+
+using test::Drag;
+using test::Key;
+using test::MoveTo;
+using test::PressAt;
+using test::ReleaseAt;
+using test::RunPosted;
+
+// 1236 x 285: a plotting area of 1191 x 255, so that the 0 dB line lies on a
+// whole pixel (y = 255 / 3 + 10 = 95).
+constexpr int kWidth = 1236;
+constexpr int kHeight = 285;
+constexpr int kMicKind = 2;
+constexpr int kMicGroup = 2;
+
+QPoint ToQPoint(Point p) {
+    return QPoint(p.x, p.y);
+}
+
+// A graph on a fresh parameter image with its curve models, its eqGraphPoint
+// notices recorded.
+struct Rig {
+    explicit Rig(int group = kMicGroup, int kind = kMicKind) {
+        image.LoadDefaults();
+        models = std::make_unique<CurveModels>(image);
+        graph = std::make_unique<EqGraph>(*models);
+        graph->resize(kWidth, kHeight);
+        graph->Setup();
+        graph->SetOwner(&owner);
+        QObject::connect(graph.get(), &EqGraph::eqGraphPoint,
+                         [this](int k, int i) { points.emplace_back(k, i); });
+        graph->LayoutCurves(group);
+        graph->SelectCurve(kind);
+    }
+    EqFilter* At(int element) const { return graph->Model()->GetAt(element); }
+    QPoint Centre(int element) const { return ToQPoint(At(element)->HandleRect().Centre()); }
+    std::vector<std::uint8_t> Mode() const {
+        const ByteArea mode = image.CurrentMode();
+        std::vector<std::uint8_t> bytes(mode.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = mode.Get(i);
+        return bytes;
+    }
+    // Colour of the drawn plotting area at a point in control coordinates
+    // (the centre of that logical pixel on a dense screen).
+    QRgb PlotPixel(int x, int y) const {
+        const Rect plot = graph->PlotRect();
+        const QImage& image = graph->PlotImage();
+        const qreal ratio = image.devicePixelRatio();
+        return image.pixel(static_cast<int>((x - plot.left + 0.5) * ratio),
+                           static_cast<int>((y - plot.top + 0.5) * ratio)) &
+               0xFFFFFF;
+    }
+    std::vector<std::pair<int, int>> TakePoints() {
+        RunPosted();
+        return std::exchange(points, {});
+    }
+
+    ParameterImage image;
+    std::unique_ptr<CurveModels> models;
+    QObject owner;
+    std::unique_ptr<EqGraph> graph;
+    std::vector<std::pair<int, int>> points;
+};
+
+std::size_t MicBand(int band) {
+    using namespace layout;
+    return mode::kMicA + mic::kEq + static_cast<std::size_t>(band) * eqband::kSize;
+}
+
+TEST(EqGraphTest, PlotRectangleGridAndLayout) {
+    Rig rig;
+    const Rect plot = rig.graph->PlotRect();
+    EXPECT_EQ(plot, (Rect{35, 10, kWidth - 10, kHeight - 20}));
+    const int w = plot.Width();
+    EXPECT_EQ(rig.graph->GridX()[0], 35);
+    EXPECT_EQ(rig.graph->GridX()[18], FreqToX(1000, w) + 35);
+    EXPECT_EQ(rig.graph->GridX()[29], w + 35);
+    // Group 2 laid out both mic models, and only them.
+    EXPECT_EQ(rig.models->Model(2)->GraphWidth(), w);
+    EXPECT_EQ(rig.models->Model(3)->GraphHeight(), plot.Height());
+    EXPECT_EQ(rig.models->Model(0)->GraphWidth(), 0);
+    rig.graph->LayoutCurves(9);  // no such group
+    EXPECT_EQ(rig.models->Model(0)->GraphWidth(), 0);
+    EXPECT_EQ(rig.graph->Model(), rig.models->Model(2));
+}
+
+// Hover, press, drag and release with real mouse events: only the band's own
+// frequency and gain bytes change, every step posts the kind and the index.
+TEST(EqGraphTest, DraggingABandWritesItsRecordAndPostsThePoint) {
+    Rig rig;
+    const int band = 9;  // 1240 Hz
+    const std::vector<std::uint8_t> before = rig.Mode();
+    const QPoint from = rig.Centre(band);
+
+    MoveTo(rig.graph.get(), from);
+    EXPECT_EQ(rig.graph->Selected(), rig.At(band));
+    EXPECT_EQ(rig.graph->SelectedIndex(), band);
+    EXPECT_TRUE(rig.graph->OverHandle());
+    EXPECT_EQ(rig.graph->cursor().shape(), Qt::SizeAllCursor);
+
+    PressAt(rig.graph.get(), from);
+    EXPECT_TRUE(rig.At(band)->IsDragging());
+    EXPECT_TRUE(rig.points.empty()) << "posted, not sent";
+    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<int, int>>{{kMicKind, band}}));
+
+    // To 1000 Hz and about +6 dB.
+    const Rect plot = rig.graph->PlotRect();
+    const QPoint to(FreqToX(1000, plot.Width()) + 35,
+                    static_cast<int>(GainToY(6, plot.Height())) + 10);
+    for (int i = 1; i <= 4; ++i)
+        MoveTo(rig.graph.get(), from + (to - from) * i / 4, Qt::LeftButton);
+    const auto moves = rig.TakePoints();
+    EXPECT_EQ(moves.size(), 4u);
+    for (const auto& p : moves) EXPECT_EQ(p, std::make_pair(kMicKind, band));
+    ReleaseAt(rig.graph.get(), to);
+    EXPECT_FALSE(rig.At(band)->IsDragging());
+    EXPECT_FALSE(rig.At(band)->IsHot());
+    EXPECT_EQ(rig.graph->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(rig.TakePoints().empty());
+
+    const ByteArea mode = rig.image.CurrentMode();
+    const std::size_t at = MicBand(band);
+    EXPECT_EQ(mode.GetU16(at + layout::eqband::kFreq), FreqToIndex(1000));
+    const int raw = mode.Get(at + layout::eqband::kGain);
+    EXPECT_GE(raw, 150);  // +6 .. +7 dB
+    EXPECT_LE(raw, 155);
+    const std::vector<std::uint8_t> after = rig.Mode();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= at && i < at + layout::eqband::kQ) continue;
+        EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    }
+}
+
+TEST(EqGraphTest, DraggedBandsArePinnedToTheEdges) {
+    struct Case {
+        int group, kind, band;
+        QPoint to;
+        std::size_t field;
+        int expected;
+    } cases[] = {
+        {kMicGroup, kMicKind, 9, {-400, 95}, layout::eqband::kFreq, 0},     // 19.7 Hz
+        {kMicGroup, kMicKind, 9, {5000, 95}, layout::eqband::kFreq, 361},   // 20600 Hz
+        {kMicGroup, kMicKind, 9, {600, -400}, layout::eqband::kGain, 180},  // +12 dB
+        {kMicGroup, kMicKind, 9, {600, 5000}, layout::eqband::kGain, 0},    // -24 dB
+        {1, 16, 1, {600, 5000}, layout::eqband::kGain, 60},                 // dynamic EQ: -12 dB
+    };
+    for (const Case& c : cases) {
+        Rig rig(c.group, c.kind);
+        Drag(rig.graph.get(), rig.Centre(c.band), c.to);
+        const ByteArea record = rig.At(c.band)->BandRecord();
+        const int value =
+            c.field == layout::eqband::kFreq ? record.GetU16(c.field) : record.Get(c.field);
+        EXPECT_EQ(value, c.expected) << "kind " << c.kind << " to " << c.to.x() << "," << c.to.y();
+    }
+}
+
+// Grabbed 5 right of and 4 below its centre, the band lands where a grab at the
+// centre would have put it with the pointer 5 left and 4 higher.
+TEST(EqGraphTest, AnOffCentreGrabKeepsItsOffset) {
+    Rig offCentre, centred;
+    const int band = 9;
+    const QPoint grab(5, 4);
+    const QPoint to(700, 60);
+    Drag(offCentre.graph.get(), offCentre.Centre(band) + grab, to);
+    Drag(centred.graph.get(), centred.Centre(band), to - grab);
+    const ByteArea a = offCentre.At(band)->BandRecord();
+    const ByteArea b = centred.At(band)->BandRecord();
+    EXPECT_EQ(a.GetU16(0), b.GetU16(0));
+    EXPECT_EQ(a.Get(2), b.Get(2));
+    EXPECT_EQ(offCentre.At(band)->HandleRect(), centred.At(band)->HandleRect());
+    // The offset matters: a centre grab to the same point lands elsewhere.
+    Rig direct;
+    Drag(direct.graph.get(), direct.Centre(band), to);
+    EXPECT_NE(direct.At(band)->HandleRect(), offCentre.At(band)->HandleRect());
+}
+
+TEST(EqGraphTest, RightDragRaisesQOneStepPerTenPixels) {
+    Rig rig;
+    const int band = 5;
+    const int q = rig.At(band)->GetQIndex();
+    const QPoint centre = rig.Centre(band);
+    MoveTo(rig.graph.get(), centre);
+    PressAt(rig.graph.get(), centre, Qt::RightButton);
+    EXPECT_TRUE(rig.At(band)->IsQDragging());
+    EXPECT_TRUE(rig.TakePoints().empty()) << "a right press posts nothing";
+    for (int dx = 5; dx <= 35; dx += 5)
+        MoveTo(rig.graph.get(), centre + QPoint(dx, 0), Qt::RightButton);
+    EXPECT_EQ(rig.At(band)->GetQIndex(), q + 3);
+    EXPECT_EQ(rig.At(band)->GetFreqIndex(), FreqToIndex(198));  // frequency untouched
+    EXPECT_FALSE(rig.TakePoints().empty());
+    ReleaseAt(rig.graph.get(), centre + QPoint(35, 0), Qt::RightButton);
+    EXPECT_FALSE(rig.At(band)->IsQDragging());
+    // Back to the left of the centre lowers it again on the next drag.
+    MoveTo(rig.graph.get(), rig.Centre(band));
+    PressAt(rig.graph.get(), rig.Centre(band), Qt::RightButton);
+    MoveTo(rig.graph.get(), rig.Centre(band) - QPoint(52, 0), Qt::RightButton);
+    EXPECT_EQ(rig.At(band)->GetQIndex(), q + 3 - 5);
+}
+
+TEST(EqGraphTest, APressOnEmptySpacePostsTheLastIndex) {
+    Rig rig;
+    const QPoint empty(600, 200);
+    PressAt(rig.graph.get(), empty);
+    ReleaseAt(rig.graph.get(), empty);
+    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<int, int>>{{kMicKind, 0}}));
+
+    MoveTo(rig.graph.get(), rig.Centre(4));
+    MoveTo(rig.graph.get(), empty);
+    EXPECT_EQ(rig.graph->Selected(), rig.At(4)) << "a band stays picked after the pointer left";
+    EXPECT_FALSE(rig.graph->OverHandle());
+    EXPECT_EQ(rig.graph->cursor().shape(), Qt::ArrowCursor);
+    PressAt(rig.graph.get(), empty);
+    ReleaseAt(rig.graph.get(), empty);
+    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<int, int>>{{kMicKind, 4}}));
+    // Nothing moved, and without an owner nothing is posted.
+    EXPECT_EQ(rig.At(4)->GetGainRaw(), 120);
+    rig.graph->SetOwner(nullptr);
+    PressAt(rig.graph.get(), empty);
+    EXPECT_TRUE(rig.TakePoints().empty());
+}
+
+TEST(EqGraphTest, CrossoverHandlesDragSidewaysAndFlattenAtTheLeftEdge) {
+    Rig rig;
+    const int hp = rig.graph->Model()->HighPassIndex();
+    ASSERT_EQ(hp, 20);
+    EqFilter* highPass = rig.At(hp);
+    highPass->SetCrossoverFreqIndex(60);  // 62.5 Hz, clear of the band handles
+    highPass->SetSlope(9);
+    const QPoint centre = rig.Centre(hp);
+
+    MoveTo(rig.graph.get(), centre);
+    EXPECT_EQ(rig.graph->Selected(), highPass);
+    EXPECT_EQ(rig.graph->cursor().shape(), Qt::SizeHorCursor);
+    // Leaving a crossover handle without a press drops it at once.
+    MoveTo(rig.graph.get(), centre + QPoint(0, 40));
+    EXPECT_EQ(rig.graph->Selected(), nullptr);
+    EXPECT_EQ(rig.graph->cursor().shape(), Qt::ArrowCursor);
+
+    // A short drag to the right, released over the handle; pressed again
+    // without leaving it, it drags again.
+    Drag(rig.graph.get(), centre, centre + QPoint(6, 0));
+    const int moved = highPass->GetFreqIndex();
+    EXPECT_GT(moved, 60);
+    const QPoint now = centre + QPoint(6, 0);
+    MoveTo(rig.graph.get(), now);
+    PressAt(rig.graph.get(), now);
+    MoveTo(rig.graph.get(), now + QPoint(0, 30), Qt::LeftButton);  // vertical moves change nothing
+    EXPECT_EQ(highPass->GetFreqIndex(), moved);
+    MoveTo(rig.graph.get(), QPoint(5, now.y()), Qt::LeftButton);  // past the left edge
+    ReleaseAt(rig.graph.get(), QPoint(5, now.y()));
+
+    const ByteArea record = highPass->CrossoverRecord();
+    EXPECT_EQ(record.GetU16(layout::crossover::kFreq), 0);
+    EXPECT_EQ(record.Get(layout::crossover::kSlope), 9) << "the slope is kept";
+    const auto& dB = highPass->ResponseDb();
+    EXPECT_TRUE(std::all_of(dB.begin(), dB.end(), [](double v) { return v == 0.0; }));
+    const auto points = rig.TakePoints();
+    ASSERT_FALSE(points.empty());
+    EXPECT_EQ(points.back(), std::make_pair(kMicKind, hp));
+}
+
+// The highlighted band is the one filled and framed, whatever the mouse picked.
+TEST(EqGraphTest, TheHighlightedBandIsShownEvenWhenAnotherIsPicked) {
+    Rig rig;
+    for (int band : {4, 12}) {
+        rig.At(band)->SetType(1);
+        rig.At(band)->SetGainRaw(150);  // +6 dB
+    }
+    MoveTo(rig.graph.get(), rig.Centre(4));
+    ASSERT_EQ(rig.graph->Selected(), rig.At(4));
+    rig.graph->Redraw(12, false);
+    EXPECT_EQ(rig.graph->Highlight(), 12);
+
+    const Rect plot = rig.graph->PlotRect();
+    // Half way up the response, away from grid lines and handles.
+    const int y = static_cast<int>(GainToY(3.6, plot.Height())) + 10;
+    const auto column = [&](int band) {
+        int x = rig.Centre(band).x() + 20;
+        const auto& grid = rig.graph->GridX();
+        while (std::find(grid.begin(), grid.end(), x) != grid.end()) ++x;
+        return x;
+    };
+    EXPECT_EQ(rig.PlotPixel(column(12), y), EqGraph::kShownFilter);
+    EXPECT_EQ(rig.PlotPixel(column(4), y), EqGraph::kBackground);
+    const Rect h12 = rig.At(12)->HandleRect();
+    const Rect h4 = rig.At(4)->HandleRect();
+    EXPECT_EQ(rig.PlotPixel(h12.left, h12.top), EqGraph::kHandleFrame);
+    EXPECT_EQ(rig.PlotPixel(h12.right - 1, h12.bottom - 1), EqGraph::kHandleFrame);
+    EXPECT_NE(rig.PlotPixel(h4.left, h4.top), EqGraph::kHandleFrame);
+
+    // Without a highlight the picked band is the shown one.
+    rig.graph->Redraw(-1, false);
+    EXPECT_EQ(rig.PlotPixel(column(4), y), EqGraph::kShownFilter);
+    EXPECT_EQ(rig.PlotPixel(column(12), y), EqGraph::kBackground);
+    EXPECT_EQ(rig.PlotPixel(h4.left, h4.top), EqGraph::kHandleFrame);
+    // Dropping the selection shows no filter at all.
+    rig.graph->Redraw(-1, true);
+    EXPECT_EQ(rig.graph->Selected(), nullptr);
+    EXPECT_EQ(rig.PlotPixel(column(4), y), EqGraph::kBackground);
+}
+
+// A selection dropped in the middle of a drag ends the drag: the band does not
+// follow the pointer when it comes back.
+TEST(EqGraphTest, DroppingTheSelectionEndsADrag) {
+    Rig rig;
+    const QPoint centre = rig.Centre(7);
+    MoveTo(rig.graph.get(), centre);
+    PressAt(rig.graph.get(), centre);
+    rig.graph->SelectCurve(kMicKind);
+    MoveTo(rig.graph.get(), centre + QPoint(0, 40), Qt::LeftButton);
+    EXPECT_EQ(rig.At(7)->GetGainRaw(), 120);
+    ReleaseAt(rig.graph.get(), centre + QPoint(0, 40));
+    MoveTo(rig.graph.get(), centre);
+    MoveTo(rig.graph.get(), centre + QPoint(4, 3));
+    EXPECT_EQ(rig.At(7)->GetGainRaw(), 120);
+    EXPECT_FALSE(rig.At(7)->IsDragging());
+}
+
+TEST(EqGraphTest, AxesGridCurveAndFrameColours) {
+    Rig rig;
+    const QImage shot = rig.graph->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    ASSERT_EQ(shot.size(), QSize(kWidth, kHeight) * ratio);
+    EXPECT_EQ(rig.graph->PlotImage().size(), QSize(1191, 255) * ratio)
+        << "drawn at the screen's density";
+    const auto at = [&](int x, int y) {
+        return shot.pixel(static_cast<int>((x + 0.5) * ratio),
+                          static_cast<int>((y + 0.5) * ratio)) &
+               0xFFFFFF;
+    };
+    const Rect plot = rig.graph->PlotRect();
+    const int x1k = rig.graph->GridX()[18];
+    EXPECT_EQ(at(0, 0), EqGraph::kAxis);
+    EXPECT_EQ(at(kWidth - 1, kHeight / 2), EqGraph::kAxis);
+    EXPECT_EQ(at(20, 150), EqGraph::kBackground);
+    EXPECT_EQ(at(plot.left, 150), EqGraph::kPlotFrame);
+    EXPECT_EQ(at(plot.right - 1, 150), EqGraph::kPlotFrame);
+    EXPECT_EQ(at(600, plot.top), EqGraph::kPlotFrame);
+    EXPECT_EQ(at(600, plot.bottom - 1), EqGraph::kPlotFrame);
+    EXPECT_EQ(at(x1k, 150), EqGraph::kGrid);
+    EXPECT_EQ(at(x1k, plot.top), EqGraph::kPlotFrame) << "grid lines keep the frame whole";
+    EXPECT_EQ(at(x1k + 3, 150), EqGraph::kBackground);
+    // The flat curve: a 2-pixel line on rows 94 and 95, between two handles.
+    const auto& grid = rig.graph->GridX();
+    int between = (rig.Centre(8).x() + rig.Centre(9).x()) / 2;
+    while (std::find(grid.begin(), grid.end(), between) != grid.end()) ++between;
+    EXPECT_EQ(at(between, 94), EqGraph::kCurve);
+    EXPECT_EQ(at(between, 95), EqGraph::kCurve);
+    EXPECT_EQ(at(between, 97), EqGraph::kBackground);
+    // A horizontal grid line every 3 dB: +6 dB lies on the second.
+    EXPECT_EQ(at(between, plot.top + static_cast<int>(plot.Height() / 12.0 * 2)), EqGraph::kGrid);
+}
+
+// The bypass sign changes only its own region, where it shows its grey fill;
+// the curve outside it is drawn as without the sign. Dynamic EQ never shows it.
+TEST(EqGraphTest, BypassSignShownOverTheCurveOfABypassedChannel) {
+    struct Case {
+        int group, kind;
+        std::size_t bypassByte;
+        bool shown;
+    } cases[] = {
+        {kMicGroup, kMicKind, layout::mode::kMicA + layout::mic::kEqBypass, true},
+        {0, 0, layout::mode::kMusicA + layout::music::kEqBypass, true},
+        {1, 16, layout::mode::kMusicA + layout::music::kEqBypass, false},
+        {1, 17, layout::mode::kMusicB + layout::music::kEqBypass, false},
+    };
+    for (const Case& c : cases) {
+        Rig rig(c.group, c.kind);
+        rig.At(1)->SetType(1);
+        rig.At(1)->SetGainRaw(170);  // a curve through the whole plot
+        rig.graph->Redraw(-1, false);
+        const QImage plain = rig.graph->PlotImage().copy();
+        rig.image.CurrentMode().Set(c.bypassByte, 1);
+        rig.graph->Redraw(-1, false);
+        const QImage signed_ = rig.graph->PlotImage();
+
+        const Rect plot = rig.graph->PlotRect();
+        const int w = plot.Width(), h = plot.Height();
+        // The sign: centred on W / 2, its line starting at H / 3, 48 pixels high.
+        const qreal ratio = plain.devicePixelRatio();
+        const QRect region(QPoint(w / 2 - 200 - plot.left, h / 3 - 8 - plot.top) * ratio,
+                           QSize(400, 72) * ratio);
+        int grey = 0, outsideChanged = 0, insideChanged = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                const bool differs = plain.pixel(x, y) != signed_.pixel(x, y);
+                if ((signed_.pixel(x, y) & 0xFFFFFF) == EqGraph::kBypassFill) ++grey;
+                if (region.contains(x, y)) {
+                    insideChanged += differs;
+                } else {
+                    outsideChanged += differs;
+                }
+            }
+        }
+        EXPECT_EQ(outsideChanged, 0) << "kind " << c.kind;
+        if (c.shown) {
+            EXPECT_GT(grey, 1000) << "kind " << c.kind;
+        } else {
+            EXPECT_EQ(grey, 0) << "kind " << c.kind;
+            EXPECT_EQ(insideChanged, 0) << "kind " << c.kind;
+        }
+    }
+}
+
+TEST(EqGraphTest, KeysMoveTheShownBand) {
+    Rig rig;
+    const int band = 9;
+    MoveTo(rig.graph.get(), rig.Centre(band));
+    const int freq = rig.At(band)->GetFreqIndex();
+    EXPECT_TRUE(Key(rig.graph.get(), Qt::Key_Right));
+    EXPECT_TRUE(Key(rig.graph.get(), Qt::Key_Up));
+    EXPECT_TRUE(Key(rig.graph.get(), Qt::Key_Up, QString(), Qt::ShiftModifier));
+    EXPECT_TRUE(Key(rig.graph.get(), Qt::Key_PageUp));
+    EXPECT_EQ(rig.At(band)->GetFreqIndex(), freq + 1);
+    EXPECT_EQ(rig.At(band)->GetGainRaw(), 126);
+    EXPECT_EQ(rig.At(band)->GetQIndex(), 11);
+    EXPECT_EQ(rig.TakePoints().size(), 4u);
+    // The gain stops at +12 dB.
+    for (int i = 0; i < 20; ++i) Key(rig.graph.get(), Qt::Key_Up, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(rig.At(band)->GetGainRaw(), 180);
+    // The highlighted element is the one the keys move.
+    rig.graph->Redraw(20, false);
+    Key(rig.graph.get(), Qt::Key_Right);
+    EXPECT_EQ(rig.At(20)->GetFreqIndex(), 1);
+    EXPECT_EQ(rig.TakePoints().back(), std::make_pair(kMicKind, 20));
+}
+
+}  // namespace
+}  // namespace orv
