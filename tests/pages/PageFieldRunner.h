@@ -17,6 +17,7 @@
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageFieldCase.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv::test {
 
@@ -103,7 +104,7 @@ inline constexpr int kNoHighlightCheck = -2;
 inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& image,
                                         std::span<const FieldCase> rows,
                                         const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+    const bool showingB = page.ShowsB();
     for (const FieldCase& c : rows) {
         SCOPED_TRACE(std::to_string(c.id) + (showingB ? " on channel B" : " on channel A"));
         const ByteArea area = FieldArea(image, blocks, c.where, showingB);
@@ -137,7 +138,7 @@ inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& ima
 inline void ExpectRefreshShowsTheFields(ChannelEqPage& page, PageHost& host,
                                         std::span<const FieldCase> rows,
                                         const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+    const bool showingB = page.ShowsB();
     for (const FieldCase& c : rows) {
         if (c.action == Action::Type) continue;
         WriteField(FieldArea(host.Image(), blocks, c.where, showingB), c.offset, c.width, c.value);
