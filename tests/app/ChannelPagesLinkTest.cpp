@@ -203,7 +203,7 @@ TEST_F(ChannelPagesLinkTest, ARightDragOnAHandleChangesQAndOpensNoMenu) {
     auto* page = static_cast<MicPage*>(w->Page(2));
     EqGraph& graph = page->Graph();
     constexpr int band = 6;
-    EqFilter* filter = w.models->Model(2)->GetAt(band);
+    EqFilter* filter = w.models->Model(CurveKind::MicA)->GetAt(band);
     const int q = filter->GetQIndex();
     QWidget* window = w.window.get();
     const QPointF centre = Centre(filter->HandleRect());
