@@ -76,13 +76,20 @@ std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const Para
 
     std::unique_lock<std::recursive_mutex> guard;
     if (lock) guard = std::unique_lock(*lock);
+    // Every value before anything is written: an edit may move a later field
+    // (a link copy, a lowered maximum).
+    const ParameterSource start = ParameterSource::Of(target);
     std::vector<AppliedParameter> applied;
     for (const ParameterEntry* e : order) {
         AppliedParameter record;
         record.entry = e;
         record.wanted = source.Read(*e);
+        record.before = start.Read(*e);
+        applied.push_back(record);
+    }
+    for (AppliedParameter& record : applied) {
+        const ParameterEntry* e = record.entry;
         const ParameterSource now = ParameterSource::Of(target);
-        record.before = now.Read(*e);
         // A field that follows its linked channel would be overwritten by the
         // next copy: it takes its leader's value, as in the GUI.
         const ParameterEntry* flag = FollowedBy(*e);
@@ -91,7 +98,6 @@ std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const Para
         } else {
             EditParameter(target, *e, record.wanted, lock);
         }
-        applied.push_back(record);
     }
     // A later entry may move an earlier one (a link copy, a lowered
     // maximum): each record says what its field holds at the end.
