@@ -1,6 +1,7 @@
 #pragma once
-// Runs the rows of an edit table (PageFieldCase.h) against a channel page:
-// performs the user action, and reads what a control shows.
+// Runs the rows of an edit table (PageFieldCase.h) against a page with an EQ
+// graph (a channel page, an effect page): performs the user action, and
+// reads what a control shows.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "eqview/EqGraph.h"
 #include "link/CurveModels.h"
 #include "pages/ChannelEqPage.h"
+#include "pages/EffectEqPage.h"
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageFieldCase.h"
@@ -66,6 +68,15 @@ inline std::vector<std::string> FieldNames(const ChannelBlocks& blocks, const Fi
     return names;
 }
 
+// The curve kind a page shows; channel pages and effect pages show block B
+// for an odd kind (music B, mic B, echo B).
+inline int ShownKind(const ChannelEqPage& page) {
+    return page.Channel();
+}
+inline int ShownKind(const EffectEqPage& page) {
+    return page.Kind();
+}
+
 inline void Perform(const PageBuilder& controls, const FieldCase& c) {
     switch (c.action) {
         case Action::Drag:
@@ -100,20 +111,21 @@ inline constexpr int kNoHighlightCheck = -2;
 // other byte of CurrentMode or SystemBlock changed, the sent copies did not
 // change (pages never send), the partner shows the value, the graph shows the
 // row's element highlighted.
-inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& image,
-                                        std::span<const FieldCase> rows,
-                                        const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+template <class Page>
+void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<const FieldCase> rows,
+                                 const ChannelBlocks& blocks) {
+    const bool showingB = ShownKind(page) % 2 == 1;
     for (const FieldCase& c : rows) {
         SCOPED_TRACE(std::to_string(c.id) + (showingB ? " on channel B" : " on channel A"));
         const ByteArea area = FieldArea(image, blocks, c.where, showingB);
-        ASSERT_NE(ReadField(area, c.offset, c.width), c.value) << "the start value differs";
+        const int stored = c.value * c.scale;
+        ASSERT_NE(ReadField(area, c.offset, c.width), stored) << "the start value differs";
         const ImageBytes sent = ImageBytes::Sent(image);
         const ImageBytes before = ImageBytes::Current(image);
 
         Perform(page.Controls(), c);
 
-        EXPECT_EQ(ReadField(area, c.offset, c.width), c.value);
+        EXPECT_EQ(ReadField(area, c.offset, c.width), stored);
         const std::vector<std::string> changed = ChangedBytes(before, ImageBytes::Current(image));
         const std::vector<std::string> field = FieldNames(blocks, c, showingB);
         EXPECT_FALSE(changed.empty());
@@ -134,13 +146,14 @@ inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& ima
 // The rows' values written into the image, then Refresh: every control and
 // partner shows its value. Rows of typed edits are left out: they name the
 // same fields as the slider rows before them.
-inline void ExpectRefreshShowsTheFields(ChannelEqPage& page, PageHost& host,
-                                        std::span<const FieldCase> rows,
-                                        const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+template <class Page>
+void ExpectRefreshShowsTheFields(Page& page, PageHost& host, std::span<const FieldCase> rows,
+                                 const ChannelBlocks& blocks) {
+    const bool showingB = ShownKind(page) % 2 == 1;
     for (const FieldCase& c : rows) {
         if (c.action == Action::Type) continue;
-        WriteField(FieldArea(host.Image(), blocks, c.where, showingB), c.offset, c.width, c.value);
+        WriteField(FieldArea(host.Image(), blocks, c.where, showingB), c.offset, c.width,
+                   c.value * c.scale);
     }
     host.Models().RebuildAll();
     page.Refresh();
@@ -152,7 +165,7 @@ inline void ExpectRefreshShowsTheFields(ChannelEqPage& page, PageHost& host,
             EXPECT_EQ(Shows(page.Controls(), c.partner), c.value);
         }
     }
-    EXPECT_EQ(page.Graph().Kind(), page.Channel());
+    EXPECT_EQ(page.Graph().Kind(), ShownKind(page));
 }
 
 }  // namespace orv::test
