@@ -84,6 +84,7 @@ bool FieldBinder::Changed(int id) const {
         if (value < 0) return true;
         Write(*field, value * field->scale);
         Show(field->partner, value);
+        Show(field->secondPartner, value);
         return true;
     }
     const CrossoverBinding* binding = CrossoverOf(id);
@@ -137,6 +138,7 @@ void FieldBinder::Refresh() const {
         const int value = Shown(field);
         Show(field.control, value);
         Show(field.partner, value);
+        Show(field.secondPartner, value);
     }
     for (const CrossoverBinding& binding : crossovers_) RefreshCrossover(binding);
 }

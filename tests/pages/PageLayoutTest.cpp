@@ -17,6 +17,7 @@
 #include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
+#include "pages/OutputPage.h"
 #include "pages/PageTestHost.h"
 #include "pages/SystemPage.h"
 
@@ -25,6 +26,12 @@ namespace {
 
 using test::PageTestHost;
 using test::RunPosted;
+
+std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) {
+    auto page = std::make_unique<OutputPage>(host);
+    page->SelectGroup(group);
+    return page;
+}
 
 struct PageCase {
     const char* name;
@@ -45,6 +52,11 @@ const PageCase kPages[] = {
     {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
     {"effects_echo", [](PageHost& h) { return std::make_unique<EffectsPage>(h); }},
     {"effects_reverb", EffectsOnReverb},
+    {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},
+    {"outputCentre", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
+    {"outputSub", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
+    {"outputRear", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
+    {"outputSurround", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
 };
 
 struct Shown {
@@ -148,7 +160,8 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest, ::testing::Range(0, static_cast<int>(std::size(kPages))),
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kPages))),
                          [](const auto& info) { return std::string(kPages[info.param].name); });
 
 }  // namespace
