@@ -17,7 +17,9 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
+#include "dsp/CurveKind.h"
 #include "dsp/DragNotify.h"
 
 class QComboBox;
@@ -56,18 +58,19 @@ public:
 
     // The graph redrawn after every edit; may be null.
     void SetGraph(EqGraph* graph);
-    // Chooses the model by EqGraphKind (8..15: the output set in use). With
+    // Chooses the model by kind (an output kind: the output set in use). With
     // rebind, the strip takes its band index's filter of that model (when the
     // model has one) and shows it.
-    void SetKind(int kind, bool rebind = true);
+    void SetKind(CurveKind kind, bool rebind = true);
     // Chooses the band: the number reads index + 1, the filter keeps this
     // strip's slider in step while dragged, the controls show the band. An
     // index the model has no band for keeps the filter that was bound.
     void SetBand(int index);
     // Loads type, gain (edit and slider), frequency and Q from the band.
     void Refresh();
-    // Gain (slider and edit), the keyboard focus to the gain edit, then
-    // frequency and Q: for a band the graph just picked or moved.
+    // Gain (slider and edit), the keyboard focus to the gain edit (unless the
+    // graph has it: then it stays there for the graph's keys), then frequency
+    // and Q: for a band the graph just picked or moved.
     void RefreshAndFocus();
     // Enables or disables every control of the strip and the strip itself.
     void Enable(bool on);
@@ -76,7 +79,8 @@ public:
 
     EqFilter* Filter() const { return filter_; }
     int BandIndex() const { return bandIndex_; }
-    int Kind() const { return kind_; }
+    // The kind last chosen; none before the first SetKind.
+    std::optional<CurveKind> Kind() const { return kind_; }
     EqGraph* Graph() const { return graph_; }
 
     Caption* NumberText() const { return number_; }
@@ -109,7 +113,7 @@ private:
     CurveModels& models_;
     EqFilter* filter_ = nullptr;
     int bandIndex_ = 0;
-    int kind_ = -1;
+    std::optional<CurveKind> kind_;
     QPointer<EqGraph> graph_;
 
     Caption* number_ = nullptr;

@@ -1,6 +1,8 @@
 #include "eqview/EqGraph.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QHideEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -14,8 +16,8 @@
 #include <cmath>
 #include <optional>
 
-#include "dsp/EqFilter.h"
 #include "dsp/EqBandType.h"
+#include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "link/CurveModels.h"
 
@@ -102,8 +104,8 @@ void EqGraph::Setup() {
     layerSize_ = QSize();
 }
 
-void EqGraph::LayoutCurves(int group) {
-    if (group < 0 || group > 8) return;
+void EqGraph::LayoutCurves(GraphGroup group) {
+    if (GroupIndex(group) < 0 || GroupIndex(group) >= kGraphGroupCount) return;
     group_ = group;
     models_.SetGroupRect(group, plotRect_);
 }
@@ -111,11 +113,11 @@ void EqGraph::LayoutCurves(int group) {
 void EqGraph::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Setup();
-    if (group_ >= 0) models_.SetGroupRect(group_, plotRect_);
+    if (group_) models_.SetGroupRect(*group_, plotRect_);
     Redraw(highlight_, false);
 }
 
-void EqGraph::SelectCurve(int kind) {
+void EqGraph::SelectCurve(CurveKind kind) {
     kind_ = kind;
     DropSelection();
     if (CurveModel* model = models_.Model(kind)) model_ = model;
@@ -135,7 +137,7 @@ void EqGraph::DropSelection() {
 }
 
 bool EqGraph::OutputKindWithoutSet() const {
-    return kind_ >= 8 && kind_ <= 15 && models_.Model(kind_) == nullptr;
+    return kind_ && IsOutputKind(*kind_) && models_.Model(*kind_) == nullptr;
 }
 
 EqFilter* EqGraph::ShownFilter() const {
@@ -228,8 +230,9 @@ void EqGraph::MouseMoveStep(Point p) {
 }
 
 void EqGraph::PostPoint() {
-    if (!owner_) return;
-    const int kind = kind_, index = selectedIndex_;
+    if (!owner_ || !kind_) return;
+    const CurveKind kind = *kind_;
+    const int index = selectedIndex_;
     QMetaObject::invokeMethod(
         this, [this, kind, index] { emit eqGraphPoint(kind, index); }, Qt::QueuedConnection);
 }
@@ -248,7 +251,27 @@ void EqGraph::UpdateCursor() {
     }
 }
 
+void EqGraph::EndDrag() {
+    if (selected_) {
+        selected_->SetDragging(false);
+        selected_->SetQDragging(false);
+        selected_->SetHot(false);
+    }
+    overHandle_ = false;
+    UpdateCursor();
+}
+
+bool EqGraph::DragWithoutItsButton(Qt::MouseButtons held) const {
+    if (!selected_) return false;
+    return (selected_->IsDragging() && !(held & Qt::LeftButton)) ||
+           (selected_->IsQDragging() && !(held & Qt::RightButton));
+}
+
 void EqGraph::mouseMoveEvent(QMouseEvent* event) {
+    // The release of a drag's button can go elsewhere (a popup or a dialog
+    // took the mouse); a move without the button held ends the drag instead
+    // of going on changing the band.
+    if (DragWithoutItsButton(event->buttons())) EndDrag();
     MouseMoveStep(ToPoint(event->position()));
     // While a button is held the pointer keeps the cursor it was pressed with.
     if (event->buttons() == Qt::NoButton) UpdateCursor();
@@ -260,6 +283,9 @@ void EqGraph::mousePressEvent(QMouseEvent* event) {
     // The press grabs the mouse: moves and the release come here while a
     // button is held, wherever the pointer goes.
     setFocus(Qt::MouseFocusReason);
+    // The press picks the handle under it as a hover there would, so that a
+    // press that came without a move first still grabs the handle.
+    if (!PressedOnHandle()) MouseMoveStep(p);
     if (event->button() == Qt::LeftButton) {
         if (PressedOnHandle()) {
             selected_->SetDragging(true);
@@ -476,7 +502,7 @@ void EqGraph::RenderPlot() {
     if (shown) DrawFilterPolygon(painter, *shown);
     DrawGrid(painter);
     if (model_) DrawCurve(painter);
-    if (models_.EqBypassed(kind_)) {
+    if (kind_ && models_.EqBypassed(*kind_)) {
         if (!bypassDrawn_) {
             DrawBypassSign();
             bypassDrawn_ = true;
@@ -634,13 +660,26 @@ void EqGraph::paintEvent(QPaintEvent* event) {
 }
 
 void EqGraph::contextMenuEvent(QContextMenuEvent* event) {
-    // A right press on a band's handle starts its Q drag instead.
-    if (!contextMenu_ || (selected_ && selected_->IsQDragging())) {
-        event->ignore();
-        return;
-    }
-    contextMenu_(event->globalPos());
+    // The event is the graph's in every case: passed on, it would open the
+    // window's menu, whose popup takes the mouse in the middle of a Q drag.
     event->accept();
+    // A right press on a band's handle starts its Q drag instead of a menu.
+    const bool qDrag = selected_ && selected_->IsQDragging();
+    if (!contextMenu_ || (event->reason() == QContextMenuEvent::Mouse && qDrag)) return;
+    if (qDrag) EndDrag();
+    contextMenu_(event->globalPos());
+}
+
+void EqGraph::focusOutEvent(QFocusEvent* event) {
+    // A popup, a dialog or another window took the mouse and the keyboard:
+    // the release of a drag's button will not come here.
+    EndDrag();
+    QWidget::focusOutEvent(event);
+}
+
+void EqGraph::hideEvent(QHideEvent* event) {
+    EndDrag();
+    QWidget::hideEvent(event);
 }
 
 }  // namespace orv

@@ -105,8 +105,8 @@ constexpr CrossoverBinding kCrossovers[] = {
 };
 
 constexpr EffectEqPage::Block kBlocks[] = {
-    {EchoPage::kEchoA, L::mode::kEchoA},
-    {EchoPage::kEchoB, L::mode::kEchoB},
+    {CurveKind::EchoA, L::mode::kEchoA},
+    {CurveKind::EchoB, L::mode::kEchoB},
 };
 
 constexpr EffectEqPage::OnOffButton kOnOff[] = {

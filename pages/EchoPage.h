@@ -11,10 +11,6 @@ namespace orv {
 
 class EchoPage : public EffectEqPage {
 public:
-    // Curve kinds (and EQ sections) of the two echoes.
-    static constexpr int kEchoA = 4;
-    static constexpr int kEchoB = 5;
-
     static constexpr int kWetButton = 1064;
     static constexpr int kDryButton = 1065;
     static constexpr int kResetButton = 3550;
@@ -22,9 +18,10 @@ public:
 
     EchoPage(PageHost& host, EqGraph& graph, QWidget* parent = nullptr);
 
-    // The echo edited: kEchoA or kEchoB. The red strip number goes back to
-    // normal and the strips show that echo's bands; the caller refreshes.
-    void SetEcho(int kind) { ShowKind(kind); }
+    // The echo edited: CurveKind::EchoA or EchoB. The red strip number goes
+    // back to normal and the strips show that echo's bands; the caller
+    // refreshes.
+    void SetEcho(CurveKind kind) { ShowKind(kind); }
 
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();

@@ -40,7 +40,7 @@ EffectEqPage::~EffectEqPage() = default;
 
 // ---- The image ------------------------------------------------------------------
 
-const EffectEqPage::Block* EffectEqPage::BlockOf(int kind) const {
+const EffectEqPage::Block* EffectEqPage::BlockOf(CurveKind kind) const {
     for (const Block& block : effect_.blocks) {
         if (block.kind == kind) return &block;
     }
@@ -55,7 +55,7 @@ CurveModel* EffectEqPage::ShownModel() const {
     return Host().Models().Model(kind_);
 }
 
-void EffectEqPage::ShowKind(int kind) {
+void EffectEqPage::ShowKind(CurveKind kind) {
     if (!BlockOf(kind)) return;
     kind_ = kind;
     strips_->ClearHighlight();

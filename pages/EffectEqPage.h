@@ -17,6 +17,7 @@
 #include <span>
 
 #include "dsp/ByteArea.h"
+#include "dsp/CurveKind.h"
 #include "pages/BandStripRow.h"
 #include "pages/FieldBinder.h"
 #include "pages/TablePage.h"
@@ -33,7 +34,7 @@ public:
 
     // A block the page can show, by the curve kind (and EQ section) of its bands.
     struct Block {
-        int kind = 0;
+        CurveKind kind = CurveKind::EchoA;
         std::size_t offset = 0;  // in CurrentMode
     };
     // An on/off button bound to a byte of the block (0 released, 1 pressed).
@@ -75,11 +76,13 @@ public:
     void Refresh() override;
 
     // The curve kind shown (the first block's until ShowKind).
-    int Kind() const { return kind_; }
+    CurveKind Kind() const { return kind_; }
+    // Whether the page shows the second of its blocks (echo B).
+    bool ShowsB() const { return kind_ != effect_.blocks.front().kind; }
     // Shows the block of `kind` (one of the page's blocks; others are
     // ignored): the red strip number goes back to normal and every strip is
     // bound to that curve. The caller refreshes.
-    void ShowKind(int kind);
+    void ShowKind(CurveKind kind);
     // The graph picked element `element` of the curve shown: a band's strip
     // reloads and its number turns red; the high-pass or low-pass controls
     // reload from their filter.
@@ -97,13 +100,13 @@ protected:
     void ButtonClicked(int id) override;
 
 private:
-    const Block* BlockOf(int kind) const;
+    const Block* BlockOf(CurveKind kind) const;
     void ResetEq();
     void ToggleBypass();
     void ToggleOnOff(const OnOffButton& button);
 
     Effect effect_;
-    int kind_;
+    CurveKind kind_;
     EqGraph& graph_;
     std::unique_ptr<BandStripRow> strips_;
     FieldBinder binder_;

@@ -31,8 +31,6 @@ constexpr ControlRow kControls[] = {
 constexpr QSize kDialogSize{715, 359};
 // The child pages' place, in pixels.
 constexpr QPoint kChildOrigin{100, 0};
-// EqGraph::LayoutCurves group of the seven-band effect curves.
-constexpr int kEffectCurves = 3;
 
 }  // namespace
 
@@ -40,16 +38,15 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
     return kControls;
 }
 
-EffectsPage::EffectsPage(PageHost& host, QWidget* parent)
-    : TablePage(host, kDialogSize, parent), effectView_(EchoPage::kEchoA) {
+EffectsPage::EffectsPage(PageHost& host, QWidget* parent) : TablePage(host, kDialogSize, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
     graph_->Setup();
-    graph_->LayoutCurves(kEffectCurves);
+    graph_->LayoutCurves(GraphGroup::Effects);
     graph_->SelectCurve(effectView_);
     connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](int kind, int element) { GraphPoint(kind, element); });
+            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
 
     echo_ = new EchoPage(host, *graph_, this);
     reverb_ = new ReverbPage(host, *graph_, this);
@@ -61,16 +58,16 @@ EffectsPage::EffectsPage(PageHost& host, QWidget* parent)
     // the effect shown; imported bands are written into the image, so the
     // page reloads afterwards.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
-    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](int) { Refresh(); });
+    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Refresh();
 }
 
 EffectsPage::~EffectsPage() = default;
 
 void EffectsPage::Refresh() {
-    const bool reverb = effectView_ == ReverbPage::kReverb;
-    Controls().Button(kEchoAButton)->SetChecked(effectView_ == EchoPage::kEchoA);
-    Controls().Button(kEchoBButton)->SetChecked(effectView_ == EchoPage::kEchoB);
+    const bool reverb = effectView_ == CurveKind::Reverb;
+    Controls().Button(kEchoAButton)->SetChecked(effectView_ == CurveKind::EchoA);
+    Controls().Button(kEchoBButton)->SetChecked(effectView_ == CurveKind::EchoB);
     Controls().Button(kReverbButton)->SetChecked(reverb);
     echo_->setVisible(!reverb);
     reverb_->setVisible(reverb);
@@ -97,34 +94,35 @@ void EffectsPage::ApplyMode() {
 void EffectsPage::ButtonClicked(int id) {
     switch (id) {
         case kEchoAButton:
-            ShowView(EchoPage::kEchoA);
+            ShowView(CurveKind::EchoA);
             break;
         case kEchoBButton:
-            ShowView(EchoPage::kEchoB);
+            ShowView(CurveKind::EchoB);
             break;
         case kReverbButton:
-            ShowView(ReverbPage::kReverb);
+            ShowView(CurveKind::Reverb);
             break;
         default:
             break;
     }
 }
 
-void EffectsPage::ShowView(int view) {
+void EffectsPage::ShowView(CurveKind view) {
     // The effect already shown stays as it is, highlight and all.
     if (view == effectView_) return;
     effectView_ = view;
-    if (view != ReverbPage::kReverb) echo_->SetEcho(view);
+    if (view != CurveKind::Reverb) echo_->SetEcho(view);
     graph_->SelectCurve(view);
     Refresh();
 }
 
-void EffectsPage::GraphPoint(int kind, int element) {
-    // A report posted before a switch names a curve no longer shown.
+void EffectsPage::GraphPoint(CurveKind kind, int element) {
+    // A report posted before a switch names a curve no longer shown; the
+    // music, mic and output curves never are shown here.
     if (kind != effectView_) return;
-    if (kind == ReverbPage::kReverb) {
+    if (kind == CurveKind::Reverb) {
         reverb_->SelectElement(element);
-    } else if (kind == EchoPage::kEchoA || kind == EchoPage::kEchoB) {
+    } else {
         echo_->SelectElement(element);
     }
 }

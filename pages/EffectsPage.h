@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "dsp/CurveKind.h"
 #include "pages/TablePage.h"
 
 namespace orv {
@@ -34,7 +35,8 @@ public:
     void ApplyLanguage() override;
     void ApplyMode() override;
 
-    int EffectView() const { return effectView_; }
+    // The effect shown: CurveKind::EchoA, EchoB or Reverb.
+    CurveKind EffectView() const { return effectView_; }
     EchoPage& Echo() const { return *echo_; }
     ReverbPage& Reverb() const { return *reverb_; }
     EqGraph& Graph() const { return *graph_; }
@@ -45,10 +47,10 @@ protected:
     void ButtonClicked(int id) override;
 
 private:
-    void ShowView(int view);
-    void GraphPoint(int kind, int element);
+    void ShowView(CurveKind view);
+    void GraphPoint(CurveKind kind, int element);
 
-    int effectView_;
+    CurveKind effectView_ = CurveKind::EchoA;
     EqGraph* graph_ = nullptr;
     EchoPage* echo_ = nullptr;
     ReverbPage* reverb_ = nullptr;

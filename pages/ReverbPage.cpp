@@ -89,7 +89,7 @@ constexpr CrossoverBinding kCrossovers[] = {
 };
 
 constexpr EffectEqPage::Block kBlocks[] = {
-    {ReverbPage::kReverb, L::mode::kReverb},
+    {CurveKind::Reverb, L::mode::kReverb},
 };
 
 constexpr EffectEqPage::OnOffButton kOnOff[] = {

@@ -9,9 +9,6 @@ namespace orv {
 
 class ReverbPage : public EffectEqPage {
 public:
-    // Curve kind (and EQ section) of the reverb.
-    static constexpr int kReverb = 6;
-
     static constexpr int kWetButton = 3531;
     static constexpr int kDryButton = 3534;
     static constexpr int kResetButton = 1066;

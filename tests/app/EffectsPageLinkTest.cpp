@@ -81,9 +81,7 @@ protected:
         w->SelectTab(kEffectsTab);
         return *static_cast<EffectsPage*>(w->Page(kEffectsTab));
     }
-    void Press(EffectsPage& page, int button) {
-        Click(page.Controls().Button(button));
-    }
+    void Press(EffectsPage& page, int button) { Click(page.Controls().Button(button)); }
     std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
         std::vector<ReceivedFrame> found;
         for (const ReceivedFrame& f : line.Frames())
@@ -137,7 +135,7 @@ TEST_F(EffectsPageLinkTest, ReverbBandDraggedInTheGraphArrivesAsFramesOfThatBand
 
     constexpr int band = 3;
     EqGraph& graph = page.Graph();
-    const Rect handle = w.models->Model(ReverbPage::kReverb)->GetAt(band)->HandleRect();
+    const Rect handle = w.models->Model(CurveKind::Reverb)->GetAt(band)->HandleRect();
     const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
     test::Move(&graph, at);
     test::Press(&graph, at);
@@ -203,7 +201,7 @@ TEST_F(EffectsPageLinkTest, TabFitsTheWindowAndKeepsTheEffectAcrossTabs) {
     }
     ASSERT_TRUE(Online());
     EffectsPage& page = Effects();
-    EXPECT_EQ(page.EffectView(), EchoPage::kEchoA) << "the tab opens on echo A";
+    EXPECT_EQ(page.EffectView(), CurveKind::EchoA) << "the tab opens on echo A";
     struct View {
         int button;
         const char* name;
@@ -234,7 +232,7 @@ TEST_F(EffectsPageLinkTest, TabFitsTheWindowAndKeepsTheEffectAcrossTabs) {
     }
     w->SelectTab(0);
     w->SelectTab(kEffectsTab);
-    EXPECT_EQ(page.EffectView(), ReverbPage::kReverb);
+    EXPECT_EQ(page.EffectView(), CurveKind::Reverb);
     EXPECT_TRUE(page.Reverb().isVisible());
     QApplication::setPalette(palette);
 }

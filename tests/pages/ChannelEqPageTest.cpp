@@ -15,17 +15,18 @@
 
 #include "controls/Caption.h"
 #include "controls/TrackBar.h"
-#include "dsp/EqFilter.h"
 #include "dsp/CurveModel.h"
+#include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
-#include "eqview/EqGraph.h"
 #include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
 #include "link/ImageLayout.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
 #include "pages/PageActions.h"
 #include "pages/PageTestHost.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv {
 namespace {
@@ -36,7 +37,7 @@ namespace L = layout;
 struct PageKind {
     const char* name;
     std::function<std::unique_ptr<ChannelEqPage>(PageHost&)> make;
-    int kindA;
+    CurveKind kindA;
     std::size_t blockA, blockB, blockSize, eq;
     int bands;
     int trackbar;
@@ -46,12 +47,12 @@ struct PageKind {
 };
 
 const PageKind kKinds[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, 0, L::mode::kMusicA,
-     L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicPage::kTrackbar, L::mode::kMusicLink,
-     1023, 1076},
-    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, 2, L::mode::kMicA,
-     L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, MicPage::kTrackbar, L::mode::kMicLink, 3031,
-     3001},
+    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, CurveKind::MusicA,
+     L::mode::kMusicA, L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicPage::kTrackbar,
+     L::mode::kMusicLink, 1023, 1076},
+    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, CurveKind::MicA,
+     L::mode::kMicA, L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, MicPage::kTrackbar,
+     L::mode::kMicLink, 3031, 3001},
 };
 
 class ChannelEqPageTest : public ::testing::TestWithParam<int> {
@@ -91,13 +92,14 @@ TEST_P(ChannelEqPageTest, ChannelButtonsChooseTheBlockStripsAndCurve) {
     EXPECT_EQ(page->Channel(), kind.kindA);
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->GetChecked());
     Click(Button(ChannelEqPage::kChannelBButton));
-    EXPECT_EQ(page->Channel(), kind.kindA + 1);
+    EXPECT_EQ(page->Channel(), SecondOfPair(kind.kindA));
     EXPECT_TRUE(Button(ChannelEqPage::kChannelBButton)->GetChecked());
     EXPECT_FALSE(Button(ChannelEqPage::kChannelAButton)->GetChecked());
-    EXPECT_EQ(page->Graph().Kind(), kind.kindA + 1);
+    EXPECT_EQ(page->Graph().Kind(), SecondOfPair(kind.kindA));
     for (int i = 0; i < page->Strips().Count(); ++i) {
-        EXPECT_EQ(page->Strips().Strip(i)->Kind(), kind.kindA + 1);
-        EXPECT_EQ(page->Strips().Strip(i)->Filter(), host.Models().Model(kind.kindA + 1)->GetAt(i));
+        EXPECT_EQ(page->Strips().Strip(i)->Kind(), SecondOfPair(kind.kindA));
+        EXPECT_EQ(page->Strips().Strip(i)->Filter(),
+                  host.Models().Model(SecondOfPair(kind.kindA))->GetAt(i));
     }
 }
 
@@ -138,7 +140,7 @@ TEST_P(ChannelEqPageTest, SyncOffCopiesAOntoBInTheImageAndTheSentCopy) {
     EXPECT_EQ(Bytes(host.Image().SentMode().Sub(kind.blockB, kind.blockSize)), a)
         << "the processor copies the channel itself; the copy is not to be sent";
     // B's curve reads the copied records.
-    EqFilter* bandB = host.Models().Model(kind.kindA + 1)->GetAt(0);
+    EqFilter* bandB = host.Models().Model(SecondOfPair(kind.kindA))->GetAt(0);
     EXPECT_EQ(bandB->GetGainRaw(), Block(false).Get(kind.eq + L::eqband::kGain));
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->isEnabled());
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->GetChecked());
@@ -177,7 +179,7 @@ TEST_P(ChannelEqPageTest, EqResetChangesOnlyTheShownChannelsBands) {
     const std::vector<std::uint8_t> a = Bytes(Block(false));
     ParameterImage reference;
     reference.LoadDefaults();
-    reference.ResetEqSection(kind.kindA + 1);
+    reference.ResetEqSection(SecondOfPair(kind.kindA));
     const ByteArea expected =
         reference.CurrentMode().Sub(kind.blockB + kind.eq, kind.bands * L::eqband::kSize);
 
@@ -238,6 +240,37 @@ TEST_P(ChannelEqPageTest, ABandPickedInTheGraphScrollsItsStripIntoViewAndTurnsIt
     EXPECT_EQ(page->Strips().FirstBand(), last - 9);
     EXPECT_TRUE(Red(7));
     EXPECT_FALSE(Red(9));
+}
+
+// Pressing a band leaves the keyboard focus on the graph, so its keys move
+// the band (Right: frequency, Up: gain, Page Up: Q), and the band's strip
+// follows every key.
+TEST_P(ChannelEqPageTest, APressedBandKeepsTheFocusOnTheGraphForItsKeys) {
+    QApplication::setActiveWindow(page.get());
+    constexpr int element = 3;
+    EqFilter* band = host.Models().Model(kind.kindA)->GetAt(element);
+    const Rect handle = band->HandleRect();
+    const QPointF centre((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
+    Move(&page->Graph(), centre);
+    Press(&page->Graph(), centre);
+    Release(&page->Graph(), centre);
+    RunPosted();
+    EXPECT_EQ(QApplication::focusWidget(), &page->Graph());
+
+    const int freq = band->GetFreqIndex(), gain = band->GetGainRaw(), q = band->GetQIndex();
+    for (int key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_PageUp}) {
+        Key(QApplication::focusWidget(), key);
+        RunPosted();
+    }
+    EXPECT_EQ(band->GetFreqIndex(), freq + 1);
+    EXPECT_EQ(band->GetGainRaw(), gain + 1);
+    EXPECT_EQ(band->GetQIndex(), q + 1);
+    EXPECT_EQ(QApplication::focusWidget(), &page->Graph());
+    BandStrip* strip = page->Strips().Strip(element);
+    EXPECT_EQ(strip->GainEdit()->Value(), gain + 1);
+    EXPECT_EQ(strip->FreqEdit()->Value(), freq + 1);
+    EXPECT_EQ(strip->QEdit()->Value(), q + 1);
+    EXPECT_TRUE(Red(element));
 }
 
 TEST_P(ChannelEqPageTest, TheStripLastEditedShowsARedNumber) {

@@ -124,14 +124,14 @@ protected:
 };
 
 TEST_F(EffectsPageTest, OpensOnEchoAWithItsButtonPressed) {
-    EXPECT_EQ(page.EffectView(), EchoPage::kEchoA);
+    EXPECT_EQ(page.EffectView(), CurveKind::EchoA);
     EXPECT_TRUE(page.Controls().Button(EffectsPage::kEchoAButton)->GetChecked());
     EXPECT_FALSE(page.Controls().Button(EffectsPage::kEchoBButton)->GetChecked());
     EXPECT_FALSE(page.Controls().Button(EffectsPage::kReverbButton)->GetChecked());
     EXPECT_TRUE(Echo().isVisible());
     EXPECT_FALSE(Reverb().isVisible());
-    EXPECT_EQ(Echo().Kind(), EchoPage::kEchoA);
-    EXPECT_EQ(page.Graph().Kind(), EchoPage::kEchoA);
+    EXPECT_EQ(Echo().Kind(), CurveKind::EchoA);
+    EXPECT_EQ(page.Graph().Kind(), CurveKind::EchoA);
     EXPECT_EQ(Echo().pos(), QPoint(100, 0));
 }
 
@@ -139,7 +139,7 @@ TEST_F(EffectsPageTest, EchoControlsWriteExactlyTheirFieldsOfEitherEcho) {
     ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
     StartAgain();
     Press(EffectsPage::kEchoBButton);
-    ASSERT_EQ(Echo().Kind(), EchoPage::kEchoB);
+    ASSERT_EQ(Echo().Kind(), CurveKind::EchoB);
     ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
 }
 
@@ -258,9 +258,9 @@ TEST_F(EffectsPageTest, SwitchingToEchoBClearsTheHighlightAndShowsEchoB) {
     ASSERT_EQ(Echo().Strips().HighlightedStrip(), 1);
 
     Press(EffectsPage::kEchoBButton);
-    EXPECT_EQ(page.EffectView(), EchoPage::kEchoB);
+    EXPECT_EQ(page.EffectView(), CurveKind::EchoB);
     EXPECT_EQ(Echo().Strips().HighlightedStrip(), -1);
-    EXPECT_EQ(page.Graph().Kind(), EchoPage::kEchoB);
+    EXPECT_EQ(page.Graph().Kind(), CurveKind::EchoB);
     EXPECT_EQ(page.Graph().Highlight(), -1);
     EXPECT_EQ(Echo().Controls().Slider(3600)->GetPos(), 77);
     EXPECT_EQ(Echo().Controls().Slider(3607)->GetPos(), 150);
@@ -277,12 +277,12 @@ TEST_F(EffectsPageTest, TheReverbStaysShownAcrossAnotherTab) {
     page.hide();
     page.show();
     page.Refresh();
-    EXPECT_EQ(page.EffectView(), ReverbPage::kReverb);
+    EXPECT_EQ(page.EffectView(), CurveKind::Reverb);
     EXPECT_TRUE(Reverb().isVisible());
     EXPECT_FALSE(Echo().isVisible());
     EXPECT_TRUE(page.Controls().Button(EffectsPage::kReverbButton)->GetChecked());
     EXPECT_FALSE(page.Controls().Button(EffectsPage::kEchoAButton)->GetChecked());
-    EXPECT_EQ(page.Graph().Kind(), ReverbPage::kReverb);
+    EXPECT_EQ(page.Graph().Kind(), CurveKind::Reverb);
 }
 
 // A recall or a file can change both on/off buttons: each shows its own byte.
@@ -310,23 +310,24 @@ TEST_F(EffectsPageTest, EachOnOffButtonShowsItsOwnField) {
 TEST_F(EffectsPageTest, GraphReportsGoToThePageOfTheirCurve) {
     const std::size_t hpFreq = L::mode::kEchoA + E::kHighPass + kFreq;
     Mode().SetU16(hpFreq, 77);  // as a graph drag of the high-pass leaves it
-    for (int kind : {0, 1, 2, 3, EchoPage::kEchoB, ReverbPage::kReverb}) {
+    for (CurveKind kind : {CurveKind::MusicA, CurveKind::MusicB, CurveKind::MicA, CurveKind::MicB,
+                           CurveKind::EchoB, CurveKind::Reverb}) {
         emit page.Graph().eqGraphPoint(kind, 3);
         emit page.Graph().eqGraphPoint(kind, kHighPass);
     }
     EXPECT_EQ(Echo().Strips().HighlightedStrip(), -1) << "other curves' reports are ignored";
     EXPECT_NE(Echo().Controls().Edit(3508)->Value(), 77);
 
-    emit page.Graph().eqGraphPoint(EchoPage::kEchoA, 3);
+    emit page.Graph().eqGraphPoint(CurveKind::EchoA, 3);
     EXPECT_EQ(Echo().Strips().HighlightedStrip(), 3);
-    emit page.Graph().eqGraphPoint(EchoPage::kEchoA, kHighPass);
+    emit page.Graph().eqGraphPoint(CurveKind::EchoA, kHighPass);
     EXPECT_EQ(Echo().Controls().Edit(3508)->Value(), 77);
     EXPECT_EQ(Echo().Controls().Slider(3602)->GetPos(), 77);
 
     Press(EffectsPage::kReverbButton);
     Mode().SetU16(L::mode::kReverb + R::kLowPass + kFreq, 200);
-    emit page.Graph().eqGraphPoint(ReverbPage::kReverb, 5);
-    emit page.Graph().eqGraphPoint(ReverbPage::kReverb, kLowPass);
+    emit page.Graph().eqGraphPoint(CurveKind::Reverb, 5);
+    emit page.Graph().eqGraphPoint(CurveKind::Reverb, kLowPass);
     EXPECT_EQ(Reverb().Strips().HighlightedStrip(), 5);
     EXPECT_EQ(Reverb().Controls().Edit(3542)->Value(), 200);
 }
@@ -344,7 +345,7 @@ TEST_F(EffectsPageTest, EqResetActsOnTheEffectShownOnly) {
     }
     EXPECT_EQ(Echo().Strips().HighlightedStrip(), -1);
     EXPECT_EQ(Echo().Strips().Strip(4)->GainSlider()->GetPosReversed(), 120);
-    EXPECT_EQ(page.Graph().Kind(), EchoPage::kEchoB);
+    EXPECT_EQ(page.Graph().Kind(), CurveKind::EchoB);
 }
 
 TEST_F(EffectsPageTest, EasyModeGreysExactlyTheListedControls) {

@@ -22,6 +22,7 @@
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageFieldCase.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv::test {
 
@@ -158,12 +159,11 @@ inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& contro
     }
 }
 
-// The curve kind a page shows; channel pages and effect pages show their
-// block B for an odd kind (music B, mic B, echo B).
-inline int ShownKind(const ChannelEqPage& page) {
+// The curve a channel page or an effect page shows.
+inline CurveKind ShownKind(const ChannelEqPage& page) {
     return page.Channel();
 }
-inline int ShownKind(const EffectEqPage& page) {
+inline CurveKind ShownKind(const EffectEqPage& page) {
     return page.Kind();
 }
 
@@ -171,7 +171,7 @@ inline int ShownKind(const EffectEqPage& page) {
 template <class Page>
 void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<const FieldCase> rows,
                                  const ChannelBlocks& blocks) {
-    const bool showingB = ShownKind(page) % 2 == 1;
+    const bool showingB = page.ShowsB();
     ExpectEditsWriteTheirFields(page.Controls(), page.Graph(), image, rows,
                                 ChannelPlaces(image, blocks, showingB),
                                 showingB ? "on block B" : "on block A");
@@ -180,7 +180,7 @@ void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<co
 template <class Page>
 void ExpectRefreshShowsTheFields(Page& page, PageHost& host, std::span<const FieldCase> rows,
                                  const ChannelBlocks& blocks) {
-    const bool showingB = ShownKind(page) % 2 == 1;
+    const bool showingB = page.ShowsB();
     ExpectRefreshShowsTheFields(page, page.Controls(), host, rows,
                                 ChannelPlaces(host.Image(), blocks, showingB),
                                 showingB ? "on block B" : "on block A");
