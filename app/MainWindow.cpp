@@ -36,6 +36,7 @@
 #include "link/BulkTransfer.h"
 #include "link/ImageLayout.h"
 #include "link/usb/HidapiDevice.h"
+#include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
 #include "pages/OutputPage.h"
@@ -88,7 +89,7 @@ constexpr PageEntry kPages[MainWindow::kPageCount] = {
     {{"音乐", "Music"}, &Make<MusicPage>},
     {{"动态均衡", "Dynamic EQ"}, nullptr},
     {{"话筒", "Mic"}, &Make<MicPage>},
-    {{"效果", "Effect"}, nullptr},
+    {{"效果", "Effect"}, &Make<EffectsPage>},
     {{"输出", "Outputs"}, &Make<OutputPage>},
     {{"系统", "System"}, &Make<SystemPage>},
 };

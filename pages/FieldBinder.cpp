@@ -1,6 +1,7 @@
 #include "pages/FieldBinder.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <bit>
 
 #include "controls/BitmapButton.h"
@@ -86,7 +87,7 @@ bool FieldBinder::Changed(int id) const {
         const bool toggle = controls_.Button(id) != nullptr;
         const int value = toggle ? (Read(*field) == 0 ? 1 : 0) : ControlValue(id);
         if (value < 0) return true;
-        Write(*field, value);
+        Write(*field, value * field->scale);
         if (toggle) Show(id, value);
         Show(field->partner, value);
         Show(field->secondPartner, value);
@@ -104,10 +105,21 @@ bool FieldBinder::Changed(int id) const {
         Show(id == binding->slider ? binding->edit : binding->slider, filter->GetFreqIndex());
     }
     CurveModel* model = modelOf_();
-    if (EqGraph* graph = controls_.Graph(graphId_)) {
+    if (EqGraph* graph = Graph()) {
         graph->Redraw(binding->highPass ? model->HighPassIndex() : model->LowPassIndex(), false);
     }
     return true;
+}
+
+EqGraph* FieldBinder::Graph() const {
+    return graph_ ? graph_ : controls_.Graph(graphId_);
+}
+
+int FieldBinder::Shown(const FieldBinding& field) const {
+    const int value = Read(field) / field.scale;
+    const ControlRow* row = controls_.Row(field.control);
+    if (!row || row->value.max <= row->value.min) return value;
+    return std::clamp(value, row->value.min, row->value.max);
 }
 
 void FieldBinder::RefreshCrossover(const CrossoverBinding& binding) const {
@@ -129,7 +141,7 @@ void FieldBinder::RefreshCrossover(bool highPass) const {
 
 void FieldBinder::Refresh() const {
     for (const FieldBinding& field : fields_) {
-        const int value = Read(field);
+        const int value = Shown(field);
         Show(field.control, value);
         Show(field.partner, value);
         Show(field.secondPartner, value);
