@@ -22,9 +22,11 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption after(QStringLiteral("screenshot-after"), QString(), QStringLiteral("ms"));
     after.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption tab(QStringLiteral("screenshot-tab"), QString(), QStringLiteral("tab"));
+    tab.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption measure(QStringLiteral("measure-startup"), QString());
     measure.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({port, sim, screenshot, after, measure});
+    parser.addOptions({port, sim, screenshot, after, tab, measure});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -68,6 +70,15 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
         if (!ok || options.screenshotAfterMs <= 0) {
             result.ok = false;
             result.error = QStringLiteral("--screenshot-after needs a number of milliseconds");
+            return result;
+        }
+    }
+    if (parser.isSet(tab)) {
+        bool ok = false;
+        options.screenshotTab = parser.value(tab).toInt(&ok);
+        if (!ok || options.screenshotTab < 0 || options.screenshotTab > 9) {
+            result.ok = false;
+            result.error = QStringLiteral("--screenshot-tab needs a tab number 0..9");
             return result;
         }
     }

@@ -9,6 +9,7 @@
 //                      of the window to PATH and quit
 //   --screenshot-after MS  (hidden) take the picture MS milliseconds after
 //                      the start instead, then quit
+//   --screenshot-tab N (hidden) show tab N (0..9) for the picture
 //   --measure-startup  (hidden) print the time of the first painted window and
 //                      the resident memory after the read-back, then quit
 
@@ -24,6 +25,7 @@ struct StartOptions {
     bool simulator = false;
     QString screenshot;
     int screenshotAfterMs = 0;
+    int screenshotTab = -1;  // -1: the tab shown at the time
     bool measureStartup = false;
 
     // Parses `arguments` (the program name first). On --help, --help-all or

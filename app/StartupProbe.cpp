@@ -15,11 +15,12 @@
 namespace orv {
 
 StartupProbe::StartupProbe(MainWindow& window, QString screenshotPath, bool measure,
-                           int screenshotAfterMs)
+                           int screenshotAfterMs, int tab)
     : QObject(&window),
       window_(window),
       screenshotPath_(std::move(screenshotPath)),
-      measure_(measure) {
+      measure_(measure),
+      tab_(tab) {
     window_.Canvas().installEventFilter(this);
     if (screenshotAfterMs > 0) {
         QTimer::singleShot(screenshotAfterMs, this, [this] {
@@ -72,6 +73,11 @@ void StartupProbe::Finish(bool complete) {
 
 void StartupProbe::TakeScreenshot() const {
     if (screenshotPath_.isEmpty()) return;
+    if (tab_ >= 0) {
+        window_.SelectTab(tab_);
+        window_.repaint();
+        QCoreApplication::processEvents();
+    }
     QPixmap picture;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (QGuiApplication::platformName() == QLatin1String("xcb") && screen)

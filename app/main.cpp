@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     orv::MainWindow window(image, models, std::move(options));
     if (!start.screenshot.isEmpty() || start.measureStartup)
         new orv::StartupProbe(window, start.screenshot, start.measureStartup,
-                              start.screenshotAfterMs);
+                              start.screenshotAfterMs, start.screenshotTab);
     window.show();
     return app.exec();
 }
