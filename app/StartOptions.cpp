@@ -22,11 +22,11 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption after(QStringLiteral("screenshot-after"), QString(), QStringLiteral("ms"));
     after.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption tab(QStringLiteral("screenshot-tab"), QString(), QStringLiteral("tab"));
-    tab.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption measure(QStringLiteral("measure-startup"), QString());
     measure.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({port, sim, screenshot, after, tab, measure});
+    QCommandLineOption tab(QStringLiteral("tab"), QString(), QStringLiteral("index"));
+    tab.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({port, sim, screenshot, after, measure, tab});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -75,10 +75,10 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     }
     if (parser.isSet(tab)) {
         bool ok = false;
-        options.screenshotTab = parser.value(tab).toInt(&ok);
-        if (!ok || options.screenshotTab < 0 || options.screenshotTab > 9) {
+        options.tab = parser.value(tab).toInt(&ok);
+        if (!ok || options.tab < 0 || options.tab > 9) {
             result.ok = false;
-            result.error = QStringLiteral("--screenshot-tab needs a tab number 0..9");
+            result.error = QStringLiteral("--tab needs a tab number 0..9");
             return result;
         }
     }

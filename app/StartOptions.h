@@ -9,9 +9,10 @@
 //                      of the window to PATH and quit
 //   --screenshot-after MS  (hidden) take the picture MS milliseconds after
 //                      the start instead, then quit
-//   --screenshot-tab N (hidden) show tab N (0..9) for the picture
 //   --measure-startup  (hidden) print the time of the first painted window and
 //                      the resident memory after the read-back, then quit
+//   --tab N            (hidden) show tab N (0..9) instead of the system page,
+//                      to look at a page with --screenshot
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,8 @@ struct StartOptions {
     bool simulator = false;
     QString screenshot;
     int screenshotAfterMs = 0;
-    int screenshotTab = -1;  // -1: the tab shown at the time
     bool measureStartup = false;
+    int tab = -1;  // -1: the system page, as always
 
     // Parses `arguments` (the program name first). On --help, --help-all or
     // --version the text is in `output` and `exit` is set; on an error the

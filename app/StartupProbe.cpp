@@ -15,12 +15,11 @@
 namespace orv {
 
 StartupProbe::StartupProbe(MainWindow& window, QString screenshotPath, bool measure,
-                           int screenshotAfterMs, int tab)
+                           int screenshotAfterMs)
     : QObject(&window),
       window_(window),
       screenshotPath_(std::move(screenshotPath)),
-      measure_(measure),
-      tab_(tab) {
+      measure_(measure) {
     window_.Canvas().installEventFilter(this);
     if (screenshotAfterMs > 0) {
         QTimer::singleShot(screenshotAfterMs, this, [this] {
@@ -73,11 +72,6 @@ void StartupProbe::Finish(bool complete) {
 
 void StartupProbe::TakeScreenshot() const {
     if (screenshotPath_.isEmpty()) return;
-    if (tab_ >= 0) {
-        window_.SelectTab(tab_);
-        window_.repaint();
-        QCoreApplication::processEvents();
-    }
     QPixmap picture;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (QGuiApplication::platformName() == QLatin1String("xcb") && screen)

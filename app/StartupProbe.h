@@ -22,9 +22,7 @@ public:
 
     // `screenshotAfterMs` > 0: the picture is taken that long after the start
     // instead (to see the window while it connects).
-    // `tab` >= 0: that tab is shown for the picture.
-    StartupProbe(MainWindow& window, QString screenshotPath, bool measure, int screenshotAfterMs = 0,
-                 int tab = -1);
+    StartupProbe(MainWindow& window, QString screenshotPath, bool measure, int screenshotAfterMs = 0);
 
     // Resident memory of this process in kilobytes, 0 when unknown.
     static long ResidentKilobytes();
@@ -40,7 +38,6 @@ private:
     MainWindow& window_;
     QString screenshotPath_;
     bool measure_;
-    int tab_;
     bool painted_ = false;
     bool finished_ = false;
     QTimer quiet_;
