@@ -68,7 +68,7 @@ protected:
         return setup;
     }
     bool Online() {
-        return Pump([&] { return w->NoticesHandled(WM_REFRESH_ALL) > 0; }) &&
+        return Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
                Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; });
     }
     std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
@@ -166,8 +166,7 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
 void WindowMouse(QWidget* window, QEvent::Type type, QPoint at, Qt::MouseButton button,
                  Qt::MouseButtons held) {
     const QPointF local(at.x() + 0.5, at.y() + 0.5);
-    QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held,
-                      Qt::NoModifier);
+    QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &event);
 }
 
