@@ -83,6 +83,7 @@ bool FieldBinder::Changed(int id) const {
         if (value < 0) return true;
         Write(*field, value);
         Show(field->partner, value);
+        Show(field->secondPartner, value);
         return true;
     }
     const CrossoverBinding* binding = CrossoverOf(id);
@@ -125,6 +126,7 @@ void FieldBinder::Refresh() const {
         const int value = Read(field);
         Show(field.control, value);
         Show(field.partner, value);
+        Show(field.secondPartner, value);
     }
     for (const CrossoverBinding& binding : crossovers_) RefreshCrossover(binding);
 }

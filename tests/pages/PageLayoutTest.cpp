@@ -16,6 +16,7 @@
 #include "controls/ControlEvents.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
+#include "pages/OutputPage.h"
 #include "pages/PageTestHost.h"
 #include "pages/SystemPage.h"
 
@@ -24,6 +25,12 @@ namespace {
 
 using test::PageTestHost;
 using test::RunPosted;
+
+std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) {
+    auto page = std::make_unique<OutputPage>(host);
+    page->SelectGroup(group);
+    return page;
+}
 
 struct PageCase {
     const char* name;
@@ -34,6 +41,11 @@ const PageCase kPages[] = {
     {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
     {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
     {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
+    {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},
+    {"outputCentre", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
+    {"outputSub", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
+    {"outputRear", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
+    {"outputSurround", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
 };
 
 struct Shown {
@@ -127,7 +139,8 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest, ::testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kPages))),
                          [](const auto& info) { return std::string(kPages[info.param].name); });
 
 }  // namespace
