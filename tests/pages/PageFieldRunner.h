@@ -21,6 +21,7 @@
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageFieldCase.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv::test {
 
@@ -160,7 +161,7 @@ inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& contro
 inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& image,
                                         std::span<const FieldCase> rows,
                                         const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+    const bool showingB = page.ShowsB();
     ExpectEditsWriteTheirFields(page.Controls(), page.Graph(), image, rows,
                                 ChannelPlaces(image, blocks, showingB),
                                 showingB ? "on channel B" : "on channel A");
@@ -169,7 +170,7 @@ inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& ima
 inline void ExpectRefreshShowsTheFields(ChannelEqPage& page, PageHost& host,
                                         std::span<const FieldCase> rows,
                                         const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+    const bool showingB = page.ShowsB();
     ExpectRefreshShowsTheFields(page, page.Controls(), host, rows,
                                 ChannelPlaces(host.Image(), blocks, showingB),
                                 showingB ? "on channel B" : "on channel A");
