@@ -581,6 +581,9 @@ void MainWindow::HandleNotice(const PostedNotice& notice) {
             emit modeShown();
             break;
         case Notice::AllModesReceived:
+            // The export saves only modes the processor sent on this link;
+            // a wrong answer to any read has ended the link before this.
+            if (link_->arrived.MissingForAllModesFile()) break;
             AllModesFile::AllModesReceived(image_, *presetLink_);
             SaveAllModesFile();
             break;

@@ -128,6 +128,8 @@ TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMess
     MainWindowHarness w(setup);
     ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
     ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 10000));
+    // The message is posted as the link closes; then a moment for a second one.
+    ASSERT_TRUE(Pump([&] { return !w.boxes.empty(); }));
     test::PumpFor(50);
     ASSERT_EQ(w.boxes.size(), 1u);
     EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
