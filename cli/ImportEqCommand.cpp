@@ -76,7 +76,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (!result.plan->WriteTo(mode, image.EffectiveScene(), *channel)) return kExitFailure;
 
     AtomicFile file(input->path);
-    if (!file.Open() || !file.Write(input->bytes) || !file.Commit()) {
+    if (!file.Open() || !file.Write(input->bytes) || !file.Write(input->trailing) ||
+        !file.Commit()) {
         io.err << "orv-cli: " << input->path << ": MusicFile Write Error\n";
         return kExitFileError;
     }

@@ -29,7 +29,7 @@ int InFile(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     LoadModeFileImage(image, input->bytes);
     if (!CheckLinkedSides(image, *assignments, io)) return kExitUsage;
     ApplyAssignments(image, *assignments, nullptr);
-    if (const PresetError error = SaveModeFileImage(image, input->path);
+    if (const PresetError error = SaveModeFileImage(image, input->path, input->trailing);
         error != PresetError::None) {
         io.err << "orv-cli: " << input->path << ": " << MessageFor(error).english << "\n";
         return kExitFailure;
