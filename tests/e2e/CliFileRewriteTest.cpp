@@ -82,5 +82,25 @@ TEST(CliFileRewrite, AnAllModesFileUnderAModeFilesNameIsRefusedAndUnchanged) {
     }
 }
 
+// A file that cannot be written is a failure like any other (exit 1), and the
+// old file stays as it was. The shell limits the size of files orv-cli may
+// write (and ignores the signal for it), so the write fails even for root.
+TEST(CliFileRewrite, AFailedWriteExits1AndKeepsTheOldFile) {
+    ModeFileFolder files;
+    const std::string dia = files.SaveMode("keep.dia");
+    const std::string before = Slurp(dia);
+    const std::string text = files.Text("eq.txt", kPeak);
+    for (const auto& args : Rewrites(dia, text)) {
+        SCOPED_TRACE(args[0]);
+        std::string line = "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"";
+        std::vector<std::string> shell{"-c", line, orv::testing::CliPath().string()};
+        shell.insert(shell.end(), args.begin(), args.end());
+        const auto r = orv::testing::RunProgram("/bin/sh", shell);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("MusicFile Write Error"));
+        EXPECT_TRUE(Slurp(dia) == before) << "the file changed";
+    }
+}
+
 }  // namespace
 }  // namespace orv
