@@ -37,6 +37,13 @@ LinkMessage MessageFor(LinkError error, std::string_view port, int systemError,
             return {"USB接收线程无法启动！", "The USB receive thread could not start!"};
         case LinkError::UsbNotConnected:
             return {"设备未连接", "The device is not connected"};
+        case LinkError::PortInUse: {
+            const std::string holder(detail);
+            return {"串口 " + name + " 正被" + (holder.empty() ? "" : "进程 " + holder + " ") +
+                        "占用，不打开",
+                    name + ": the port is in use" +
+                        (holder.empty() ? "" : " by process " + holder) + ", so it is not opened"};
+        }
         case LinkError::PortSetupFailed:
             return WithReason("串口 " + name + " 设置失败",
                               "The serial port " + name + " did not take its settings",

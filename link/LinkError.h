@@ -16,6 +16,7 @@ enum class LinkError {
     UsbWrongIdentity,   // the device is not the bridge
     UsbThreadFailed,    // the receive thread could not start
     UsbNotConnected,    // a read was asked of a bridge that is not open
+    PortInUse,          // another process holds the serial port (detail: its id, if known)
     PortSetupFailed,    // the serial line settings were not taken
     PortWriteFailed,    // a write to the serial port did not complete
     PortListFailed,     // the system's serial ports could not be listed

@@ -69,10 +69,8 @@ bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, cha
         // moves on to the next candidate.
         if (port_.LastError() == EBUSY) {
             const pid_t holder = port_.LockHolder();
-            owner_->ShowMessage(name + ": the port is in use" +
-                                    (holder > 0 ? " by process " + std::to_string(holder) : "") +
-                                    ", so it is not opened",
-                                "Application Error");
+            owner_->ShowMessage(MessageFor(LinkError::PortInUse, name, 0,
+                                           holder > 0 ? std::to_string(holder) : std::string()));
         }
         events_.Destroy();
         writeBuffer_.clear();

@@ -13,8 +13,8 @@ namespace {
 constexpr LinkError kErrors[] = {
     LinkError::UnableToOpen,     LinkError::UsbOpenFailed,   LinkError::UsbIdentityFailed,
     LinkError::UsbWrongIdentity, LinkError::UsbThreadFailed, LinkError::UsbNotConnected,
-    LinkError::PortSetupFailed,  LinkError::PortWriteFailed, LinkError::PortListFailed,
-    LinkError::WrongModeReply,
+    LinkError::PortInUse,        LinkError::PortSetupFailed, LinkError::PortWriteFailed,
+    LinkError::PortListFailed,   LinkError::WrongModeReply,
 };
 
 TEST(LinkErrorTest, EveryErrorHasBothFormsAndNamesNoFunction) {
