@@ -1,9 +1,9 @@
 #include "pages/FieldBinder.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <bit>
 
-#include "controls/BitmapSlider.h"
 #include "controls/ValueLabel.h"
 #include "controls/NumEdit.h"
 #include "dsp/EqFilter.h"
@@ -57,7 +57,7 @@ void FieldBinder::Write(const FieldBinding& field, int value) const {
 }
 
 int FieldBinder::ControlValue(int id) const {
-    if (BitmapSlider* slider = controls_.Slider(id)) return slider->GetPos();
+    if (controls_.Slider(id)) return controls_.SliderValue(id);
     if (NumEdit* edit = controls_.Edit(id)) return edit->Value();
     if (QComboBox* list = controls_.List(id)) return list->currentIndex();
     return -1;
@@ -65,7 +65,7 @@ int FieldBinder::ControlValue(int id) const {
 
 void FieldBinder::Show(int id, int value) const {
     if (id == 0) return;
-    if (BitmapSlider* slider = controls_.Slider(id)) slider->SetPos(value);
+    if (controls_.Slider(id)) controls_.SetSliderValue(id, value);
     if (NumEdit* edit = controls_.Edit(id)) edit->SetValue(value);
     if (ValueLabel* label = controls_.Label(id)) label->SetValue(value);
     if (controls_.List(id)) controls_.SetListIndex(id, value);
@@ -120,9 +120,18 @@ void FieldBinder::RefreshCrossover(bool highPass) const {
     }
 }
 
+int FieldBinder::Shown(int id, int value) const {
+    const ControlRow* row = controls_.Row(id);
+    if (!row || row->kind == ControlKind::List || row->value.max <= row->value.min) return value;
+    return std::clamp(value, row->value.min, row->value.max);
+}
+
 void FieldBinder::Refresh() const {
     for (const FieldBinding& field : fields_) {
-        const int value = Read(field);
+        // A byte beyond the control's range (a file or the processor can
+        // carry one) shows as the nearest end; the byte itself stays until
+        // the user moves the control.
+        const int value = Shown(field.control, Read(field));
         Show(field.control, value);
         Show(field.partner, value);
     }

@@ -47,6 +47,8 @@ private:
     const CrossoverBinding* CrossoverOf(int id) const;
     EqFilter* Filter(bool highPass) const;
     int ControlValue(int id) const;
+    // value within the range of control id's row (lists keep theirs).
+    int Shown(int id, int value) const;
     void Show(int id, int value) const;
     void RefreshCrossover(const CrossoverBinding& binding) const;
 

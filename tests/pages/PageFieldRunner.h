@@ -1,6 +1,8 @@
 #pragma once
-// Runs the rows of an edit table (PageFieldCase.h) against a channel page:
-// performs the user action, and reads what a control shows.
+// Runs the rows of an edit table (PageFieldCase.h) against a channel page
+// (ChannelEqPage, DynamicEqPage: a page with Controls(), Channel() whose odd
+// kinds are channel B, and Graph()): performs the user action, and reads what
+// a control shows.
 
 #include <gtest/gtest.h>
 
@@ -86,7 +88,7 @@ inline void Perform(const PageBuilder& controls, const FieldCase& c) {
 // What a control shows as a raw value: slider position, edit or label value,
 // list item, button pressed (1) or not.
 inline int Shows(const PageBuilder& controls, int id) {
-    if (BitmapSlider* slider = controls.Slider(id)) return slider->GetPos();
+    if (controls.Slider(id)) return controls.SliderValue(id);
     if (NumEdit* edit = controls.Edit(id)) return edit->Value();
     if (ValueLabel* label = controls.Label(id)) return label->GetValue();
     if (QComboBox* list = controls.List(id)) return list->currentIndex();
@@ -100,9 +102,9 @@ inline constexpr int kNoHighlightCheck = -2;
 // other byte of CurrentMode or SystemBlock changed, the sent copies did not
 // change (pages never send), the partner shows the value, the graph shows the
 // row's element highlighted.
-inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& image,
-                                        std::span<const FieldCase> rows,
-                                        const ChannelBlocks& blocks) {
+template <class Page>
+void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<const FieldCase> rows,
+                                 const ChannelBlocks& blocks) {
     const bool showingB = page.Channel() % 2 == 1;
     for (const FieldCase& c : rows) {
         SCOPED_TRACE(std::to_string(c.id) + (showingB ? " on channel B" : " on channel A"));
@@ -134,9 +136,9 @@ inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& ima
 // The rows' values written into the image, then Refresh: every control and
 // partner shows its value. Rows of typed edits are left out: they name the
 // same fields as the slider rows before them.
-inline void ExpectRefreshShowsTheFields(ChannelEqPage& page, PageHost& host,
-                                        std::span<const FieldCase> rows,
-                                        const ChannelBlocks& blocks) {
+template <class Page>
+void ExpectRefreshShowsTheFields(Page& page, PageHost& host, std::span<const FieldCase> rows,
+                                 const ChannelBlocks& blocks) {
     const bool showingB = page.Channel() % 2 == 1;
     for (const FieldCase& c : rows) {
         if (c.action == Action::Type) continue;
