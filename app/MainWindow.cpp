@@ -36,6 +36,7 @@
 #include "link/BulkTransfer.h"
 #include "link/ImageLayout.h"
 #include "link/usb/HidapiDevice.h"
+#include "pages/DynamicEqPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
 #include "pages/SystemPage.h"
@@ -284,6 +285,8 @@ void MainWindow::CreatePages() {
     for (int p = 0; p < kPageCount; ++p) {
         if (p == 0) {
             pages_[p] = new MusicPage(*this, tabs_);
+        } else if (p == 1) {
+            pages_[p] = new DynamicEqPage(*this, tabs_);
         } else if (p == 2) {
             pages_[p] = new MicPage(*this, tabs_);
         } else if (p == kPageCount - 1) {

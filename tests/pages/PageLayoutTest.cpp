@@ -14,6 +14,7 @@
 
 #include "controls/BitmapButton.h"
 #include "controls/ControlEvents.h"
+#include "pages/DynamicEqPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
 #include "pages/PageTestHost.h"
@@ -34,6 +35,7 @@ const PageCase kPages[] = {
     {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
     {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
     {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
+    {"dynamicEq", [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); }},
 };
 
 struct Shown {
@@ -127,7 +129,8 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest, ::testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
+                         ::testing::Range(0, static_cast<int>(std::size(kPages))),
                          [](const auto& info) { return std::string(kPages[info.param].name); });
 
 }  // namespace
