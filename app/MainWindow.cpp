@@ -39,6 +39,7 @@
 #include "pages/DynamicEqPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
+#include "pages/OutputPage.h"
 #include "pages/SystemPage.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
@@ -289,6 +290,8 @@ void MainWindow::CreatePages() {
             pages_[p] = new DynamicEqPage(*this, tabs_);
         } else if (p == 2) {
             pages_[p] = new MicPage(*this, tabs_);
+        } else if (p == 4) {
+            pages_[p] = new OutputPage(*this, tabs_);
         } else if (p == kPageCount - 1) {
             pages_[p] = new SystemPage(*this, tabs_);
         } else {

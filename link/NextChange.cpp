@@ -233,6 +233,8 @@ constexpr OrderBuilder BuildOrder() {
 
 constexpr OrderBuilder kOrder = BuildOrder();
 static_assert(kOrder.count_ == 413, "the comparison order lists every sent item once");
+static_assert(kOrder.items_[kOrder.count_ - 1].code == CmdOutputScene,
+              "the output scene closes the order");
 
 constexpr std::size_t kLargestItem = dyneq::kSize;
 
@@ -292,12 +294,22 @@ bool NextChange(Command& link) {
     const std::size_t outputSet =
         mode::kOutputs + static_cast<std::size_t>(image.EffectiveScene() - 1) * output::kSetSize;
 
-    for (const ChangeItem& item : ChangeOrder()) {
+    // The processor applies output frames to the set of its own scene, so a
+    // scene change goes before the first output frame that follows it; the
+    // set compared is already that of the new scene. Everything else keeps
+    // its place in the order.
+    const std::span<const ChangeItem> order = ChangeOrder();
+    const ChangeItem& sceneItem = order.back();
+    for (const ChangeItem& item : order) {
         const bool isSystem = item.area == Area::System;
-        const std::size_t at = item.offset + (item.area == Area::Output ? outputSet : 0);
-        if (SendIfChanged(item, isSystem ? system : current, isSystem ? sentSystem : sentMode, at,
-                          link.buildRecord))
+        const bool isOutput = item.area == Area::Output;
+        const std::size_t at = item.offset + (isOutput ? outputSet : 0);
+        const ByteArea& edited = isSystem ? system : current;
+        const ByteArea& sent = isSystem ? sentSystem : sentMode;
+        if (isOutput && !edited.Equal(at, sent, item.size) &&
+            SendIfChanged(sceneItem, current, sentMode, sceneItem.offset, link.buildRecord))
             return true;
+        if (SendIfChanged(item, edited, sent, at, link.buildRecord)) return true;
     }
 
     // Nothing differs: poll the levels, the two halves in turn.

@@ -19,6 +19,7 @@ struct Pacing {
     ms serialAnswerWait{500};  // serial: reply wait for any other frame
     ms serialIdleWait{1000};   // serial: event wait when no reply is awaited
     ms serialPoll{100};        // serial: pause between looks into the input queue
+    ms serialReplyTimeout{3000}; // serial: a reply still arriving after this counts as none
     ms serialTurnPause{20};    // serial: after every worker turn
     ms serialWriteTimeout{1000}; // serial: a frame not taken by the line within this fails
     ms closePause{200};        // after closing a USB port
@@ -38,6 +39,7 @@ struct Pacing {
         p.serialAnswerWait = s(serialAnswerWait);
         p.serialIdleWait = s(serialIdleWait);
         p.serialPoll = s(serialPoll);
+        p.serialReplyTimeout = s(serialReplyTimeout);
         p.serialTurnPause = s(serialTurnPause);
         p.serialWriteTimeout = s(serialWriteTimeout);
         p.closePause = s(closePause);

@@ -25,6 +25,18 @@ bool Refused(std::uint8_t status) {
 
 enum class Intake { Partial, Complete };
 
+// Drops the frame being assembled and starts the search for a header again.
+// What belongs to the exchange rather than to the frame stays: the failed
+// tries of the frame in flight and that its reply is awaited. Losing the
+// count here would let a processor that keeps answering garbage keep the
+// same frame going out for ever.
+void RestartFrame(FrameRecord& rx) {
+    FrameRecord fresh;
+    fresh.errorCount = rx.errorCount;
+    fresh.awaitingReply = rx.awaitingReply;
+    rx = fresh;
+}
+
 // Feeds the chunk into the record until a frame completes; bytes after it are
 // dropped. A frame whose length cannot be one (under 3, or longer than the
 // frame area) is dropped at once and the search for a header starts again with
@@ -36,7 +48,7 @@ Intake TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
             // A run of header bytes without a frame start would otherwise walk
             // off the end of the area; a start byte stored in the last place
             // would leave no room for the byte after it.
-            if (std::size_t{rx.rxIndex} + 1 >= kFrameAreaSize) rx = FrameRecord{};
+            if (std::size_t{rx.rxIndex} + 1 >= kFrameAreaSize) RestartFrame(rx);
             rx.bytes[rx.rxIndex++] = b;
             if (StartsFrame(b)) rx.inFrame = 1;
             continue;
@@ -47,7 +59,7 @@ Intake TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
         ++rx.rxIndex;
         if (rx.rxIndex < 4) continue;
         if (rx.rxLength < kAckLength || std::size_t{rx.rxLength} + 4 > kFrameAreaSize) {
-            rx = FrameRecord{};
+            RestartFrame(rx);
             continue;
         }
         if (rx.rxIndex == rx.rxLength + 4) {

@@ -83,6 +83,7 @@ bool FieldBinder::Changed(int id) const {
         if (value < 0) return true;
         Write(*field, value);
         Show(field->partner, value);
+        Show(field->secondPartner, value);
         return true;
     }
     const CrossoverBinding* binding = CrossoverOf(id);
@@ -134,6 +135,7 @@ void FieldBinder::Refresh() const {
         const int value = Shown(field.control, Read(field));
         Show(field.control, value);
         Show(field.partner, value);
+        Show(field.secondPartner, value);
     }
     for (const CrossoverBinding& binding : crossovers_) RefreshCrossover(binding);
 }

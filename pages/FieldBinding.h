@@ -17,6 +17,8 @@ struct FieldBinding {
     int control = 0;
     // Kept in step with the control; 0 for none.
     int partner = 0;
+    // A second control that shows the same value (a delay's distance label); 0 for none.
+    int secondPartner = 0;
     // Which area of the image holds the field: a number the page resolves
     // (for example 0 the channel shown, 1 channel A, 2 the system block).
     int area = 0;
@@ -48,6 +50,11 @@ constexpr FieldBinding Bits(int control, int partner, int area, std::size_t offs
                             std::uint8_t mask) {
     FieldBinding field = Byte(control, partner, area, offset);
     field.mask = mask;
+    return field;
+}
+// The field shown by one more control as well.
+constexpr FieldBinding AlsoShownBy(FieldBinding field, int secondPartner) {
+    field.secondPartner = secondPartner;
     return field;
 }
 

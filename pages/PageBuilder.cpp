@@ -249,7 +249,10 @@ QWidget* PageBuilder::CreateGraph(const ControlRow&) {
 // ---- Language and mode ------------------------------------------------------
 
 QString PageBuilder::TextOf(const ControlRow& row, bool chinese, int fullMode) {
-    const UiText& text = fullMode == 0 && !row.easyText.Empty() ? row.easyText : row.text;
+    return TextIn(fullMode == 0 && !row.easyText.Empty() ? row.easyText : row.text, chinese);
+}
+
+QString PageBuilder::TextIn(const UiText& text, bool chinese) {
     if (text.Empty()) return QString();
     if (chinese && text.chinese) return QString::fromUtf8(text.chinese);
     return Utf8(text.english ? text.english : text.chinese);
@@ -283,6 +286,18 @@ void PageBuilder::ApplyLanguage(bool chinese, int fullMode) {
     for (const auto& [id, entry] : controls_) {
         if (!entry.row->text.Empty()) SetText(entry, TextOf(*entry.row, chinese, fullMode));
         FillList(entry, chinese);
+    }
+}
+
+void PageBuilder::ApplyGroup(std::span<const GroupRow> rows, int group, bool chinese) const {
+    if (group < 0 || group >= kMaxGroups) return;
+    for (const GroupRow& row : rows) {
+        const auto it = controls_.find(row.id);
+        if (it == controls_.end()) continue;
+        it->second.widget->setVisible(row.ShownIn(group));
+        const UiText& text = row.texts[static_cast<std::size_t>(group)];
+        if (text.Empty()) continue;
+        SetText(it->second, TextIn(text, chinese));
     }
 }
 

@@ -21,6 +21,7 @@
 
 #include "controls/DialogUnits.h"
 #include "pages/ControlRow.h"
+#include "pages/GroupRow.h"
 #include "pages/PageHandlers.h"
 
 class QComboBox;
@@ -63,6 +64,12 @@ public:
     void ApplyMode(bool chinese, int fullMode);
     // The text a row shows for a language and mode (empty for none).
     static QString TextOf(const ControlRow& row, bool chinese, int fullMode);
+    // A text pair in a language: the English text where there is no Chinese one.
+    static QString TextIn(const UiText& text, bool chinese);
+    // A page with groups (GroupRow.h): shows the rows' controls that `group`
+    // shows, hides the others, and gives them the group's texts (call after
+    // ApplyLanguage, which writes the control table's texts).
+    void ApplyGroup(std::span<const GroupRow> rows, int group, bool chinese) const;
 
     // ---- Controls by id (null when the id is not a row of that kind) -------
     QWidget* Control(int id) const;

@@ -54,6 +54,7 @@ Options:
   --refusal-status S   status byte of the refuse fault (default 2)
   --delay-ms N         delay of the delay fault (default 300)
   --chunk-size N       bytes per chunk of the split fault (default 3)
+  --chunk-gap-ms N     time between the chunks of the split fault (default 1)
   --break-after N      answer nothing after the first N frames
   --help               show this text
 )";
@@ -138,6 +139,9 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         } else if (arg == "--chunk-size") {
             if (!(n = number(1, 4096))) return 2;
             o.plan.chunkSize = std::size_t(*n);
+        } else if (arg == "--chunk-gap-ms") {
+            if (!(n = number(0, 600000))) return 2;
+            o.plan.chunkGap = std::chrono::milliseconds(*n);
         } else if (arg == "--break-after") {
             if (!(n = number(0, 1L << 30))) return 2;
             o.plan.breakAfter = int(*n);

@@ -229,13 +229,22 @@ void SerialPort::WriteRoutine() {
     if (frame.progressStep != 0 && owner_ != nullptr) owner_->ProgressStep(frame.progressStep);
     frame.awaitingReply = 1;
     if (frame.longWait && events_.SleepUnlessShutdown(pacing_.longWait)) return;
-    if (frame.settleAfterWrite) events_.SleepUnlessShutdown(pacing_.settleAfterWrite);
+    if (frame.settleAfterWrite && events_.SleepUnlessShutdown(pacing_.settleAfterWrite)) return;
+    // The reply's time starts when the processor may answer, after the pauses.
+    replyDeadline_ = std::chrono::steady_clock::now() + pacing_.serialReplyTimeout;
 }
 
 void SerialPort::ReceiveRoutine() {
     FrameRecord& rx = link_.serialRxRecord;
     for (;;) {
         if (events_.IsSet(SerialWorkerEvents::Shutdown)) return;
+        // A reply that keeps arriving is waited for, but not for ever: a
+        // processor trickling bytes that never make an accepted frame gets
+        // the same resends as a silent one.
+        if (rx.awaitingReply && std::chrono::steady_clock::now() >= replyDeadline_) {
+            NoAnswer();
+            return;
+        }
         int queued;
         {
             std::lock_guard lock(portLock_);
@@ -263,6 +272,8 @@ void SerialPort::ReceiveRoutine() {
             ReadFailed();
             return;
         }
+        // Bytes are arriving: the silence that means "no answer" starts again.
+        if (got > 0) rx.emptyPolls = 0;
         if (!ParseReply(link_, kSerialKind,
                         std::span<const std::uint8_t>(readBuffer_.data(), std::size_t(got)))) {
             continue;  // incomplete, broken or refused: look again

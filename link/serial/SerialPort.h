@@ -11,6 +11,7 @@
 // for it before it can see the shutdown).
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -90,6 +91,8 @@ private:
     std::atomic<bool> workerAlive_{false};
     std::atomic<bool> stopRequest_{false};
     bool failureReported_ = false;  // worker only: one WM_LINK_FAILED per run
+    // Worker only: when the reply to the frame last written must be complete.
+    std::chrono::steady_clock::time_point replyDeadline_{};
 };
 
 }  // namespace orv

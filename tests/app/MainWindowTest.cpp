@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/PlaceholderPage.h"
+#include "pages/OutputPage.h"
 #include "app/ProgressWindow.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
@@ -25,6 +26,8 @@ namespace orv {
 namespace {
 
 namespace sys = layout::sys;
+namespace mode = layout::mode;
+namespace output = layout::output;
 using test::MainWindowHarness;
 using test::Pump;
 
@@ -90,11 +93,19 @@ TEST(MainWindowTest, StartsOnTheSystemPageAndSelectingTheShownTabRefreshesNothin
     w->SelectTab(MainWindow::kSystemTab);
     EXPECT_EQ(effectMax->GetPos(), shown);
 
-    // The five output tabs share one page, refreshed for each of them.
+    // The five output tabs share one page, which shows the group of each tab
+    // and is refreshed for each of them.
+    auto* outputs = static_cast<OutputPage*>(w->Page(4));
+    const BitmapSlider* delay = outputs->Controls().Slider(OutputPage::kLeftDelaySlider);
     w->SelectTab(4);
+    EXPECT_EQ(outputs->ShownGroup(), OutputPage::Group::Main);
+    w.image.CurrentMode().SetU16(mode::OutputChannel(0, 2) + output::kDelay, 700);
     w->SelectTab(5);
+    EXPECT_EQ(outputs->ShownGroup(), OutputPage::Group::Centre);
+    EXPECT_EQ(delay->GetPos(), 700);
+    w.image.CurrentMode().SetU16(mode::OutputChannel(0, 2) + output::kDelay, 900);
     w->SelectTab(5);
-    EXPECT_EQ(Refreshes(*w, 4), 2);
+    EXPECT_EQ(delay->GetPos(), 700);
     EXPECT_EQ(w->Page(4), w->Page(8));
     EXPECT_FALSE(w->Page(4)->isHidden());
     EXPECT_TRUE(w->Page(MainWindow::kSystemTab)->isHidden());

@@ -248,6 +248,31 @@ TEST_F(NextChangeTest, OnlyTheOutputsOfTheEffectiveSceneAreCompared) {
     EXPECT_EQ(image.SentMode().Get(mode::OutputChannel(1, 3)), 0);  // scene 2 still unsent
 }
 
+// The processor applies output frames to the set of its own scene: a scene
+// change goes out before the first output frame of the new scene's set, and
+// only then; every other item keeps its place.
+TEST_F(NextChangeTest, ASceneChangeGoesBeforeTheOutputFramesOfItsSet) {
+    const Bytes band = {0x2C, 0x01, 130, 20, 1};
+    Sys().Set(sys::kMicMaster, 0x90);
+    Cur().Write(mode::kMusicA + music::kEq, band);
+    Cur().Write(mode::OutputChannel(1, 0) + output::kEq + 3 * eqband::kSize, band);
+    Cur().Set(mode::kMicA + mic::kGate, 9);
+    Cur().Set(mode::kOutputScene, 2);  // as the scene button writes it
+    EXPECT_EQ(Next()[4], CmdMasterVolume);
+    EXPECT_EQ(Next(), FrameBytes(CmdEqBand, 0, band));
+    EXPECT_EQ(Next(), FrameBytes(CmdOutputScene, 2, {}));
+    EXPECT_EQ(Next(), FrameBytes(CmdEqBand, 111 + 3, band)) << "scene 2's set";
+    EXPECT_EQ(Next()[4], CmdNoiseGate);
+    ExpectPoll();
+
+    // With no output frame pending the scene keeps its place at the end.
+    Cur().Set(mode::kMicA + mic::kGate, 10);
+    Cur().Set(mode::kOutputScene, 3);
+    EXPECT_EQ(Next()[4], CmdNoiseGate);
+    EXPECT_EQ(Next(), FrameBytes(CmdOutputScene, 3, {}));
+    ExpectPoll();
+}
+
 TEST_F(NextChangeTest, FieldsOutsideTheOrderAreNeverSent) {
     const ByteArea m = Cur();
     m.Set(mode::kName, 'X');

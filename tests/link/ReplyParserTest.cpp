@@ -182,6 +182,28 @@ TEST_F(ReplyParserTest, OverLongReplyIsDroppedAndTheNextHeaderFound) {
     EXPECT_TRUE(Feed(FrameBytes(201, 0, Bytes(kFrameAreaSize - 7, 0x42))));
 }
 
+// The serial link counts the failed tries of a frame in its receive record;
+// dropping a frame that cannot be one must not forget them, or garbage
+// answers would keep the same frame going out for ever.
+TEST_F(ReplyParserTest, DroppingAnImpossibleFrameKeepsTheTriesOfTheExchange) {
+    link.state.linkKind = LinkKind::Serial;
+    ASSERT_TRUE(BuildFrame(link.buildRecord, CmdReadName, 4));
+    const Bytes impossible[] = {
+        {0xFF, 0x55, 0x88, 0x13, 0x80},    // longer than the area
+        {0xFF, 0x55, 0x01, 0x00, 0x80},    // shorter than a frame
+        Bytes(kFrameAreaSize + 10, 0xFF),  // header bytes past the area
+    };
+    for (const Bytes& chunk : impossible) {
+        FrameRecord& rx = link.serialRxRecord;
+        rx = FrameRecord{};
+        rx.errorCount = 2;
+        rx.awaitingReply = 1;
+        EXPECT_FALSE(Feed(chunk, 1));
+        EXPECT_EQ(rx.errorCount, 2);
+        EXPECT_EQ(rx.awaitingReply, 1);
+    }
+}
+
 TEST_F(ReplyParserTest, LengthsBelowThreeAreNoFrame) {
     for (std::uint8_t length : {0, 1, 2}) {
         const Bytes bogus = {0xFF, 0x55, length, 0x00, 0x00, 0x00};

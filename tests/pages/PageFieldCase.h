@@ -13,9 +13,10 @@
 namespace orv::test {
 
 enum class Action { Drag, Type, Choose, Click };
-// Where the field is: the block of the channel shown, channel A's block, the
-// system block, or CurrentMode itself.
-enum class Where { Shown, BlockA, System, Mode };
+// Where the field is: the block (record) of the channel shown, channel A's
+// (the left one's), channel B's (the right one's), the system block, or
+// CurrentMode itself.
+enum class Where { Shown, BlockA, BlockB, System, Mode };
 enum class Width { Byte, Word, HighNibble };
 
 struct FieldCase {

@@ -1,16 +1,18 @@
 #pragma once
-// Runs the rows of an edit table (PageFieldCase.h) against a channel page
-// (ChannelEqPage, DynamicEqPage: a page with Controls(), Channel() whose odd
-// kinds are channel B, and Graph()): performs the user action, and reads what
-// a control shows.
+// Runs the rows of an edit table (PageFieldCase.h) against a page: performs
+// the user action, and reads what a control shows. A page says where each
+// Where of its rows lies (PlaceOf); the channel pages' places are their two
+// blocks (ChannelPlaces).
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "controls/ValueLabel.h"
 #include "eqview/EqGraph.h"
@@ -22,50 +24,51 @@
 
 namespace orv::test {
 
+// Where a row's field lies: the area of the image, and how ChangedBytes
+// names the area's bytes ("mode+" or "system+" and the area's offset there).
+struct FieldPlace {
+    ByteArea area;
+    std::string prefix = "mode+";
+    std::size_t base = 0;
+};
+// The place of each Where, as the page shows it at the moment of the call.
+using PlaceOf = std::function<FieldPlace(Where)>;
+
+// The image offsets ("mode+N" / "system+N") of the field's bytes, as ChangedBytes names them.
+inline std::vector<std::string> FieldNames(const FieldPlace& place, const FieldCase& c) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < FieldBytes(c.width); ++i) {
+        names.push_back(place.prefix + std::to_string(place.base + c.offset + i));
+    }
+    return names;
+}
+
+// A channel page's two blocks: Shown is the block of the channel shown,
+// BlockA channel A's, System the system block, Mode CurrentMode itself.
 struct ChannelBlocks {
     std::size_t a;
     std::size_t b;
     std::size_t size;
 };
 
-inline ByteArea FieldArea(ParameterImage& image, const ChannelBlocks& blocks, Where where,
-                          bool showingB) {
-    switch (where) {
-        case Where::Shown:
-            return image.CurrentMode().Sub(showingB ? blocks.b : blocks.a, blocks.size);
-        case Where::BlockA:
-            return image.CurrentMode().Sub(blocks.a, blocks.size);
-        case Where::System:
-            return image.SystemBlock();
-        case Where::Mode:
-            break;
-    }
-    return image.CurrentMode();
-}
-
-// The image offset ("mode+N" / "system+N") of the field's bytes, as ChangedBytes names them.
-inline std::vector<std::string> FieldNames(const ChannelBlocks& blocks, const FieldCase& c,
-                                           bool showingB) {
-    std::size_t base = 0;
-    std::string area = "mode+";
-    switch (c.where) {
-        case Where::Shown:
-            base = showingB ? blocks.b : blocks.a;
-            break;
-        case Where::BlockA:
-            base = blocks.a;
-            break;
-        case Where::System:
-            area = "system+";
-            break;
-        case Where::Mode:
-            break;
-    }
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < FieldBytes(c.width); ++i) {
-        names.push_back(area + std::to_string(base + c.offset + i));
-    }
-    return names;
+inline PlaceOf ChannelPlaces(ParameterImage& image, const ChannelBlocks& blocks, bool showingB) {
+    return [&image, blocks, showingB](Where where) -> FieldPlace {
+        switch (where) {
+            case Where::Shown: {
+                const std::size_t at = showingB ? blocks.b : blocks.a;
+                return {image.CurrentMode().Sub(at, blocks.size), "mode+", at};
+            }
+            case Where::BlockA:
+                return {image.CurrentMode().Sub(blocks.a, blocks.size), "mode+", blocks.a};
+            case Where::BlockB:
+                return {image.CurrentMode().Sub(blocks.b, blocks.size), "mode+", blocks.b};
+            case Where::System:
+                return {image.SystemBlock(), "system+", 0};
+            case Where::Mode:
+                break;
+        }
+        return {image.CurrentMode(), "mode+", 0};
+    };
 }
 
 inline void Perform(const PageBuilder& controls, const FieldCase& c) {
@@ -98,26 +101,24 @@ inline int Shows(const PageBuilder& controls, int id) {
 
 inline constexpr int kNoHighlightCheck = -2;
 
-// Each row's action, on the channel shown: the field holds the value, no
-// other byte of CurrentMode or SystemBlock changed, the sent copies did not
-// change (pages never send), the partner shows the value, the graph shows the
-// row's element highlighted.
-template <class Page>
-void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<const FieldCase> rows,
-                                 const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+// Each row's action: the field holds the value, no other byte of CurrentMode
+// or SystemBlock changed, the sent copies did not change (pages never send),
+// the partner shows the value, the graph shows the row's element highlighted.
+inline void ExpectEditsWriteTheirFields(const PageBuilder& controls, const EqGraph& graph,
+                                        ParameterImage& image, std::span<const FieldCase> rows,
+                                        const PlaceOf& places, const std::string& on) {
     for (const FieldCase& c : rows) {
-        SCOPED_TRACE(std::to_string(c.id) + (showingB ? " on channel B" : " on channel A"));
-        const ByteArea area = FieldArea(image, blocks, c.where, showingB);
-        ASSERT_NE(ReadField(area, c.offset, c.width), c.value) << "the start value differs";
+        SCOPED_TRACE(std::to_string(c.id) + " " + on);
+        const FieldPlace place = places(c.where);
+        ASSERT_NE(ReadField(place.area, c.offset, c.width), c.value) << "the start value differs";
         const ImageBytes sent = ImageBytes::Sent(image);
         const ImageBytes before = ImageBytes::Current(image);
 
-        Perform(page.Controls(), c);
+        Perform(controls, c);
 
-        EXPECT_EQ(ReadField(area, c.offset, c.width), c.value);
+        EXPECT_EQ(ReadField(place.area, c.offset, c.width), c.value);
         const std::vector<std::string> changed = ChangedBytes(before, ImageBytes::Current(image));
-        const std::vector<std::string> field = FieldNames(blocks, c, showingB);
+        const std::vector<std::string> field = FieldNames(place, c);
         EXPECT_FALSE(changed.empty());
         for (const std::string& byte : changed) {
             EXPECT_NE(std::find(field.begin(), field.end(), byte), field.end())
@@ -125,10 +126,10 @@ void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<co
         }
         EXPECT_TRUE(ImageBytes::Sent(image) == sent) << "pages never send";
         if (c.partner) {
-            EXPECT_EQ(Shows(page.Controls(), c.partner), c.value);
+            EXPECT_EQ(Shows(controls, c.partner), c.value);
         }
         if (c.highlight != kNoHighlightCheck) {
-            EXPECT_EQ(page.Graph().Highlight(), c.highlight);
+            EXPECT_EQ(graph.Highlight(), c.highlight);
         }
     }
 }
@@ -136,24 +137,44 @@ void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<co
 // The rows' values written into the image, then Refresh: every control and
 // partner shows its value. Rows of typed edits are left out: they name the
 // same fields as the slider rows before them.
-template <class Page>
-void ExpectRefreshShowsTheFields(Page& page, PageHost& host, std::span<const FieldCase> rows,
-                                 const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& controls, PageHost& host,
+                                        std::span<const FieldCase> rows, const PlaceOf& places,
+                                        const std::string& on) {
     for (const FieldCase& c : rows) {
         if (c.action == Action::Type) continue;
-        WriteField(FieldArea(host.Image(), blocks, c.where, showingB), c.offset, c.width, c.value);
+        WriteField(places(c.where).area, c.offset, c.width, c.value);
     }
     host.Models().RebuildAll();
     page.Refresh();
     for (const FieldCase& c : rows) {
         if (c.action == Action::Type) continue;
-        SCOPED_TRACE(std::to_string(c.id) + (showingB ? " on channel B" : " on channel A"));
-        EXPECT_EQ(Shows(page.Controls(), c.id), c.value);
+        SCOPED_TRACE(std::to_string(c.id) + " " + on);
+        EXPECT_EQ(Shows(controls, c.id), c.value);
         if (c.partner) {
-            EXPECT_EQ(Shows(page.Controls(), c.partner), c.value);
+            EXPECT_EQ(Shows(controls, c.partner), c.value);
         }
     }
+}
+
+// The same on a channel page (ChannelEqPage, DynamicEqPage: Controls(),
+// Graph(), and Channel() whose odd kinds are channel B), on the channel it
+// shows.
+template <class ChannelPage>
+void ExpectEditsWriteTheirFields(ChannelPage& page, ParameterImage& image,
+                                 std::span<const FieldCase> rows, const ChannelBlocks& blocks) {
+    const bool showingB = page.Channel() % 2 == 1;
+    ExpectEditsWriteTheirFields(page.Controls(), page.Graph(), image, rows,
+                                ChannelPlaces(image, blocks, showingB),
+                                showingB ? "on channel B" : "on channel A");
+}
+
+template <class ChannelPage>
+void ExpectRefreshShowsTheFields(ChannelPage& page, PageHost& host,
+                                 std::span<const FieldCase> rows, const ChannelBlocks& blocks) {
+    const bool showingB = page.Channel() % 2 == 1;
+    ExpectRefreshShowsTheFields(page, page.Controls(), host, rows,
+                                ChannelPlaces(host.Image(), blocks, showingB),
+                                showingB ? "on channel B" : "on channel A");
     EXPECT_EQ(page.Graph().Kind(), page.Channel());
 }
 

@@ -17,6 +17,7 @@
 #include "pages/DynamicEqPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
+#include "pages/OutputPage.h"
 #include "pages/PageTestHost.h"
 #include "pages/SystemPage.h"
 
@@ -25,6 +26,12 @@ namespace {
 
 using test::PageTestHost;
 using test::RunPosted;
+
+std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) {
+    auto page = std::make_unique<OutputPage>(host);
+    page->SelectGroup(group);
+    return page;
+}
 
 struct PageCase {
     const char* name;
@@ -36,6 +43,11 @@ const PageCase kPages[] = {
     {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
     {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
     {"dynamicEq", [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); }},
+    {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},
+    {"outputCentre", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
+    {"outputSub", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
+    {"outputRear", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
+    {"outputSurround", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
 };
 
 struct Shown {
