@@ -154,7 +154,9 @@ void BandStrip::Refresh() {
 void BandStrip::RefreshAndFocus() {
     if (!filter_) return;
     ShowGain(filter_->GetGainRaw());
-    gainEdit_->setFocus(Qt::OtherFocusReason);
+    // A band pressed or moved with the keys on the graph keeps the focus
+    // there, so that the graph's keys go on acting on it.
+    if (!graph_ || !graph_->hasFocus()) gainEdit_->setFocus(Qt::OtherFocusReason);
     freqEdit_->SetValue(std::clamp(filter_->GetFreqIndex(), 0, kMaxFreqIndex));
     qEdit_->SetValue(std::clamp(filter_->GetQIndex(), 0, kMaxQIndex));
 }

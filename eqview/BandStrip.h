@@ -66,8 +66,9 @@ public:
     void SetBand(int index);
     // Loads type, gain (edit and slider), frequency and Q from the band.
     void Refresh();
-    // Gain (slider and edit), the keyboard focus to the gain edit, then
-    // frequency and Q: for a band the graph just picked or moved.
+    // Gain (slider and edit), the keyboard focus to the gain edit (unless the
+    // graph has it: then it stays there for the graph's keys), then frequency
+    // and Q: for a band the graph just picked or moved.
     void RefreshAndFocus();
     // Enables or disables every control of the strip and the strip itself.
     void Enable(bool on);

@@ -1,6 +1,8 @@
 #include "eqview/EqGraph.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QHideEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -248,7 +250,27 @@ void EqGraph::UpdateCursor() {
     }
 }
 
+void EqGraph::EndDrag() {
+    if (selected_) {
+        selected_->SetDragging(false);
+        selected_->SetQDragging(false);
+        selected_->SetHot(false);
+    }
+    overHandle_ = false;
+    UpdateCursor();
+}
+
+bool EqGraph::DragWithoutItsButton(Qt::MouseButtons held) const {
+    if (!selected_) return false;
+    return (selected_->IsDragging() && !(held & Qt::LeftButton)) ||
+           (selected_->IsQDragging() && !(held & Qt::RightButton));
+}
+
 void EqGraph::mouseMoveEvent(QMouseEvent* event) {
+    // The release of a drag's button can go elsewhere (a popup or a dialog
+    // took the mouse); a move without the button held ends the drag instead
+    // of going on changing the band.
+    if (DragWithoutItsButton(event->buttons())) EndDrag();
     MouseMoveStep(ToPoint(event->position()));
     // While a button is held the pointer keeps the cursor it was pressed with.
     if (event->buttons() == Qt::NoButton) UpdateCursor();
@@ -260,6 +282,9 @@ void EqGraph::mousePressEvent(QMouseEvent* event) {
     // The press grabs the mouse: moves and the release come here while a
     // button is held, wherever the pointer goes.
     setFocus(Qt::MouseFocusReason);
+    // The press picks the handle under it as a hover there would, so that a
+    // press that came without a move first still grabs the handle.
+    if (!PressedOnHandle()) MouseMoveStep(p);
     if (event->button() == Qt::LeftButton) {
         if (PressedOnHandle()) {
             selected_->SetDragging(true);
@@ -634,13 +659,26 @@ void EqGraph::paintEvent(QPaintEvent* event) {
 }
 
 void EqGraph::contextMenuEvent(QContextMenuEvent* event) {
-    // A right press on a band's handle starts its Q drag instead.
-    if (!contextMenu_ || (selected_ && selected_->IsQDragging())) {
-        event->ignore();
-        return;
-    }
-    contextMenu_(event->globalPos());
+    // The event is the graph's in every case: passed on, it would open the
+    // window's menu, whose popup takes the mouse in the middle of a Q drag.
     event->accept();
+    // A right press on a band's handle starts its Q drag instead of a menu.
+    const bool qDrag = selected_ && selected_->IsQDragging();
+    if (!contextMenu_ || (event->reason() == QContextMenuEvent::Mouse && qDrag)) return;
+    if (qDrag) EndDrag();
+    contextMenu_(event->globalPos());
+}
+
+void EqGraph::focusOutEvent(QFocusEvent* event) {
+    // A popup, a dialog or another window took the mouse and the keyboard:
+    // the release of a drag's button will not come here.
+    EndDrag();
+    QWidget::focusOutEvent(event);
+}
+
+void EqGraph::hideEvent(QHideEvent* event) {
+    EndDrag();
+    QWidget::hideEvent(event);
 }
 
 }  // namespace orv

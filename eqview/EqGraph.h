@@ -7,7 +7,11 @@
 // dragged with the left button (frequency and gain), their Q with the right
 // button, crossover filters sideways with the left button. The view never
 // writes the parameter image itself: the EqFilter drag operations do, and the
-// view tells its owner with the posted eqGraphPoint.
+// view tells its owner with the posted eqGraphPoint. A drag lasts while its
+// button is held: a move without it, the loss of the focus (a popup or a
+// dialog took the mouse) or hiding the graph ends it. The context menu event
+// is always the graph's: on a handle the right press is a Q drag, elsewhere
+// the graph's own menu opens, and neither reaches the window's menu.
 //
 // Geometry is in logical pixels: the plotting rectangle is the client area less
 // 35 pixels on the left, 10 at the top, 10 on the right and 20 at the bottom.
@@ -122,6 +126,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     static Point ToPoint(const QPointF& p);
@@ -133,6 +139,10 @@ private:
     void UpdateCursor();
     bool PressedOnHandle() const;
     void Changed(bool result);
+    // Ends a drag or a Q drag whose button went up where the graph did not
+    // see it; the band stays selected.
+    void EndDrag();
+    bool DragWithoutItsButton(Qt::MouseButtons held) const;
 
     // Drawing.
     void EnsureLayers();

@@ -294,6 +294,13 @@ void SystemPage::Refresh() {
     ShowStoreRight();
     binder_.Refresh();
     ResetPasswordGroups();
+    // Off-line the meters have nothing to show: the last levels of a closed
+    // or broken link would read as a live signal.
+    if (!Host().LinkOpen()) ClearMeters();
+}
+
+void SystemPage::ClearMeters() {
+    for (int i = 0; i < SystemArtwork::kMeterCount; ++i) Meter(i)->Clear();
 }
 
 void SystemPage::ApplyLanguage() {

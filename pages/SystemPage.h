@@ -4,7 +4,7 @@
 // sensitivity, input gains, rear-mic phantom power, infra-red remote), the
 // processor's two passwords and the store right they grant, the 21 device
 // modes (recall, store under a name, the preset files) and twelve level
-// meters fed by the level polls.
+// meters fed by the level polls, dark whenever the link is closed.
 //
 // The page never sends: settings go into SystemBlock for the change
 // detection, and recall, store, the password frames and the read of all modes
@@ -100,6 +100,8 @@ private:
     // The store-right text and the controls it decides.
     void ShowStoreRight();
     void ShowStoreRightText();
+    // Every segment and lamp of the twelve meters dark.
+    void ClearMeters();
     // Empties both password groups and enables only their first edits.
     void ResetPasswordGroups();
 

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWindow>
 #include <cstring>
 
 #include "app/AppStyle.h"
@@ -154,6 +157,85 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
     EXPECT_EQ(page->Strips().Strip(band)->GainSlider()->GetPosReversed(),
               record.Get(L::eqband::kGain))
         << "the strip's slider followed the drag";
+}
+
+// Mouse input as the window system delivers it: to the top-level window,
+// which finds the widget under the pointer, keeps the pressed widget as the
+// receiver until the release, and follows a right press with the context
+// menu event.
+void WindowMouse(QWidget* window, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                 Qt::MouseButtons held) {
+    const QPointF local(at.x() + 0.5, at.y() + 0.5);
+    QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+
+// The menus that open while it lives, by their first item; each is closed
+// as soon as it shows.
+class MenuWatch : public QObject {
+public:
+    MenuWatch() { qApp->installEventFilter(this); }
+    ~MenuWatch() override { qApp->removeEventFilter(this); }
+    std::vector<std::string> opened;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                opened.push_back(menu->actions().isEmpty()
+                                     ? std::string()
+                                     : menu->actions().front()->text().toStdString());
+                QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
+// A right drag on a band's handle, pressed and moved through the window as a
+// user does it, changes the band's Q, and the processor receives it; no menu
+// opens. A right click away from the handles opens the graph's own menu, not
+// the window's.
+TEST_F(ChannelPagesLinkTest, ARightDragOnAHandleChangesQAndOpensNoMenu) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(2);
+    auto* page = static_cast<MicPage*>(w->Page(2));
+    EqGraph& graph = page->Graph();
+    constexpr int band = 6;
+    EqFilter* filter = w.models->Model(2)->GetAt(band);
+    const int q = filter->GetQIndex();
+    QWidget* window = w.window.get();
+    const QPointF centre = Centre(filter->HandleRect());
+    const QPoint at = graph.mapTo(window, centre.toPoint());
+
+    MenuWatch menus;
+    WindowMouse(window, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    WindowMouse(window, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    for (int dx = 7; dx <= 35; dx += 7) {
+        WindowMouse(window, QEvent::MouseMove, at + QPoint(dx, 0), Qt::NoButton, Qt::RightButton);
+    }
+    WindowMouse(window, QEvent::MouseButtonRelease, at + QPoint(35, 0), Qt::RightButton,
+                Qt::NoButton);
+    // A menu's popup would have opened within the press.
+    EXPECT_EQ(menus.opened, std::vector<std::string>{});
+    EXPECT_EQ(filter->GetQIndex(), q + 3);
+    EXPECT_FALSE(filter->IsQDragging());
+    const ByteArea record =
+        w.image.CurrentMode().Sub(L::mode::kMicA + L::mic::kEq + band * L::eqband::kSize, 5);
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
+        return !frames.empty() && frames.back().bytes.size() >= kPayload + L::eqband::kSize &&
+               frames.back().bytes[kPayload + L::eqband::kQ] == record.Get(L::eqband::kQ);
+    })) << "the processor received the new Q";
+
+    // Away from every handle: the graph's own menu.
+    const QPoint empty = graph.mapTo(window, QPoint(graph.width() / 2, 30));
+    WindowMouse(window, QEvent::MouseMove, empty, Qt::NoButton, Qt::NoButton);
+    WindowMouse(window, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
+    ASSERT_TRUE(Pump([&] { return !menus.opened.empty(); }));
+    WindowMouse(window, QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(menus.opened, std::vector<std::string>{"Import EQ…"});
 }
 
 // The pages fit the window's page area in every language and mode: every

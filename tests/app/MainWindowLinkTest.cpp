@@ -18,9 +18,11 @@
 #include "app/SimulatorProcess.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/LevelMeter.h"
 #include "controls/ValueLabel.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
+#include "pages/SystemPage.h"
 #include "support/ProcessorLine.h"
 #include "support/PtyPair.h"
 #include "tests/app/MainWindowHarness.h"
@@ -134,6 +136,48 @@ TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMess
     // The values stay on screen.
     EXPECT_EQ(w->MasterSlider(MainWindow::kMusic).GetPos(), 33);
     EXPECT_EQ(w.image.SystemBlock().Get(sys::kLastMode), 17);
+}
+
+// The level meters show the processor's levels only while the link is open:
+// a disconnect or a link that breaks darkens every segment and lamp, also
+// when another page was shown at the time.
+TEST(MainWindowLinkTest, TheMetersGoDarkWhenTheLinkCloses) {
+    struct Case {
+        const char* name;
+        int breakAfter;  // -1: the user disconnects
+        int tabShown;
+    };
+    for (const Case& c : {Case{"disconnect", -1, MainWindow::kSystemTab},
+                          Case{"disconnect on another page", -1, 0},
+                          Case{"link lost", 120, MainWindow::kSystemTab}}) {
+        FaultPlan plan;
+        plan.breakAfter = c.breakAfter;
+        ProcessorLine line(plan, KaraokeProcessor);
+        ASSERT_TRUE(line.Ok());
+        MainWindowHarness::Setup setup;
+        setup.ports = {line.Path()};
+        setup.connectAtStart = true;
+        MainWindowHarness w(setup);
+        auto* page = static_cast<SystemPage*>(w->Page(MainWindow::kSystemTab));
+        const auto lit = [&] {
+            int segments = 0;
+            for (int i = 0; i < 12; ++i) segments += page->Meter(i)->LitCount();
+            return segments;
+        };
+        ASSERT_TRUE(Pump([&] { return ReadBackShown(w); })) << c.name;
+        ASSERT_TRUE(Pump([&] { return lit() > 0; })) << c.name << ": the levels show";
+        w->SelectTab(c.tabShown);
+        if (c.breakAfter < 0) {
+            w->ConnectToggle();
+        } else {
+            ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 10000)) << c.name;
+        }
+        ASSERT_FALSE(w->LinkOpen());
+        w->SelectTab(MainWindow::kSystemTab);
+        EXPECT_EQ(lit(), 0) << c.name;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_FALSE(page->Meter(i)->IsLit(LevelMeter::kLimitSegment)) << c.name << " " << i;
+    }
 }
 
 TEST(MainWindowLinkTest, TheOrvSimProgramWithTheRealPacing) {

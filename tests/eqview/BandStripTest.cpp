@@ -199,10 +199,12 @@ TEST_F(BandStripTest, DraggingTheBandInTheGraphMovesTheStripsSlider) {
     Drag(graph, centre, centre + QPoint(0, -60));
     EXPECT_GT(Band(3)->GetGainRaw(), 120);
     EXPECT_EQ(strip->GainSlider()->GetPosReversed(), Band(3)->GetGainRaw());
-    // The edits follow when the page refreshes the strip for the graph's notice.
+    // The edits follow when the page refreshes the strip for the graph's
+    // notice; the focus stays on the graph, whose keys move the band.
     strip->RefreshAndFocus();
     EXPECT_EQ(strip->GainEdit()->Value(), Band(3)->GetGainRaw());
-    EXPECT_TRUE(strip->GainEdit()->hasFocus());
+    EXPECT_TRUE(graph->hasFocus());
+    EXPECT_FALSE(strip->GainEdit()->hasFocus());
 }
 
 TEST_F(BandStripTest, KeysStayInTheStripAndEnableCoversEveryControl) {

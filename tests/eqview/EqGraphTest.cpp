@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QHideEvent>
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -215,6 +217,54 @@ TEST(EqGraphTest, RightDragRaisesQOneStepPerTenPixels) {
     PressAt(rig.graph.get(), rig.Centre(band), Qt::RightButton);
     MoveTo(rig.graph.get(), rig.Centre(band) - QPoint(52, 0), Qt::RightButton);
     EXPECT_EQ(rig.At(band)->GetQIndex(), q + 3 - 5);
+}
+
+// A drag ends however the button goes up: released over the graph, or
+// released where the graph never hears of it (a popup or a dialog took the
+// mouse, the focus went elsewhere, the page was hidden). Afterwards the
+// pointer moving with no button held changes nothing and posts nothing.
+TEST(EqGraphTest, ADragEndsWhenItsButtonIsNoLongerHeld) {
+    struct Case {
+        const char* name;
+        Qt::MouseButton button;
+        std::function<void(EqGraph*)> interrupt;  // what takes the release away
+    };
+    const std::vector<Case> cases = {
+        {"left, release lost", Qt::LeftButton, [](EqGraph*) {}},
+        {"right, release lost", Qt::RightButton, [](EqGraph*) {}},
+        {"right, a popup took the mouse", Qt::RightButton,
+         [](EqGraph* g) { test::Focus(g, false, Qt::PopupFocusReason); }},
+        {"left, a dialog took the focus", Qt::LeftButton,
+         [](EqGraph* g) { test::Focus(g, false, Qt::ActiveWindowFocusReason); }},
+        {"right, the page was hidden", Qt::RightButton,
+         [](EqGraph* g) {
+             QHideEvent hide;
+             QCoreApplication::sendEvent(g, &hide);
+         }},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        const int band = 5;
+        const QPoint centre = rig.Centre(band);
+        MoveTo(rig.graph.get(), centre);
+        PressAt(rig.graph.get(), centre, c.button);
+        MoveTo(rig.graph.get(), centre + QPoint(20, -20), c.button);
+        ASSERT_NE(rig.Mode(), Rig().Mode()) << c.name << ": the drag moved the band";
+        c.interrupt(rig.graph.get());
+        const std::vector<std::uint8_t> before = rig.Mode();
+        rig.TakePoints();
+        for (int dx : {40, 60, -30}) MoveTo(rig.graph.get(), centre + QPoint(dx, 30));
+        EXPECT_EQ(rig.Mode(), before) << c.name;
+        EXPECT_TRUE(rig.TakePoints().empty()) << c.name;
+        EXPECT_FALSE(rig.At(band)->IsDragging()) << c.name;
+        EXPECT_FALSE(rig.At(band)->IsQDragging()) << c.name;
+        // The band can be grabbed again as before.
+        MoveTo(rig.graph.get(), rig.Centre(band));
+        PressAt(rig.graph.get(), rig.Centre(band));
+        MoveTo(rig.graph.get(), rig.Centre(band) + QPoint(0, -10), Qt::LeftButton);
+        EXPECT_NE(rig.Mode(), before) << c.name << ": a new drag works";
+        ReleaseAt(rig.graph.get(), rig.Centre(band));
+    }
 }
 
 TEST(EqGraphTest, APressOnEmptySpacePostsTheLastIndex) {

@@ -240,6 +240,37 @@ TEST_P(ChannelEqPageTest, ABandPickedInTheGraphScrollsItsStripIntoViewAndTurnsIt
     EXPECT_FALSE(Red(9));
 }
 
+// Pressing a band leaves the keyboard focus on the graph, so its keys move
+// the band (Right: frequency, Up: gain, Page Up: Q), and the band's strip
+// follows every key.
+TEST_P(ChannelEqPageTest, APressedBandKeepsTheFocusOnTheGraphForItsKeys) {
+    QApplication::setActiveWindow(page.get());
+    constexpr int element = 3;
+    EqFilter* band = host.Models().Model(kind.kindA)->GetAt(element);
+    const Rect handle = band->HandleRect();
+    const QPointF centre((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
+    Move(&page->Graph(), centre);
+    Press(&page->Graph(), centre);
+    Release(&page->Graph(), centre);
+    RunPosted();
+    EXPECT_EQ(QApplication::focusWidget(), &page->Graph());
+
+    const int freq = band->GetFreqIndex(), gain = band->GetGainRaw(), q = band->GetQIndex();
+    for (int key : {Qt::Key_Right, Qt::Key_Up, Qt::Key_PageUp}) {
+        Key(QApplication::focusWidget(), key);
+        RunPosted();
+    }
+    EXPECT_EQ(band->GetFreqIndex(), freq + 1);
+    EXPECT_EQ(band->GetGainRaw(), gain + 1);
+    EXPECT_EQ(band->GetQIndex(), q + 1);
+    EXPECT_EQ(QApplication::focusWidget(), &page->Graph());
+    BandStrip* strip = page->Strips().Strip(element);
+    EXPECT_EQ(strip->GainEdit()->Value(), gain + 1);
+    EXPECT_EQ(strip->FreqEdit()->Value(), freq + 1);
+    EXPECT_EQ(strip->QEdit()->Value(), q + 1);
+    EXPECT_TRUE(Red(element));
+}
+
 TEST_P(ChannelEqPageTest, TheStripLastEditedShowsARedNumber) {
     TypeInto(page->Strips().Strip(2)->GainEdit(), QStringLiteral("3"));
     EXPECT_TRUE(Red(2));
