@@ -24,7 +24,9 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     after.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption measure(QStringLiteral("measure-startup"), QString());
     measure.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({port, sim, screenshot, after, measure});
+    QCommandLineOption tab(QStringLiteral("tab"), QString(), QStringLiteral("index"));
+    tab.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({port, sim, screenshot, after, measure, tab});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -68,6 +70,15 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
         if (!ok || options.screenshotAfterMs <= 0) {
             result.ok = false;
             result.error = QStringLiteral("--screenshot-after needs a number of milliseconds");
+            return result;
+        }
+    }
+    if (parser.isSet(tab)) {
+        bool ok = false;
+        options.tab = parser.value(tab).toInt(&ok);
+        if (!ok || options.tab < 0 || options.tab > 9) {
+            result.ok = false;
+            result.error = QStringLiteral("--tab needs a tab number 0..9");
             return result;
         }
     }

@@ -11,6 +11,8 @@
 //                      the start instead, then quit
 //   --measure-startup  (hidden) print the time of the first painted window and
 //                      the resident memory after the read-back, then quit
+//   --tab N            (hidden) show tab N (0..9) instead of the system page,
+//                      to look at a page with --screenshot
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,7 @@ struct StartOptions {
     QString screenshot;
     int screenshotAfterMs = 0;
     bool measureStartup = false;
+    int tab = -1;  // -1: the system page, as always
 
     // Parses `arguments` (the program name first). On --help, --help-all or
     // --version the text is in `output` and `exit` is set; on an error the

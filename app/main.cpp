@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
         options.extraPorts.push_back(port);
 
     orv::MainWindow window(image, models, std::move(options));
+    if (start.tab >= 0) window.SelectTab(start.tab);
     if (!start.screenshot.isEmpty() || start.measureStartup)
         new orv::StartupProbe(window, start.screenshot, start.measureStartup,
                               start.screenshotAfterMs);

@@ -57,8 +57,8 @@ struct MicGraph {
         graph = std::make_unique<EqGraph>(*models);
         graph->resize(DialogUnits::X(706), DialogUnits::Y(164));
         graph->Setup();
-        graph->LayoutCurves(2);
-        CurveModel* model = models->Model(2);
+        graph->LayoutCurves(GraphGroup::Mic);
+        CurveModel* model = models->Model(CurveKind::MicA);
         const struct {
             int band, type, gain;
         } bands[] = {{2, 1, 160}, {6, 1, 90}, {9, 2, 150}, {11, 1, 175}, {13, 3, 70}};
@@ -71,7 +71,7 @@ struct MicGraph {
         model->GetLowPass()->SetCrossoverFreqIndex(320);
         model->GetLowPass()->SetSlope(11);
         image.CurrentMode().Set(layout::mode::kMicA + layout::mic::kEqBypass, bypass ? 1 : 0);
-        graph->SelectCurve(2);
+        graph->SelectCurve(CurveKind::MicA);
         graph->show();
         QCoreApplication::processEvents();
     }
@@ -90,7 +90,7 @@ struct MicGraph {
 
 void BM_DragStep(benchmark::State& state) {
     MicGraph rig(state.range(0) != 0);
-    EqFilter* band = rig.models->Model(2)->GetAt(6);
+    EqFilter* band = rig.models->Model(CurveKind::MicA)->GetAt(6);
     const Rect handle = band->HandleRect();
     const QPoint centre(handle.Centre().x, handle.Centre().y);
     rig.Mouse(QEvent::MouseMove, centre, Qt::NoButton);
@@ -108,7 +108,7 @@ void BM_DragStep(benchmark::State& state) {
     }
     rig.Mouse(QEvent::MouseButtonRelease, centre, Qt::NoButton);
     QCoreApplication::sendPostedEvents();
-    state.counters["filters"] = rig.models->Model(2)->GetSize();
+    state.counters["filters"] = rig.models->Model(CurveKind::MicA)->GetSize();
     state.counters["paints/step"] =
         benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }

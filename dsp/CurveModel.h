@@ -25,12 +25,6 @@
 
 namespace orv {
 
-// The number by which pages, graph and band strip name a curve: 0/1 music A/B,
-// 2/3 mic A/B, 4/5 echo A/B, 6 reverb, 7 reverb shadow, 8..15 output channels
-// 0..7 of the output set in use, 16/17 music A/B dynamic EQ.
-using EqGraphKind = int;
-inline constexpr int kEqGraphKinds = 18;
-
 class CurveModel {
 public:
     static constexpr std::size_t kDynamicBands = 3;

@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "controls/BitmapSlider.h"
-#include "controls/DialogUnits.h"
 #include "controls/Caption.h"
+#include "controls/DialogUnits.h"
 #include "controls/NumEdit.h"
-#include "dsp/EqFilter.h"
 #include "dsp/CurveModel.h"
 #include "dsp/DisplayKinds.h"
+#include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
 #include "link/CurveModels.h"
 
@@ -115,7 +115,7 @@ void BandStrip::Bind(EqFilter* filter) {
     filter_->SetNotifyControl(this);
 }
 
-void BandStrip::SetKind(int kind, bool rebind) {
+void BandStrip::SetKind(CurveKind kind, bool rebind) {
     kind_ = kind;
     if (!rebind) return;
     CurveModel* model = models_.Model(kind);
@@ -126,7 +126,7 @@ void BandStrip::SetKind(int kind, bool rebind) {
 
 void BandStrip::SetBand(int index) {
     bandIndex_ = index;
-    CurveModel* model = models_.Model(kind_);
+    CurveModel* model = kind_ ? models_.Model(*kind_) : nullptr;
     EqFilter* filter = model ? model->GetAt(index) : nullptr;
     if (!filter || !filter->IsBand()) return;
     number_->SetText(QString::number(index + 1));

@@ -17,7 +17,9 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
+#include "dsp/CurveKind.h"
 #include "dsp/DragNotify.h"
 
 class QComboBox;
@@ -56,10 +58,10 @@ public:
 
     // The graph redrawn after every edit; may be null.
     void SetGraph(EqGraph* graph);
-    // Chooses the model by EqGraphKind (8..15: the output set in use). With
+    // Chooses the model by kind (an output kind: the output set in use). With
     // rebind, the strip takes its band index's filter of that model (when the
     // model has one) and shows it.
-    void SetKind(int kind, bool rebind = true);
+    void SetKind(CurveKind kind, bool rebind = true);
     // Chooses the band: the number reads index + 1, the filter keeps this
     // strip's slider in step while dragged, the controls show the band. An
     // index the model has no band for keeps the filter that was bound.
@@ -77,7 +79,8 @@ public:
 
     EqFilter* Filter() const { return filter_; }
     int BandIndex() const { return bandIndex_; }
-    int Kind() const { return kind_; }
+    // The kind last chosen; none before the first SetKind.
+    std::optional<CurveKind> Kind() const { return kind_; }
     EqGraph* Graph() const { return graph_; }
 
     Caption* NumberText() const { return number_; }
@@ -110,7 +113,7 @@ private:
     CurveModels& models_;
     EqFilter* filter_ = nullptr;
     int bandIndex_ = 0;
-    int kind_ = -1;
+    std::optional<CurveKind> kind_;
     QPointer<EqGraph> graph_;
 
     Caption* number_ = nullptr;

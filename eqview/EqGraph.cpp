@@ -16,8 +16,8 @@
 #include <cmath>
 #include <optional>
 
-#include "dsp/EqFilter.h"
 #include "dsp/EqBandType.h"
+#include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "link/CurveModels.h"
 
@@ -104,8 +104,8 @@ void EqGraph::Setup() {
     layerSize_ = QSize();
 }
 
-void EqGraph::LayoutCurves(int group) {
-    if (group < 0 || group > 8) return;
+void EqGraph::LayoutCurves(GraphGroup group) {
+    if (GroupIndex(group) < 0 || GroupIndex(group) >= kGraphGroupCount) return;
     group_ = group;
     models_.SetGroupRect(group, plotRect_);
 }
@@ -113,11 +113,11 @@ void EqGraph::LayoutCurves(int group) {
 void EqGraph::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Setup();
-    if (group_ >= 0) models_.SetGroupRect(group_, plotRect_);
+    if (group_) models_.SetGroupRect(*group_, plotRect_);
     Redraw(highlight_, false);
 }
 
-void EqGraph::SelectCurve(int kind) {
+void EqGraph::SelectCurve(CurveKind kind) {
     kind_ = kind;
     DropSelection();
     if (CurveModel* model = models_.Model(kind)) model_ = model;
@@ -137,7 +137,7 @@ void EqGraph::DropSelection() {
 }
 
 bool EqGraph::OutputKindWithoutSet() const {
-    return kind_ >= 8 && kind_ <= 15 && models_.Model(kind_) == nullptr;
+    return kind_ && IsOutputKind(*kind_) && models_.Model(*kind_) == nullptr;
 }
 
 EqFilter* EqGraph::ShownFilter() const {
@@ -230,8 +230,9 @@ void EqGraph::MouseMoveStep(Point p) {
 }
 
 void EqGraph::PostPoint() {
-    if (!owner_) return;
-    const int kind = kind_, index = selectedIndex_;
+    if (!owner_ || !kind_) return;
+    const CurveKind kind = *kind_;
+    const int index = selectedIndex_;
     QMetaObject::invokeMethod(
         this, [this, kind, index] { emit eqGraphPoint(kind, index); }, Qt::QueuedConnection);
 }
@@ -501,7 +502,7 @@ void EqGraph::RenderPlot() {
     if (shown) DrawFilterPolygon(painter, *shown);
     DrawGrid(painter);
     if (model_) DrawCurve(painter);
-    if (models_.EqBypassed(kind_)) {
+    if (kind_ && models_.EqBypassed(*kind_)) {
         if (!bypassDrawn_) {
             DrawBypassSign();
             bypassDrawn_ = true;

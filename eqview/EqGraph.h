@@ -33,8 +33,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "dsp/CurveKind.h"
 #include "dsp/CurveModel.h"
 #include "dsp/Geometry.h"
 
@@ -86,20 +88,21 @@ public:
     // call it once after giving the graph its size; a later resize does it again
     // and lays the last group out anew.
     void Setup();
-    // Hands the plotting rectangle to every model of a group: 0 music (kinds 0,
-    // 1), 1 dynamic EQ (16, 17), 2 mic (2, 3), 3 effects (4..7), 4..8 all 24
-    // output models. Any other group does nothing.
-    void LayoutCurves(int group);
-    // Shows the model of `kind` (for 8..15 that of the output set in use; when
-    // there is none the model shown stays), drops any selection, Redraw(-1).
-    void SelectCurve(int kind);
+    // Hands the plotting rectangle to every model of a group (GraphGroup).
+    // A number outside the groups does nothing.
+    void LayoutCurves(GraphGroup group);
+    // Shows the model of `kind` (for an output kind that of the output set in
+    // use; when there is none the model shown stays), drops any selection,
+    // Redraw(-1).
+    void SelectCurve(CurveKind kind);
     // Draws the plotting area anew. highlight >= 0 shows that element as the
     // shown filter, whatever the mouse picked; -1 shows the picked one.
     // clearSelection drops the picked filter first.
     void Redraw(int highlight = -1, bool clearSelection = false);
 
     // ---- State, for the pages and tests --------------------------------------
-    int Kind() const { return kind_; }
+    // The kind last selected; none before the first SelectCurve.
+    std::optional<CurveKind> Kind() const { return kind_; }
     CurveModel* Model() const { return model_; }
     EqFilter* Selected() const { return selected_; }
     int SelectedIndex() const { return selectedIndex_; }
@@ -116,7 +119,7 @@ signals:
     // WM_EQGRAPH_POINT (posted): a filter of `kind`'s model was edited by the
     // mouse or the keyboard, or the left button went down (then `index` is the
     // last picked element even when the press hit nothing).
-    void eqGraphPoint(int kind, int index);
+    void eqGraphPoint(orv::CurveKind kind, int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -172,8 +175,8 @@ private:
     bool changed_ = false;
     int selectedIndex_ = 0;
     int highlight_ = -1;
-    int kind_ = -1;
-    int group_ = -1;  // last group laid out, -1 before any
+    std::optional<CurveKind> kind_;
+    std::optional<GraphGroup> group_;  // last group laid out
 
     // Kept drawings and the off-screen plotting area.
     QImage axes_;    // the whole client area: axes, labels, plotting background and frame

@@ -46,9 +46,10 @@ QString EqInterchangeMenu::ExportText() const {
 }
 
 QString EqInterchangeMenu::ChannelTitle() const {
-    const EqChannelName* name = FindEqChannelByKind(graph_.Kind());
+    const std::optional<CurveKind> kind = graph_.Kind();
+    const EqChannelName* name = kind ? FindEqChannelByKind(*kind) : nullptr;
     return name ? QString::fromUtf8(name->name.data(), static_cast<qsizetype>(name->name.size()))
-                : QStringLiteral("eq-%1").arg(graph_.Kind());
+                : QStringLiteral("eq-%1").arg(kind ? KindIndex(*kind) : -1);
 }
 
 QMenu* EqInterchangeMenu::BuildMenu(QWidget* parent) const {
@@ -106,7 +107,8 @@ bool EqInterchangeMenu::Import(const std::string& text) {
                                 .arg(report.Count(LineOutcome::Skipped)) +
                             difference + Tr("。\n\n写入这些频段吗？", ".\n\nWrite these bands?");
     if (!confirm(summary, details)) return false;
-    const int kind = graph_.Kind();
+    // A model is shown, so a kind was selected.
+    const CurveKind kind = graph_.Kind().value_or(CurveKind::MusicA);
     result->plan->ApplyTo(*model);
     graph_.Redraw(-1, true);
     emit bandsImported(kind);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "dsp/CurveKind.h"
 #include "eqio/EqSnapper.h"
 #include "eqio/EqTextFormat.h"
 
@@ -62,7 +63,7 @@ public:
     QString ExportText() const;
 
 signals:
-    void bandsImported(int kind);
+    void bandsImported(orv::CurveKind kind);
 
 private:
     void Popup(const QPoint& globalPos);

@@ -59,7 +59,8 @@ void FormatFields(ParameterArea area, const ByteArea& bytes) {
 // which would change the loaded bytes under the checks.)
 void CombineCurves(ParameterImage& image) {
     CurveModels models(image);
-    for (int group = 0; group <= 8; ++group) {
+    for (int g = 0; g < kGraphGroupCount; ++g) {
+        const auto group = static_cast<GraphGroup>(g);
         models.SetGroupRect(group, Rect{0, 0, 700, 300});
         for (CurveModel* model : models.Group(group)) model->Combine();
     }

@@ -3,6 +3,8 @@
 // (loads, link copies, section resets). The models live above the image, so
 // they register here; with no hook set, the image just changes bytes.
 
+#include "dsp/CurveKind.h"
+
 namespace orv {
 
 enum class OutputPair { Front, Rear, Surround };  // channel 0 -> 1, 4 -> 5, 6 -> 7
@@ -12,8 +14,8 @@ public:
     virtual ~CurveModelHook() = default;
     // Every model from the records of CurrentMode (outputs: the set of EffectiveScene).
     virtual void RebuildAll() = 0;
-    // The model of one EQ section as numbered by ResetEqSection (0..6, 8..17).
-    virtual void RebuildSection(int section) = 0;
+    // The model of one EQ section reset by ResetEqSection.
+    virtual void RebuildSection(CurveKind section) = 0;
     virtual void RebuildMicB() = 0;
     virtual void RebuildMusicB() = 0;  // music B and its dynamic EQ
     // The right channel of the pair in all three output sets.

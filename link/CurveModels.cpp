@@ -45,22 +45,27 @@ ChannelEq Output(int set, int channel) {
             block + output::kLowPass, block + output::kEqBypass};
 }
 
-// Kinds 0..7 in kind order.
-ChannelEq FixedChannel(int kind) {
+// The kinds music A .. reverb shadow, whose models have one slot each.
+constexpr int kFixedKinds = 8;
+bool IsFixedKind(CurveKind kind) {
+    return KindIndex(kind) >= 0 && KindIndex(kind) < kFixedKinds;
+}
+
+ChannelEq FixedChannel(CurveKind kind) {
     switch (kind) {
-        case 0:
+        case CurveKind::MusicA:
             return Music(mode::kMusicA);
-        case 1:
+        case CurveKind::MusicB:
             return Music(mode::kMusicB);
-        case 2:
+        case CurveKind::MicA:
             return Mic(mode::kMicA);
-        case 3:
+        case CurveKind::MicB:
             return Mic(mode::kMicB);
-        case 4:
+        case CurveKind::EchoA:
             return Echo(mode::kEchoA);
-        case 5:
+        case CurveKind::EchoB:
             return Echo(mode::kEchoB);
-        case 6:
+        case CurveKind::Reverb:
             return Reverb(mode::kReverb);
         default:
             return Reverb(mode::kReverbShadow);
@@ -79,12 +84,13 @@ CurveModels::CurveModels(ParameterImage& image)
     : image_(image), owner_(std::this_thread::get_id()) {
     const ByteArea cur = image_.CurrentMode();
     for (int i = 0; i < kModelCount; ++i) models_.push_back(std::make_unique<CurveModel>());
-    for (int kind = 0; kind < 8; ++kind)
-        BuildChannel(*models_[static_cast<std::size_t>(kind)], cur, FixedChannel(kind), kind);
+    for (int slot = 0; slot < kFixedKinds; ++slot)
+        BuildChannel(*models_[static_cast<std::size_t>(slot)], cur,
+                     FixedChannel(static_cast<CurveKind>(slot)), slot);
     for (int set = 0; set < 3; ++set)
         for (int ch = 0; ch < 8; ++ch)
             BuildChannel(*models_[static_cast<std::size_t>(OutputSlot(set, ch))], cur,
-                         Output(set, ch), 8 + ch);
+                         Output(set, ch), KindIndex(OutputKind(ch)));
     const std::size_t dynSize = music::kDynEqCount * dyneq::kSize;
     models_[kDynamicSlot]->BuildDynamic(cur.Sub(mode::kMusicA + music::kDynEq, dynSize));
     models_[kDynamicSlot + 1]->BuildDynamic(cur.Sub(mode::kMusicB + music::kDynEq, dynSize));
@@ -95,18 +101,19 @@ CurveModels::~CurveModels() {
     if (image_.GetCurveModelHook() == this) image_.SetCurveModelHook(nullptr);
 }
 
-int CurveModels::SlotOfKind(int kind) const {
-    if (kind >= 0 && kind < 8) return kind;
-    if (kind >= 8 && kind < 16) {
+int CurveModels::SlotOfKind(CurveKind kind) const {
+    if (IsFixedKind(kind)) return KindIndex(kind);
+    if (IsOutputKind(kind)) {
         const int scene = image_.EffectiveScene();
         if (scene < 1 || scene > 3) return -1;
-        return OutputSlot(scene - 1, kind - 8);
+        return OutputSlot(scene - 1, OutputChannelOf(kind));
     }
-    if (kind == 16 || kind == 17) return kDynamicSlot + (kind - 16);
+    if (kind == CurveKind::DynamicEqA) return kDynamicSlot;
+    if (kind == CurveKind::DynamicEqB) return kDynamicSlot + 1;
     return -1;
 }
 
-CurveModel* CurveModels::Model(int kind) {
+CurveModel* CurveModels::Model(CurveKind kind) {
     ApplyPending();
     const int slot = SlotOfKind(kind);
     return slot < 0 ? nullptr : models_[static_cast<std::size_t>(slot)].get();
@@ -118,24 +125,26 @@ CurveModel* CurveModels::OutputModel(int set, int channel) {
     return models_[static_cast<std::size_t>(OutputSlot(set, channel))].get();
 }
 
-std::vector<CurveModel*> CurveModels::Group(int group) {
+std::vector<CurveModel*> CurveModels::Group(GraphGroup group) {
     ApplyPending();
     std::vector<int> slots;
     switch (group) {
-        case 0:
-            slots = {0, 1};
+        case GraphGroup::Music:
+            slots = {KindIndex(CurveKind::MusicA), KindIndex(CurveKind::MusicB)};
             break;
-        case 1:
+        case GraphGroup::DynamicEq:
             slots = {kDynamicSlot, kDynamicSlot + 1};
             break;
-        case 2:
-            slots = {2, 3};
+        case GraphGroup::Mic:
+            slots = {KindIndex(CurveKind::MicA), KindIndex(CurveKind::MicB)};
             break;
-        case 3:
-            slots = {4, 5, 6, 7};
+        case GraphGroup::Effects:
+            for (CurveKind k :
+                 {CurveKind::EchoA, CurveKind::EchoB, CurveKind::Reverb, CurveKind::ReverbShadow})
+                slots.push_back(KindIndex(k));
             break;
         default:
-            if (group < 4 || group > 8) break;
+            if (!IsOutputGroup(group)) break;
             for (int s = kOutputSlot; s < kDynamicSlot; ++s) slots.push_back(s);
     }
     std::vector<CurveModel*> out;
@@ -143,18 +152,18 @@ std::vector<CurveModel*> CurveModels::Group(int group) {
     return out;
 }
 
-void CurveModels::SetGroupRect(int group, const Rect& plot) {
+void CurveModels::SetGroupRect(GraphGroup group, const Rect& plot) {
     for (CurveModel* m : Group(group)) m->SetRect(plot);
 }
 
-bool CurveModels::EqBypassed(int kind) const {
+bool CurveModels::EqBypassed(CurveKind kind) const {
     std::size_t offset = 0;
-    if (kind >= 0 && kind < 8) {
+    if (IsFixedKind(kind)) {
         offset = FixedChannel(kind).bypass;
-    } else if (kind >= 8 && kind < 16) {
+    } else if (IsOutputKind(kind)) {
         const int scene = image_.EffectiveScene();
         if (scene < 1 || scene > 3) return false;
-        offset = Output(scene - 1, kind - 8).bypass;
+        offset = Output(scene - 1, OutputChannelOf(kind)).bypass;
     } else {
         return false;
     }
@@ -184,18 +193,18 @@ void CurveModels::RebuildAll() {
     Request(kAllSlots);
 }
 
-void CurveModels::RebuildSection(int section) {
-    if (section == 7) return;  // no such section
+void CurveModels::RebuildSection(CurveKind section) {
+    if (section == CurveKind::ReverbShadow) return;  // no such section
     const int slot = SlotOfKind(section);
     if (slot >= 0) Request(Bit(slot));
 }
 
 void CurveModels::RebuildMicB() {
-    Request(Bit(3));
+    Request(Bit(KindIndex(CurveKind::MicB)));
 }
 
 void CurveModels::RebuildMusicB() {
-    Request(Bit(1) | Bit(kDynamicSlot) | Bit(kDynamicSlot + 1));
+    Request(Bit(KindIndex(CurveKind::MusicB)) | Bit(kDynamicSlot) | Bit(kDynamicSlot + 1));
 }
 
 void CurveModels::RebuildOutputRight(OutputPair pair) {

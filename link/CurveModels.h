@@ -3,8 +3,8 @@
 // music A/B (15 bands), mic A/B (20), echo A/B, reverb and its shadow copy (7
 // each), the eight output channels of each of the three output sets (10 each)
 // and the dynamic EQ of music A/B (3). Pages, the graph and the band strips
-// pick a model by its EqGraphKind; kinds 8..15 stand for the output channels
-// of the set of EffectiveScene at the moment of the look-up.
+// pick a model by its CurveKind; the output kinds stand for the output
+// channels of the set of EffectiveScene at the moment of the look-up.
 //
 // The object registers itself as the image's CurveModelHook, so the image's
 // loads, link copies and section resets rebind the affected models. The models
@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "dsp/CurveKind.h"
 #include "dsp/CurveModel.h"
 #include "dsp/Geometry.h"
 #include "link/CurveModelHook.h"
@@ -43,40 +44,40 @@ public:
     // Unregisters from the image if still registered.
     ~CurveModels() override;
 
-    // The model of an EqGraphKind 0..17; for 8..15 the model of output channel
-    // kind - 8 in the set of EffectiveScene. Null for any other kind (or a scene
-    // outside 1..3). Window thread only.
-    CurveModel* Model(int kind);
+    // The model of a kind; for an output kind the model of its channel in the
+    // set of EffectiveScene. Null for a number outside the kinds, or an output
+    // kind while the scene is outside 1..3. Window thread only.
+    CurveModel* Model(CurveKind kind);
     // The model of output channel 0..7 in output set 0..2 (scene set + 1); null
     // outside those ranges. Window thread only.
     CurveModel* OutputModel(int set, int channel);
-    // The models the graph lays out together: 0 music (kinds 0, 1), 1 dynamic EQ
-    // (16, 17), 2 mic (2, 3), 3 effects (4..7), 4..8 all 24 output models;
-    // empty for any other group. Window thread only.
-    std::vector<CurveModel*> Group(int group);
+    // The models the graph lays out together (GraphGroup); every output group
+    // has all 24 output models. Empty for a number outside the groups. Window
+    // thread only.
+    std::vector<CurveModel*> Group(GraphGroup group);
     // Hands the plotting rectangle to every model of a group (CurveModel::SetRect).
-    void SetGroupRect(int group, const Rect& plot);
+    void SetGroupRect(GraphGroup group, const Rect& plot);
     // Whether the EQ bypass byte of the channel that kind stands for is set;
-    // always false for the dynamic EQ (16, 17) and unknown kinds.
-    bool EqBypassed(int kind) const;
+    // always false for the dynamic EQ and unknown kinds.
+    bool EqBypassed(CurveKind kind) const;
 
     // Carries out the rebuilds other threads asked for. Window thread only.
     void ApplyPending();
 
     // CurveModelHook: called by the image.
     void RebuildAll() override;
-    void RebuildSection(int section) override;
+    void RebuildSection(CurveKind section) override;
     void RebuildMicB() override;
     void RebuildMusicB() override;
     void RebuildOutputRight(OutputPair pair) override;
 
 private:
-    // Slots: 0..7 kinds 0..7, 8..31 output set s channel c at 8 + 8 s + c,
-    // 32 and 33 kinds 16 and 17.
+    // Slots: 0..7 the kinds music A .. reverb shadow, 8..31 output set s
+    // channel c at 8 + 8 s + c, 32 and 33 dynamic EQ A and B.
     static constexpr int kOutputSlot = 8;
     static constexpr int kDynamicSlot = 32;
     static int OutputSlot(int set, int channel) { return kOutputSlot + 8 * set + channel; }
-    int SlotOfKind(int kind) const;
+    int SlotOfKind(CurveKind kind) const;
 
     void Request(std::uint64_t slots);
     void Rebind(std::uint64_t slots);

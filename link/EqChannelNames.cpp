@@ -8,7 +8,7 @@ const EqChannelName* FindEqChannel(std::string_view name) {
     return nullptr;
 }
 
-const EqChannelName* FindEqChannelByKind(int kind) {
+const EqChannelName* FindEqChannelByKind(CurveKind kind) {
     for (const EqChannelName& c : kEqChannelNames)
         if (c.kind == kind) return &c;
     return nullptr;

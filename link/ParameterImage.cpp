@@ -245,7 +245,7 @@ void ParameterImage::SyncAfterLoad(bool withSystem) {
     if (hook_) hook_->RebuildAll();
 }
 
-void ParameterImage::ResetEqSection(int section) {
+void ParameterImage::ResetEqSection(CurveKind section) {
     struct Section {
         std::size_t offset;
         std::span<const double> hz;
@@ -253,37 +253,37 @@ void ParameterImage::ResetEqSection(int section) {
     };
     Section s;
     switch (section) {
-        case 0:
+        case CurveKind::MusicA:
             s = {mode::kMusicA + music::kEq, kMusicEqHz};
             break;
-        case 1:
+        case CurveKind::MusicB:
             s = {mode::kMusicB + music::kEq, kMusicEqHz};
             break;
-        case 2:
+        case CurveKind::MicA:
             s = {mode::kMicA + mic::kEq, kMicEqHz};
             break;
-        case 3:
+        case CurveKind::MicB:
             s = {mode::kMicB + mic::kEq, kMicEqHz};
             break;
-        case 4:
+        case CurveKind::EchoA:
             s = {mode::kEchoA + echo::kEq, kEffectEqHz};
             break;
-        case 5:
+        case CurveKind::EchoB:
             s = {mode::kEchoB + echo::kEq, kEffectEqHz};
             break;
-        case 6:
+        case CurveKind::Reverb:
             s = {mode::kReverb + reverb::kEq, kEffectEqHz};
             break;
-        case 16:
+        case CurveKind::DynamicEqA:
             s = {mode::kMusicA + music::kDynEq, kDynEqHz, dyneq::kSize};
             break;
-        case 17:
+        case CurveKind::DynamicEqB:
             s = {mode::kMusicB + music::kDynEq, kDynEqHz, dyneq::kSize};
             break;
         default:
-            if (section < 8 || section > 15) return;
+            if (!IsOutputKind(section)) return;
             s = {mode::OutputChannel(static_cast<std::size_t>(EffectiveScene() - 1),
-                                     static_cast<std::size_t>(section - 8)) +
+                                     static_cast<std::size_t>(OutputChannelOf(section))) +
                      output::kEq,
                  kOutputEqHz};
     }

@@ -57,10 +57,10 @@ public:
     void SyncAfterLoad(bool withSystem);
 
     // Resets the bands of one EQ section (peak type) and rebuilds its model.
-    // Sections: 0/1 music A/B, 2/3 mic A/B, 4 echo A, 5 echo B, 6 reverb,
-    // 8..15 output channels 0..7 of EffectiveScene, 16/17 music A/B dynamic EQ.
-    // Any other number (7 included) changes nothing.
-    void ResetEqSection(int section);
+    // A section is the EQ of a curve kind (an output kind: its channel in the
+    // set of EffectiveScene). The reverb's shadow and any number outside the
+    // kinds change nothing.
+    void ResetEqSection(CurveKind section);
 
     // Link copies: the B / right side follows the A / left side, written into
     // both CurrentMode and SentMode, because the processor applies the link

@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "eqview/EqGraph.h"
 #include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
 #include "pages/PageLook.h"
 
 namespace orv {
 
-BandStripRow::BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, int kind,
+BandStripRow::BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, CurveKind kind,
                            int strips, QPoint origin, int step) {
     for (int i = 0; i < strips; ++i) {
         auto* strip = new BandStrip(models, &page);
@@ -22,7 +22,7 @@ BandStripRow::BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, i
     }
 }
 
-void BandStripRow::SetKind(int kind) {
+void BandStripRow::SetKind(CurveKind kind) {
     for (BandStrip* strip : strips_) strip->SetKind(kind, true);
 }
 

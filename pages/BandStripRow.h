@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <vector>
 
+#include "dsp/CurveKind.h"
+
 class QWidget;
 
 namespace orv {
@@ -22,7 +24,7 @@ public:
 
     // Creates `strips` strips as children of `page`, strip i at pixel
     // origin + (i x step, 0), each bound to the graph and to band i of `kind`.
-    BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, int kind, int strips,
+    BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, CurveKind kind, int strips,
                  QPoint origin, int step);
 
     int Count() const { return static_cast<int>(strips_.size()); }
@@ -33,7 +35,7 @@ public:
     int HighlightedStrip() const { return highlighted_; }
 
     // Every strip to the curve of `kind`, re-read from its band.
-    void SetKind(int kind);
+    void SetKind(CurveKind kind);
     // Strip i shows band first + i; the red number goes back to normal.
     void ScrollTo(int first);
     // The shown bands again (after their records were replaced).

@@ -4,9 +4,9 @@
 
 #include "controls/BitmapButton.h"
 #include "dsp/CurveModel.h"
+#include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "eqview/BandStrip.h"
 #include "link/Command.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
@@ -36,7 +36,7 @@ ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tab
     graph_->LayoutCurves(channels_.graphGroup);
     graph_->SelectCurve(channel_);
     connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](int kind, int element) { GraphPoint(kind, element); });
+            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
 
     strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), channel_, kStrips,
                                              kStripOrigin, kStripStep);
@@ -47,7 +47,7 @@ ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tab
     // The graph's context menu imports and exports parametric EQ text; imported
     // bands are written into the image, so the strips reload afterwards.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
-    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](int) { Refresh(); });
+    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Controls().SetTrackbarPos(channels_.trackbarId, 0);
     Refresh();
 }
@@ -61,7 +61,7 @@ bool ChannelEqPage::Linked() const {
 }
 
 ByteArea ChannelEqPage::ShownBlock() const {
-    const std::size_t offset = channel_ == channels_.kindA ? channels_.blockA : channels_.blockB;
+    const std::size_t offset = ShowsB() ? channels_.blockB : channels_.blockA;
     return Host().Image().CurrentMode().Sub(offset, channels_.blockSize);
 }
 
@@ -87,7 +87,7 @@ void ChannelEqPage::Refresh() {
     const bool linked = Linked();
     // A link that arrived with a read-back or a file shows channel A, as the
     // sync button does: B is not to be edited while it follows A.
-    if (linked && channel_ != channels_.kindA) {
+    if (linked && ShowsB()) {
         channel_ = channels_.kindA;
         strips_->ClearHighlight();
         strips_->SetKind(channel_);
@@ -105,8 +105,8 @@ void ChannelEqPage::ShowChannelButtons(bool linked) {
     BitmapButton* b = Controls().Button(kChannelBButton);
     a->setEnabled(!linked);
     b->setEnabled(!linked);
-    a->SetChecked(!linked && channel_ == channels_.kindA);
-    b->SetChecked(!linked && channel_ != channels_.kindA);
+    a->SetChecked(!linked && !ShowsB());
+    b->SetChecked(!linked && ShowsB());
 }
 
 // ---- Handlers -------------------------------------------------------------------
@@ -132,7 +132,7 @@ void ChannelEqPage::ButtonClicked(int id) {
             SelectChannel(channels_.kindA);
             break;
         case kChannelBButton:
-            SelectChannel(channels_.kindA + 1);
+            SelectChannel(SecondOfPair(channels_.kindA));
             break;
         case kResetButton:
             ResetEq();
@@ -150,7 +150,7 @@ void ChannelEqPage::Scrolled(int id, int pos) {
     strips_->ScrollTo(pos);
 }
 
-void ChannelEqPage::SelectChannel(int kind) {
+void ChannelEqPage::SelectChannel(CurveKind kind) {
     if (kind == channel_ || Linked()) return;
     channel_ = kind;
     strips_->ClearHighlight();
@@ -168,7 +168,7 @@ void ChannelEqPage::ToggleSync() {
         image.CurrentMode().Set(channels_.linkFlag, linked ? 1 : 0);
         if (!linked) (image.*channels_.applyLink)();
     }
-    if (linked && channel_ != channels_.kindA) {
+    if (linked && ShowsB()) {
         channel_ = channels_.kindA;
         strips_->ClearHighlight();
         strips_->SetKind(channel_);
@@ -197,7 +197,7 @@ void ChannelEqPage::BandChanged(int band) {
     strips_->HighlightBand(band);
 }
 
-void ChannelEqPage::GraphPoint(int kind, int element) {
+void ChannelEqPage::GraphPoint(CurveKind kind, int element) {
     // A report posted before a channel switch names the other curve's element.
     CurveModel* model = ShownModel();
     if (!model || kind != channel_) return;

@@ -22,6 +22,7 @@
 #include <span>
 
 #include "dsp/ByteArea.h"
+#include "dsp/CurveKind.h"
 #include "pages/BandStripRow.h"
 #include "pages/FieldBinder.h"
 #include "pages/TablePage.h"
@@ -45,13 +46,14 @@ public:
 
     // What differs between the channel pairs.
     struct Channels {
-        int kindA = 0;           // EqGraphKind (and EQ section) of channel A; B is kindA + 1
+        CurveKind kindA =
+            CurveKind::MusicA;   // curve (and EQ section) of channel A; B is the pair's second
         std::size_t blockA = 0;  // offsets of the two blocks in CurrentMode
         std::size_t blockB = 0;
         std::size_t blockSize = 0;
         std::size_t eqBypass = 0;  // in a block
         std::size_t linkFlag = 0;  // in CurrentMode
-        int graphGroup = 0;        // EqGraph::LayoutCurves group
+        GraphGroup graphGroup = GraphGroup::Music;
         void (ParameterImage::*applyLink)() = nullptr;
         int trackbarId = 0;
         int graphId = 0;
@@ -71,8 +73,10 @@ public:
 
     void Refresh() override;
 
-    // The channel shown, as its EqGraphKind (kindA or kindA + 1).
-    int Channel() const { return channel_; }
+    // The channel shown, as its curve kind (kindA or its pair's second).
+    CurveKind Channel() const { return channel_; }
+    // Whether channel B is shown.
+    bool ShowsB() const { return channel_ != channels_.kindA; }
     bool Linked() const;
     ByteArea ShownBlock() const;
     CurveModel* ShownModel() const;
@@ -89,16 +93,16 @@ protected:
 
 private:
     ByteArea AreaOf(int area) const;
-    void SelectChannel(int kind);
+    void SelectChannel(CurveKind kind);
     void ToggleSync();
     void ResetEq();
     void ToggleBypass();
     void ShowChannelButtons(bool linked);
     void BandChanged(int band);
-    void GraphPoint(int kind, int element);
+    void GraphPoint(CurveKind kind, int element);
 
     Channels channels_;
-    int channel_;
+    CurveKind channel_;
     EqGraph* graph_ = nullptr;
     std::unique_ptr<BandStripRow> strips_;
     FieldBinder binder_;

@@ -23,7 +23,6 @@ namespace L = layout;
 using P = DynamicEqPage;
 
 constexpr QSize kDialogSize{715, 359};
-constexpr int kGraphGroup = 1;  // the two dynamic-EQ curves
 constexpr int kSelectedBlock = 0;
 
 // Values of a band's controls.
@@ -178,14 +177,14 @@ DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
     graph_->Setup();
-    graph_->LayoutCurves(kGraphGroup);
+    graph_->LayoutCurves(GraphGroup::DynamicEq);
     graph_->SelectCurve(deqCurve_);
     connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](int kind, int element) { GraphPoint(kind, element); });
+            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
     // Parametric EQ text in and out through the graph's context menu; the
     // imported bands are in the image, so the controls reload afterwards.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
-    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](int) { Refresh(); });
+    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Refresh();
 }
 
@@ -261,7 +260,7 @@ void DynamicEqPage::ButtonClicked(int id) {
     }
 }
 
-void DynamicEqPage::SelectChannel(int kind) {
+void DynamicEqPage::SelectChannel(CurveKind kind) {
     if (kind == deqCurve_ || Linked()) return;
     deqCurve_ = kind;
     Refresh();
@@ -292,7 +291,7 @@ void DynamicEqPage::ResetEq() {
     graph_->Redraw(-1, false);
 }
 
-void DynamicEqPage::GraphPoint(int kind, int element) {
+void DynamicEqPage::GraphPoint(CurveKind kind, int element) {
     // A report posted before a channel switch names the other curve's band.
     if (kind != deqCurve_) return;
     bands_.RefreshBand(element);

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "dsp/ByteArea.h"
+#include "dsp/CurveKind.h"
 #include "pages/BandBinder.h"
 #include "pages/FieldBinder.h"
 #include "pages/TablePage.h"
@@ -26,9 +27,9 @@ class EqGraph;
 class DynamicEqPage : public TablePage {
 public:
     static constexpr int kBands = 3;
-    // Curve kinds of the two channels' dynamic EQ (also their EQ sections).
-    static constexpr int kCurveA = 16;
-    static constexpr int kCurveB = 17;
+    // The two channels' dynamic-EQ curves (also their EQ sections).
+    static constexpr CurveKind kCurveA = CurveKind::DynamicEqA;
+    static constexpr CurveKind kCurveB = CurveKind::DynamicEqB;
 
     static constexpr int kSyncButton = 1064;
     static constexpr int kLeftButton = 1065;
@@ -66,7 +67,8 @@ public:
     void Refresh() override;
 
     // The channel shown, as its curve kind (kCurveA or kCurveB).
-    int Channel() const { return deqCurve_; }
+    CurveKind Channel() const { return deqCurve_; }
+    bool ShowsB() const { return deqCurve_ == kCurveB; }
     bool Linked() const;
     // The block the compressor controls read and write, and the curve whose
     // filters the band controls edit: music A's while linked.
@@ -85,13 +87,13 @@ protected:
     void ButtonClicked(int id) override;
 
 private:
-    void SelectChannel(int kind);
+    void SelectChannel(CurveKind kind);
     void ToggleSync();
     void ResetEq();
     void ShowLinkButtons(bool linked);
-    void GraphPoint(int kind, int element);
+    void GraphPoint(CurveKind kind, int element);
 
-    int deqCurve_ = kCurveA;
+    CurveKind deqCurve_ = kCurveA;
     EqGraph* graph_ = nullptr;
     BandBinder bands_;
     FieldBinder fields_;

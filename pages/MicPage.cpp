@@ -143,13 +143,13 @@ constexpr CrossoverBinding kCrossovers[] = {
 };
 
 constexpr ChannelEqPage::Channels kChannels{
-    .kindA = 2,
+    .kindA = CurveKind::MicA,
     .blockA = L::mode::kMicA,
     .blockB = L::mode::kMicB,
     .blockSize = L::mic::kSize,
     .eqBypass = L::mic::kEqBypass,
     .linkFlag = L::mode::kMicLink,
-    .graphGroup = 2,
+    .graphGroup = GraphGroup::Mic,
     .applyLink = &ParameterImage::ApplyMicLink,
     .trackbarId = MicPage::kTrackbar,
     .graphId = MicPage::kGraph,

@@ -17,8 +17,8 @@ public:
 
     explicit MicPage(PageHost& host, QWidget* parent = nullptr);
 
-    // 2 Mic 1, 3 Mic 2 (the channel's EqGraphKind).
-    int MicChannel() const { return Channel(); }
+    // MicA for Mic 1, MicB for Mic 2.
+    CurveKind MicChannel() const { return Channel(); }
 
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();

@@ -153,13 +153,13 @@ constexpr CrossoverBinding kCrossovers[] = {
 };
 
 constexpr ChannelEqPage::Channels kChannels{
-    .kindA = 0,
+    .kindA = CurveKind::MusicA,
     .blockA = L::mode::kMusicA,
     .blockB = L::mode::kMusicB,
     .blockSize = L::music::kSize,
     .eqBypass = L::music::kEqBypass,
     .linkFlag = L::mode::kMusicLink,
-    .graphGroup = 0,
+    .graphGroup = GraphGroup::Music,
     .applyLink = &ParameterImage::ApplyMusicLink,
     .trackbarId = MusicPage::kTrackbar,
     .graphId = MusicPage::kGraph,

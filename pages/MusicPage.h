@@ -19,8 +19,8 @@ public:
 
     explicit MusicPage(PageHost& host, QWidget* parent = nullptr);
 
-    // 0 left, 1 right.
-    int MusicChannel() const { return Channel(); }
+    // MusicA for the left channel, MusicB for the right.
+    CurveKind MusicChannel() const { return Channel(); }
 
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();

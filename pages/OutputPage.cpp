@@ -182,17 +182,17 @@ constexpr CrossoverBinding kCrossovers[] = {
 
 // What the groups differ in.
 struct GroupInfo {
-    int leftKind;          // EqGraphKind of the left (or single) channel
-    bool pair;             // the right channel is leftKind + 1
+    CurveKind leftKind;    // the left (or single) channel
+    bool pair;             // the right channel is SecondOfPair(leftKind)
     std::size_t linkFlag;  // in CurrentMode; pairs only
     OutputPair outputPair;
 };
 constexpr GroupInfo kGroupInfo[P::kGroupCount] = {
-    {8, true, L::mode::kLinkFront, OutputPair::Front},
-    {10, false, 0, OutputPair::Front},
-    {11, false, 0, OutputPair::Front},
-    {12, true, L::mode::kLinkRear, OutputPair::Rear},
-    {14, true, L::mode::kLinkSurround, OutputPair::Surround},
+    {CurveKind::Output0, true, L::mode::kLinkFront, OutputPair::Front},
+    {CurveKind::Output2, false, 0, OutputPair::Front},
+    {CurveKind::Output3, false, 0, OutputPair::Front},
+    {CurveKind::Output4, true, L::mode::kLinkRear, OutputPair::Rear},
+    {CurveKind::Output6, true, L::mode::kLinkSurround, OutputPair::Surround},
 };
 
 // Bits of GroupRow::shownIn.
@@ -317,7 +317,7 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
     graph_->LayoutCurves(kGraphGroup);
     graph_->SelectCurve(GroupKind());
     connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](int kind, int element) { GraphPoint(kind, element); });
+            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
 
     strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), GroupKind(), kStrips,
                                              kStripOrigin, kStripStep);
@@ -327,7 +327,7 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
     }
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
-    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](int) { Refresh(); });
+    connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     SelectGroup(GroupOfTab(host.CurrentTab()));
     Refresh();
 }
@@ -340,7 +340,7 @@ bool OutputPage::PairGroup() const {
     return Info(group_).pair;
 }
 
-int OutputPage::GroupKind() const {
+CurveKind OutputPage::GroupKind() const {
     switch (group_) {
         case Group::Main:
             return mainKind_;
@@ -355,7 +355,7 @@ int OutputPage::GroupKind() const {
     return Info(group_).leftKind;
 }
 
-int& OutputPage::PairKind() {
+CurveKind& OutputPage::PairKind() {
     switch (group_) {
         case Group::Rear:
             return rearKind_;
@@ -367,7 +367,7 @@ int& OutputPage::PairKind() {
 }
 
 int OutputPage::LeftChannel() const {
-    return Info(group_).leftKind - 8;
+    return OutputChannelOf(Info(group_).leftKind);
 }
 
 int OutputPage::RightChannel() const {
@@ -538,7 +538,8 @@ void OutputPage::SelectChannel(bool right) {
         Host().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
         unlinked = true;
     }
-    const int kind = Info(group_).leftKind + (right ? 1 : 0);
+    const CurveKind left = Info(group_).leftKind;
+    const CurveKind kind = right ? SecondOfPair(left) : left;
     if (kind == PairKind() && !unlinked) return;
     PairKind() = kind;
     strips_->ClearHighlight();
@@ -588,7 +589,7 @@ void OutputPage::ResetEq() {
     graph_->Redraw(-1, false);
 }
 
-void OutputPage::GraphPoint(int kind, int element) {
+void OutputPage::GraphPoint(CurveKind kind, int element) {
     // A report posted before a group, channel or scene change names another curve.
     CurveModel* model = ShownModel();
     if (!model || kind != GroupKind() || model != graph_->Model()) return;

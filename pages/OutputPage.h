@@ -34,6 +34,7 @@
 #include <span>
 
 #include "dsp/ByteArea.h"
+#include "dsp/CurveKind.h"
 #include "link/CurveModelHook.h"
 #include "pages/BandStripRow.h"
 #include "pages/FieldBinder.h"
@@ -82,7 +83,8 @@ public:
     static constexpr int kLowPassEdit = 1290;
     static constexpr int kGraph = 1298;
     static constexpr int kStrips = 10;
-    static constexpr int kGraphGroup = 4;  // EqGraph::LayoutCurves: every output model
+    // EqGraph::LayoutCurves: every output group lays out all output models.
+    static constexpr GraphGroup kGraphGroup = GraphGroup::OutputMain;
 
     // Field areas of the binding table.
     enum Area { kEdited = 0, kLeft = 1, kRight = 2 };
@@ -101,9 +103,9 @@ public:
     // ---- State, for the main window and tests ------------------------------
     Group ShownGroup() const { return group_; }
     bool PairGroup() const;
-    // The EqGraphKind of the channel edited (8..15); its channel is kind - 8.
-    int GroupKind() const;
-    int EditedChannel() const { return GroupKind() - 8; }
+    // The curve of the channel edited (an output kind).
+    CurveKind GroupKind() const;
+    int EditedChannel() const { return OutputChannelOf(GroupKind()); }
     int LeftChannel() const;
     // -1 for centre and subwoofer.
     int RightChannel() const;
@@ -127,7 +129,7 @@ protected:
 
 private:
     ByteArea AreaOf(int area) const;
-    int& PairKind();
+    CurveKind& PairKind();
     void ApplyGroupControls();
     void EnableForScene();
     void ShowChannelButtons();
@@ -138,13 +140,13 @@ private:
     void ToggleSync();
     void ChooseScene(int scene);
     void ResetEq();
-    void GraphPoint(int kind, int element);
+    void GraphPoint(CurveKind kind, int element);
 
     Group group_ = Group::Main;
-    // The channel chosen in each pair group, as EqGraphKind.
-    int mainKind_ = 8;
-    int rearKind_ = 12;
-    int surroundKind_ = 14;
+    // The channel chosen in each pair group.
+    CurveKind mainKind_ = CurveKind::Output0;
+    CurveKind rearKind_ = CurveKind::Output4;
+    CurveKind surroundKind_ = CurveKind::Output6;
     EqGraph* graph_ = nullptr;
     std::unique_ptr<BandStripRow> strips_;
     FieldBinder binder_;

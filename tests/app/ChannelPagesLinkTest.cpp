@@ -17,10 +17,10 @@
 #include "app/AppStyle.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
-#include "dsp/EqFilter.h"
 #include "dsp/CurveModel.h"
-#include "eqview/EqGraph.h"
+#include "dsp/EqFilter.h"
 #include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
 #include "pages/MicPage.h"
@@ -125,7 +125,7 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
 
     constexpr int band = 6;
     EqGraph& graph = page->Graph();
-    const QPointF at = Centre(w.models->Model(2)->GetAt(band)->HandleRect());
+    const QPointF at = Centre(w.models->Model(CurveKind::MicA)->GetAt(band)->HandleRect());
     test::Move(&graph, at);
     test::Press(&graph, at);
     for (int step = 1; step <= 4; ++step) {
@@ -203,7 +203,7 @@ TEST_F(ChannelPagesLinkTest, ARightDragOnAHandleChangesQAndOpensNoMenu) {
     auto* page = static_cast<MicPage*>(w->Page(2));
     EqGraph& graph = page->Graph();
     constexpr int band = 6;
-    EqFilter* filter = w.models->Model(2)->GetAt(band);
+    EqFilter* filter = w.models->Model(CurveKind::MicA)->GetAt(band);
     const int q = filter->GetQIndex();
     QWidget* window = w.window.get();
     const QPointF centre = Centre(filter->HandleRect());

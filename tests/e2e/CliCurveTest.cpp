@@ -40,7 +40,7 @@ CsvCurve ParseCsv(const std::string& text) {
 }
 
 // The curve the GUI's graph would sum for a kind, from the file loaded as the GUI loads it.
-std::vector<double> ModelCurve(const std::string& path, int kind) {
+std::vector<double> ModelCurve(const std::string& path, CurveKind kind) {
     ParameterImage image;
     image.LoadDefaults();
     CurveModels models(image);
@@ -73,10 +73,10 @@ TEST(CliCurve, PrintsTheCurveModelsSumAtEveryDisplayFrequency) {
 
     struct Case {
         std::string channel;
-        int kind;
+        CurveKind kind;
     };
-    for (const Case& c :
-         {Case{"music-a", 0}, Case{"out-6", 14}, Case{"deq-a", 16}, Case{"mic-b", 3}}) {
+    for (const Case& c : {Case{"music-a", CurveKind::MusicA}, Case{"out-6", CurveKind::Output6},
+                          Case{"deq-a", CurveKind::DynamicEqA}, Case{"mic-b", CurveKind::MicB}}) {
         SCOPED_TRACE(c.channel);
         const auto r = RunCli({"curve", path, "--channel", c.channel});
         ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -95,6 +95,7 @@ TEST_F(OrvCommandLine, WindowSystemOptionsPassAndWrongOptionsAreReported) {
         {{"stray"}, "unexpected argument: stray"},
         {{"--port"}, "Missing value after '--port'"},
         {{"--screenshot-after", "soon"}, "--screenshot-after needs a number of milliseconds"},
+        {{"--tab", "10"}, "--tab needs a tab number 0..9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

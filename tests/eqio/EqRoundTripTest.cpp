@@ -18,7 +18,7 @@ namespace {
 
 class Channel {
 public:
-    explicit Channel(int kind)
+    explicit Channel(CurveKind kind)
         : models_([this] {
               image_.LoadDefaults();
               return std::ref(image_);
@@ -64,7 +64,7 @@ std::vector<Band> Bands(const CurveModel& m) {
 TEST(EqRoundTripTest, ExportThenImportGivesTheSameBands) {
     for (EqTextFormat format : {EqTextFormat::Apo, EqTextFormat::AutoEq, EqTextFormat::Rew}) {
         SCOPED_TRACE(std::string(EqTextFormatName(format)));
-        Channel source(0);
+        Channel source(CurveKind::MusicA);
         CurveModel& m = source.Model();
         // Steps with a decimal (19.7, 91.9 Hz), both ends of every range.
         SetBand(m, 0, EQ_PEAK, 0, 0, 100);
@@ -86,7 +86,7 @@ TEST(EqRoundTripTest, ExportThenImportGivesTheSameBands) {
         EXPECT_FALSE(std::regex_search(text.text, std::regex(R"(Fc +[0-9]+\.[0-9]{3}\b)")))
             << text.text;
 
-        Channel target(0);
+        Channel target(CurveKind::MusicA);
         const EqSnapResult r =
             EqSnapper::Snap(EqTextParser::Parse(text.text), EqChannelShape::Of(target.Model()));
         ASSERT_TRUE(r.plan) << r.error << "\n" << text.text;
@@ -114,7 +114,7 @@ TEST(EqRoundTripTest, ExportThenImportGivesTheSameBands) {
 }
 
 TEST(EqRoundTripTest, WrittenLinesPerFormat) {
-    Channel c(4);
+    Channel c(CurveKind::EchoA);
     CurveModel& m = c.Model();
     SetBand(m, 0, EQ_PEAK, 204, 135, 10);
     SetBand(m, 2, EQ_LOWSHELF, 20, 150, 16);  // 28.9 Hz, +6 dB; band 2 stays bypassed

@@ -11,6 +11,7 @@
 #include "eqio/EqSnapper.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv {
 namespace {
@@ -22,8 +23,8 @@ public:
               image_.LoadDefaults();
               return std::ref(image_);
           }()) {}
-    EqChannelShape Shape(int kind) { return EqChannelShape::Of(*models_.Model(kind)); }
-    CurveModel& Model(int kind) { return *models_.Model(kind); }
+    EqChannelShape Shape(CurveKind kind) { return EqChannelShape::Of(*models_.Model(kind)); }
+    CurveModel& Model(CurveKind kind) { return *models_.Model(kind); }
     ParameterImage& Image() { return image_; }
 
 private:
@@ -37,21 +38,21 @@ std::vector<std::uint8_t> Bytes(Channels& c) {
     return out;
 }
 
-EqSnapResult Snap(const std::string& text, int kind = 0) {
+EqSnapResult Snap(const std::string& text, CurveKind kind = CurveKind::MusicA) {
     Channels channels;
     return EqSnapper::Snap(EqTextParser::Parse(text), channels.Shape(kind));
 }
 
 TEST(EqSnapperTest, ShapesOfTheChannels) {
     Channels c;
-    const EqChannelShape music = c.Shape(0);
+    const EqChannelShape music = c.Shape(CurveKind::MusicA);
     EXPECT_EQ(music.bandCount, 15);
     EXPECT_EQ(music.gainRawMin, 0);
     EXPECT_TRUE(music.hasCrossovers);
-    EXPECT_EQ(c.Shape(2).bandCount, 20);
-    EXPECT_EQ(c.Shape(6).bandCount, 7);
-    EXPECT_EQ(c.Shape(12).bandCount, 10);
-    const EqChannelShape deq = c.Shape(16);
+    EXPECT_EQ(c.Shape(CurveKind::MicA).bandCount, 20);
+    EXPECT_EQ(c.Shape(CurveKind::Reverb).bandCount, 7);
+    EXPECT_EQ(c.Shape(CurveKind::Output4).bandCount, 10);
+    const EqChannelShape deq = c.Shape(CurveKind::DynamicEqA);
     EXPECT_EQ(deq.bandCount, 3);
     EXPECT_EQ(deq.gainRawMin, 60);
     EXPECT_FALSE(deq.hasCrossovers);
@@ -136,7 +137,8 @@ TEST(EqSnapperTest, SnapsAndClampsToTheChannelsRanges) {
     EXPECT_EQ(r.plan->bandCount, 15);
 
     // The dynamic EQ holds -12 .. +12 dB.
-    const EqSnapResult deq = Snap("Filter 1: ON PK Fc 1000 Hz Gain -15 dB Q 1\n", 16);
+    const EqSnapResult deq =
+        Snap("Filter 1: ON PK Fc 1000 Hz Gain -15 dB Q 1\n", CurveKind::DynamicEqA);
     ASSERT_TRUE(deq.plan);
     EXPECT_EQ(deq.plan->bands[0].gainRaw, 60);
     EXPECT_NE(deq.report.lines[0].notes[0].find("-12.0 .. +12.0 dB"), std::string::npos);
@@ -190,24 +192,28 @@ TEST(EqSnapperTest, WhatDoesNotFitIsAnErrorNamingItAndGivesNoPlan) {
                    " Hz Gain 1.0 dB Q 1\n";
     struct Case {
         std::string text;
-        int kind;
+        CurveKind kind;
         std::vector<std::string> named;
     };
     const Case cases[] = {
         {"Preamp: -3 dB\n" + sixteen,
-         0,
+         CurveKind::MusicA,
          {"15 bands", "asks for 16", "line 17 (PK 1600 Hz 1.0 dB Q 1)"}},
-        {sixteen, 2, {}},  // the mic channel has 20 bands
+        {sixteen, CurveKind::MicA, {}},  // the mic channel has 20 bands
         {"Filter: ON PK Fc 100 Hz Gain 1 dB Q 1\nFilter: ON PK Fc 200 Hz Gain 1 dB Q 1\n"
          "Filter: ON PK Fc 300 Hz Gain 1 dB Q 1\nFilter: ON PK Fc 400 Hz Gain 1 dB Q 1\n",
-         16,
+         CurveKind::DynamicEqA,
          {"3 bands", "line 4 (PK 400 Hz"}},
-        {"Filter: ON HP Fc 80 Hz\n", 16, {"no high-pass", "line 1 (HP 80 Hz Q 0.707)"}},
+        {"Filter: ON HP Fc 80 Hz\n",
+         CurveKind::DynamicEqA,
+         {"no high-pass", "line 1 (HP 80 Hz Q 0.707)"}},
         {"Filter: ON LP Fc 8000 Hz\nFilter: ON LP Fc 9000 Hz\n",
-         0,
+         CurveKind::MusicA,
          {"one low-pass", "line 1 (LP 8000 Hz", "line 2 (LP 9000 Hz"}},
-        {"# nothing here\nFilter 1: OFF PK Fc 100 Hz Gain 1 dB Q 1\n", 0, {"no filter"}},
-        {"", 0, {"no filter"}},
+        {"# nothing here\nFilter 1: OFF PK Fc 100 Hz Gain 1 dB Q 1\n",
+         CurveKind::MusicA,
+         {"no filter"}},
+        {"", CurveKind::MusicA, {"no filter"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -231,7 +237,8 @@ TEST(EqSnapperTest, PlanWritesTheSameBytesThroughTheModelAndByName) {
         "Filter 1: ON PK Fc 1000 Hz Gain 3.0 dB Q 0.71\n"
         "Filter 2: ON LSC Fc 100 Hz Gain -2.0 dB Q 1.0\n"
         "Filter 3: ON LP Fc 8000 Hz\n";
-    for (int kind : {0, 3, 6, 9, 13, 17}) {
+    for (CurveKind kind : {CurveKind::MusicA, CurveKind::MicB, CurveKind::Reverb,
+                           CurveKind::Output1, CurveKind::Output5, CurveKind::DynamicEqB}) {
         SCOPED_TRACE(kind);
         Channels viaModel;
         Channels byName;
@@ -245,7 +252,8 @@ TEST(EqSnapperTest, PlanWritesTheSameBytesThroughTheModelAndByName) {
             }
             if (m.GetHighPass()) m.GetHighPass()->SetSlope(SLOPE_24DB_BUTTERWORTH);
         }
-        const std::string fit = kind == 17 ? text.substr(0, text.find("Filter 3")) : text;
+        const std::string fit =
+            kind == CurveKind::DynamicEqB ? text.substr(0, text.find("Filter 3")) : text;
         const EqSnapResult r = EqSnapper::Snap(EqTextParser::Parse(fit), viaModel.Shape(kind));
         ASSERT_TRUE(r.plan) << r.error;
         r.plan->ApplyTo(viaModel.Model(kind));

@@ -7,15 +7,16 @@
 
 #include "GraphEvents.h"
 #include "controls/BitmapSlider.h"
-#include "controls/DialogUnits.h"
 #include "controls/Caption.h"
+#include "controls/DialogUnits.h"
 #include "controls/NumEdit.h"
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
-#include "eqview/EqGraph.h"
 #include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv {
 namespace {
@@ -25,7 +26,7 @@ using test::Key;
 using test::RunPosted;
 using test::ShowActive;
 
-constexpr int kMic = 2;
+constexpr CurveKind kMic = CurveKind::MicA;
 
 // A page with the mic graph and one strip on band `band` of mic A, shown and
 // active so that the keyboard focus moves as for the user.
@@ -40,7 +41,7 @@ protected:
         graph->setGeometry(0, 300, 1236, 285);
         graph->Setup();
         graph->SetOwner(page.get());
-        graph->LayoutCurves(2);
+        graph->LayoutCurves(GraphGroup::Mic);
         graph->SelectCurve(kMic);
         strip = new BandStrip(*models, page.get());
         strip->move(60, 5);
@@ -107,13 +108,13 @@ TEST_F(BandStripTest, BindsItsBandShowsItAndNumbersIt) {
     EXPECT_EQ(strip->Filter(), Band(14));
     strip->SetBand(14);
     // Another kind with rebinding takes the same band of that model.
-    strip->SetKind(3);
-    EXPECT_EQ(strip->Filter(), models->Model(3)->GetAt(14));
-    EXPECT_EQ(models->Model(3)->GetAt(14)->NotifyControl(), strip);
+    strip->SetKind(CurveKind::MicB);
+    EXPECT_EQ(strip->Filter(), models->Model(CurveKind::MicB)->GetAt(14));
+    EXPECT_EQ(models->Model(CurveKind::MicB)->GetAt(14)->NotifyControl(), strip);
     EXPECT_EQ(Band(14)->NotifyControl(), nullptr);
     // A strip that goes away is forgotten by its band.
     delete strip;
-    EXPECT_EQ(models->Model(3)->GetAt(14)->NotifyControl(), nullptr);
+    EXPECT_EQ(models->Model(CurveKind::MicB)->GetAt(14)->NotifyControl(), nullptr);
     strip = nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "link/CurveModels.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterImage.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv {
 namespace {
@@ -32,8 +33,8 @@ using test::RunPosted;
 // whole pixel (y = 255 / 3 + 10 = 95).
 constexpr int kWidth = 1236;
 constexpr int kHeight = 285;
-constexpr int kMicKind = 2;
-constexpr int kMicGroup = 2;
+constexpr CurveKind kMicKind = CurveKind::MicA;
+constexpr GraphGroup kMicGroup = GraphGroup::Mic;
 
 QPoint ToQPoint(Point p) {
     return QPoint(p.x, p.y);
@@ -42,7 +43,7 @@ QPoint ToQPoint(Point p) {
 // A graph on a fresh parameter image with its curve models, its eqGraphPoint
 // notices recorded.
 struct Rig {
-    explicit Rig(int group = kMicGroup, int kind = kMicKind) {
+    explicit Rig(GraphGroup group = kMicGroup, CurveKind kind = kMicKind) {
         image.LoadDefaults();
         models = std::make_unique<CurveModels>(image);
         graph = std::make_unique<EqGraph>(*models);
@@ -50,7 +51,7 @@ struct Rig {
         graph->Setup();
         graph->SetOwner(&owner);
         QObject::connect(graph.get(), &EqGraph::eqGraphPoint,
-                         [this](int k, int i) { points.emplace_back(k, i); });
+                         [this](CurveKind k, int i) { points.emplace_back(k, i); });
         graph->LayoutCurves(group);
         graph->SelectCurve(kind);
     }
@@ -72,7 +73,7 @@ struct Rig {
                            static_cast<int>((y - plot.top + 0.5) * ratio)) &
                0xFFFFFF;
     }
-    std::vector<std::pair<int, int>> TakePoints() {
+    std::vector<std::pair<CurveKind, int>> TakePoints() {
         RunPosted();
         return std::exchange(points, {});
     }
@@ -81,7 +82,7 @@ struct Rig {
     std::unique_ptr<CurveModels> models;
     QObject owner;
     std::unique_ptr<EqGraph> graph;
-    std::vector<std::pair<int, int>> points;
+    std::vector<std::pair<CurveKind, int>> points;
 };
 
 std::size_t MicBand(int band) {
@@ -98,12 +99,12 @@ TEST(EqGraphTest, PlotRectangleGridAndLayout) {
     EXPECT_EQ(rig.graph->GridX()[18], FreqToX(1000, w) + 35);
     EXPECT_EQ(rig.graph->GridX()[29], w + 35);
     // Group 2 laid out both mic models, and only them.
-    EXPECT_EQ(rig.models->Model(2)->GraphWidth(), w);
-    EXPECT_EQ(rig.models->Model(3)->GraphHeight(), plot.Height());
-    EXPECT_EQ(rig.models->Model(0)->GraphWidth(), 0);
-    rig.graph->LayoutCurves(9);  // no such group
-    EXPECT_EQ(rig.models->Model(0)->GraphWidth(), 0);
-    EXPECT_EQ(rig.graph->Model(), rig.models->Model(2));
+    EXPECT_EQ(rig.models->Model(CurveKind::MicA)->GraphWidth(), w);
+    EXPECT_EQ(rig.models->Model(CurveKind::MicB)->GraphHeight(), plot.Height());
+    EXPECT_EQ(rig.models->Model(CurveKind::MusicA)->GraphWidth(), 0);
+    rig.graph->LayoutCurves(static_cast<GraphGroup>(kGraphGroupCount));  // no such group
+    EXPECT_EQ(rig.models->Model(CurveKind::MusicA)->GraphWidth(), 0);
+    EXPECT_EQ(rig.graph->Model(), rig.models->Model(CurveKind::MicA));
 }
 
 // Hover, press, drag and release with real mouse events: only the band's own
@@ -123,7 +124,7 @@ TEST(EqGraphTest, DraggingABandWritesItsRecordAndPostsThePoint) {
     PressAt(rig.graph.get(), from);
     EXPECT_TRUE(rig.At(band)->IsDragging());
     EXPECT_TRUE(rig.points.empty()) << "posted, not sent";
-    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<int, int>>{{kMicKind, band}}));
+    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<CurveKind, int>>{{kMicKind, band}}));
 
     // To 1000 Hz and about +6 dB.
     const Rect plot = rig.graph->PlotRect();
@@ -155,7 +156,9 @@ TEST(EqGraphTest, DraggingABandWritesItsRecordAndPostsThePoint) {
 
 TEST(EqGraphTest, DraggedBandsArePinnedToTheEdges) {
     struct Case {
-        int group, kind, band;
+        GraphGroup group;
+        CurveKind kind;
+        int band;
         QPoint to;
         std::size_t field;
         int expected;
@@ -164,7 +167,12 @@ TEST(EqGraphTest, DraggedBandsArePinnedToTheEdges) {
         {kMicGroup, kMicKind, 9, {5000, 95}, layout::eqband::kFreq, 361},   // 20600 Hz
         {kMicGroup, kMicKind, 9, {600, -400}, layout::eqband::kGain, 180},  // +12 dB
         {kMicGroup, kMicKind, 9, {600, 5000}, layout::eqband::kGain, 0},    // -24 dB
-        {1, 16, 1, {600, 5000}, layout::eqband::kGain, 60},                 // dynamic EQ: -12 dB
+        {GraphGroup::DynamicEq,
+         CurveKind::DynamicEqA,
+         1,
+         {600, 5000},
+         layout::eqband::kGain,
+         60},  // dynamic EQ: -12 dB
     };
     for (const Case& c : cases) {
         Rig rig(c.group, c.kind);
@@ -172,7 +180,7 @@ TEST(EqGraphTest, DraggedBandsArePinnedToTheEdges) {
         const ByteArea record = rig.At(c.band)->BandRecord();
         const int value =
             c.field == layout::eqband::kFreq ? record.GetU16(c.field) : record.Get(c.field);
-        EXPECT_EQ(value, c.expected) << "kind " << c.kind << " to " << c.to.x() << "," << c.to.y();
+        EXPECT_EQ(value, c.expected) << c.kind << " to " << c.to.x() << "," << c.to.y();
     }
 }
 
@@ -272,7 +280,7 @@ TEST(EqGraphTest, APressOnEmptySpacePostsTheLastIndex) {
     const QPoint empty(600, 200);
     PressAt(rig.graph.get(), empty);
     ReleaseAt(rig.graph.get(), empty);
-    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<int, int>>{{kMicKind, 0}}));
+    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<CurveKind, int>>{{kMicKind, 0}}));
 
     MoveTo(rig.graph.get(), rig.Centre(4));
     MoveTo(rig.graph.get(), empty);
@@ -281,7 +289,7 @@ TEST(EqGraphTest, APressOnEmptySpacePostsTheLastIndex) {
     EXPECT_EQ(rig.graph->cursor().shape(), Qt::ArrowCursor);
     PressAt(rig.graph.get(), empty);
     ReleaseAt(rig.graph.get(), empty);
-    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<int, int>>{{kMicKind, 4}}));
+    EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<CurveKind, int>>{{kMicKind, 4}}));
     // Nothing moved, and without an owner nothing is posted.
     EXPECT_EQ(rig.At(4)->GetGainRaw(), 120);
     rig.graph->SetOwner(nullptr);
@@ -425,14 +433,18 @@ TEST(EqGraphTest, AxesGridCurveAndFrameColours) {
 // the curve outside it is drawn as without the sign. Dynamic EQ never shows it.
 TEST(EqGraphTest, BypassSignShownOverTheCurveOfABypassedChannel) {
     struct Case {
-        int group, kind;
+        GraphGroup group;
+        CurveKind kind;
         std::size_t bypassByte;
         bool shown;
     } cases[] = {
         {kMicGroup, kMicKind, layout::mode::kMicA + layout::mic::kEqBypass, true},
-        {0, 0, layout::mode::kMusicA + layout::music::kEqBypass, true},
-        {1, 16, layout::mode::kMusicA + layout::music::kEqBypass, false},
-        {1, 17, layout::mode::kMusicB + layout::music::kEqBypass, false},
+        {GraphGroup::Music, CurveKind::MusicA, layout::mode::kMusicA + layout::music::kEqBypass,
+         true},
+        {GraphGroup::DynamicEq, CurveKind::DynamicEqA,
+         layout::mode::kMusicA + layout::music::kEqBypass, false},
+        {GraphGroup::DynamicEq, CurveKind::DynamicEqB,
+         layout::mode::kMusicB + layout::music::kEqBypass, false},
     };
     for (const Case& c : cases) {
         Rig rig(c.group, c.kind);
@@ -462,12 +474,12 @@ TEST(EqGraphTest, BypassSignShownOverTheCurveOfABypassedChannel) {
                 }
             }
         }
-        EXPECT_EQ(outsideChanged, 0) << "kind " << c.kind;
+        EXPECT_EQ(outsideChanged, 0) << c.kind;
         if (c.shown) {
-            EXPECT_GT(grey, 1000) << "kind " << c.kind;
+            EXPECT_GT(grey, 1000) << c.kind;
         } else {
-            EXPECT_EQ(grey, 0) << "kind " << c.kind;
-            EXPECT_EQ(insideChanged, 0) << "kind " << c.kind;
+            EXPECT_EQ(grey, 0) << c.kind;
+            EXPECT_EQ(insideChanged, 0) << c.kind;
         }
     }
 }

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "GraphEvents.h"
-#include "dsp/EqFilter.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
+#include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv {
 namespace {
@@ -26,13 +27,13 @@ struct Rig {
         graph = std::make_unique<EqGraph>(*models);
         graph->resize(1236, 285);
         graph->Setup();
-        graph->LayoutCurves(0);
-        graph->SelectCurve(0);
+        graph->LayoutCurves(GraphGroup::Music);
+        graph->SelectCurve(CurveKind::MusicA);
         QObject::connect(graph.get(), &EqGraph::eqGraphPoint,
-                         [this](int k, int) { points.push_back(k); });
+                         [this](CurveKind k, int) { points.push_back(k); });
         menu = new EqInterchangeMenu(*graph, [this] { return chinese; });
         QObject::connect(menu, &EqInterchangeMenu::bandsImported,
-                         [this](int k) { imported.push_back(k); });
+                         [this](CurveKind k) { imported.push_back(k); });
         menu->confirm = [this](const QString& summary, const QString& details) {
             asked.push_back(summary);
             lastDetails = details;
@@ -57,7 +58,7 @@ struct Rig {
     bool answer = true;
     std::vector<QString> asked, told;
     QString lastDetails;
-    std::vector<int> points, imported;
+    std::vector<CurveKind> points, imported;
 };
 
 const std::string kText =
@@ -94,15 +95,15 @@ TEST(EqInterchangeMenuTest, ImportAsksFirstAndWritesThroughTheFilters) {
 
     rig.answer = true;
     EXPECT_TRUE(rig.menu->Import(kText));
-    CurveModel& m = *rig.models->Model(0);
+    CurveModel& m = *rig.models->Model(CurveKind::MusicA);
     EXPECT_EQ(m.GetAt(0)->GetFreqIndex(), 204);
     EXPECT_EQ(m.GetAt(0)->GetType(), EQ_PEAK);
     EXPECT_EQ(m.GetAt(1)->GetType(), EQ_LOWSHELF);
     EXPECT_EQ(m.GetAt(2)->GetType(), EQ_BYPASS);
     EXPECT_EQ(m.GetHighPass()->GetSlope(), SLOPE_12DB_LINKWITZ_RILEY);
     EXPECT_NEAR(m.GetAt(0)->ResponseDb()[239], 3.0, 1e-6);  // the filter recomputed
-    EXPECT_EQ(rig.points, std::vector<int>{0});
-    EXPECT_EQ(rig.imported, std::vector<int>{0});
+    EXPECT_EQ(rig.points, std::vector<CurveKind>{CurveKind::MusicA});
+    EXPECT_EQ(rig.imported, std::vector<CurveKind>{CurveKind::MusicA});
     EXPECT_NE(rig.Mode(), before);
 
     rig.chinese = true;
@@ -155,7 +156,7 @@ TEST(EqInterchangeMenuTest, GraphCallsItsContextMenuOutsideAQDrag) {
     };
     context(QPoint(600, 250));
     EXPECT_EQ(calls, 1);
-    EqFilter* band = rig.models->Model(0)->GetAt(0);
+    EqFilter* band = rig.models->Model(CurveKind::MusicA)->GetAt(0);
     band->SetType(EQ_PEAK);
     const QPoint handle(band->HandleRect().Centre().x, band->HandleRect().Centre().y);
     test::MoveTo(rig.graph.get(), handle);

@@ -52,7 +52,7 @@ TEST(EqChannelNamesTest, PrefixesNameTheRecordsOfTheKindsModel) {
     }
     EXPECT_EQ(FindEqChannel("out-8"), nullptr);
     EXPECT_EQ(FindEqChannel("Music-A"), nullptr);
-    EXPECT_EQ(FindEqChannelByKind(7), nullptr);
+    EXPECT_EQ(FindEqChannelByKind(CurveKind::ReverbShadow), nullptr);
     EXPECT_EQ(EqChannelList().rfind("music-a, music-b, mic-a,", 0), 0u);
 }
 

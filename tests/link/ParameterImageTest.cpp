@@ -5,6 +5,7 @@
 
 #include "dsp/ValueConversion.h"
 #include "link/ParameterImage.h"
+#include "support/CurveKindPrinting.h"
 #include "support/RecordingHook.h"
 
 namespace orv {
@@ -218,27 +219,27 @@ TEST_F(ImageTest, SyncAfterLoad) {
 
 TEST_F(ImageTest, ResetEqSectionTouchesOnlyItsBands) {
     struct Case {
-        int section;
+        CurveKind section;
         std::size_t offset;
         const std::vector<double>* hz;
         std::size_t stride;
     };
     const Case cases[] = {
-        {0, mode::kMusicA + music::kEq, &kMusicHz, 5},
-        {1, mode::kMusicB + music::kEq, &kMusicHz, 5},
-        {2, mode::kMicA + mic::kEq, &kMicHz, 5},
-        {3, mode::kMicB + mic::kEq, &kMicHz, 5},
-        {4, mode::kEchoA + echo::kEq, &kEffectHz, 5},
-        {5, mode::kEchoB + echo::kEq, &kEffectHz, 5},
-        {6, mode::kReverb + reverb::kEq, &kEffectHz, 5},
-        {8, mode::OutputChannel(1, 0) + 11, &kOutputHz, 5},
-        {12, mode::OutputChannel(1, 4) + 11, &kOutputHz, 5},
-        {15, mode::OutputChannel(1, 7) + 11, &kOutputHz, 5},
-        {16, mode::kMusicA + music::kDynEq, &kDynHz, 10},
-        {17, mode::kMusicB + music::kDynEq, &kDynHz, 10},
+        {CurveKind::MusicA, mode::kMusicA + music::kEq, &kMusicHz, 5},
+        {CurveKind::MusicB, mode::kMusicB + music::kEq, &kMusicHz, 5},
+        {CurveKind::MicA, mode::kMicA + mic::kEq, &kMicHz, 5},
+        {CurveKind::MicB, mode::kMicB + mic::kEq, &kMicHz, 5},
+        {CurveKind::EchoA, mode::kEchoA + echo::kEq, &kEffectHz, 5},
+        {CurveKind::EchoB, mode::kEchoB + echo::kEq, &kEffectHz, 5},
+        {CurveKind::Reverb, mode::kReverb + reverb::kEq, &kEffectHz, 5},
+        {CurveKind::Output0, mode::OutputChannel(1, 0) + 11, &kOutputHz, 5},
+        {CurveKind::Output4, mode::OutputChannel(1, 4) + 11, &kOutputHz, 5},
+        {CurveKind::Output7, mode::OutputChannel(1, 7) + 11, &kOutputHz, 5},
+        {CurveKind::DynamicEqA, mode::kMusicA + music::kDynEq, &kDynHz, 10},
+        {CurveKind::DynamicEqB, mode::kMusicB + music::kDynEq, &kDynHz, 10},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.section);
+        SCOPED_TRACE(KindIndex(c.section));
         image.LoadDefaults();
         image.SetOutputScene(2);
         image.CurrentMode().Set(mode::kOutputScene, 0);  // auto, remembering scene 2 (set 1)
@@ -254,15 +255,18 @@ TEST_F(ImageTest, ResetEqSectionTouchesOnlyItsBands) {
         for (std::size_t i = 0; i < c.hz->size(); ++i)
             for (std::size_t b = 0; b < 5; ++b) after[c.offset + i * c.stride + b] = 0x5A;
         EXPECT_EQ(after, before);  // nothing outside the section's bands
-        EXPECT_EQ(hook.calls, std::vector<std::string>{"section " + std::to_string(c.section)});
+        EXPECT_EQ(hook.calls,
+                  std::vector<std::string>{"section " + std::to_string(KindIndex(c.section))});
     }
 }
 
 TEST_F(ImageTest, ResetOfANonSectionChangesNothing) {
     image.CurrentMode().Set(mode::kMusicA + music::kEq + 2, 3);
     const auto before = Bytes(image.CurrentMode());
+    // The shadow copy is reset with the reverb only; the rest are numbers
+    // outside the kinds.
     for (int section : {7, 18, -1, 255}) {
-        image.ResetEqSection(section);
+        image.ResetEqSection(static_cast<CurveKind>(section));
         EXPECT_EQ(Bytes(image.CurrentMode()), before) << section;
     }
     EXPECT_TRUE(hook.calls.empty());

@@ -15,17 +15,18 @@
 
 #include "controls/Caption.h"
 #include "controls/TrackBar.h"
-#include "dsp/EqFilter.h"
 #include "dsp/CurveModel.h"
+#include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
-#include "eqview/EqGraph.h"
 #include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
 #include "link/ImageLayout.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
 #include "pages/PageActions.h"
 #include "pages/PageTestHost.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv {
 namespace {
@@ -36,7 +37,7 @@ namespace L = layout;
 struct PageKind {
     const char* name;
     std::function<std::unique_ptr<ChannelEqPage>(PageHost&)> make;
-    int kindA;
+    CurveKind kindA;
     std::size_t blockA, blockB, blockSize, eq;
     int bands;
     int trackbar;
@@ -46,12 +47,12 @@ struct PageKind {
 };
 
 const PageKind kKinds[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, 0, L::mode::kMusicA,
-     L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicPage::kTrackbar, L::mode::kMusicLink,
-     1023, 1076},
-    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, 2, L::mode::kMicA,
-     L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, MicPage::kTrackbar, L::mode::kMicLink, 3031,
-     3001},
+    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, CurveKind::MusicA,
+     L::mode::kMusicA, L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicPage::kTrackbar,
+     L::mode::kMusicLink, 1023, 1076},
+    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, CurveKind::MicA,
+     L::mode::kMicA, L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, MicPage::kTrackbar,
+     L::mode::kMicLink, 3031, 3001},
 };
 
 class ChannelEqPageTest : public ::testing::TestWithParam<int> {
@@ -91,13 +92,14 @@ TEST_P(ChannelEqPageTest, ChannelButtonsChooseTheBlockStripsAndCurve) {
     EXPECT_EQ(page->Channel(), kind.kindA);
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->GetChecked());
     Click(Button(ChannelEqPage::kChannelBButton));
-    EXPECT_EQ(page->Channel(), kind.kindA + 1);
+    EXPECT_EQ(page->Channel(), SecondOfPair(kind.kindA));
     EXPECT_TRUE(Button(ChannelEqPage::kChannelBButton)->GetChecked());
     EXPECT_FALSE(Button(ChannelEqPage::kChannelAButton)->GetChecked());
-    EXPECT_EQ(page->Graph().Kind(), kind.kindA + 1);
+    EXPECT_EQ(page->Graph().Kind(), SecondOfPair(kind.kindA));
     for (int i = 0; i < page->Strips().Count(); ++i) {
-        EXPECT_EQ(page->Strips().Strip(i)->Kind(), kind.kindA + 1);
-        EXPECT_EQ(page->Strips().Strip(i)->Filter(), host.Models().Model(kind.kindA + 1)->GetAt(i));
+        EXPECT_EQ(page->Strips().Strip(i)->Kind(), SecondOfPair(kind.kindA));
+        EXPECT_EQ(page->Strips().Strip(i)->Filter(),
+                  host.Models().Model(SecondOfPair(kind.kindA))->GetAt(i));
     }
 }
 
@@ -138,7 +140,7 @@ TEST_P(ChannelEqPageTest, SyncOffCopiesAOntoBInTheImageAndTheSentCopy) {
     EXPECT_EQ(Bytes(host.Image().SentMode().Sub(kind.blockB, kind.blockSize)), a)
         << "the processor copies the channel itself; the copy is not to be sent";
     // B's curve reads the copied records.
-    EqFilter* bandB = host.Models().Model(kind.kindA + 1)->GetAt(0);
+    EqFilter* bandB = host.Models().Model(SecondOfPair(kind.kindA))->GetAt(0);
     EXPECT_EQ(bandB->GetGainRaw(), Block(false).Get(kind.eq + L::eqband::kGain));
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->isEnabled());
     EXPECT_TRUE(Button(ChannelEqPage::kChannelAButton)->GetChecked());
@@ -177,7 +179,7 @@ TEST_P(ChannelEqPageTest, EqResetChangesOnlyTheShownChannelsBands) {
     const std::vector<std::uint8_t> a = Bytes(Block(false));
     ParameterImage reference;
     reference.LoadDefaults();
-    reference.ResetEqSection(kind.kindA + 1);
+    reference.ResetEqSection(SecondOfPair(kind.kindA));
     const ByteArea expected =
         reference.CurrentMode().Sub(kind.blockB + kind.eq, kind.bands * L::eqband::kSize);
 

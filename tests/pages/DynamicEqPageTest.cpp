@@ -91,7 +91,7 @@ protected:
     }
     std::string LabelText(int id) const { return page.Controls().Label(id)->Text().toStdString(); }
     // Presses band n's point in the graph and drags it up and right.
-    void DragBandPoint(int kind, int n) {
+    void DragBandPoint(CurveKind kind, int n) {
         const Rect handle = host.Models().Model(kind)->GetAt(n)->HandleRect();
         const QPointF centre((handle.left + handle.right) / 2.0,
                              (handle.top + handle.bottom) / 2.0);
@@ -287,10 +287,10 @@ TEST_F(DynamicEqPageTest, EqResetSetsTheBandsAndKeepsTheCompressorBytes) {
 }
 
 TEST_F(DynamicEqPageTest, ABandPointDraggedInTheGraphReloadsThatBandsControls) {
-    for (int kind : {P::kCurveA, P::kCurveB}) {
+    for (CurveKind kind : {P::kCurveA, P::kCurveB}) {
         if (kind == P::kCurveB) Click(Button(P::kRightButton));
         for (int n = 0; n < P::kBands; ++n) {
-            SCOPED_TRACE(std::to_string(kind) + " band " + std::to_string(n));
+            SCOPED_TRACE(std::to_string(KindIndex(kind)) + " band " + std::to_string(n));
             EqFilter* filter = host.Models().Model(kind)->GetAt(n);
             const int gainBefore = filter->GetGainRaw();
             DragBandPoint(kind, n);

@@ -91,11 +91,11 @@ protected:
 };
 
 TEST_F(MicPageTest, EveryControlWritesExactlyItsFieldOfTheChannelShown) {
-    ASSERT_EQ(page.MicChannel(), 2);
+    ASSERT_EQ(page.MicChannel(), CurveKind::MicA);
     ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
     StartAgain();
     ShowMic2();
-    ASSERT_EQ(page.MicChannel(), 3);
+    ASSERT_EQ(page.MicChannel(), CurveKind::MicB);
     // Mic 2's limiter and everything else change mic B only.
     ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
 }

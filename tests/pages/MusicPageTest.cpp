@@ -109,7 +109,7 @@ TEST_F(MusicPageTest, EveryControlWritesExactlyItsFieldOnEitherChannel) {
         << "the key keeps the low nibble";
     StartAgain();
     ShowRight();
-    ASSERT_EQ(page.MusicChannel(), 1);
+    ASSERT_EQ(page.MusicChannel(), CurveKind::MusicB);
     ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
 }
 

@@ -20,6 +20,7 @@
 #include "pages/OutputPage.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestHost.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv {
 namespace {
@@ -210,8 +211,9 @@ TEST_F(OutputPageTest, RefreshShowsTheImageInEveryControl) {
         if (g.right >= 0) {
             ExpectRefreshShowsTheFields(page, page.Controls(), host, kPairEdits, places, "pair");
         }
-        EXPECT_EQ(page.Graph().Kind(), 8 + g.left);
-        EXPECT_EQ(page.Strips().Strip(0)->Filter(), host.Models().Model(8 + g.left)->GetAt(0));
+        EXPECT_EQ(page.Graph().Kind(), OutputKind(g.left));
+        EXPECT_EQ(page.Strips().Strip(0)->Filter(),
+                  host.Models().Model(OutputKind(g.left))->GetAt(0));
     }
 }
 
@@ -226,9 +228,9 @@ TEST_F(OutputPageTest, EachGroupShowsItsControlsAndItsCurve) {
         EXPECT_TRUE(page.Controls().Control(P::kLeftDelaySlider)->isVisibleTo(&page));
         EXPECT_EQ(page.LeftChannel(), g.left);
         EXPECT_EQ(page.RightChannel(), g.right);
-        EXPECT_EQ(page.Graph().Kind(), 8 + g.left);
+        EXPECT_EQ(page.Graph().Kind(), OutputKind(g.left));
         for (int i = 0; i < page.Strips().Count(); ++i) {
-            EXPECT_EQ(page.Strips().Strip(i)->Kind(), 8 + g.left);
+            EXPECT_EQ(page.Strips().Strip(i)->Kind(), OutputKind(g.left));
         }
         // Centre and subwoofer: neither channel button nor SYNC can be used.
         if (g.right < 0) {
@@ -244,18 +246,18 @@ TEST_F(OutputPageTest, EachPairKeepsItsChannelAcrossTabsAndScenes) {
     Show(kGroupCases[4]);
     Click(Button(P::kRightButton));
     Show(kGroupCases[3]);
-    EXPECT_EQ(page.GroupKind(), 12) << "rear starts on its left channel";
+    EXPECT_EQ(page.GroupKind(), CurveKind::Output4) << "rear starts on its left channel";
     Click(Button(P::kSceneButton + 3));
     Show(kGroupCases[1]);
-    EXPECT_EQ(page.GroupKind(), 10);
+    EXPECT_EQ(page.GroupKind(), CurveKind::Output2);
     Show(kGroupCases[0]);
-    EXPECT_EQ(page.GroupKind(), 9);
+    EXPECT_EQ(page.GroupKind(), CurveKind::Output1);
     EXPECT_TRUE(Button(P::kRightButton)->GetChecked());
     EXPECT_FALSE(Button(P::kLeftButton)->GetChecked());
     EXPECT_EQ(page.Strips().Strip(3)->Filter(), host.Models().OutputModel(2, 1)->GetAt(3))
         << "scene 3's set";
     Show(kGroupCases[4]);
-    EXPECT_EQ(page.GroupKind(), 15);
+    EXPECT_EQ(page.GroupKind(), CurveKind::Output7);
 }
 
 TEST_F(OutputPageTest, SyncOnEditsTheLeftChannelAndDisablesTheChannelButtons) {
@@ -272,7 +274,7 @@ TEST_F(OutputPageTest, SyncOnEditsTheLeftChannelAndDisablesTheChannelButtons) {
             EXPECT_FALSE(Button(id)->isEnabled()) << id;
             EXPECT_FALSE(Button(id)->GetChecked()) << id;
         }
-        EXPECT_EQ(page.Graph().Kind(), 8 + g.left);
+        EXPECT_EQ(page.Graph().Kind(), OutputKind(g.left));
         ExpectEditsWriteTheirFields(page.Controls(), page.Graph(), host.Image(), kEdits,
                                     Places(g.left, g.left, g.right), "linked");
     }
@@ -284,7 +286,7 @@ TEST_F(OutputPageTest, ALinkThatArrivesWithTheImageShowsTheLeftChannel) {
     host.Image().CurrentMode().Set(L::mode::kLinkFront, 1);
     page.Refresh();
     EXPECT_EQ(page.EditedChannel(), 0);
-    EXPECT_EQ(page.Strips().Strip(0)->Kind(), 8);
+    EXPECT_EQ(page.Strips().Strip(0)->Kind(), CurveKind::Output0);
     EXPECT_FALSE(Button(P::kRightButton)->isEnabled());
     EXPECT_TRUE(Button(P::kSyncButton)->GetChecked());
 }
@@ -560,7 +562,7 @@ TEST_F(OutputPageTest, TheGraphAndTheStripsEditTheBandsOfTheChannelEdited) {
     EXPECT_EQ(Record(0, 7).Get(L::output::kEq + 2 * L::eqband::kSize + L::eqband::kGain), 135);
     EXPECT_EQ(page.Strips().HighlightedStrip(), 2);
     // A band dragged in the graph refreshes and highlights its strip.
-    CurveModel* model = host.Models().Model(15);
+    CurveModel* model = host.Models().Model(CurveKind::Output7);
     const Rect handle = model->GetAt(6)->HandleRect();
     const QPointF centre((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
     Move(&page.Graph(), centre);

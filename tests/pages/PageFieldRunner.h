@@ -21,6 +21,7 @@
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageFieldCase.h"
+#include "support/CurveKindPrinting.h"
 
 namespace orv::test {
 
@@ -157,12 +158,11 @@ inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& contro
 }
 
 // The same on a channel page (ChannelEqPage, DynamicEqPage: Controls(),
-// Graph(), and Channel() whose odd kinds are channel B), on the channel it
-// shows.
+// Graph() and ShowsB()), on the channel it shows.
 template <class ChannelPage>
 void ExpectEditsWriteTheirFields(ChannelPage& page, ParameterImage& image,
                                  std::span<const FieldCase> rows, const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+    const bool showingB = page.ShowsB();
     ExpectEditsWriteTheirFields(page.Controls(), page.Graph(), image, rows,
                                 ChannelPlaces(image, blocks, showingB),
                                 showingB ? "on channel B" : "on channel A");
@@ -171,7 +171,7 @@ void ExpectEditsWriteTheirFields(ChannelPage& page, ParameterImage& image,
 template <class ChannelPage>
 void ExpectRefreshShowsTheFields(ChannelPage& page, PageHost& host,
                                  std::span<const FieldCase> rows, const ChannelBlocks& blocks) {
-    const bool showingB = page.Channel() % 2 == 1;
+    const bool showingB = page.ShowsB();
     ExpectRefreshShowsTheFields(page, page.Controls(), host, rows,
                                 ChannelPlaces(host.Image(), blocks, showingB),
                                 showingB ? "on channel B" : "on channel A");

@@ -15,8 +15,8 @@ public:
     std::vector<std::string> calls;
 
     void RebuildAll() override { calls.push_back("all"); }
-    void RebuildSection(int section) override {
-        calls.push_back("section " + std::to_string(section));
+    void RebuildSection(CurveKind section) override {
+        calls.push_back("section " + std::to_string(KindIndex(section)));
     }
     void RebuildMicB() override { calls.push_back("micB"); }
     void RebuildMusicB() override { calls.push_back("musicB"); }

@@ -1,0 +1,244 @@
+// The output page in the main window, on-line with the virtual processor on a
+// pseudo-terminal: the read-back shows in its controls, edits made with the
+// mouse and the keyboard reach the processor through change detection as
+// frames of the right channel and output set, and a scene chosen just before
+// an edit reaches the processor first. With ORV_PAGE_SHOTS set to a folder,
+// the window is written there for every output tab in both languages and
+// modes, every scene and SYNC on and off.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <cstring>
+#include <mutex>
+
+#include "app/AppStyle.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
+#include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+#include "pages/OutputPage.h"
+#include "pages/PageActions.h"
+#include "support/ProcessorLine.h"
+#include "tests/app/MainWindowHarness.h"
+
+namespace orv {
+namespace {
+
+namespace L = layout;
+using P = OutputPage;
+using test::MainWindowHarness;
+using test::ProcessorLine;
+using test::Pump;
+using test::PumpFor;
+
+constexpr std::size_t kPayload = 6;  // FF 55, length, code, index
+constexpr int kRearRightTime = 15;   // CmdTime 10 + channel 5
+// The mix index of surround left (channel 6, fifth in the order 0, 2, 3, 4, 6)
+// and its reverb send (source 4): 5 x 4 + 4 + 8.
+constexpr int kSurroundLeftReverbLevel = 32;
+constexpr int kMainBandIndex = 111;  // CmdEqBand of channel 0, band 0
+
+std::size_t Channel(int set, int ch) {
+    return L::mode::OutputChannel(static_cast<std::size_t>(set), static_cast<std::size_t>(ch));
+}
+
+// A processor whose outputs differ from the tool's defaults: a delay on the
+// centre channel in scene 1 and a music level on main left in scene 2.
+void TunedProcessor(VirtualProcessor& p) {
+    std::memcpy(p.CurrentMode().data(), "Cinema              ", 20);
+    auto* mode = p.CurrentMode().data();
+    mode[Channel(0, 2) + L::output::kDelay] = 0x20;  // 800
+    mode[Channel(0, 2) + L::output::kDelay + 1] = 0x03;
+    mode[Channel(1, 0) + L::output::kMix + L::mixsend::kLevel] = 160;
+}
+
+class OutputPageLinkTest : public ::testing::Test {
+protected:
+    OutputPageLinkTest() : line(FaultPlan{}, TunedProcessor), w(Setup(line)) {
+        w->show();
+        w->SelectMode(1);
+    }
+    static MainWindowHarness::Setup Setup(ProcessorLine& line) {
+        MainWindowHarness::Setup setup;
+        setup.ports = {line.Path()};
+        setup.connectAtStart = true;
+        return setup;
+    }
+    bool Online() {
+        return Pump([&] { return w->NoticesHandled(WM_REFRESH_ALL) > 0; }) &&
+               Pump([&] { return test::CountCode(line.Frames(), CmdPollA) > 0; });
+    }
+    OutputPage& Page() { return *static_cast<OutputPage*>(w->Page(4)); }
+    std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
+        std::vector<ReceivedFrame> found;
+        for (const ReceivedFrame& f : line.Frames())
+            if (f.code == code && f.index == index) found.push_back(f);
+        return found;
+    }
+    // Drags a slider through `steps` with the mouse, the link running
+    // between the moves; returns the final position.
+    int Drag(BitmapSlider* slider, std::initializer_list<int> steps) {
+        const double y = slider->height() / 2.0;
+        test::Press(slider, QPointF(slider->ThumbCentre(), y));
+        int last = 0;
+        for (int pos : steps) {
+            test::Move(slider, QPointF(slider->PixelOfPosition(pos) + 1, y));
+            PumpFor(40);
+            last = pos;
+        }
+        test::Release(slider, QPointF(slider->PixelOfPosition(last) + 1, y));
+        return slider->GetPos();
+    }
+    static int Word(const ReceivedFrame& f) {
+        return f.bytes[kPayload] | f.bytes[kPayload + 1] << 8;
+    }
+
+    ProcessorLine line;
+    MainWindowHarness w;
+};
+
+TEST_F(OutputPageLinkTest, ARearRightDelayDragArrivesAsAStreamOfItsTimeFrames) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(5);
+    EXPECT_EQ(Page().Controls().Slider(P::kLeftDelaySlider)->GetPos(), 800)
+        << "the read-back shows";
+    w->SelectTab(7);
+    test::Click(Page().Controls().Button(P::kRightButton));
+    BitmapSlider* delay = Page().Controls().Slider(P::kRightDelaySlider);
+    ASSERT_TRUE(delay->isVisible() && delay->isEnabled());
+
+    const int last = Drag(delay, {200, 400, 600, 800, 1000});
+    ASSERT_GT(last, 900);
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdTime, kRearRightTime);
+        return !frames.empty() && frames.back().bytes.size() > kPayload + 1 &&
+               Word(frames.back()) == last;
+    }));
+    line.Stop();
+    const auto frames = FramesOf(CmdTime, kRearRightTime);
+    EXPECT_GE(frames.size(), 2u) << "the drag is sent while it goes on";
+    for (const ReceivedFrame& f : frames) EXPECT_TRUE(f.checksumOk);
+    const auto* rearRight = line.Processor().CurrentMode().data() + Channel(0, 5);
+    EXPECT_EQ(rearRight[L::output::kDelay] | rearRight[L::output::kDelay + 1] << 8, last);
+    EXPECT_EQ(test::CountCode(line.Frames(), CmdTime), static_cast<int>(frames.size()))
+        << "no other delay was sent";
+}
+
+TEST_F(OutputPageLinkTest, ASurroundLeftReverbLevelArrivesWithTheIndexOfItsMixSend) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(8);
+    ASSERT_EQ(Page().EditedChannel(), 6);
+    const int last = Drag(Page().Controls().Slider(P::kMixSlider + 4), {30, 60, 90, 120});
+    ASSERT_GT(last, 100);
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdLevel, kSurroundLeftReverbLevel);
+        return !frames.empty() && frames.back().bytes.size() > kPayload &&
+               frames.back().bytes[kPayload] == last;
+    }));
+    line.Stop();
+    EXPECT_GE(FramesOf(CmdLevel, kSurroundLeftReverbLevel).size(), 2u);
+    EXPECT_EQ(test::CountCode(line.Frames(), CmdLevel),
+              static_cast<int>(FramesOf(CmdLevel, kSurroundLeftReverbLevel).size()));
+    const std::size_t reverb = Channel(0, 6) + L::output::kMix + 4 * L::mixsend::kSize;
+    EXPECT_EQ(line.Processor().CurrentMode()[reverb], last);
+}
+
+// "Disco" and a main band edited at once, before the link sends anything
+// (the window thread holds linkLock through both, as a worker between two
+// exchanges sees them): the scene frame goes first, then the band of scene
+// 2's set, which the processor stores in its set 2.
+TEST_F(OutputPageLinkTest, ASceneChosenJustBeforeABandEditReachesTheProcessorFirst) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(4);
+    EXPECT_NE(Page().Controls().Slider(P::kMixSlider)->GetPos(), 160) << "scene 1's set";
+    BandStrip* strip = Page().Strips().Strip(0);
+    {
+        const std::lock_guard lock(w->Link().linkLock);
+        test::Click(Page().Controls().Button(P::kSceneButton + 2));
+        EXPECT_EQ(Page().Controls().Slider(P::kMixSlider)->GetPos(), 160) << "scene 2's set";
+        test::TypeInto(strip->GainEdit(), QStringLiteral("6"));
+    }
+    const ByteArea band = w.image.CurrentMode().Sub(Channel(1, 0) + L::output::kEq, 5);
+    ASSERT_EQ(band.Get(L::eqband::kGain), 150);
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdEqBand, kMainBandIndex);
+        return !frames.empty() && frames.back().bytes.size() > kPayload + 2 &&
+               frames.back().bytes[kPayload + 2] == 150;
+    }));
+    line.Stop();
+    const std::vector<ReceivedFrame> frames = line.Frames();
+    int scene = -1, firstBand = -1;
+    for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
+        if (frames[i].code == CmdOutputScene && scene < 0) scene = i;
+        if (frames[i].code == CmdEqBand && firstBand < 0) firstBand = i;
+    }
+    ASSERT_GE(scene, 0);
+    EXPECT_EQ(frames[scene].index, 2);
+    EXPECT_LT(scene, firstBand) << "the scene goes before the band";
+    const auto* sent = line.Processor().CurrentMode().data();
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(sent[Channel(1, 0) + L::output::kEq + i], band.Get(i)) << i;
+    }
+    EXPECT_EQ(sent[Channel(0, 0) + L::output::kEq + L::eqband::kGain], 120) << "scene 1 untouched";
+    EXPECT_EQ(sent[L::mode::kOutputScene], 2);
+}
+
+// Every output tab fits the window's page area in every language and mode,
+// scene and link state; the pictures are written when asked for.
+TEST_F(OutputPageLinkTest, EveryOutputTabFitsTheWindowInEveryLanguageModeSceneAndLink) {
+    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
+    const QPalette palette = QApplication::palette();
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        AppStyle::Apply(*qApp);
+    }
+    ASSERT_TRUE(Online());
+    const char* names[] = {"main", "centre", "sub", "rear", "surround"};
+    for (int tab = 4; tab <= 8; ++tab) {
+        w->SelectTab(tab);
+        OutputPage& page = Page();
+        for (bool chinese : {false, true}) {
+            if (w->UiChinese() != chinese) w->ToggleLanguage();
+            for (int mode : {0, 1}) {
+                w->SelectMode(mode);
+                for (int scene : {1, 0, 2, 3}) {
+                    for (bool linked : {false, true}) {
+                        if (linked && !page.PairGroup()) continue;
+                        if (scene != 1 && (linked || mode == 0)) continue;
+                        w.image.CurrentMode().Set(L::mode::kOutputScene, scene);
+                        if (page.PairGroup()) {
+                            w.image.CurrentMode().Set(tab == 4   ? L::mode::kLinkFront
+                                                      : tab == 7 ? L::mode::kLinkRear
+                                                                 : L::mode::kLinkSurround,
+                                                      linked);
+                        }
+                        w->RefreshShownPage();
+                        PumpFor(20);
+                        const QRect area(QPoint(0, 0), page.size());
+                        for (QWidget* child :
+                             page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                            if (!child->isVisibleTo(&page)) continue;
+                            EXPECT_TRUE(area.contains(child->geometry()))
+                                << tab << " " << child->objectName().toStdString();
+                        }
+                        if (shots.isEmpty()) continue;
+                        const QString file =
+                            QStringLiteral("%1/window-output-%2-%3-%4-scene%5%6.png")
+                                .arg(shots, names[tab - 4], chinese ? "zh" : "en",
+                                     mode ? "full" : "easy")
+                                .arg(scene)
+                                .arg(linked ? "-sync" : "");
+                        EXPECT_TRUE(w->grab().save(file));
+                    }
+                }
+            }
+        }
+    }
+    QApplication::setPalette(palette);
+}
+
+}  // namespace
+}  // namespace orv
