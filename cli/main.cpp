@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/ApplyCommand.h"
 #include "cli/CurveCommand.h"
+#include "cli/DiffCommand.h"
 #include "cli/Dispatcher.h"
 #include "cli/ExportEqCommand.h"
 #include "cli/GetCommand.h"
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
     dispatcher.Add(orv::cli::StoreCommand());
     dispatcher.Add(orv::cli::ImportEqCommand());
     dispatcher.Add(orv::cli::ExportEqCommand());
+    dispatcher.Add(orv::cli::DiffCommand());
+    dispatcher.Add(orv::cli::ApplyCommand());
     std::vector<std::string> args(argv + 1, argv + argc);
     orv::cli::CliStreams io{std::cout, std::cerr};
     const int code = dispatcher.Run(args, io);

@@ -15,6 +15,7 @@
 #include "app/AppStyle.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
+#include "dsp/ValueConversion.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "link/CommandCode.h"
@@ -45,14 +46,49 @@ std::size_t Channel(int set, int ch) {
     return L::mode::OutputChannel(static_cast<std::size_t>(set), static_cast<std::size_t>(ch));
 }
 
+void SetWord(std::uint8_t* at, int value) {
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
 // A processor whose outputs differ from the tool's defaults: a delay on the
-// centre channel in scene 1 and a music level on main left in scene 2.
+// centre channel in scene 1, a music level on main left in scene 2, and main
+// left in scene 1 tuned as an installer might (bands 2..10, crossovers,
+// levels, delays, limiter), for the pictures.
 void TunedProcessor(VirtualProcessor& p) {
     std::memcpy(p.CurrentMode().data(), "Cinema              ", 20);
     auto* mode = p.CurrentMode().data();
-    mode[Channel(0, 2) + L::output::kDelay] = 0x20;  // 800
-    mode[Channel(0, 2) + L::output::kDelay + 1] = 0x03;
+    SetWord(mode + Channel(0, 2) + L::output::kDelay, 800);
     mode[Channel(1, 0) + L::output::kMix + L::mixsend::kLevel] = 160;
+
+    auto* left = mode + Channel(0, 0);
+    struct Band {
+        double hz;
+        int gain, q;
+    };
+    const Band bands[] = {{63, 150, 12},   {125, 135, 10},  {250, 110, 14},
+                          {500, 105, 10},  {1000, 118, 8},  {2000, 128, 10},
+                          {4000, 138, 12}, {8000, 112, 10}, {12000, 126, 8}};
+    for (int b = 1; b <= 9; ++b) {
+        auto* band = left + L::output::kEq + b * L::eqband::kSize;
+        SetWord(band + L::eqband::kFreq, FreqToIndex(bands[b - 1].hz));
+        band[L::eqband::kGain] = static_cast<std::uint8_t>(bands[b - 1].gain);
+        band[L::eqband::kQ] = static_cast<std::uint8_t>(bands[b - 1].q);
+        band[L::eqband::kType] = 1;
+    }
+    SetWord(left + L::output::kHighPass + L::crossover::kFreq, FreqToIndex(40));
+    left[L::output::kHighPass + L::crossover::kSlope] = 4;
+    SetWord(left + L::output::kLowPass + L::crossover::kFreq, FreqToIndex(18000));
+    left[L::output::kLowPass + L::crossover::kSlope] = 4;
+    const int levels[] = {120, 90, 60, 45, 75};
+    for (int k = 0; k < 5; ++k) {
+        left[L::output::kMix + k * L::mixsend::kSize + L::mixsend::kLevel] =
+            static_cast<std::uint8_t>(levels[k]);
+        left[L::output::kMix + k * L::mixsend::kSize + L::mixsend::kButton] = k < 3 ? 1 : 0;
+    }
+    left[L::output::kLimiter + L::limiter::kThreshold] = 28;
+    SetWord(left + L::output::kDelay, 125);
+    SetWord(mode + Channel(0, 1) + L::output::kDelay, 140);
 }
 
 class OutputPageLinkTest : public ::testing::Test {
