@@ -48,6 +48,7 @@ class ValueLabel;
 class MainTabStrip;
 class Caption;
 class ProgressWindow;
+class SystemPage;
 class QtLinkNotices;
 
 class MainWindow : public QWidget, public PageHost, public ConnectFlowHost {
@@ -56,7 +57,9 @@ class MainWindow : public QWidget, public PageHost, public ConnectFlowHost {
 public:
     static constexpr int kTabCount = 10;
     static constexpr int kSystemTab = 9;
-    static constexpr int kPageCount = 6;
+    static constexpr std::size_t kPageCount = 6;
+    // The page objects, in page order; tabs 4..8 share the output page.
+    enum class PageSlot { Music, DynamicEq, Mic, Effects, Output, System };
     static constexpr std::uint32_t kChineseChinaLocale = 0x0804;
     // Screens smaller than this get the resizable, scrolling window.
     static constexpr QSize kFullScreen{1366, 768};
@@ -90,7 +93,8 @@ public:
         std::function<QString(const PresetFileDialog::Request&)> fileDialog;
     };
 
-    MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent = nullptr);
+    MainWindow(ParameterImage& image, CurveModels& models, Options options,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // ---- PageHost ----------------------------------------------------------
@@ -198,6 +202,8 @@ private:
         BitmapButton* mute = nullptr;
     };
 
+    // The page object of tab 0..9.
+    static PageSlot PageOfTab(int tab);
     void BuildControls();
     void CreatePages();
     void SetUpSmallScreen(QSize screen);
@@ -212,8 +218,6 @@ private:
     QString ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes);
     // True for PresetError::None; otherwise shows the error's message, if any.
     bool PresetDone(PresetError error);
-    int PageIndexOfTab(int tab) const;
-    TabPage* SystemTabPage() const { return pages_[kPageCount - 1]; }
     QString Text(const char* chinese, const char* english) const;
 
     ParameterImage& image_;
@@ -234,6 +238,7 @@ private:
     QWidget* canvas_ = nullptr;
     MainTabStrip* tabs_ = nullptr;
     std::array<TabPage*, kPageCount> pages_{};
+    SystemPage* systemPage_ = nullptr;
     std::array<MasterChannel, 3> master_;
     QComboBox* modeSelector_ = nullptr;
     Caption* status_ = nullptr;

@@ -166,12 +166,9 @@ std::span<const BandBinding> DynamicEqPage::BandTable() {
 }
 
 DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
-    : TablePage(host, kDialogSize, parent),
+    : BoundPage(host, kDialogSize, {kFields}, parent),
       bands_(
-          Controls(), kBandBindings, [this] { return SelectedModel(); }, kGraph),
-      fields_(
-          Controls(), kFields, {}, [this](int) { return SelectedBlock(); },
-          [this] { return SelectedModel(); }, kGraph) {
+          Controls(), kBandBindings, [this] { return SelectedModel(); }, kGraph) {
     Build(kControls);
     Controls().Button(kBypassButton)->hide();
     graph_ = Controls().Graph(kGraph);
@@ -194,6 +191,10 @@ bool DynamicEqPage::Linked() const {
     return Host().Image().CurrentMode().Get(L::mode::kMusicLink) != 0;
 }
 
+ByteArea DynamicEqPage::AreaOf(int) const {
+    return SelectedBlock();
+}
+
 ByteArea DynamicEqPage::SelectedBlock() const {
     const bool b = deqCurve_ == kCurveB && !Linked();
     return Host().Image().CurrentMode().Sub(b ? L::mode::kMusicB : L::mode::kMusicA,
@@ -214,7 +215,7 @@ void DynamicEqPage::Refresh() {
     ShowLinkButtons(linked);
     graph_->SelectCurve(deqCurve_);
     bands_.Refresh();
-    fields_.Refresh();
+    Binder().Refresh();
     graph_->Redraw(-1, false);
 }
 
@@ -228,20 +229,19 @@ void DynamicEqPage::ShowLinkButtons(bool linked) {
 
 // ---- Handlers -------------------------------------------------------------------
 
-void DynamicEqPage::SliderMoved(int id, int) {
-    if (bands_.Changed(id)) return;
-    fields_.Changed(id);
-}
-
-void DynamicEqPage::EditCommitted(int id) {
+void DynamicEqPage::OnSlider(int id, int) {
     bands_.Changed(id);
 }
 
-void DynamicEqPage::ListChosen(int id, int) {
+void DynamicEqPage::OnEdit(int id) {
     bands_.Changed(id);
 }
 
-void DynamicEqPage::ButtonClicked(int id) {
+void DynamicEqPage::OnList(int id, int) {
+    bands_.Changed(id);
+}
+
+void DynamicEqPage::OnButton(int id) {
     switch (id) {
         case kSyncButton:
             ToggleSync();

@@ -16,15 +16,14 @@
 #include "dsp/ByteArea.h"
 #include "dsp/CurveKind.h"
 #include "pages/BandBinder.h"
-#include "pages/FieldBinder.h"
-#include "pages/TablePage.h"
+#include "pages/BoundPage.h"
 
 namespace orv {
 
 class CurveModel;
 class EqGraph;
 
-class DynamicEqPage : public TablePage {
+class DynamicEqPage : public BoundPage {
 public:
     static constexpr int kBands = 3;
     // The two channels' dynamic-EQ curves (also their EQ sections).
@@ -81,10 +80,13 @@ public:
     static std::span<const BandBinding> BandTable();
 
 protected:
-    void SliderMoved(int id, int pos) override;
-    void EditCommitted(int id) override;
-    void ListChosen(int id, int index) override;
-    void ButtonClicked(int id) override;
+    // The binding table's one area: the selected block.
+    ByteArea AreaOf(int area) const override;
+    // The band controls, which no binding owns, and the buttons.
+    void OnSlider(int id, int pos) override;
+    void OnEdit(int id) override;
+    void OnList(int id, int index) override;
+    void OnButton(int id) override;
 
 private:
     void SelectChannel(CurveKind kind);
@@ -96,7 +98,6 @@ private:
     CurveKind deqCurve_ = kCurveA;
     EqGraph* graph_ = nullptr;
     BandBinder bands_;
-    FieldBinder fields_;
 };
 
 }  // namespace orv
