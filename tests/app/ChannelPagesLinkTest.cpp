@@ -96,9 +96,18 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
 
     const double y = limiter->height() / 2.0;
     test::Press(limiter, QPointF(limiter->ThumbCentre(), y));
+    auto lastSent = [&] {
+        const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
+        return !frames.empty() && frames.back().bytes.size() > kPayload
+                   ? int(frames.back().bytes[kPayload])
+                   : -1;
+    };
     for (int pos : {14, 18, 22, 26, 30}) {
         test::Move(limiter, QPointF(limiter->PixelOfPosition(pos) + 1, y));
-        PumpFor(40);
+        // The link runs between the moves: each position reaches the
+        // processor before the next move.
+        const int now = limiter->GetPos();
+        ASSERT_TRUE(Pump([&] { return lastSent() == now; })) << now;
     }
     test::Release(limiter, QPointF(limiter->PixelOfPosition(30) + 1, y));
     const int last = limiter->GetPos();
@@ -128,15 +137,10 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
     const QPointF at = Centre(w.models->Model(CurveKind::MicA)->GetAt(band)->HandleRect());
     test::Move(&graph, at);
     test::Press(&graph, at);
-    for (int step = 1; step <= 4; ++step) {
-        test::Move(&graph, at + QPointF(0, -8.0 * step));
-        PumpFor(40);
-    }
-    test::Release(&graph, at + QPointF(0, -32));
     const ByteArea record =
         w.image.CurrentMode().Sub(L::mode::kMicA + L::mic::kEq + band * L::eqband::kSize, 5);
-    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
-    ASSERT_TRUE(Pump([&] {
+    // The last frame of the band carries the band's record as it is now.
+    auto recordSent = [&] {
         const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
         if (frames.empty() || frames.back().bytes.size() < kPayload + L::eqband::kSize) {
             return false;
@@ -145,7 +149,16 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
             if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
         }
         return true;
-    }));
+    };
+    for (int step = 1; step <= 4; ++step) {
+        test::Move(&graph, at + QPointF(0, -8.0 * step));
+        // The link runs between the moves: each step reaches the processor
+        // before the next one.
+        ASSERT_TRUE(Pump(recordSent)) << step;
+    }
+    test::Release(&graph, at + QPointF(0, -32));
+    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
+    ASSERT_TRUE(Pump(recordSent));
     line.Stop();
     const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
     EXPECT_GE(frames.size(), 2u);
@@ -166,8 +179,7 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
 void WindowMouse(QWidget* window, QEvent::Type type, QPoint at, Qt::MouseButton button,
                  Qt::MouseButtons held) {
     const QPointF local(at.x() + 0.5, at.y() + 0.5);
-    QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held,
-                      Qt::NoModifier);
+    QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &event);
 }
 

@@ -142,7 +142,7 @@ TEST_F(SliderTest, PressOnTheChannelStepsOnceWithOneTrackAndNoSet) {
     EXPECT_FALSE(slider->IsDragging());
     Move(slider.get(), QPointF(170, 9));  // not a drag: the thumb stays
     EXPECT_EQ(slider->GetPos(), 51);
-    RunFor(130);
+    ASSERT_TRUE(test::TimerTicks(slider.get()).Run(2));
     Release(slider.get(), QPointF(170, 9));
     RunPosted();
     ASSERT_EQ(tracks.size(), 1u);
@@ -170,7 +170,8 @@ TEST_F(SliderTest, DragFollowsThePointerAndEndsWithOneSet) {
     EXPECT_EQ(slider->GetPos(), 50);
     Move(slider.get(), grab + QPointF(42, 0));
     EXPECT_EQ(slider->GetPos(), slider->PositionOfPixel(92 + 42));
-    RunFor(130);
+    ASSERT_TRUE(test::TimerTicks(slider.get()).Run(2));
+    RunPosted();
     EXPECT_EQ(tracks.size(), 1u);         // one tick reports the move, idle ticks nothing
     Move(slider.get(), QPointF(-50, 9));  // far past the left end
     EXPECT_EQ(slider->GetPos(), 0);
