@@ -177,6 +177,9 @@ QWidget* PageBuilder::CreateSlider(const ControlRow& row) {
         slider->SetVertical(true);
         slider->SetPosReversed(row.value.min);
     }
+    // Page Up / Page Down take a tenth of the range: a larger step than the
+    // arrows on every slider, short of the ends on long ones.
+    slider->SetPageSize(std::max(2, (row.value.max - row.value.min) / 10));
     const int id = row.id;
     QObject::connect(slider, &BitmapSlider::sliderTrack, &page_,
                      [this, id](int, int pos) { handlers_.SliderMoved(id, pos); });
