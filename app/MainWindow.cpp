@@ -36,6 +36,7 @@
 #include "link/BulkTransfer.h"
 #include "link/ImageLayout.h"
 #include "link/usb/HidapiDevice.h"
+#include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
 #include "pages/OutputPage.h"
@@ -287,6 +288,8 @@ void MainWindow::CreatePages() {
             pages_[p] = new MusicPage(*this, tabs_);
         } else if (p == 2) {
             pages_[p] = new MicPage(*this, tabs_);
+        } else if (p == 3) {
+            pages_[p] = new EffectsPage(*this, tabs_);
         } else if (p == 4) {
             pages_[p] = new OutputPage(*this, tabs_);
         } else if (p == kPageCount - 1) {

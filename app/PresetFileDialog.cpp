@@ -2,17 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
 #include <memory>
 
-#include "presets/PresetPath.h"
+#include "app/PresetSaveDecision.h"
 
 namespace orv {
 
@@ -27,36 +27,72 @@ namespace {
 
 constexpr QSize kInitialSize{760, 440};
 
-// The name a save really writes: the chosen one with the extension appended
-// unless its file name carries it already.
-QString SaveTarget(const QString& chosen, const QString& extension) {
-    const std::filesystem::path target =
-        PresetPath::ForSave(std::filesystem::path(QFile::encodeName(chosen).toStdString()),
-                            QFile::encodeName(extension).toStdString());
-    return QFile::decodeName(QByteArray::fromStdString(target.string()));
-}
-
-bool ConfirmReplace(QWidget* parent, const PresetFileDialog::Request& request,
-                    const QString& target) {
-    const bool zh = request.uiChinese;
-    const QString name = QFileInfo(target).fileName();
-    QMessageBox box(QMessageBox::Warning, request.title,
-                    zh ? QString::fromUtf8("%1 已存在。\n要替换它吗？").arg(name)
-                       : QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(name),
-                    QMessageBox::NoButton, parent);
-    QPushButton* yes =
-        box.addButton(zh ? QString::fromUtf8("是") : QStringLiteral("Yes"), QMessageBox::YesRole);
-    QPushButton* no =
-        box.addButton(zh ? QString::fromUtf8("否") : QStringLiteral("No"), QMessageBox::NoRole);
+// Asks `question` with Yes and No (No the default) over `parent`.
+bool ConfirmReplace(QWidget* parent, const QString& title, const QString& question, bool chinese) {
+    QMessageBox box(QMessageBox::Warning, title, question, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(chinese ? QString::fromUtf8("是") : QStringLiteral("Yes"),
+                                     QMessageBox::YesRole);
+    QPushButton* no = box.addButton(chinese ? QString::fromUtf8("否") : QStringLiteral("No"),
+                                    QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.exec();
     return box.clickedButton() == yes;
 }
 
+// The save dialog. Every accepted name goes through PresetSaveDecision, so the
+// replace question is asked about the file the save really writes (also when
+// the extension is appended to a name that has another one), and No goes back
+// to the dialog whichever file it was about. The toolkit's own question is
+// off: it would ask about the chosen name, not the written file.
+class PresetSaveDialog : public QFileDialog {
+public:
+    PresetSaveDialog(QWidget* parent, const PresetFileDialog::Request& request)
+        : QFileDialog(parent, request.title, PresetFileDialog::StartFolder(request.startName),
+                      request.filter),
+          request_(request) {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    // The name to save under, once accepted.
+    const QString& Answer() const { return answer_; }
+
+    // The toolkit's default suffix is not used: it would turn a typed folder
+    // name into a file name, and the decision appends the extension itself.
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() || chosen.front().isEmpty()) return;
+        const PresetSaveDecision decision =
+            PresetSaveDecision::For(chosen.front(), request_.extension, request_.uiChinese);
+        switch (decision.step) {
+            case PresetSaveDecision::Step::OpenFolder:
+                setDirectory(decision.target);
+                clearName();
+                return;
+            case PresetSaveDecision::Step::AskReplace:
+                if (!ConfirmReplace(this, request_.title, decision.question, request_.uiChinese))
+                    return;
+                break;
+            case PresetSaveDecision::Step::Save:
+                break;
+        }
+        answer_ = decision.answer;
+        QFileDialog::accept();
+    }
+
+private:
+    void clearName() {
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
+    }
+
+    PresetFileDialog::Request request_;
+    QString answer_;
+};
+
 }  // namespace
 
 QString PresetFileDialog::Run(QWidget* parent, const Request& request) {
-    const bool save = request.kind == Kind::Save;
     // The dialog's own labels and buttons in Chinese too, where the toolkit's
     // translations are installed; the translator leaves with the dialog.
     std::unique_ptr<QTranslator> chinese;
@@ -68,27 +104,23 @@ QString PresetFileDialog::Run(QWidget* parent, const Request& request) {
         else
             chinese.reset();
     }
-    QFileDialog dialog(parent, request.title, StartFolder(request.startName), request.filter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // A name typed without extension gets it before the dialog's own
-    // replace question, so that question asks about the file really written.
-    if (save && request.extension.startsWith(QLatin1Char('.')))
-        dialog.setDefaultSuffix(request.extension.mid(1));
     // Room for the size and date columns beside names of a usual length.
-    dialog.resize(dialog.sizeHint().expandedTo(kInitialSize));
+    auto fit = [](QFileDialog& dialog) {
+        dialog.resize(dialog.sizeHint().expandedTo(kInitialSize));
+    };
+    if (request.kind == Kind::Save) {
+        PresetSaveDialog dialog(parent, request);
+        fit(dialog);
+        if (dialog.exec() != QDialog::Accepted) return QString();
+        return dialog.Answer();
+    }
+    QFileDialog dialog(parent, request.title, StartFolder(request.startName), request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    fit(dialog);
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.front().isEmpty()) return QString();
-    const QString path = chosen.front();
-    if (save) {
-        // A name with another extension ("live.v2") still gets ".dia"
-        // appended by the save; the dialog did not ask about that file.
-        const QString target = SaveTarget(path, request.extension);
-        if (target != path && QFileInfo::exists(target) && !ConfirmReplace(parent, request, target))
-            return QString();
-    }
-    return path;
+    return chosen.isEmpty() ? QString() : chosen.front();
 }
 
 }  // namespace orv

@@ -8,8 +8,8 @@
 // The dialog starts in the folder of the start name ("…/MusicFile/*.dia"),
 // or in the working directory above it while that folder does not exist, and
 // filters by the start name's pattern. Opening takes only an existing file.
-// Saving confirms before an existing file is replaced, including the file the
-// save will really write when the extension is appended to the chosen name.
+// Saving confirms before an existing file is replaced, asking about the file
+// the save will really write (PresetSaveDecision); No goes back to the dialog.
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "pages/FieldBinder.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <bit>
 
 #include "controls/BitmapSlider.h"
@@ -81,7 +82,7 @@ bool FieldBinder::Changed(int id) const {
     if (const FieldBinding* field = FieldOf(id)) {
         const int value = ControlValue(id);
         if (value < 0) return true;
-        Write(*field, value);
+        Write(*field, value * field->scale);
         Show(field->partner, value);
         Show(field->secondPartner, value);
         return true;
@@ -98,10 +99,21 @@ bool FieldBinder::Changed(int id) const {
         Show(id == binding->slider ? binding->edit : binding->slider, filter->GetFreqIndex());
     }
     CurveModel* model = modelOf_();
-    if (EqGraph* graph = controls_.Graph(graphId_)) {
+    if (EqGraph* graph = Graph()) {
         graph->Redraw(binding->highPass ? model->HighPassIndex() : model->LowPassIndex(), false);
     }
     return true;
+}
+
+EqGraph* FieldBinder::Graph() const {
+    return graph_ ? graph_ : controls_.Graph(graphId_);
+}
+
+int FieldBinder::Shown(const FieldBinding& field) const {
+    const int value = Read(field) / field.scale;
+    const ControlRow* row = controls_.Row(field.control);
+    if (!row || row->value.max <= row->value.min) return value;
+    return std::clamp(value, row->value.min, row->value.max);
 }
 
 void FieldBinder::RefreshCrossover(const CrossoverBinding& binding) const {
@@ -123,7 +135,7 @@ void FieldBinder::RefreshCrossover(bool highPass) const {
 
 void FieldBinder::Refresh() const {
     for (const FieldBinding& field : fields_) {
-        const int value = Read(field);
+        const int value = Shown(field);
         Show(field.control, value);
         Show(field.partner, value);
         Show(field.secondPartner, value);

@@ -31,9 +31,15 @@ public:
                 std::span<const CrossoverBinding> crossovers, AreaOf areaOf, ModelOf modelOf,
                 int graphId = 0);
 
+    // The graph to redraw when it is not a control of this page (a child
+    // page drawing into its host's graph).
+    void UseGraph(EqGraph* graph) { graph_ = graph; }
+
     // False when `id` is no bound control (the page handles it itself).
     bool Changed(int id) const;
-    // Every bound control from the image.
+    // Every bound control from the image. A value beyond its control's range
+    // (a file or the processor may carry one) is shown at the end of the
+    // range; the image keeps it until the user moves that control.
     void Refresh() const;
     // The controls of one crossover from its filter's record.
     void RefreshCrossover(bool highPass) const;
@@ -48,6 +54,8 @@ private:
     EqFilter* Filter(bool highPass) const;
     int ControlValue(int id) const;
     void Show(int id, int value) const;
+    int Shown(const FieldBinding& field) const;
+    EqGraph* Graph() const;
     void RefreshCrossover(const CrossoverBinding& binding) const;
 
     const PageBuilder& controls_;
@@ -56,6 +64,7 @@ private:
     AreaOf areaOf_;
     ModelOf modelOf_;
     int graphId_;
+    EqGraph* graph_ = nullptr;
 };
 
 }  // namespace orv

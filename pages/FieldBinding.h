@@ -28,6 +28,9 @@ struct FieldBinding {
     // The bits of the byte the value occupies, lowest set bit first; the
     // other bits are kept when the value is written.
     std::uint8_t mask = 0xFF;
+    // The field holds the control's value times this (a time slider in steps
+    // of 1 ms or 2 ms over a field in 0.1 ms); Refresh shows field / scale.
+    int scale = 1;
 };
 
 // Short forms for the rows of a binding table.
@@ -55,6 +58,14 @@ constexpr FieldBinding Bits(int control, int partner, int area, std::size_t offs
 // The field shown by one more control as well.
 constexpr FieldBinding AlsoShownBy(FieldBinding field, int secondPartner) {
     field.secondPartner = secondPartner;
+    return field;
+}
+
+// A u16 that holds the control's value times `scale`.
+constexpr FieldBinding ScaledWord(int control, int partner, int area, std::size_t offset,
+                                  int scale) {
+    FieldBinding field = Word(control, partner, area, offset);
+    field.scale = scale;
     return field;
 }
 

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <thread>
 
-#include "app/PlaceholderPage.h"
 #include "pages/OutputPage.h"
 #include "app/ProgressWindow.h"
 #include "controls/BitmapButton.h"
@@ -19,6 +18,8 @@
 #include "controls/MainTabStrip.h"
 #include "controls/Caption.h"
 #include "link/ImageLayout.h"
+#include "pages/EchoPage.h"
+#include "pages/EffectsPage.h"
 #include "pages/SystemPage.h"
 #include "tests/app/MainWindowHarness.h"
 
@@ -34,10 +35,6 @@ using test::Pump;
 void SetName(const ByteArea& mode, const char* name) {
     for (std::size_t i = 0; i < layout::mode::kNameSize; ++i)
         mode.Set(i, static_cast<std::uint8_t>(i < std::strlen(name) ? name[i] : ' '));
-}
-
-int Refreshes(MainWindow& window, int tab) {
-    return static_cast<PlaceholderPage*>(window.Page(tab))->Refreshes();
 }
 
 TEST(MainWindowTest, ModePrefixIsTheNumberUpTo16ThenF1ToF5AndTheNameIsTrimmed) {
@@ -110,11 +107,14 @@ TEST(MainWindowTest, StartsOnTheSystemPageAndSelectingTheShownTabRefreshesNothin
     EXPECT_FALSE(w->Page(4)->isHidden());
     EXPECT_TRUE(w->Page(MainWindow::kSystemTab)->isHidden());
 
-    // A tab the user picks on the strip.
+    // A tab the user picks on the strip is shown and reloaded from the image.
+    const std::size_t echoWet = layout::mode::kEchoA + layout::echo::kVolume;
+    w.image.CurrentMode().Set(echoWet, 37);
     emit w->Tabs().currentChanged(3);
     EXPECT_EQ(w->CurrentTab(), 3);
-    EXPECT_EQ(Refreshes(*w, 3), 1);
     EXPECT_FALSE(w->Page(3)->isHidden());
+    auto* effects = static_cast<EffectsPage*>(w->Page(3));
+    EXPECT_EQ(effects->Echo().Controls().Slider(3600)->GetPos(), 37);
 }
 
 TEST(MainWindowTest, MovingTheMusicSliderAboveItsMaximumPutsItBackAndUnmutes) {

@@ -1,108 +1,94 @@
 // The preset files' real file dialogs (the widget dialogs of the offscreen
-// platform), answered from a timer the way a user would: where they start,
+// platform), answered with keys the way a user answers them: where they start,
 // what they filter, the extension a typed name gets, and the question before
 // a file is replaced, including the file the save writes when the extension
-// is appended to a name that has another one.
+// is appended to a name that has another one. Which file a save writes and
+// when it asks is decided by PresetSaveDecision, tested as a table without any
+// window (PresetSaveDecisionTest); these tests show the real dialog asks it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
-#include <QDialog>
-#include <QTimer>
 #include <deque>
-#include <functional>
 
 #include "app/PresetFileDialog.h"
+#include "support/KeyboardInput.h"
+#include "support/ModalAnswers.h"
 
 namespace orv {
 namespace {
 
-// Answers the modal windows that come up, one step each, in order. A step
-// looks at the active modal window and returns false while it is not the
-// one it waits for.
-class ModalAnswers {
-public:
-    using Step = std::function<bool(QWidget*)>;
+using test::HasKeyboard;
+using test::ModalAnswers;
+using test::PressKey;
+using test::TypeText;
 
-    explicit ModalAnswers(std::deque<Step> steps) : steps_(std::move(steps)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && !steps_.empty() && steps_.front()(modal)) steps_.pop_front();
-        });
-        timer_.start(10);
-        // A step that never finds its window must fail the test, not hang it:
-        // after the watchdog's time every dialog still open is rejected.
-        watchdog_.setSingleShot(true);
-        QObject::connect(&watchdog_, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
-                    dialog->reject();
-            }
-        });
-        watchdog_.start(30000);
-    }
-    bool AllAnswered() const { return steps_.empty(); }
+QLineEdit* NameField(QFileDialog* dialog) {
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
 
-private:
-    std::deque<Step> steps_;
-    QTimer timer_;
-    QTimer watchdog_;
-};
+// A file dialog, active, with the keyboard in its name field.
+bool NameFieldReady(QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    return dialog && HasKeyboard(dialog) && QApplication::focusWidget() == NameField(dialog);
+}
 
-// Types `name` into the file dialog and presses its accept button (later,
-// from the event loop, so that a question it asks gets its own turn).
+// Types `name` into the focused name field over whatever it held and presses
+// Return. `seen` gets the dialog's title, folder and filters.
 ModalAnswers::Step Choose(const QString& name, QStringList* seen = nullptr) {
-    return [name, seen](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) return false;
-        if (seen)
-            *seen = {dialog->windowTitle(), dialog->directory().absolutePath(),
-                     dialog->nameFilters().join(";;")};
-        dialog->selectFile(name);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        return true;
-    };
+    return {"the file dialog for " + name.toStdString(), NameFieldReady,
+            [name, seen](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (seen)
+                    *seen = {dialog->windowTitle(), dialog->directory().absolutePath(),
+                             dialog->nameFilters().join(";;")};
+                PressKey(Qt::Key_A, QString(), Qt::ControlModifier);
+                TypeText(name);
+                PressKey(Qt::Key_Return);
+            }};
 }
 
+// Escape in the file dialog.
 ModalAnswers::Step CancelDialog() {
-    return [](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (!dialog) return false;
-        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-        return true;
-    };
+    return {"the file dialog to cancel",
+            [](QWidget* modal) { return qobject_cast<QFileDialog*>(modal) && HasKeyboard(modal); },
+            [](QWidget*) { PressKey(Qt::Key_Escape); }};
 }
 
-// Answers a question box with its Yes or No button; `text` gets its text.
+bool BoxReady(QWidget* modal) {
+    return qobject_cast<QMessageBox*>(modal) && HasKeyboard(modal);
+}
+
+// Answers a question box with its Yes or No button, moving the focus to it
+// with Tab and pressing Return; `text` gets the question.
 ModalAnswers::Step Answer(bool yes, QString* text = nullptr) {
-    return [yes, text](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) return false;
-        if (text) *text = box->text();
-        for (QAbstractButton* button : box->buttons()) {
-            const QMessageBox::ButtonRole role = box->buttonRole(button);
-            if (role == (yes ? QMessageBox::YesRole : QMessageBox::NoRole)) {
-                QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-                return true;
-            }
-        }
-        return false;
-    };
+    return {yes ? "the question, to answer Yes" : "the question, to answer No", BoxReady,
+            [yes, text](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                if (text) *text = box->text();
+                const QMessageBox::ButtonRole wanted =
+                    yes ? QMessageBox::YesRole : QMessageBox::NoRole;
+                const qsizetype buttons = box->buttons().size();
+                for (qsizetype i = 0; i < buttons; ++i) {
+                    auto* focused = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+                    if (focused && box->buttonRole(focused) == wanted) break;
+                    PressKey(Qt::Key_Tab);
+                }
+                PressKey(Qt::Key_Return);
+            }};
 }
 
-// Closes a message box with its OK button; `text` gets its text.
+// Closes a message box with Return; `text` gets its text.
 ModalAnswers::Step Acknowledge(QString* text) {
-    return [text](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box) return false;
-        *text = box->text();
-        QMetaObject::invokeMethod(box, "accept", Qt::QueuedConnection);
-        return true;
-    };
+    return {"the message box", BoxReady, [text](QWidget* modal) {
+                *text = qobject_cast<QMessageBox*>(modal)->text();
+                PressKey(Qt::Key_Return);
+            }};
 }
 
 class PresetFileDialogTest : public ::testing::Test {
@@ -143,25 +129,40 @@ TEST_F(PresetFileDialogTest, SaveOffersTheFolderAndFilterAndAppendsTheExtension)
     QStringList seen;
     ModalAnswers answers({Choose("fresh", &seen)});
     EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), In("fresh.dia"));
-    EXPECT_TRUE(answers.AllAnswered());
+    EXPECT_TRUE(answers.AllAnswered()) << answers.Unanswered();
     EXPECT_EQ(seen, (QStringList{"Export Mode File", music, "Mode files (*.dia)"}));
+}
+
+TEST_F(PresetFileDialogTest, AFolderNameOpensTheFolder) {
+    ASSERT_TRUE(QDir(music).mkdir("live"));
+    ModalAnswers answers({Choose("live"), Choose("set")});
+    EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), In("live/set.dia"));
+    EXPECT_TRUE(answers.AllAnswered()) << answers.Unanswered();
 }
 
 TEST_F(PresetFileDialogTest, ReplacingAFileIsConfirmedFirst) {
     Touch("keep.dia");
-    {
-        // The dialog's own question about keep.dia: No goes back to the dialog.
-        QString question;
-        ModalAnswers answers({Choose("keep"), Answer(false, &question), CancelDialog()});
-        EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), QString());
-        EXPECT_TRUE(answers.AllAnswered());
-        EXPECT_TRUE(question.contains("keep.dia")) << question.toStdString();
+    // Typed as the file's name and as a name that gains the extension.
+    for (const QString typed : {"keep", "keep.dia"}) {
+        SCOPED_TRACE(typed.toStdString());
+        {
+            // No goes back to the dialog.
+            QString question;
+            ModalAnswers answers({Choose(typed), Answer(false, &question), CancelDialog()});
+            EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), QString());
+            EXPECT_TRUE(answers.AllAnswered()) << answers.Unanswered();
+            EXPECT_TRUE(question.contains("keep.dia")) << question.toStdString();
+        }
+        {
+            ModalAnswers answers({Choose(typed), Answer(true)});
+            EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), In("keep.dia"));
+            EXPECT_TRUE(answers.AllAnswered()) << answers.Unanswered();
+        }
     }
-    {
-        ModalAnswers answers({Choose("keep"), Answer(true)});
-        EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), In("keep.dia"));
-        EXPECT_TRUE(answers.AllAnswered());
-    }
+    // After No the user may give another name in the same dialog.
+    ModalAnswers answers({Choose("keep"), Answer(false), Choose("other")});
+    EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), In("other.dia"));
+    EXPECT_TRUE(answers.AllAnswered()) << answers.Unanswered();
 }
 
 TEST_F(PresetFileDialogTest, TheFileWrittenUnderAnotherExtensionIsConfirmedToo) {
@@ -170,21 +171,21 @@ TEST_F(PresetFileDialogTest, TheFileWrittenUnderAnotherExtensionIsConfirmedToo) 
     Touch("live.v2.dia");
     for (bool chinese : {false, true}) {
         QString question;
-        ModalAnswers no({Choose("live.v2"), Answer(false, &question)});
+        ModalAnswers no({Choose("live.v2"), Answer(false, &question), CancelDialog()});
         EXPECT_EQ(PresetFileDialog::Run(nullptr, Save(chinese)), QString());
-        EXPECT_TRUE(no.AllAnswered());
+        EXPECT_TRUE(no.AllAnswered()) << no.Unanswered();
         EXPECT_EQ(question, chinese ? QString::fromUtf8("live.v2.dia 已存在。\n要替换它吗？")
                                     : QString("live.v2.dia already exists.\nDo you want to "
                                               "replace it?"));
     }
     ModalAnswers yes({Choose("live.v2"), Answer(true)});
     EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), In("live.v2"));
-    EXPECT_TRUE(yes.AllAnswered());
+    EXPECT_TRUE(yes.AllAnswered()) << yes.Unanswered();
 
     // A new name with another extension asks nothing.
     ModalAnswers fresh({Choose("new.v3")});
     EXPECT_EQ(PresetFileDialog::Run(nullptr, Save()), In("new.v3"));
-    EXPECT_TRUE(fresh.AllAnswered());
+    EXPECT_TRUE(fresh.AllAnswered()) << fresh.Unanswered();
 }
 
 TEST_F(PresetFileDialogTest, OpenTakesOnlyAnExistingFile) {
@@ -198,7 +199,7 @@ TEST_F(PresetFileDialogTest, OpenTakesOnlyAnExistingFile) {
     {
         ModalAnswers answers({Choose("show.dat")});
         EXPECT_EQ(PresetFileDialog::Run(nullptr, open), In("show.dat"));
-        EXPECT_TRUE(answers.AllAnswered());
+        EXPECT_TRUE(answers.AllAnswered()) << answers.Unanswered();
     }
     {
         // A name that does not exist is not taken: the dialog says so and
@@ -206,7 +207,7 @@ TEST_F(PresetFileDialogTest, OpenTakesOnlyAnExistingFile) {
         QString warning;
         ModalAnswers answers({Choose("missing.dat"), Acknowledge(&warning), CancelDialog()});
         EXPECT_EQ(PresetFileDialog::Run(nullptr, open), QString());
-        EXPECT_TRUE(answers.AllAnswered());
+        EXPECT_TRUE(answers.AllAnswered()) << answers.Unanswered();
         EXPECT_TRUE(warning.contains("missing.dat")) << warning.toStdString();
     }
 }

@@ -29,6 +29,8 @@ struct FieldCase {
     Width width;
     int partner;    // 0 for none
     int highlight;  // the graph element shown afterwards, -2 when not checked
+    // The field holds value x scale (a time control over a field in 0.1 ms).
+    int scale = 1;
 };
 
 inline int ReadField(const ByteArea& area, std::size_t offset, Width width) {

@@ -18,6 +18,7 @@
 #include "eqview/EqGraph.h"
 #include "link/CurveModels.h"
 #include "pages/ChannelEqPage.h"
+#include "pages/EffectEqPage.h"
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
 #include "pages/PageFieldCase.h"
@@ -111,13 +112,14 @@ inline void ExpectEditsWriteTheirFields(const PageBuilder& controls, const EqGra
     for (const FieldCase& c : rows) {
         SCOPED_TRACE(std::to_string(c.id) + " " + on);
         const FieldPlace place = places(c.where);
-        ASSERT_NE(ReadField(place.area, c.offset, c.width), c.value) << "the start value differs";
+        const int stored = c.value * c.scale;
+        ASSERT_NE(ReadField(place.area, c.offset, c.width), stored) << "the start value differs";
         const ImageBytes sent = ImageBytes::Sent(image);
         const ImageBytes before = ImageBytes::Current(image);
 
         Perform(controls, c);
 
-        EXPECT_EQ(ReadField(place.area, c.offset, c.width), c.value);
+        EXPECT_EQ(ReadField(place.area, c.offset, c.width), stored);
         const std::vector<std::string> changed = ChangedBytes(before, ImageBytes::Current(image));
         const std::vector<std::string> field = FieldNames(place, c);
         EXPECT_FALSE(changed.empty());
@@ -143,7 +145,7 @@ inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& contro
                                         const std::string& on) {
     for (const FieldCase& c : rows) {
         if (c.action == Action::Type) continue;
-        WriteField(places(c.where).area, c.offset, c.width, c.value);
+        WriteField(places(c.where).area, c.offset, c.width, c.value * c.scale);
     }
     host.Models().RebuildAll();
     page.Refresh();
@@ -157,24 +159,32 @@ inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& contro
     }
 }
 
-// The same on a channel page, on the channel it shows.
-inline void ExpectEditsWriteTheirFields(ChannelEqPage& page, ParameterImage& image,
-                                        std::span<const FieldCase> rows,
-                                        const ChannelBlocks& blocks) {
+// The curve a channel page or an effect page shows.
+inline CurveKind ShownKind(const ChannelEqPage& page) {
+    return page.Channel();
+}
+inline CurveKind ShownKind(const EffectEqPage& page) {
+    return page.Kind();
+}
+
+// The same on a channel page or an effect page, on the block it shows.
+template <class Page>
+void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<const FieldCase> rows,
+                                 const ChannelBlocks& blocks) {
     const bool showingB = page.ShowsB();
     ExpectEditsWriteTheirFields(page.Controls(), page.Graph(), image, rows,
                                 ChannelPlaces(image, blocks, showingB),
-                                showingB ? "on channel B" : "on channel A");
+                                showingB ? "on block B" : "on block A");
 }
 
-inline void ExpectRefreshShowsTheFields(ChannelEqPage& page, PageHost& host,
-                                        std::span<const FieldCase> rows,
-                                        const ChannelBlocks& blocks) {
+template <class Page>
+void ExpectRefreshShowsTheFields(Page& page, PageHost& host, std::span<const FieldCase> rows,
+                                 const ChannelBlocks& blocks) {
     const bool showingB = page.ShowsB();
     ExpectRefreshShowsTheFields(page, page.Controls(), host, rows,
                                 ChannelPlaces(host.Image(), blocks, showingB),
-                                showingB ? "on channel B" : "on channel A");
-    EXPECT_EQ(page.Graph().Kind(), page.Channel());
+                                showingB ? "on block B" : "on block A");
+    EXPECT_EQ(page.Graph().Kind(), ShownKind(page));
 }
 
 }  // namespace orv::test

@@ -14,6 +14,7 @@
 
 #include "controls/BitmapButton.h"
 #include "controls/ControlEvents.h"
+#include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
 #include "pages/OutputPage.h"
@@ -37,10 +38,20 @@ struct PageCase {
     std::function<std::unique_ptr<TablePage>(PageHost&)> make;
 };
 
+// The effects tab showing the reverb instead of the echo.
+std::unique_ptr<TablePage> EffectsOnReverb(PageHost& host) {
+    auto page = std::make_unique<EffectsPage>(host);
+    emit page->Controls().Button(EffectsPage::kReverbButton)->buttonClicked(
+        EffectsPage::kReverbButton);
+    return page;
+}
+
 const PageCase kPages[] = {
     {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
     {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
     {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
+    {"effects_echo", [](PageHost& h) { return std::make_unique<EffectsPage>(h); }},
+    {"effects_reverb", EffectsOnReverb},
     {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},
     {"outputCentre", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
     {"outputSub", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
@@ -99,6 +110,26 @@ QString Clipped(const TablePage& page) {
     return clipped;
 }
 
+// The page's controls inside `inside`, apart and not clipped; the same for
+// every child page shown inside it (a host's pages), within its own area.
+void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string& where) {
+    const std::vector<Shown> shown = ShownControls(page);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(inside.contains(shown[i].rect))
+            << where << ": " << shown[i].what.toStdString() << " leaves the page";
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            EXPECT_TRUE(Apart(shown[i], shown[j])) << where << ": " << shown[i].what.toStdString()
+                                                   << " overlaps " << shown[j].what.toStdString();
+        }
+    }
+    EXPECT_EQ(Clipped(page).toStdString(), "") << where;
+    for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const auto* child = dynamic_cast<const TablePage*>(widget);
+        if (!child || !child->isVisibleTo(&page)) continue;
+        ExpectLaidOut(*child, QRect(QPoint(0, 0), child->size()), where + " / child page");
+    }
+}
+
 class PageLayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
@@ -117,17 +148,7 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
             RunPosted();
             const std::string where =
                 std::string(pageCase.name) + (chinese ? " zh" : " en") + (mode ? " full" : " easy");
-            const std::vector<Shown> shown = ShownControls(*page);
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                EXPECT_TRUE(inside.contains(shown[i].rect))
-                    << where << ": " << shown[i].what.toStdString() << " leaves the page";
-                for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                    EXPECT_TRUE(Apart(shown[i], shown[j]))
-                        << where << ": " << shown[i].what.toStdString() << " overlaps "
-                        << shown[j].what.toStdString();
-                }
-            }
-            EXPECT_EQ(Clipped(*page).toStdString(), "") << where;
+            ExpectLaidOut(*page, inside, where);
             if (!shots.isEmpty()) {
                 QDir().mkpath(shots);
                 const QString file = QStringLiteral("%1/%2-%3-%4.png")

@@ -1,0 +1,241 @@
+// The effects tab in the main window, on-line with the virtual processor on
+// a pseudo-terminal: the read-back shows on the echo and reverb pages, and
+// edits made with the mouse reach the processor through change detection.
+// With ORV_PAGE_SHOTS set to a folder, the window with echo A, echo B and the
+// reverb is written there in both languages and both modes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <cstring>
+
+#include "app/AppStyle.h"
+#include "controls/BitmapButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
+#include "dsp/CurveModel.h"
+#include "dsp/EqFilter.h"
+#include "eqview/EqGraph.h"
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+#include "pages/EchoPage.h"
+#include "pages/EffectsPage.h"
+#include "pages/ReverbPage.h"
+#include "support/ProcessorLine.h"
+#include "tests/app/MainWindowHarness.h"
+
+namespace orv {
+namespace {
+
+namespace L = layout;
+using test::CountCode;
+using test::MainWindowHarness;
+using test::ProcessorLine;
+using test::Pump;
+using test::PumpFor;
+
+constexpr int kEffectsTab = 3;
+constexpr int kEchoBDelayIndex = 6;       // CmdTime of echo B's delay
+constexpr int kReverbBandIndexBase = 97;  // CmdEqBand of the reverb's band 0
+constexpr int kEchoAWetIndex = 1;         // CmdLevelButton of echo A's wet level
+constexpr std::size_t kPayload = 6;       // FF 55, length, code, index
+
+// A processor whose effects differ from the tool's defaults.
+void TunedProcessor(VirtualProcessor& p) {
+    std::memcpy(p.CurrentMode().data(), "Hall                ", 20);
+    auto* mode = p.CurrentMode().data();
+    mode[L::mode::kEchoA + L::echo::kVolume + L::mixsend::kLevel] = 42;
+    mode[L::mode::kEchoB + L::echo::kDelay] = 2000 & 0xFF;  // 200 ms
+    mode[L::mode::kEchoB + L::echo::kDelay + 1] = 2000 >> 8;
+    mode[L::mode::kReverb + L::reverb::kTime] = 20000 & 0xFF;  // 2000 ms
+    mode[L::mode::kReverb + L::reverb::kTime + 1] = 20000 >> 8;
+    for (int b = 0; b < 7; ++b) {
+        mode[L::mode::kReverb + L::reverb::kEq + b * L::eqband::kSize + L::eqband::kType] = 1;
+    }
+}
+
+void Click(BitmapButton* button) {
+    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+    test::Press(button, centre);
+    test::Release(button, centre);
+    test::RunPosted();
+}
+
+class EffectsPageLinkTest : public ::testing::Test {
+protected:
+    EffectsPageLinkTest() : line(FaultPlan{}, TunedProcessor), w(Setup(line)) {
+        w->show();
+        w->SelectMode(1);
+    }
+    static MainWindowHarness::Setup Setup(ProcessorLine& line) {
+        MainWindowHarness::Setup setup;
+        setup.ports = {line.Path()};
+        setup.connectAtStart = true;
+        return setup;
+    }
+    bool Online() {
+        return Pump([&] { return w->NoticesHandled(WM_REFRESH_ALL) > 0; }) &&
+               Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; });
+    }
+    EffectsPage& Effects() {
+        w->SelectTab(kEffectsTab);
+        return *static_cast<EffectsPage*>(w->Page(kEffectsTab));
+    }
+    void Press(EffectsPage& page, int button) { Click(page.Controls().Button(button)); }
+    std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
+        std::vector<ReceivedFrame> found;
+        for (const ReceivedFrame& f : line.Frames())
+            if (f.code == code && f.index == index) found.push_back(f);
+        return found;
+    }
+    static int Word(const ReceivedFrame& f) {
+        return f.bytes.size() < kPayload + 2 ? -1 : f.bytes[kPayload] | f.bytes[kPayload + 1] << 8;
+    }
+
+    ProcessorLine line;
+    MainWindowHarness w;
+};
+
+TEST_F(EffectsPageLinkTest, EchoBDelayDragArrivesAsAStreamEndingWithTheFinalValue) {
+    ASSERT_TRUE(Online());
+    EffectsPage& page = Effects();
+    EXPECT_EQ(page.Echo().Controls().Slider(3600)->GetPos(), 42) << "echo A's read-back shows";
+    Press(page, EffectsPage::kEchoBButton);
+    BitmapSlider* delay = page.Echo().Controls().Slider(3607);
+    EXPECT_EQ(delay->GetPos(), 100) << "echo B's read-back shows";
+
+    const double y = delay->height() / 2.0;
+    test::Press(delay, QPointF(delay->ThumbCentre(), y));
+    for (int pos : {120, 140, 160, 180, 200}) {
+        test::Move(delay, QPointF(delay->PixelOfPosition(pos) + 1, y));
+        PumpFor(40);
+    }
+    test::Release(delay, QPointF(delay->PixelOfPosition(200) + 1, y));
+    const int last = delay->GetPos() * 20;
+    ASSERT_GT(last, 3500);
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdTime, kEchoBDelayIndex);
+        return !frames.empty() && Word(frames.back()) == last;
+    }));
+    line.Stop();
+    const auto frames = FramesOf(CmdTime, kEchoBDelayIndex);
+    EXPECT_GE(frames.size(), 2u) << "the drag is sent while it goes on";
+    for (const ReceivedFrame& f : frames) EXPECT_TRUE(f.checksumOk);
+    EXPECT_EQ(CountCode(line.Frames(), CmdTime), static_cast<int>(frames.size()))
+        << "no other time was sent";
+    const auto* sent = line.Processor().CurrentMode().data() + L::mode::kEchoB + L::echo::kDelay;
+    EXPECT_EQ(sent[0] | sent[1] << 8, last);
+}
+
+TEST_F(EffectsPageLinkTest, ReverbBandDraggedInTheGraphArrivesAsFramesOfThatBand) {
+    ASSERT_TRUE(Online());
+    EffectsPage& page = Effects();
+    Press(page, EffectsPage::kReverbButton);
+    EXPECT_EQ(page.Reverb().Controls().Slider(3625)->GetPos(), 40) << "the read-back shows";
+
+    constexpr int band = 3;
+    EqGraph& graph = page.Graph();
+    const Rect handle = w.models->Model(CurveKind::Reverb)->GetAt(band)->HandleRect();
+    const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
+    test::Move(&graph, at);
+    test::Press(&graph, at);
+    for (int step = 1; step <= 4; ++step) {
+        test::Move(&graph, at + QPointF(0, -8.0 * step));
+        PumpFor(40);
+    }
+    test::Release(&graph, at + QPointF(0, -32));
+    const ByteArea record = w.image.CurrentMode().Sub(
+        L::mode::kReverb + L::reverb::kEq + band * L::eqband::kSize, L::eqband::kSize);
+    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
+    ASSERT_TRUE(Pump([&] {
+        const auto frames = FramesOf(CmdEqBand, kReverbBandIndexBase + band);
+        if (frames.empty() || frames.back().bytes.size() < kPayload + L::eqband::kSize) {
+            return false;
+        }
+        for (std::size_t i = 0; i < L::eqband::kSize; ++i) {
+            if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
+        }
+        return true;
+    }));
+    line.Stop();
+    const auto frames = FramesOf(CmdEqBand, kReverbBandIndexBase + band);
+    EXPECT_GE(frames.size(), 2u);
+    EXPECT_EQ(CountCode(line.Frames(), CmdEqBand), static_cast<int>(frames.size()))
+        << "only that band was sent";
+    EXPECT_EQ(page.Reverb().Strips().HighlightedStrip(), band)
+        << "the graph's pick reached the page";
+}
+
+TEST_F(EffectsPageLinkTest, EchoAWetButtonSendsOneLevelButtonFrame) {
+    ASSERT_TRUE(Online());
+    EffectsPage& page = Effects();
+    BitmapButton* wet = page.Echo().Controls().Button(EchoPage::kWetButton);
+    ASSERT_FALSE(wet->GetChecked());
+    Click(wet);
+    EXPECT_TRUE(wet->GetChecked());
+    ASSERT_TRUE(Pump([&] { return !FramesOf(CmdLevelButton, kEchoAWetIndex).empty(); }));
+    // The polls that follow show that nothing else was waiting.
+    const int polls = CountCode(line.Frames(), CmdPollA) + CountCode(line.Frames(), CmdPollB);
+    ASSERT_TRUE(Pump([&] {
+        return CountCode(line.Frames(), CmdPollA) + CountCode(line.Frames(), CmdPollB) > polls + 1;
+    }));
+    line.Stop();
+    const auto frames = FramesOf(CmdLevelButton, kEchoAWetIndex);
+    ASSERT_EQ(frames.size(), 1u);
+    ASSERT_GT(frames[0].bytes.size(), kPayload);
+    EXPECT_EQ(frames[0].bytes[kPayload], 1);
+    EXPECT_EQ(CountCode(line.Frames(), CmdLevelButton), 1);
+    EXPECT_EQ(
+        line.Processor().CurrentMode()[L::mode::kEchoA + L::echo::kVolume + L::mixsend::kButton],
+        1);
+}
+
+// The tab fits the window's page area with each effect, in every language
+// and mode, and keeps the effect chosen across another tab.
+TEST_F(EffectsPageLinkTest, TabFitsTheWindowAndKeepsTheEffectAcrossTabs) {
+    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
+    const QPalette palette = QApplication::palette();
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        AppStyle::Apply(*qApp);  // the program's look in the pictures
+    }
+    ASSERT_TRUE(Online());
+    EffectsPage& page = Effects();
+    EXPECT_EQ(page.EffectView(), CurveKind::EchoA) << "the tab opens on echo A";
+    struct View {
+        int button;
+        const char* name;
+    };
+    for (const View& view :
+         {View{EffectsPage::kEchoAButton, "echoa"}, View{EffectsPage::kEchoBButton, "echob"},
+          View{EffectsPage::kReverbButton, "reverb"}}) {
+        Press(page, view.button);
+        for (bool chinese : {false, true}) {
+            if (w->UiChinese() != chinese) w->ToggleLanguage();
+            for (int mode : {0, 1}) {
+                w->SelectMode(mode);
+                w->RefreshShownPage();
+                PumpFor(50);
+                const QRect area(QPoint(0, 0), page.size());
+                for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (!child->isVisibleTo(&page)) continue;
+                    EXPECT_TRUE(area.contains(child->geometry()))
+                        << view.name << " " << child->objectName().toStdString();
+                }
+                if (shots.isEmpty()) continue;
+                const QString file =
+                    QStringLiteral("%1/window-effects-%2-%3-%4.png")
+                        .arg(shots, view.name, chinese ? "zh" : "en", mode ? "full" : "easy");
+                EXPECT_TRUE(w->grab().save(file));
+            }
+        }
+    }
+    w->SelectTab(0);
+    w->SelectTab(kEffectsTab);
+    EXPECT_EQ(page.EffectView(), CurveKind::Reverb);
+    EXPECT_TRUE(page.Reverb().isVisible());
+    QApplication::setPalette(palette);
+}
+
+}  // namespace
+}  // namespace orv
