@@ -28,10 +28,10 @@
 #include "controls/Artwork.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/DialogUnits.h"
-#include "controls/ValueLabel.h"
-#include "controls/MainTabStrip.h"
 #include "controls/Caption.h"
+#include "controls/DialogUnits.h"
+#include "controls/MainTabStrip.h"
+#include "controls/ValueLabel.h"
 #include "dsp/TextFields.h"
 #include "link/BulkTransfer.h"
 #include "link/ImageLayout.h"
@@ -138,6 +138,19 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     setFocusPolicy(Qt::ClickFocus);
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
+
+    TuningCompare::Host compareHost;
+    compareHost.uiChinese = [this] { return uiChinese_; };
+    compareHost.refresh = [this] { RefreshShownPage(); };
+    compareHost.statusChanged = [this] { UpdateStatus(true); };
+    compareHost.chooseModeFile = [this] {
+        return ChoosePresetFile(PresetFileDialog::Kind::Open, false);
+    };
+    compareHost.message = [this](const QString& text) {
+        ShowMessageBox(text.toStdString(), windowTitle().toStdString());
+    };
+    compareHost.compareDialog = options_.compareDialog;
+    compare_ = new TuningCompare(*this, *link_, std::move(compareHost));
 
     // 2. Start-up language rule.
     const int rule = options_.languageRule.value_or(AppSettings::LanguageRule());
@@ -246,7 +259,8 @@ void MainWindow::BuildControls() {
     modeSelector_->addItem(Utf8("全功能模式"));
     connect(modeSelector_, &QComboBox::activated, this, &MainWindow::SelectMode);
 
-    status_ = new Caption(canvas_, Utf8(kInitialStatus), 3830);
+    statusBase_ = Utf8(kInitialStatus);
+    status_ = new Caption(canvas_, statusBase_, 3830);
     status_->setGeometry(Dlu(490, 3, 113, 9));
     status_->SetTextColor(QColor::fromRgb(kStatusColour));
     status_->SetHeight(13);
@@ -448,12 +462,14 @@ void MainWindow::UpdateStatus(bool fullForm) {
         if (fullForm) {
             const std::string name =
                 FieldToText(image_.CurrentMode().Sub(layout::mode::kName, layout::mode::kNameSize));
-            status_->SetText(ModeStatusText(image_.SystemBlock().Get(sys::kLastMode), name));
+            statusBase_ = ModeStatusText(image_.SystemBlock().Get(sys::kLastMode), name);
         }
-        return;
+    } else {
+        connectButton_->setText(Text("联机", "Connect"));
+        statusBase_ = Text("脱机", "Off Line");
     }
-    connectButton_->setText(Text("联机", "Connect"));
-    status_->SetText(Text("脱机", "Off Line"));
+    // Which of A and B plays, once a B was kept.
+    status_->SetText(statusBase_ + (compare_ ? compare_->StatusSuffix() : QString()));
 }
 
 QString MainWindow::StatusText() const {
@@ -544,6 +560,7 @@ void MainWindow::ShowLookup() {
 }
 
 void MainWindow::LinkClosed() {
+    compare_->LinkClosed();
     progress_->HideBusy();
     UpdateStatus(true);
     if (currentTab_ == kSystemTab) SystemTabPage()->Refresh();
@@ -567,6 +584,8 @@ void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t l
             models_.ApplyPending();
             RefreshShownPage();
             UpdateStatus(true);
+            // An A/B switch the link broke off goes on from what was read back.
+            compare_->ReadBackArrived();
             emit modeShown();
             break;
         case WM_ALL_MODES_RECEIVED:
@@ -703,6 +722,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    compare_->AddMenuItems(menu);
+    menu.addSeparator();
     menu.addAction(Utf8(kAboutItem), this, &MainWindow::ShowAbout);
     menu.exec(event->globalPos());
 }

@@ -25,6 +25,7 @@
 
 #include "app/PresetFileDialog.h"
 #include "app/PresetFolders.h"
+#include "app/TuningCompare.h"
 #include "link/Command.h"
 #include "link/ConnectFlow.h"
 #include "link/ConnectFlowHost.h"
@@ -88,9 +89,12 @@ public:
         // Answers the preset-file dialogs with the chosen path (empty: cancelled);
         // unset: the standard file dialogs (PresetFileDialog::Run).
         std::function<QString(const PresetFileDialog::Request&)> fileDialog;
+        // Answers the compare table (TuningCompare); unset: the real dialog.
+        TuningCompare::CompareDialogFunction compareDialog;
     };
 
-    MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent = nullptr);
+    MainWindow(ParameterImage& image, CurveModels& models, Options options,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // ---- PageHost ----------------------------------------------------------
@@ -136,6 +140,8 @@ public:
     // A notice of the link (WM_...), on the window thread.
     void HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam);
     void ShowAbout();
+    // A/B and the compare table (context menu, F5, F6, F7).
+    TuningCompare& Compare() { return *compare_; }
 
     // ---- ConnectFlowHost ---------------------------------------------------
     void ShowLookup() override;
@@ -243,6 +249,8 @@ private:
     QScrollBar* hScroll_ = nullptr;
     QPoint scrolled_{1, 1};  // the bars' last positions
     ProgressWindow* progress_ = nullptr;
+    TuningCompare* compare_ = nullptr;
+    QString statusBase_;  // the status text before the A/B suffix
 };
 
 }  // namespace orv

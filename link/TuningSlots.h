@@ -38,6 +38,7 @@ public:
     void CopyBToA();
 
     TuningSwitch& Switch() { return switch_; }
+    const TuningSwitch& Switch() const { return switch_; }
 
 private:
     std::vector<std::uint8_t> CurrentBytes() const;
