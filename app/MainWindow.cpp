@@ -74,6 +74,34 @@ constexpr TabName kTabNames[MainWindow::kTabCount] = {
     {"环绕", "Surround"}, {"系统", "System"},
 };
 
+// The page objects in page order, each made by its factory; a page without
+// one shows a placeholder with its name until its class is written.
+template <class Page>
+TabPage* Make(PageHost& host, QWidget* parent) {
+    return new Page(host, parent);
+}
+struct PageEntry {
+    TabName name;
+    TabPage* (*make)(PageHost&, QWidget*);
+};
+// clang-format off
+constexpr PageEntry kPages[MainWindow::kPageCount] = {
+    {{"音乐", "Music"}, &Make<MusicPage>},
+    {{"动态均衡", "Dynamic EQ"}, nullptr},
+    {{"话筒", "Mic"}, &Make<MicPage>},
+    {{"效果", "Effect"}, &Make<EffectsPage>},
+    {{"输出", "Outputs"}, &Make<OutputPage>},
+    {{"系统", "System"}, &Make<SystemPage>},
+};
+// clang-format on
+using enum MainWindow::PageSlot;
+// The page of each tab: the five output tabs share the output page.
+constexpr MainWindow::PageSlot kPageOfTab[MainWindow::kTabCount] = {
+    Music, DynamicEq, Mic, Effects, Output, Output, Output, Output, Output, System,
+};
+static_assert(kPages[static_cast<std::size_t>(System)].make == &Make<SystemPage>,
+              "the main window hands the system page the levels and the system block");
+
 const char* const kAboutItem = "关于(&A)...";
 const char* const kTitleChinese = "多功能音频处理器 SV-1.05";
 const char* const kTitleEnglish = "QX Muti-Purpose Audio Processor SV-1.05";
@@ -290,31 +318,17 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::CreatePages() {
-    // Page objects in page order: music, dynamic EQ, mic, effects host, output
-    // (tabs 4..8), system. Each page's own class takes its place here.
-    static constexpr TabName kPageNames[kPageCount] = {
-        {"音乐", "Music"},  {"动态均衡", "Dynamic EQ"}, {"话筒", "Mic"},
-        {"效果", "Effect"}, {"输出", "Outputs"},        {"系统", "System"},
-    };
     const QRect area = tabs_->rect().adjusted(kPageInset, kPageTop, -kPageInset, -kPageInset);
-    for (int p = 0; p < kPageCount; ++p) {
-        if (p == 0) {
-            pages_[p] = new MusicPage(*this, tabs_);
-        } else if (p == 2) {
-            pages_[p] = new MicPage(*this, tabs_);
-        } else if (p == 3) {
-            pages_[p] = new EffectsPage(*this, tabs_);
-        } else if (p == 4) {
-            pages_[p] = new OutputPage(*this, tabs_);
-        } else if (p == kPageCount - 1) {
-            pages_[p] = new SystemPage(*this, tabs_);
-        } else {
-            pages_[p] =
-                new PlaceholderPage(*this, kPageNames[p].chinese, kPageNames[p].english, tabs_);
-        }
-        pages_[p]->setGeometry(area);
-        pages_[p]->hide();
+    for (std::size_t p = 0; p < kPageCount; ++p) {
+        const PageEntry& entry = kPages[p];
+        TabPage* page =
+            entry.make ? entry.make(*this, tabs_)
+                       : new PlaceholderPage(*this, entry.name.chinese, entry.name.english, tabs_);
+        page->setGeometry(area);
+        page->hide();
+        pages_[p] = page;
     }
+    systemPage_ = static_cast<SystemPage*>(pages_[static_cast<std::size_t>(PageSlot::System)]);
 }
 
 // ---- Small screens ------------------------------------------------------------
@@ -415,15 +429,13 @@ void MainWindow::SelectMode(int mode) {
     ApplyMode();
 }
 
-int MainWindow::PageIndexOfTab(int tab) const {
-    if (tab <= 3) return tab;
-    if (tab <= 8) return 4;
-    return 5;
+MainWindow::PageSlot MainWindow::PageOfTab(int tab) {
+    return kPageOfTab[static_cast<std::size_t>(tab)];
 }
 
 TabPage* MainWindow::Page(int tab) const {
     if (tab < 0 || tab >= kTabCount) return nullptr;
-    return pages_[PageIndexOfTab(tab)];
+    return pages_[static_cast<std::size_t>(PageOfTab(tab))];
 }
 
 void MainWindow::SelectTab(int index) {
@@ -431,9 +443,9 @@ void MainWindow::SelectTab(int index) {
     currentTab_ = index;
     notices_->SetSystemPageShown(index == kSystemTab);
     tabs_->SetCurSel(index);
-    const int shown = PageIndexOfTab(index);
-    for (int p = 0; p < kPageCount; ++p)
-        if (p != shown) pages_[p]->hide();
+    TabPage* shown = Page(index);
+    for (TabPage* page : pages_)
+        if (page != shown) page->hide();
     RefreshShownPage();
 }
 
@@ -563,7 +575,7 @@ void MainWindow::LinkClosed() {
     compare_->LinkClosed();
     progress_->HideBusy();
     UpdateStatus(true);
-    if (currentTab_ == kSystemTab) SystemTabPage()->Refresh();
+    if (currentTab_ == kSystemTab) systemPage_->Refresh();
 }
 
 void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam) {
@@ -577,7 +589,7 @@ void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t l
             flow_->HandleNotice(message, wParam, lParam);
             break;
         case WM_SYSTEM_RECEIVED:
-            if (currentTab_ == kSystemTab) SystemTabPage()->RefreshSystemValues();
+            if (currentTab_ == kSystemTab) systemPage_->RefreshSystemValues();
             ReloadMasterBar();
             break;
         case WM_REFRESH_ALL:
@@ -593,7 +605,7 @@ void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t l
             SaveAllModesFile();
             break;
         case WM_LEVELS_RECEIVED:
-            SystemTabPage()->ShowLevels(static_cast<int>(wParam));
+            systemPage_->ShowLevels(static_cast<int>(wParam));
             image_.levelArmed = true;
             break;
         default:

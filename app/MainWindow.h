@@ -49,6 +49,7 @@ class ValueLabel;
 class MainTabStrip;
 class Caption;
 class ProgressWindow;
+class SystemPage;
 class QtLinkNotices;
 
 class MainWindow : public QWidget, public PageHost, public ConnectFlowHost {
@@ -57,7 +58,9 @@ class MainWindow : public QWidget, public PageHost, public ConnectFlowHost {
 public:
     static constexpr int kTabCount = 10;
     static constexpr int kSystemTab = 9;
-    static constexpr int kPageCount = 6;
+    static constexpr std::size_t kPageCount = 6;
+    // The page objects, in page order; tabs 4..8 share the output page.
+    enum class PageSlot { Music, DynamicEq, Mic, Effects, Output, System };
     static constexpr std::uint32_t kChineseChinaLocale = 0x0804;
     // Screens smaller than this get the resizable, scrolling window.
     static constexpr QSize kFullScreen{1366, 768};
@@ -204,6 +207,8 @@ private:
         BitmapButton* mute = nullptr;
     };
 
+    // The page object of tab 0..9.
+    static PageSlot PageOfTab(int tab);
     void BuildControls();
     void CreatePages();
     void SetUpSmallScreen(QSize screen);
@@ -218,8 +223,6 @@ private:
     QString ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes);
     // True for PresetError::None; otherwise shows the error's message, if any.
     bool PresetDone(PresetError error);
-    int PageIndexOfTab(int tab) const;
-    TabPage* SystemTabPage() const { return pages_[kPageCount - 1]; }
     QString Text(const char* chinese, const char* english) const;
 
     ParameterImage& image_;
@@ -240,6 +243,7 @@ private:
     QWidget* canvas_ = nullptr;
     MainTabStrip* tabs_ = nullptr;
     std::array<TabPage*, kPageCount> pages_{};
+    SystemPage* systemPage_ = nullptr;
     std::array<MasterChannel, 3> master_;
     QComboBox* modeSelector_ = nullptr;
     Caption* status_ = nullptr;

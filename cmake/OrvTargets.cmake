@@ -31,12 +31,12 @@ function(orv_layer target)
     endif()
 endfunction()
 
-# orv_test_suite(<name> DEPS target... [QT] [SERIAL]) builds tests/<name>/*.cpp into
-# one GoogleTest executable orv_<name>_tests, labelled <name> for ctest -L.
-# SERIAL runs its tests alone: real modal dialogs answered from timers need the
-# machine's attention, not a share of a fully loaded one.
+# orv_test_suite(<name> DEPS target... [QT]) builds tests/<name>/*.cpp into one
+# GoogleTest executable orv_<name>_tests, labelled <name> for ctest -L. Every
+# test runs in parallel with the others: a window test waits for conditions,
+# never for the machine's attention (tests/README.md).
 function(orv_test_suite name)
-    cmake_parse_arguments(ARG "QT;SERIAL" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp")
     if(NOT sources)
         return()
@@ -59,6 +59,5 @@ function(orv_test_suite name)
         PROPERTIES LABELS ${name}
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                    ENVIRONMENT_MODIFICATION "ORV_BUILD_DIR=set:${PROJECT_BINARY_DIR}"
-                   RUN_SERIAL ${ARG_SERIAL}
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,10 +1,14 @@
 #include "controls/NumEdit.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -73,8 +77,40 @@ int NumEdit::GetValue() {
 void NumEdit::Redisplay() {
     Q_ASSERT_X(value_ >= min_ && value_ <= max_, "NumEdit::Redisplay", "value outside the range");
     value_ = std::clamp(value_, min_, std::max(min_, max_));
-    setText(QString::fromStdString(NumEditText(kind_, value_, Format())));
+    setText(Fitted(QString::fromStdString(NumEditText(kind_, value_, Format()))));
+    // A text wider than the edit shows its start, where its first digits are.
+    setCursorPosition(0);
     update();
+}
+
+int NumEdit::TextRoom() const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+}
+
+QString NumEdit::Fitted(const QString& text) const {
+    // Only a plain number is shortened, to fewer decimals (at least one),
+    // rounded: a Q of 102.000 shows as 102.0 in the narrow band-strip edit.
+    const qsizetype dot = text.indexOf(u'.');
+    bool number = false;
+    const double x = text.toDouble(&number);
+    if (dot < 0 || !number) return text;
+    const QFontMetrics metrics(font());
+    const int room = TextRoom();
+    QString shown = text;
+    for (int decimals = static_cast<int>(text.size() - dot - 2);
+         decimals >= 1 && metrics.horizontalAdvance(shown) > room; --decimals)
+        shown = QString::number(x, 'f', decimals);
+    return shown;
+}
+
+void NumEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    // The fitting text follows the new width, unless the user is typing.
+    if (!modified_ && !hasFocus() && value_ >= min_ && value_ <= max_) Redisplay();
 }
 
 // --- Keyboard --------------------------------------------------------------
@@ -188,8 +224,10 @@ void NumEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     update();
     if (slider_) slider_->ShowFocused(true);
-    // A read-only edit shows no caret and keeps its text unselected.
-    if (!isReadOnly()) selectAll();
+    // A read-only edit shows no caret and keeps its text unselected. The
+    // whole text is selected from its end back to its start, so that the
+    // caret, and with it the view of a long text, is at the start.
+    if (!isReadOnly()) setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
 }
 
 void NumEdit::Commit() {

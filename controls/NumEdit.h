@@ -5,7 +5,9 @@
 // the arrow keys and the wheel, and tells its parent when a value was
 // committed (numEditCommit, delivered at once). Left and Right are reported
 // with the posted numEditArrow. A paired slider shows its thumb focused while
-// the edit has the focus.
+// the edit has the focus. The text shows from its start; a number too wide
+// for the edit shows with fewer decimals (a Q of 102.000 reads 102.0 in a
+// band strip), which reads back as the same value.
 
 #include <QLineEdit>
 #include <string>
@@ -65,9 +67,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static constexpr int kWheelNotch = 120;
+    // The line edit keeps this many pixels free on either side of its text.
+    static constexpr int kLineEditMargin = 2;
+    // Pixels the text may take inside the frame and padding.
+    int TextRoom() const;
+    // The text as shown: a number too wide for the edit with fewer decimals.
+    QString Fitted(const QString& text) const;
     static bool AcceptedCharacters(const QString& text);
     NumEditFormat Format() const;
     std::string Typed() const;

@@ -23,12 +23,9 @@ constexpr int kStripStep = 58;
 
 ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tables& tables,
                              QWidget* parent)
-    : TablePage(host, kDialogSize, parent),
+    : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
       channels_(channels),
-      channel_(channels.kindA),
-      binder_(
-          Controls(), tables.fields, tables.crossovers, [this](int area) { return AreaOf(area); },
-          [this] { return ShownModel(); }, channels.graphId) {
+      channel_(channels.kindA) {
     Build(tables.controls);
     graph_ = Controls().Graph(channels_.graphId);
     graph_->SetOwner(this);
@@ -94,8 +91,7 @@ void ChannelEqPage::Refresh() {
     }
     Controls().Button(kSyncButton)->SetChecked(linked);
     ShowChannelButtons(linked);
-    binder_.Refresh();
-    Controls().Button(kBypassButton)->SetChecked(ShownBlock().Get(channels_.eqBypass) != 0);
+    Binder().Refresh();
     graph_->SelectCurve(channel_);
     graph_->Redraw(-1, false);
 }
@@ -111,19 +107,12 @@ void ChannelEqPage::ShowChannelButtons(bool linked) {
 
 // ---- Handlers -------------------------------------------------------------------
 
-void ChannelEqPage::SliderMoved(int id, int) {
-    binder_.Changed(id);
+void ChannelEqPage::FieldWritten(int id) {
+    // EQ Bypass: the graph shows or drops the bypass sign.
+    if (id == kBypassButton) graph_->Redraw(-1, false);
 }
 
-void ChannelEqPage::EditCommitted(int id) {
-    binder_.Changed(id);
-}
-
-void ChannelEqPage::ListChosen(int id, int) {
-    binder_.Changed(id);
-}
-
-void ChannelEqPage::ButtonClicked(int id) {
+void ChannelEqPage::OnButton(int id) {
     switch (id) {
         case kSyncButton:
             ToggleSync();
@@ -136,9 +125,6 @@ void ChannelEqPage::ButtonClicked(int id) {
             break;
         case kResetButton:
             ResetEq();
-            break;
-        case kBypassButton:
-            ToggleBypass();
             break;
         default:
             break;
@@ -185,14 +171,6 @@ void ChannelEqPage::ResetEq() {
     graph_->Redraw(-1, false);
 }
 
-void ChannelEqPage::ToggleBypass() {
-    const ByteArea block = ShownBlock();
-    const bool bypassed = block.Get(channels_.eqBypass) == 0;
-    block.Set(channels_.eqBypass, bypassed ? 1 : 0);
-    graph_->Redraw(-1, false);
-    Controls().Button(kBypassButton)->SetChecked(bypassed);
-}
-
 void ChannelEqPage::BandChanged(int band) {
     strips_->HighlightBand(band);
 }
@@ -210,9 +188,9 @@ void ChannelEqPage::GraphPoint(CurveKind kind, int element) {
         strips_->Strip(element - strips_->FirstBand())->RefreshAndFocus();
         strips_->HighlightBand(element);
     } else if (element == model->HighPassIndex()) {
-        binder_.RefreshCrossover(true);
+        Binder().RefreshCrossover(true);
     } else if (element == model->LowPassIndex()) {
-        binder_.RefreshCrossover(false);
+        Binder().RefreshCrossover(false);
     }
 }
 

@@ -24,8 +24,7 @@
 #include "dsp/ByteArea.h"
 #include "dsp/CurveKind.h"
 #include "pages/BandStripRow.h"
-#include "pages/FieldBinder.h"
-#include "pages/TablePage.h"
+#include "pages/BoundPage.h"
 
 namespace orv {
 
@@ -33,7 +32,7 @@ class EqGraph;
 class CurveModel;
 class ParameterImage;
 
-class ChannelEqPage : public TablePage {
+class ChannelEqPage : public BoundPage {
 public:
     // The buttons both pages share.
     static constexpr int kSyncButton = 1064;
@@ -51,7 +50,6 @@ public:
         std::size_t blockA = 0;  // offsets of the two blocks in CurrentMode
         std::size_t blockB = 0;
         std::size_t blockSize = 0;
-        std::size_t eqBypass = 0;  // in a block
         std::size_t linkFlag = 0;  // in CurrentMode
         GraphGroup graphGroup = GraphGroup::Music;
         void (ParameterImage::*applyLink)() = nullptr;
@@ -82,21 +80,19 @@ public:
     CurveModel* ShownModel() const;
     EqGraph& Graph() const { return *graph_; }
     BandStripRow& Strips() const { return *strips_; }
-    const FieldBinder& Fields() const { return binder_; }
 
 protected:
-    void SliderMoved(int id, int pos) override;
-    void EditCommitted(int id) override;
-    void ListChosen(int id, int index) override;
-    void ButtonClicked(int id) override;
+    // kShownBlock resolves to the block of the channel shown at that moment.
+    ByteArea AreaOf(int area) const override;
+    CurveModel* CrossoverModel() const override { return ShownModel(); }
+    void FieldWritten(int id) override;
+    void OnButton(int id) override;
     void Scrolled(int id, int pos) override;
 
 private:
-    ByteArea AreaOf(int area) const;
     void SelectChannel(CurveKind kind);
     void ToggleSync();
     void ResetEq();
-    void ToggleBypass();
     void ShowChannelButtons(bool linked);
     void BandChanged(int band);
     void GraphPoint(CurveKind kind, int element);
@@ -105,7 +101,6 @@ private:
     CurveKind channel_;
     EqGraph* graph_ = nullptr;
     std::unique_ptr<BandStripRow> strips_;
-    FieldBinder binder_;
 };
 
 }  // namespace orv

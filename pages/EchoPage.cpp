@@ -26,9 +26,9 @@ constexpr ValueSpec kRepeat{0, 90, kLabelInteger, 1.0, 0.0, "%"};
 constexpr int kPreDelayScale = 10;
 constexpr int kDelayScale = 20;
 
-// The on/off switches beside the level sliders.
+// The on/off switches just after the level sliders' ends.
 constexpr ControlRow Switch(int id, int y) {
-    return EffectEqPage::OnOffSwitch(id, {482, y, 29, 12});
+    return EffectEqPage::OnOffSwitch(id, {480, y, 15, 13});
 }
 
 // Columns: levels and filters at x 372, times at x 513 with their labels
@@ -49,11 +49,11 @@ constexpr ControlRow kControls[] = {
     Left(3500, {kLevels, 4}, {"回声音量", "Echo Wet Volume"}),
     Label(3501, {450, 4, 27}, kLevel),
     Slider(3600, {kLevels, 15}, {0, 100}),
-    Switch(EchoPage::kWetButton, 14),
+    Switch(EchoPage::kWetButton, 13),
     Left(3503, {kLevels, 28}, {"回声直达声", "Echo Dry Volume"}),
     EasyOff(Label(3504, {450, 28, 27}, kLevel)),
     EasyOff(Slider(3601, {kLevels, 39}, {0, 100})),
-    Switch(EchoPage::kDryButton, 38),
+    Switch(EchoPage::kDryButton, 37),
 
     // High-pass and low-pass.
     Centred(3507, {kLevels, 54, 105}, {"回声高通", "Echo HPF"}),

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <bit>
 
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/ValueLabel.h"
 #include "controls/NumEdit.h"
-#include "dsp/EqFilter.h"
+#include "controls/ValueLabel.h"
 #include "dsp/CurveModel.h"
+#include "dsp/EqFilter.h"
 #include "dsp/RecordLayout.h"
 #include "eqview/EqGraph.h"
 #include "pages/PageBuilder.h"
@@ -69,6 +70,7 @@ void FieldBinder::Show(int id, int value) const {
     if (BitmapSlider* slider = controls_.Slider(id)) slider->SetPos(value);
     if (NumEdit* edit = controls_.Edit(id)) edit->SetValue(value);
     if (ValueLabel* label = controls_.Label(id)) label->SetValue(value);
+    if (BitmapButton* button = controls_.Button(id)) button->SetChecked(value != 0);
     if (controls_.List(id)) controls_.SetListIndex(id, value);
 }
 
@@ -80,9 +82,13 @@ EqFilter* FieldBinder::Filter(bool highPass) const {
 
 bool FieldBinder::Changed(int id) const {
     if (const FieldBinding* field = FieldOf(id)) {
-        const int value = ControlValue(id);
+        // A button is a toggle: the click inverts the byte, and the button
+        // shows what it wrote.
+        const bool toggle = controls_.Button(id) != nullptr;
+        const int value = toggle ? (Read(*field) == 0 ? 1 : 0) : ControlValue(id);
         if (value < 0) return true;
         Write(*field, value * field->scale);
+        if (toggle) Show(id, value);
         Show(field->partner, value);
         Show(field->secondPartner, value);
         return true;

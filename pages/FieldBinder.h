@@ -3,8 +3,8 @@
 // from the image, driven by the page's binding tables (FieldBinding.h).
 //
 // Changed(id) is what a handler calls for any control: a bound field takes
-// the control's value (slider position, edit value, list index) and its
-// partner shows it; a crossover control sets the slope or the frequency
+// the control's value (slider position, edit value, list index; a button
+// inverts its byte) and its partner shows it; a crossover control sets the slope or the frequency
 // through the shown curve's EqFilter, the other control of the same filter
 // follows, and the graph redraws with that filter highlighted. Pages never
 // send: the change detection finds what was written.

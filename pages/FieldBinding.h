@@ -3,7 +3,8 @@
 // table-built page, beside its control table. A FieldBinding ties a slider,
 // numeric edit or list to a byte, a bit field of a byte or a little-endian
 // u16, together with the partner control that shows the same value (a
-// slider's value label or numeric edit, an edit's slider). A
+// slider's value label or numeric edit, an edit's slider); tied to a button,
+// it is an on/off byte (bind::Toggle). A
 // CrossoverBinding ties a list, a slider and an edit to the high-pass or
 // low-pass filter of the curve the page shows, which writes its record. The
 // FieldBinder walks both tables for the handlers and for Refresh.
@@ -54,6 +55,12 @@ constexpr FieldBinding Bits(int control, int partner, int area, std::size_t offs
     FieldBinding field = Byte(control, partner, area, offset);
     field.mask = mask;
     return field;
+}
+// An on/off button bound to a byte (a mute, an EQ bypass): a click writes 1
+// into a byte that is 0 and 0 into any other value; the button shows pressed
+// while the byte is not 0.
+constexpr FieldBinding Toggle(int button, int area, std::size_t offset) {
+    return Byte(button, 0, area, offset);
 }
 // The field shown by one more control as well.
 constexpr FieldBinding AlsoShownBy(FieldBinding field, int secondPartner) {

@@ -135,6 +135,7 @@ constexpr FieldBinding kFields[] = {
     Word(1023, 3011, kShown, kTreble + L::exciter::kFreq),
     Byte(3022, 0, kShown, kTreble + L::exciter::kHarmonics),
     Byte(3021, 0, kShown, kTreble + L::exciter::kTimbre),
+    Toggle(ChannelEqPage::kBypassButton, kShown, L::mic::kEqBypass),
 };
 
 constexpr CrossoverBinding kCrossovers[] = {
@@ -147,7 +148,6 @@ constexpr ChannelEqPage::Channels kChannels{
     .blockA = L::mode::kMicA,
     .blockB = L::mode::kMicB,
     .blockSize = L::mic::kSize,
-    .eqBypass = L::mic::kEqBypass,
     .linkFlag = L::mode::kMicLink,
     .graphGroup = GraphGroup::Mic,
     .applyLink = &ParameterImage::ApplyMicLink,

@@ -145,6 +145,7 @@ constexpr FieldBinding kFields[] = {
     Word(1294, 1085, kShown, kTreble + L::exciter::kFreq),
     Byte(1026, 0, kShown, kTreble + L::exciter::kHarmonics),
     Byte(1031, 0, kShown, kTreble + L::exciter::kTimbre),
+    Toggle(ChannelEqPage::kBypassButton, kShown, L::music::kEqBypass),
 };
 
 constexpr CrossoverBinding kCrossovers[] = {
@@ -157,7 +158,6 @@ constexpr ChannelEqPage::Channels kChannels{
     .blockA = L::mode::kMusicA,
     .blockB = L::mode::kMusicB,
     .blockSize = L::music::kSize,
-    .eqBypass = L::music::kEqBypass,
     .linkFlag = L::mode::kMusicLink,
     .graphGroup = GraphGroup::Music,
     .applyLink = &ParameterImage::ApplyMusicLink,

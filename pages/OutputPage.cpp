@@ -173,6 +173,14 @@ constexpr FieldBinding kFields[] = {
                 P::kLeftDistance),
     AlsoShownBy(Word(P::kRightDelaySlider, P::kRightDelayLabel, P::kRight, L::output::kDelay),
                 P::kRightDistance),
+    Toggle(P::kMixButton + 0, P::kEdited, MixButton(0)),
+    Toggle(P::kMixButton + 1, P::kEdited, MixButton(1)),
+    Toggle(P::kMixButton + 2, P::kEdited, MixButton(2)),
+    Toggle(P::kMixButton + 3, P::kEdited, MixButton(3)),
+    Toggle(P::kMixButton + 4, P::kEdited, MixButton(4)),
+    Toggle(P::kLeftMute, P::kLeft, L::output::kMute),
+    Toggle(P::kRightMute, P::kRight, L::output::kMute),
+    Toggle(P::kBypassButton, P::kEdited, L::output::kEqBypass),
 };
 
 constexpr CrossoverBinding kCrossovers[] = {
@@ -253,25 +261,6 @@ constexpr int kEditing[] = {
 
 constexpr int kSceneCount = 4;
 
-// An on/off button bound to a byte of a record: a click inverts the byte
-// (0 <-> 1) and the button shows it pressed while it is set.
-struct Toggle {
-    int button;
-    int area;
-    std::size_t offset;
-};
-
-constexpr Toggle kToggles[] = {
-    {P::kMixButton + 0, P::kEdited, MixButton(0)},
-    {P::kMixButton + 1, P::kEdited, MixButton(1)},
-    {P::kMixButton + 2, P::kEdited, MixButton(2)},
-    {P::kMixButton + 3, P::kEdited, MixButton(3)},
-    {P::kMixButton + 4, P::kEdited, MixButton(4)},
-    {P::kLeftMute, P::kLeft, L::output::kMute},
-    {P::kRightMute, P::kRight, L::output::kMute},
-    {P::kBypassButton, P::kEdited, L::output::kEqBypass},
-};
-
 const GroupInfo& Info(OutputPage::Group group) {
     return kGroupInfo[static_cast<int>(group)];
 }
@@ -306,10 +295,7 @@ constexpr int kStripStep = 53;
 }  // namespace
 
 OutputPage::OutputPage(PageHost& host, QWidget* parent)
-    : TablePage(host, kDialogSize, parent),
-      binder_(
-          Controls(), kFields, kCrossovers, [this](int area) { return AreaOf(area); },
-          [this] { return ShownModel(); }, kGraph) {
+    : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
@@ -434,8 +420,7 @@ void OutputPage::Refresh() {
     // The strips and the graph take the curve of the set in use again: the
     // scene may have changed with the image.
     strips_->SetKind(GroupKind());
-    binder_.Refresh();
-    RefreshToggles();
+    Binder().Refresh();
     graph_->SelectCurve(GroupKind());
     ShowSceneButtons();
     ApplyGroupControls();
@@ -473,28 +458,13 @@ void OutputPage::ShowSceneButtons() {
         Controls().Button(kSceneButton + s)->SetChecked(s == scene);
 }
 
-void OutputPage::RefreshToggles() {
-    for (const Toggle& t : kToggles) {
-        Controls().Button(t.button)->SetChecked(AreaOf(t.area).Get(t.offset) != 0);
-    }
-}
-
 // ---- Handlers -----------------------------------------------------------------------
 
-void OutputPage::SliderMoved(int id, int) {
-    binder_.Changed(id);
+void OutputPage::FieldWritten(int id) {
+    if (id == kBypassButton) graph_->Redraw(-1, false);
 }
 
-void OutputPage::EditCommitted(int id) {
-    binder_.Changed(id);
-}
-
-void OutputPage::ListChosen(int id, int) {
-    binder_.Changed(id);
-}
-
-void OutputPage::ButtonClicked(int id) {
-    if (ClickToggle(id)) return;
+void OutputPage::OnButton(int id) {
     if (id >= kSceneButton && id < kSceneButton + kSceneCount) {
         ChooseScene(id - kSceneButton);
         return;
@@ -515,19 +485,6 @@ void OutputPage::ButtonClicked(int id) {
         default:
             break;
     }
-}
-
-bool OutputPage::ClickToggle(int id) {
-    for (const Toggle& t : kToggles) {
-        if (t.button != id) continue;
-        const ByteArea record = AreaOf(t.area);
-        const bool on = record.Get(t.offset) == 0;
-        record.Set(t.offset, on ? 1 : 0);
-        Controls().Button(id)->SetChecked(on);
-        if (id == kBypassButton) graph_->Redraw(-1, false);
-        return true;
-    }
-    return false;
 }
 
 void OutputPage::SelectChannel(bool right) {
@@ -597,9 +554,9 @@ void OutputPage::GraphPoint(CurveKind kind, int element) {
         strips_->Strip(element)->RefreshAndFocus();
         strips_->HighlightBand(element);
     } else if (element == model->HighPassIndex()) {
-        binder_.RefreshCrossover(true);
+        Binder().RefreshCrossover(true);
     } else if (element == model->LowPassIndex()) {
-        binder_.RefreshCrossover(false);
+        Binder().RefreshCrossover(false);
     }
 }
 

@@ -37,16 +37,15 @@
 #include "dsp/CurveKind.h"
 #include "link/CurveModelHook.h"
 #include "pages/BandStripRow.h"
-#include "pages/FieldBinder.h"
+#include "pages/BoundPage.h"
 #include "pages/GroupRow.h"
-#include "pages/TablePage.h"
 
 namespace orv {
 
 class EqGraph;
 class CurveModel;
 
-class OutputPage : public TablePage {
+class OutputPage : public BoundPage {
 public:
     enum class Group { Main = 0, Centre, Subwoofer, Rear, Surround };
     static constexpr int kGroupCount = 5;
@@ -122,20 +121,18 @@ public:
     static std::span<const GroupRow> GroupTable();
 
 protected:
-    void SliderMoved(int id, int pos) override;
-    void EditCommitted(int id) override;
-    void ListChosen(int id, int index) override;
-    void ButtonClicked(int id) override;
+    // The three areas resolve in the output set of EffectiveScene at that moment.
+    ByteArea AreaOf(int area) const override;
+    CurveModel* CrossoverModel() const override { return ShownModel(); }
+    void FieldWritten(int id) override;
+    void OnButton(int id) override;
 
 private:
-    ByteArea AreaOf(int area) const;
     CurveKind& PairKind();
     void ApplyGroupControls();
     void EnableForScene();
     void ShowChannelButtons();
     void ShowSceneButtons();
-    void RefreshToggles();
-    bool ClickToggle(int id);
     void SelectChannel(bool right);
     void ToggleSync();
     void ChooseScene(int scene);
@@ -149,7 +146,6 @@ private:
     CurveKind surroundKind_ = CurveKind::Output6;
     EqGraph* graph_ = nullptr;
     std::unique_ptr<BandStripRow> strips_;
-    FieldBinder binder_;
 };
 
 }  // namespace orv

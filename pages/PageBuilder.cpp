@@ -11,6 +11,7 @@
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/CompactList.h"
 #include "controls/ValueLabel.h"
 #include "controls/AsciiEdit.h"
 #include "controls/NumEdit.h"
@@ -203,7 +204,7 @@ QWidget* PageBuilder::CreateNumEdit(const ControlRow& row) {
 
 QWidget* PageBuilder::CreateList(const ControlRow& row) {
     auto* list = new QComboBox(&page_);
-    list->setMaxVisibleItems(13);
+    CompactList::Apply(*list, 13);
     list->setFocusPolicy(Qt::StrongFocus);
     const int id = row.id;
     QObject::connect(list, &QComboBox::activated, &page_,

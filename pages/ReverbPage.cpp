@@ -23,9 +23,9 @@ constexpr ValueSpec kTime{0, 100, kLabelInteger, 50.0, 0.0, "ms"};
 constexpr int kPreDelayScale = 20;
 constexpr int kTimeScale = 500;
 
-// The on/off switches beside the level sliders.
+// The on/off switches just after the level sliders' ends.
 constexpr ControlRow Switch(int id, int y) {
-    return EffectEqPage::OnOffSwitch(id, {482, y, 29, 12});
+    return EffectEqPage::OnOffSwitch(id, {480, y, 15, 13});
 }
 
 // Columns as on the echo page: levels and filters at x 372, times at x 513.
@@ -45,11 +45,11 @@ constexpr ControlRow kControls[] = {
     Left(3528, {kLevels, 4}, {"混响音量", "Reverb Wet Volume"}),
     Label(3529, {450, 4, 27}, kLevel),
     Slider(3622, {kLevels, 15}, {0, 100}),
-    Switch(ReverbPage::kWetButton, 14),
+    Switch(ReverbPage::kWetButton, 13),
     Left(1232, {kLevels, 28}, {"混响直达声", "Reverb Dry Volume"}),
     EasyOff(Label(3533, {450, 28, 27}, kLevel)),
     EasyOff(Slider(3623, {kLevels, 39}, {0, 100})),
-    Switch(ReverbPage::kDryButton, 38),
+    Switch(ReverbPage::kDryButton, 37),
 
     // High-pass and low-pass.
     Centred(3536, {kLevels, 54, 105}, {"高通", "HPF"}),

@@ -76,8 +76,10 @@ public:
 
     void Refresh() override;
     void ApplyLanguage() override;
-    void ShowLevels(int replyCode) override;
-    void RefreshSystemValues() override { Refresh(); }
+    // Called by the main window, not through TabPage: the levels of a level
+    // reply (code 12 or 24), and the values of a system block that arrived.
+    void ShowLevels(int replyCode);
+    void RefreshSystemValues() { Refresh(); }
 
     // The mode chosen in the list (1 .. 21), 0 while none is.
     int ModeNumber() const;

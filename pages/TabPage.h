@@ -21,11 +21,6 @@ public:
     // Enable or grey out the controls easy mode hides (Host().FullMode()).
     virtual void ApplyMode() = 0;
 
-    // System page only: show the levels of a level reply (code 12 or 24), and
-    // reload the values of the system block that arrived or changed.
-    virtual void ShowLevels(int replyCode) { (void)replyCode; }
-    virtual void RefreshSystemValues() {}
-
 protected:
     PageHost& Host() const { return host_; }
 

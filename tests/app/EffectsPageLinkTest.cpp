@@ -15,6 +15,7 @@
 #include "controls/ControlEvents.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
+#include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
@@ -40,15 +41,36 @@ constexpr int kReverbBandIndexBase = 97;  // CmdEqBand of the reverb's band 0
 constexpr int kEchoAWetIndex = 1;         // CmdLevelButton of echo A's wet level
 constexpr std::size_t kPayload = 6;       // FF 55, length, code, index
 
-// A processor whose effects differ from the tool's defaults.
+void SetWord(std::uint8_t* at, int value) {
+    at[0] = static_cast<std::uint8_t>(value & 0xFF);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// A processor whose effects differ from the tool's defaults: echo A shaped
+// by its seven bands and both filters, with times and levels of a hall.
 void TunedProcessor(VirtualProcessor& p) {
     std::memcpy(p.CurrentMode().data(), "Hall                ", 20);
     auto* mode = p.CurrentMode().data();
-    mode[L::mode::kEchoA + L::echo::kVolume + L::mixsend::kLevel] = 42;
-    mode[L::mode::kEchoB + L::echo::kDelay] = 2000 & 0xFF;  // 200 ms
-    mode[L::mode::kEchoB + L::echo::kDelay + 1] = 2000 >> 8;
-    mode[L::mode::kReverb + L::reverb::kTime] = 20000 & 0xFF;  // 2000 ms
-    mode[L::mode::kReverb + L::reverb::kTime + 1] = 20000 >> 8;
+    auto* echoA = mode + L::mode::kEchoA;
+    const int gains[] = {135, 150, 120, 100, 130, 145, 105};  // +3, +6, 0, -4, +2, +5, -3 dB
+    for (int b = 0; b < 7; ++b) {
+        echoA[b * L::eqband::kSize + L::eqband::kType] = 1;
+        echoA[b * L::eqband::kSize + L::eqband::kGain] = static_cast<std::uint8_t>(gains[b]);
+    }
+    SetWord(echoA + L::echo::kHighPass + L::crossover::kFreq, FreqToIndex(90));
+    echoA[L::echo::kHighPass + L::crossover::kSlope] = 4;
+    SetWord(echoA + L::echo::kLowPass + L::crossover::kFreq, FreqToIndex(9000));
+    echoA[L::echo::kLowPass + L::crossover::kSlope] = 4;
+    echoA[L::echo::kVolume + L::mixsend::kLevel] = 42;
+    echoA[L::echo::kDirect + L::mixsend::kLevel] = 85;
+    echoA[L::echo::kDirect + L::mixsend::kButton] = 1;
+    SetWord(echoA + L::echo::kPreDelay, 800);
+    SetWord(echoA + L::echo::kRightPreDelay, 20);
+    SetWord(echoA + L::echo::kDelay, 3600);
+    SetWord(echoA + L::echo::kRightDelay, 62);
+    echoA[L::echo::kRepeat] = 45;
+    SetWord(mode + L::mode::kEchoB + L::echo::kDelay, 2000);     // 200 ms
+    SetWord(mode + L::mode::kReverb + L::reverb::kTime, 20000);  // 2000 ms
     for (int b = 0; b < 7; ++b) {
         mode[L::mode::kReverb + L::reverb::kEq + b * L::eqband::kSize + L::eqband::kType] = 1;
     }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "app/AppStyle.h"
@@ -33,7 +34,6 @@ using P = OutputPage;
 using test::MainWindowHarness;
 using test::ProcessorLine;
 using test::Pump;
-using test::PumpFor;
 
 constexpr std::size_t kPayload = 6;  // FF 55, length, code, index
 constexpr int kRearRightTime = 15;   // CmdTime 10 + channel 5
@@ -114,19 +114,30 @@ protected:
             if (f.code == code && f.index == index) found.push_back(f);
         return found;
     }
-    // Drags a slider through `steps` with the mouse, the link running
-    // between the moves; returns the final position.
-    int Drag(BitmapSlider* slider, std::initializer_list<int> steps) {
+    // Drags a slider through `steps` with the mouse; after each move the link
+    // runs until `sent` holds for the position reached, so the drag is seen
+    // going out while it goes on. Returns the final position, or -1 when a
+    // step's frame never came.
+    int Drag(BitmapSlider* slider, std::initializer_list<int> steps,
+             const std::function<bool(int)>& sent) {
         const double y = slider->height() / 2.0;
         test::Press(slider, QPointF(slider->ThumbCentre(), y));
         int last = 0;
         for (int pos : steps) {
             test::Move(slider, QPointF(slider->PixelOfPosition(pos) + 1, y));
-            PumpFor(40);
+            const int reached = slider->GetPos();
+            if (!Pump([&] { return sent(reached); })) return -1;
             last = pos;
         }
         test::Release(slider, QPointF(slider->PixelOfPosition(last) + 1, y));
-        return slider->GetPos();
+        const int final = slider->GetPos();
+        return Pump([&] { return sent(final); }) ? final : -1;
+    }
+    // The last frame of `code` and `index` carries `value` (a byte or a u16).
+    bool LastCarries(std::uint8_t code, int index, int value, bool word) {
+        const auto frames = FramesOf(code, index);
+        if (frames.empty() || frames.back().bytes.size() <= kPayload + (word ? 1 : 0)) return false;
+        return (word ? Word(frames.back()) : frames.back().bytes[kPayload]) == value;
     }
     static int Word(const ReceivedFrame& f) {
         return f.bytes[kPayload] | f.bytes[kPayload + 1] << 8;
@@ -146,16 +157,13 @@ TEST_F(OutputPageLinkTest, ARearRightDelayDragArrivesAsAStreamOfItsTimeFrames) {
     BitmapSlider* delay = Page().Controls().Slider(P::kRightDelaySlider);
     ASSERT_TRUE(delay->isVisible() && delay->isEnabled());
 
-    const int last = Drag(delay, {200, 400, 600, 800, 1000});
+    const int last = Drag(delay, {200, 400, 600, 800, 1000},
+                          [&](int pos) { return LastCarries(CmdTime, kRearRightTime, pos, true); });
     ASSERT_GT(last, 900);
-    ASSERT_TRUE(Pump([&] {
-        const auto frames = FramesOf(CmdTime, kRearRightTime);
-        return !frames.empty() && frames.back().bytes.size() > kPayload + 1 &&
-               Word(frames.back()) == last;
-    }));
     line.Stop();
     const auto frames = FramesOf(CmdTime, kRearRightTime);
-    EXPECT_GE(frames.size(), 2u) << "the drag is sent while it goes on";
+    EXPECT_GE(frames.size(), 5u) << "the drag is sent while it goes on";
+    EXPECT_EQ(Word(frames.back()), last);
     for (const ReceivedFrame& f : frames) EXPECT_TRUE(f.checksumOk);
     const auto* rearRight = line.Processor().CurrentMode().data() + Channel(0, 5);
     EXPECT_EQ(rearRight[L::output::kDelay] | rearRight[L::output::kDelay + 1] << 8, last);
@@ -167,15 +175,13 @@ TEST_F(OutputPageLinkTest, ASurroundLeftReverbLevelArrivesWithTheIndexOfItsMixSe
     ASSERT_TRUE(Online());
     w->SelectTab(8);
     ASSERT_EQ(Page().EditedChannel(), 6);
-    const int last = Drag(Page().Controls().Slider(P::kMixSlider + 4), {30, 60, 90, 120});
+    const int last =
+        Drag(Page().Controls().Slider(P::kMixSlider + 4), {30, 60, 90, 120},
+             [&](int pos) { return LastCarries(CmdLevel, kSurroundLeftReverbLevel, pos, false); });
     ASSERT_GT(last, 100);
-    ASSERT_TRUE(Pump([&] {
-        const auto frames = FramesOf(CmdLevel, kSurroundLeftReverbLevel);
-        return !frames.empty() && frames.back().bytes.size() > kPayload &&
-               frames.back().bytes[kPayload] == last;
-    }));
     line.Stop();
-    EXPECT_GE(FramesOf(CmdLevel, kSurroundLeftReverbLevel).size(), 2u);
+    EXPECT_GE(FramesOf(CmdLevel, kSurroundLeftReverbLevel).size(), 4u);
+    EXPECT_EQ(FramesOf(CmdLevel, kSurroundLeftReverbLevel).back().bytes[kPayload], last);
     EXPECT_EQ(test::CountCode(line.Frames(), CmdLevel),
               static_cast<int>(FramesOf(CmdLevel, kSurroundLeftReverbLevel).size()));
     const std::size_t reverb = Channel(0, 6) + L::output::kMix + 4 * L::mixsend::kSize;
@@ -252,7 +258,7 @@ TEST_F(OutputPageLinkTest, EveryOutputTabFitsTheWindowInEveryLanguageModeSceneAn
                                                       linked);
                         }
                         w->RefreshShownPage();
-                        PumpFor(20);
+                        test::RunPosted();
                         const QRect area(QPoint(0, 0), page.size());
                         for (QWidget* child :
                              page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -9,6 +9,7 @@
 
 #include "ControlEvents.h"
 #include "controls/BitmapSlider.h"
+#include "controls/DialogUnits.h"
 #include "controls/NumEdit.h"
 
 namespace orv {
@@ -233,6 +234,43 @@ TEST_F(NumEditTest, QCommitsTheNearestTableStep) {
     EXPECT_EQ(edit->Value(), 100);
     EXPECT_EQ(edit->text(), QString("128.000"));
     EXPECT_EQ(commits.size(), 2u);
+}
+
+// A narrow edit (the band strip's 25 dialog units) shows its text from the
+// start, shortened to fewer decimals where the whole number would not fit:
+// a Q of 102 reads "102.0", never "02.000"; the value is the table's own.
+TEST_F(NumEditTest, ANarrowEditShowsItsTextFromTheStartAndWhole) {
+    Make();
+    edit->setFont(DialogUnits::Font());
+    edit->resize(DialogUnits::ToPixels(QSize(25, 12)));
+    edit->SetRange(0, 100);
+    edit->SetKind(kEditQ);
+    struct Case {
+        int raw;
+        const char* shown;
+    };
+    for (const Case& c : {Case{96, "102.0"}, Case{100, "128.0"}, Case{10, "0.710"}}) {
+        edit->SetValue(c.raw);
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << c.raw;
+        EXPECT_EQ(edit->cursorPosition(), 0) << c.raw;
+        EXPECT_EQ(edit->Value(), c.raw);
+    }
+    // Focused: the whole text selected, seen from its start.
+    edit->SetValue(96);
+    Focus(edit.get(), true);
+    EXPECT_EQ(edit->selectedText(), edit->text());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    // Leaving without a change keeps the value; typing the shown text does too.
+    Focus(edit.get(), false);
+    EXPECT_EQ(edit->Value(), 96);
+    TypeAndLeave("102.0");
+    EXPECT_EQ(edit->Value(), 96);
+    // A text that cannot be shortened shows from its start.
+    MakeFrequency(360);
+    edit->resize(30, 20);
+    edit->SetValue(361);
+    EXPECT_EQ(edit->text().toStdString(), "20600Hz");
+    EXPECT_EQ(edit->cursorPosition(), 0);
 }
 
 }  // namespace

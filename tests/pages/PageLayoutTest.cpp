@@ -1,6 +1,7 @@
 // The pages as a user sees them, in both languages and both modes: every
 // control inside the page, no control over another, every caption and button
-// text wholly visible (a group box may hold controls, wholly). With ORV_PAGE_SHOTS set to a folder,
+// text wholly visible (a group box may hold controls, wholly), every numeric
+// edit's widest value and every list's longest item shown whole. With ORV_PAGE_SHOTS set to a folder,
 // each combination is also written there as a PNG to look at.
 #include <gtest/gtest.h>
 
@@ -9,11 +10,14 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <functional>
 #include <memory>
 
 #include "controls/BitmapButton.h"
 #include "controls/ControlEvents.h"
+#include "controls/NumEdit.h"
 #include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
@@ -110,6 +114,57 @@ QString Clipped(const TablePage& page) {
     return clipped;
 }
 
+// The room a numeric edit gives its text: its width less the frame, the
+// padding and the line edit's own margin on either side.
+constexpr int kEditChrome = 8;
+
+// Numeric edits (the table's and the band strips') whose widest value does
+// not show whole. Each edit is set to the value whose text is widest, then
+// back to where it was.
+QString ClippedEdits(const TablePage& page) {
+    QString clipped;
+    for (NumEdit* edit : page.findChildren<NumEdit*>()) {
+        if (!edit->isVisibleTo(&page)) continue;
+        const QFontMetrics metrics(edit->font());
+        const int kept = edit->Value();
+        int widest = kept, width = 0;
+        for (int v = edit->GetMin(); v <= edit->GetMax(); ++v) {
+            edit->SetValue(v);
+            if (metrics.horizontalAdvance(edit->text()) > width) {
+                width = metrics.horizontalAdvance(edit->text());
+                widest = v;
+            }
+        }
+        edit->SetValue(widest);
+        if (width > edit->width() - kEditChrome)
+            clipped += QStringLiteral("%1 \"%2\" ").arg(edit->Id()).arg(edit->text());
+        edit->SetValue(kept);
+    }
+    return clipped;
+}
+
+// Closed lists whose longest item does not show whole beside the arrow.
+QString ClippedLists(const TablePage& page) {
+    QString clipped;
+    for (QComboBox* list : page.findChildren<QComboBox*>()) {
+        if (!list->isVisibleTo(&page)) continue;
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.rect = list->rect();
+        option.frame = list->hasFrame();
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        const QFontMetrics metrics(list->font());
+        for (int i = 0; i < list->count(); ++i) {
+            if (metrics.horizontalAdvance(list->itemText(i)) > field.width()) {
+                clipped += QStringLiteral("%1 \"%2\" ").arg(list->objectName(), list->itemText(i));
+                break;
+            }
+        }
+    }
+    return clipped;
+}
+
 // The page's controls inside `inside`, apart and not clipped; the same for
 // every child page shown inside it (a host's pages), within its own area.
 void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string& where) {
@@ -123,6 +178,8 @@ void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string
         }
     }
     EXPECT_EQ(Clipped(page).toStdString(), "") << where;
+    EXPECT_EQ(ClippedEdits(page).toStdString(), "") << where;
+    EXPECT_EQ(ClippedLists(page).toStdString(), "") << where;
     for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const auto* child = dynamic_cast<const TablePage*>(widget);
         if (!child || !child->isVisibleTo(&page)) continue;

@@ -1,0 +1,211 @@
+// The page kit's pieces on small pages of their own: a host page passing the
+// main window's calls on to its child pages, a bound page whose areas are
+// resolved when they are used (the record shown chosen by the page), and an
+// on/off button bound to a byte.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <string>
+#include <vector>
+
+#include "controls/BitmapButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ValueLabel.h"
+#include "pages/BoundPage.h"
+#include "pages/HostPage.h"
+#include "pages/PageActions.h"
+#include "pages/PageTestHost.h"
+
+namespace orv {
+namespace {
+
+using namespace row;
+using test::Click;
+using test::DragSlider;
+
+constexpr QSize kChildSize{200, 100};
+constexpr int kCaption = 100;
+constexpr int kEasyOffButton = 101;
+
+constexpr ControlRow kChildControls[] = {
+    Left(kCaption, {4, 4}, {"回声", "Echo"}),
+    EasyOff(Button(kEasyOffButton, {4, 20}, {"设置", "Set"})),
+};
+
+// A child page that logs what reaches it.
+class LoggingChild : public TablePage {
+public:
+    LoggingChild(PageHost& host, std::string name, std::vector<std::string>* log, QWidget* parent)
+        : TablePage(host, kChildSize, parent), name_(std::move(name)), log_(log) {
+        Build(kChildControls);
+    }
+    void Refresh() override { log_->push_back(name_ + " refresh"); }
+    void ApplyLanguage() override {
+        TablePage::ApplyLanguage();
+        log_->push_back(name_ + " language");
+    }
+    void ApplyMode() override {
+        TablePage::ApplyMode();
+        log_->push_back(name_ + " mode");
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>* log_;
+};
+
+constexpr int kHostButton = 200;
+constexpr ControlRow kHostControls[] = {
+    EasyOff(Button(kHostButton, {4, 48}, {"回声A", "EchoA"})),
+};
+
+class TwoChildHost : public HostPage {
+public:
+    TwoChildHost(PageHost& host, std::vector<std::string>* log)
+        : HostPage(host, {400, 200}),
+          first(AddChild<LoggingChild>({100, 0}, "first", log)),
+          second(AddChild<LoggingChild>({100, 0}, "second", log)) {
+        Build(kHostControls);
+    }
+    using HostPage::ShowChild;
+
+    LoggingChild& first;
+    LoggingChild& second;
+};
+
+TEST(HostPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
+    test::PageTestHost host;
+    std::vector<std::string> log;
+    TwoChildHost page(host, &log);
+    EXPECT_EQ(page.Children().size(), 2u);
+    EXPECT_EQ(page.ShownChild(), nullptr);
+    EXPECT_TRUE(page.first.isHidden());
+    EXPECT_TRUE(page.second.isHidden());
+    EXPECT_EQ(page.first.pos(), QPoint(100, 0));
+    EXPECT_EQ(page.first.parentWidget(), &page);
+    page.Refresh();
+    EXPECT_TRUE(log.empty()) << "no child shown yet";
+
+    page.ShowChild(page.second);
+    EXPECT_FALSE(page.second.isHidden());
+    EXPECT_TRUE(page.first.isHidden());
+    page.Refresh();
+    page.ShowChild(page.first);
+    EXPECT_TRUE(page.second.isHidden());
+    EXPECT_EQ(page.ShownChild(), &page.first);
+    EXPECT_EQ(log, (std::vector<std::string>{"second refresh", "second refresh", "first refresh"}));
+}
+
+TEST(HostPageTest, LanguageAndModeReachTheHostsTableThenEveryChildInOrder) {
+    test::PageTestHost host;
+    std::vector<std::string> log;
+    TwoChildHost page(host, &log);
+    page.ShowChild(page.first);
+    log.clear();
+    for (const bool chinese : {true, false}) {
+        host.chinese = chinese;
+        page.ApplyLanguage();
+        const QString caption = chinese ? QString::fromUtf8("回声") : QStringLiteral("Echo");
+        EXPECT_EQ(page.first.Controls().Text(kCaption)->text(), caption);
+        EXPECT_EQ(page.second.Controls().Text(kCaption)->text(), caption) << "hidden child too";
+        EXPECT_EQ(page.Controls().Button(kHostButton)->text(),
+                  chinese ? QString::fromUtf8("回声A") : QStringLiteral("EchoA"));
+    }
+    for (const int mode : {0, 1}) {
+        host.fullMode = mode;
+        page.ApplyMode();
+        EXPECT_EQ(page.Controls().Button(kHostButton)->isEnabled(), mode == 1);
+        EXPECT_EQ(page.first.Controls().Button(kEasyOffButton)->isEnabled(), mode == 1);
+        EXPECT_EQ(page.second.Controls().Button(kEasyOffButton)->isEnabled(), mode == 1);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"first language", "second language", "first language",
+                                             "second language", "first mode", "second mode",
+                                             "first mode", "second mode"}));
+}
+
+// A bound page over two records of the system block, choosing one with a
+// button the binder does not own: bytes 1..2 or 3..4, a level and an on/off
+// byte in each.
+constexpr int kLevelSlider = 300;
+constexpr int kLevelLabel = 301;
+constexpr int kOnButton = 302;
+constexpr int kOtherRecordButton = 303;
+constexpr std::size_t kRecordA = 1, kRecordB = 3;
+constexpr std::size_t kLevel = 0, kOn = 1;
+
+constexpr ControlRow kBoundControls[] = {
+    Slider(kLevelSlider, {4, 4}, {0, 40}),
+    Label(kLevelLabel, {120, 4}, {0, 40}),
+    Button(kOnButton, {4, 20}, {nullptr, "On"}),
+    Button(kOtherRecordButton, {60, 20}, {nullptr, "Other"}),
+};
+constexpr FieldBinding kBoundFields[] = {
+    bind::Byte(kLevelSlider, kLevelLabel, 0, kLevel),
+    bind::Toggle(kOnButton, 0, kOn),
+};
+
+class TwoRecordPage : public BoundPage {
+public:
+    explicit TwoRecordPage(PageHost& host) : BoundPage(host, {200, 60}, {kBoundFields}) {
+        Build(kBoundControls);
+        Refresh();
+    }
+    void Refresh() override { Binder().Refresh(); }
+
+    std::size_t record = kRecordA;
+    std::vector<int> written;
+
+protected:
+    ByteArea AreaOf(int) const override { return Host().Image().SystemBlock().Sub(record, 2); }
+    void FieldWritten(int id) override { written.push_back(id); }
+    void OnButton(int id) override {
+        if (id != kOtherRecordButton) return;
+        record = record == kRecordA ? kRecordB : kRecordA;
+        Refresh();
+    }
+};
+
+TEST(BoundPageTest, TheRecordIsTheOneTheAreaResolvesToAtEachReadAndWrite) {
+    test::PageTestHost host;
+    const ByteArea system = host.Image().SystemBlock();
+    system.Set(kRecordA + kLevel, 10);
+    system.Set(kRecordB + kLevel, 30);
+    TwoRecordPage page(host);
+    page.show();
+    BitmapSlider* slider = page.Controls().Slider(kLevelSlider);
+    EXPECT_EQ(slider->GetPos(), 10);
+
+    Click(page.Controls().Button(kOtherRecordButton));
+    EXPECT_EQ(slider->GetPos(), 30);
+    EXPECT_EQ(page.Controls().Label(kLevelLabel)->GetValue(), 30);
+    DragSlider(slider, 25);
+    EXPECT_EQ(system.Get(kRecordB + kLevel), 25);
+    EXPECT_EQ(system.Get(kRecordA + kLevel), 10);
+    EXPECT_EQ(page.written.back(), kLevelSlider);
+}
+
+TEST(BoundPageTest, AToggleInvertsItsByteAndShowsItPressedWhileSet) {
+    test::PageTestHost host;
+    const ByteArea system = host.Image().SystemBlock();
+    system.Set(kRecordA + kOn, 0);
+    system.Set(kRecordB + kOn, 7);  // any value but 0 is on
+    TwoRecordPage page(host);
+    page.show();
+    BitmapButton* on = page.Controls().Button(kOnButton);
+    EXPECT_FALSE(on->GetChecked());
+    Click(on);
+    EXPECT_EQ(system.Get(kRecordA + kOn), 1);
+    EXPECT_TRUE(on->GetChecked());
+    EXPECT_EQ(page.written, std::vector<int>{kOnButton});
+
+    Click(page.Controls().Button(kOtherRecordButton));
+    EXPECT_TRUE(on->GetChecked()) << "record B holds 7";
+    Click(on);
+    EXPECT_EQ(system.Get(kRecordB + kOn), 0);
+    EXPECT_FALSE(on->GetChecked());
+    EXPECT_EQ(system.Get(kRecordA + kOn), 1) << "the other record keeps its byte";
+}
+
+}  // namespace
+}  // namespace orv
