@@ -50,7 +50,7 @@ namespace {
 
 namespace sys = layout::sys;
 
-// Dialog 102 and its controls, in dialog units.
+// The window and its controls, in dialog units.
 constexpr int kDialogWidth = 723, kDialogHeight = 373;
 constexpr int kIcon = 128;
 constexpr int kSliderChannel = 134, kSliderChannelActive = 169, kSliderThumb = 133;
@@ -160,7 +160,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     flow_->SetExtraPorts(options_.extraPorts);
     presetLink_ = std::make_unique<CommandPresetLink>(*link_, *this);
 
-    // 1. Icons and the About item (context menu and F1 here).
+    // The About item is in the context menu and on F1.
     setWindowIcon(Artwork::Icon(kIcon));
     setFont(DialogUnits::Font());
     setFocusPolicy(Qt::ClickFocus);
@@ -180,26 +180,23 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     compareHost.compareDialog = options_.compareDialog;
     compare_ = new TuningCompare(*this, *link_, std::move(compareHost));
 
-    // 2. Start-up language rule.
     const int rule = options_.languageRule.value_or(AppSettings::LanguageRule());
     const LanguageStart start = LanguageRule(rule, options_.systemLocale);
     uiChinese_ = start.uiChinese;
 
-    // 3, 4. Controls, tabs and pages.
     BuildControls();
     languageButton_->setVisible(start.buttonVisible);
     CreatePages();
 
-    // 5. The system page is shown first.
+    // The system page is shown first.
     tabs_->SetCurSel(8);
     currentTab_ = 8;
     SelectTab(kSystemTab);
     tabs_->SetCurSel(kSystemTab);
 
-    // 6.
     ApplyLanguage();
 
-    // 7. Published: the link may post to the window from now on.
+    // Published: the link may post to the window from now on.
     notices_->SetMainWindow(true);
     ProgressWindow::Sources sources;
     sources.uiChinese = [this] { return uiChinese_; };
@@ -209,7 +206,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     qApp->installEventFilter(this);
     if (options_.connectAtStart) notices_->Post(WM_CONNECT_TOGGLE, 0, 0);
 
-    // 8. Small screens.
+    // Small screens get the resizable, scrolling window.
     QSize screen = options_.screenSize.value_or(QSize());
     QSize available = screen;
     if (!options_.screenSize) {
@@ -387,12 +384,14 @@ QString MainWindow::Text(const char* chinese, const char* english) const {
     return Utf8(uiChinese_ ? chinese : english);
 }
 
-MainWindow::LanguageStart MainWindow::LanguageRule(int rule, std::uint32_t systemLocale) {
+MainWindow::LanguageStart MainWindow::LanguageRule(int rule, const QLocale& systemLocale) {
     switch (rule) {
         case 1:
             return {true, false};
         case 2:
-            return {systemLocale == kChineseChinaLocale, true};
+            return {systemLocale.language() == QLocale::Chinese &&
+                        systemLocale.territory() == QLocale::China,
+                    true};
         default:
             return {false, false};
     }

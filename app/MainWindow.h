@@ -11,6 +11,7 @@
 // The About box is in the window's context menu and on F1 (the window system
 // menu is not ours on every desktop).
 
+#include <QLocale>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -61,7 +62,6 @@ public:
     static constexpr std::size_t kPageCount = 6;
     // The page objects, in page order; tabs 4..8 share the output page.
     enum class PageSlot { Music, DynamicEq, Mic, Effects, Output, System };
-    static constexpr std::uint32_t kChineseChinaLocale = 0x0804;
     // Screens smaller than this get the resizable, scrolling window.
     static constexpr QSize kFullScreen{1366, 768};
     static constexpr QSize kSmallScreenWindow{1290, 740};
@@ -76,8 +76,9 @@ public:
         HidDevice* usbDevice = nullptr;
         // Start-up language rule 0, 1 or 2; unset: the setting (AppSettings).
         std::optional<int> languageRule;
-        // The system's default locale id, read once at start.
-        std::uint32_t systemLocale = 0;
+        // The system's default locale, read once at start: Chinese in China
+        // starts the language rule 2 in Chinese.
+        QLocale systemLocale{QLocale::C};
         // The screen the small-screen rule looks at; unset: the window's screen.
         std::optional<QSize> screenSize;
         // Where message boxes go; unset: a message box with an OK button.
@@ -183,7 +184,7 @@ public:
         bool uiChinese = false;
         bool buttonVisible = false;
     };
-    static LanguageStart LanguageRule(int rule, std::uint32_t systemLocale);
+    static LanguageStart LanguageRule(int rule, const QLocale& systemLocale);
 
 signals:
     // The current mode arrived and the window shows it (WM_REFRESH_ALL handled).

@@ -25,27 +25,6 @@
 
 namespace {
 
-// The locale id of the system's default locale for the start-up language rule.
-std::uint32_t LocaleId(const QLocale& locale) {
-    if (locale.language() == QLocale::Chinese) {
-        switch (locale.territory()) {
-            case QLocale::China:
-                return 0x0804;
-            case QLocale::Taiwan:
-                return 0x0404;
-            case QLocale::HongKong:
-                return 0x0C04;
-            case QLocale::Singapore:
-                return 0x1004;
-            default:
-                return 0x0004;
-        }
-    }
-    if (locale.language() == QLocale::English && locale.territory() == QLocale::UnitedStates)
-        return 0x0409;
-    return 0;
-}
-
 // --help and --version are answered before the window system is reached, so
 // that they work without a display: the command line is read once with a
 // QCoreApplication, and the exit code is returned when the answer was one of
@@ -90,7 +69,7 @@ int main(int argc, char** argv) {
 
     orv::MainWindow::Options options;
     options.presetFolders = orv::PresetFolders::Prepare(QDir::currentPath());
-    options.systemLocale = LocaleId(QLocale::system());
+    options.systemLocale = QLocale::system();
     options.usbDevice = &usbDevice;
 
     // Declared before the window, so it ends after the window's link closed.

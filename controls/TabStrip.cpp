@@ -287,16 +287,16 @@ void TabStrip::PaintStyled(QPainter& painter, bool ownerItems) {
 }
 
 void TabStrip::PaintOwn(QPainter& painter) {
-    // 1. The tab row's background and the page area.
+    // The tab row's background and the page area.
     QRect row;
     for (int i = 0; i < Count(); ++i) row = row.united(TabRect(i));
     const QColor back = BackColour();
     if (!row.isNull()) painter.fillRect(row.adjusted(-2, -3, 2, 3).intersected(rect()), back);
     const QRect frame(0, RowHeight(), width(), height() - RowHeight());
     painter.fillRect(frame, back);
-    // 2. The frame of the page area.
+    // Then the frame of the page area.
     DrawMainBorder(painter, frame);
-    // 3. The tabs behind, from the last to the first, then the selected one in
+    // Then the tabs behind, from the last to the first, then the selected one in
     // front of them and over the frame's top line.
     for (int i = Count() - 1; i >= 0; --i) {
         if (i == current_) continue;

@@ -66,7 +66,7 @@ bool ConnectFlow::OpenNextCandidate(bool first, bool usbOnly) {
 bool ConnectFlow::OpenSerial(const SerialPortRecord& port, bool first) {
     serialPortName_ = port.portName;
     if (!serial_.Open(link_.notices, port.portName, SerialPort::kBaud, 'N', 8, 0,
-                      SerialPort::kEventCts | SerialPort::kEventRxChar, SerialPort::kBufferSize))
+                      SerialPort::kEventRxChar, SerialPort::kBufferSize))
         return false;
     if (StartLink(LinkKind::Serial, first)) return true;
     CloseTransport(LinkKind::Serial);

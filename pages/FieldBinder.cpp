@@ -67,6 +67,11 @@ int FieldBinder::ControlValue(int id) const {
 
 void FieldBinder::Show(int id, int value) const {
     if (id == 0) return;
+    // A stored value beyond the control's range (a crossover from a file or
+    // a processor) shows as that end of the range, in every control alike;
+    // the image keeps it until the user moves the control.
+    if (const ControlRow* row = controls_.Row(id); row && row->value.max > row->value.min)
+        value = std::clamp(value, row->value.min, row->value.max);
     if (BitmapSlider* slider = controls_.Slider(id)) slider->SetPos(value);
     if (NumEdit* edit = controls_.Edit(id)) edit->SetValue(value);
     if (ValueLabel* label = controls_.Label(id)) label->SetValue(value);

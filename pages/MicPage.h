@@ -10,7 +10,6 @@ namespace orv {
 
 class MicPage : public ChannelEqPage {
 public:
-    static constexpr int kResource = 145;
     static constexpr int kTrackbar = 3000;
     static constexpr int kGraph = 1295;
     static constexpr int kBands = 20;

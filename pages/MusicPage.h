@@ -12,7 +12,6 @@ namespace orv {
 
 class MusicPage : public ChannelEqPage {
 public:
-    static constexpr int kResource = 135;
     static constexpr int kTrackbar = 1029;
     static constexpr int kGraph = 1292;
     static constexpr int kBands = 15;

@@ -27,7 +27,6 @@ class LevelMeter;
 
 class SystemPage : public TablePage {
 public:
-    static constexpr int kResource = 164;
     static constexpr QSize kDialogSize{715, 420};
 
     // Meters 3900 .. 3911: music L, R, mic A, B, main L, R, centre, sub,

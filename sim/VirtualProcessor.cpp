@@ -116,7 +116,7 @@ void FactoryMode(std::span<std::uint8_t> mode, int k) {
         SetU16(mode, reverb + l::reverb::kTime, 200u + unsigned(k));
     }
     for (std::size_t mic : {l::mode::kMicA, l::mode::kMicB}) {
-        mode[mic + l::mic::kLevel] = 70;
+        mode[mic + l::mic::kLevel] = 20;  // 0.0 dB, the middle of 0..40
         SetPair(mode, mic + l::mic::kHighPass);
         SetBands(mode, mic + l::mic::kEq, l::mic::kEqCount);
         SetBands(mode, mic + l::mic::kEq2, l::mic::kEq2Count);

@@ -27,9 +27,9 @@ namespace orv {
 
 class SerialPort {
 public:
-    // Event mask bits: received-character and CTS-changed events.
+    // Event mask bit: the worker wakes for received characters (without it,
+    // only for its own events and the pacing time-outs).
     static constexpr std::uint32_t kEventRxChar = 0x0001;
-    static constexpr std::uint32_t kEventCts = 0x0008;
     // What the connect flow opens with.
     static constexpr int kBaud = 115200;
     static constexpr std::size_t kBufferSize = 115200;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QString>
 #include <QThread>
 #include <functional>
@@ -53,7 +54,7 @@ public:
         std::vector<std::string> ports;
         bool connectAtStart = false;
         int languageRule = 0;
-        std::uint32_t systemLocale = 0;
+        QLocale systemLocale{QLocale::C};
         QSize screen{1600, 900};
         int pacingScale = 10;
         PresetFolders presetFolders;

@@ -10,16 +10,16 @@
 #include <cstring>
 #include <thread>
 
-#include "pages/OutputPage.h"
 #include "app/ProgressWindow.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/ValueLabel.h"
-#include "controls/MainTabStrip.h"
 #include "controls/Caption.h"
+#include "controls/MainTabStrip.h"
+#include "controls/ValueLabel.h"
 #include "link/ImageLayout.h"
 #include "pages/EchoPage.h"
 #include "pages/EffectsPage.h"
+#include "pages/OutputPage.h"
 #include "pages/SystemPage.h"
 #include "tests/app/MainWindowHarness.h"
 
@@ -195,13 +195,16 @@ TEST(MainWindowTest, MuteButtonTogglesBitSevenAndKeepsTheLevel) {
 TEST(MainWindowTest, LanguageRulesAndTheTextsTheyChoose) {
     struct Case {
         int rule;
-        std::uint32_t locale;
+        QLocale locale;
         bool chinese, buttonShown;
-    } cases[] = {
-        {0, 0x0804, false, false},
-        {1, 0x0409, true, false},
-        {2, 0x0804, true, true},
-        {2, 0x0409, false, true},
+    };
+    const QLocale chinaChinese(QLocale::Chinese, QLocale::China);
+    const QLocale taiwanChinese(QLocale::Chinese, QLocale::Taiwan);
+    const QLocale usEnglish(QLocale::English, QLocale::UnitedStates);
+    const Case cases[] = {
+        {0, chinaChinese, false, false}, {1, usEnglish, true, false},
+        {2, chinaChinese, true, true},   {2, usEnglish, false, true},
+        {2, taiwanChinese, false, true},
     };
     for (const Case& c : cases) {
         MainWindowHarness::Setup setup;

@@ -28,8 +28,8 @@ inline void MarkCandidateOpen(Command& link, LinkKind kind) {
 }
 
 inline bool StartSerialCandidate(SerialPort& port, Command& link, const std::string& path) {
-    if (!port.Open(link.notices, path, SerialPort::kBaud, 'N', 8, 0,
-                   SerialPort::kEventCts | SerialPort::kEventRxChar, SerialPort::kBufferSize))
+    if (!port.Open(link.notices, path, SerialPort::kBaud, 'N', 8, 0, SerialPort::kEventRxChar,
+                   SerialPort::kBufferSize))
         return false;
     MarkCandidateOpen(link, LinkKind::Serial);
     return port.StartWorker();

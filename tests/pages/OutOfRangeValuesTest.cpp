@@ -1,0 +1,99 @@
+// A byte outside its control's range (from a processor, a file or another
+// tool) shows as the end of the range it lies beyond, in the value label or
+// numeric edit as in the slider beside it; the byte itself stays as it came
+// until the user moves the control, and nothing is sent for it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
+#include "controls/NumEdit.h"
+#include "controls/ValueLabel.h"
+#include "link/ImageLayout.h"
+#include "pages/MicPage.h"
+#include "pages/MusicPage.h"
+#include "pages/PageTestHost.h"
+#include "pages/SystemPage.h"
+
+namespace orv {
+namespace {
+
+namespace L = layout;
+using test::PageTestHost;
+
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
+    bool systemBlock;
+    std::size_t offset;
+    int raw;
+    int slider;
+    int sliderPos;
+    int shownBy;  // value label or numeric edit
+    const char* shown;
+};
+
+std::unique_ptr<TablePage> Mic(PageHost& h) {
+    return std::make_unique<MicPage>(h);
+}
+std::unique_ptr<TablePage> Music(PageHost& h) {
+    return std::make_unique<MusicPage>(h);
+}
+std::unique_ptr<TablePage> System(PageHost& h) {
+    return std::make_unique<SystemPage>(h);
+}
+
+const Case kCases[] = {
+    {"mic level 70 of 0..40", Mic, false, L::mode::kMicA + L::mic::kLevel, 70, 3003, 40, 3045,
+     "10.0dB"},
+    {"gate threshold 90 of 0..60", Music, false,
+     L::mode::kMusicA + L::music::kGate + L::gate::kThreshold, 90, 1047, 60, 1046, "-18dBV"},
+    {"limiter ratio 200 of 0..40", Mic, false,
+     L::mode::kMicA + L::mic::kLimiter + L::limiter::kRatio, 200, 3010, 40, 3062, nullptr},
+    {"bass exciter 400 of 0..361", Music, false,
+     L::mode::kMusicA + L::music::kBassExciter + L::exciter::kFreq, 400, 1084, 361, 1293,
+     "20600Hz"},
+    {"mic high-pass 400 of 0..361", Mic, false,
+     L::mode::kMicA + L::mic::kHighPass + L::crossover::kFreq, 400, 3001, 361, 3031, "20600Hz"},
+    {"effect maximum 90 of 0..70", System, true, L::sys::kEffectMax, 90, 2570, 70, 2550, "70"},
+};
+
+TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
+    for (const Case& c : kCases) {
+        PageTestHost host;
+        std::unique_ptr<TablePage> page = c.make(host);
+        const ByteArea area = c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();
+        const bool word = c.shownBy == 1293 || c.shownBy == 3031;
+        if (word) {
+            area.SetU16(c.offset, static_cast<std::uint16_t>(c.raw));
+        } else {
+            area.Set(c.offset, static_cast<std::uint8_t>(c.raw));
+        }
+        host.Models().RebuildAll();
+        page->Refresh();
+        test::RunPosted();
+
+        EXPECT_EQ(page->Controls().Slider(c.slider)->GetPos(), c.sliderPos) << c.name;
+        // The label or edit shows what the slider's end shows.
+        QString text;
+        if (ValueLabel* label = page->Controls().Label(c.shownBy)) {
+            text = label->Text();
+        } else if (NumEdit* edit = page->Controls().Edit(c.shownBy)) {
+            text = edit->text();
+            EXPECT_EQ(edit->Value(), c.sliderPos) << c.name;
+        }
+        if (c.shown) {
+            EXPECT_EQ(text.toStdString(), c.shown) << c.name;
+        }
+        if (ValueLabel* label = page->Controls().Label(c.shownBy)) {
+            EXPECT_EQ(label->GetValue(), c.sliderPos) << c.name;
+        }
+        EXPECT_EQ(word ? area.GetU16(c.offset) : area.Get(c.offset), c.raw)
+            << c.name << ": the byte stays until the user moves the control";
+    }
+}
+
+}  // namespace
+}  // namespace orv
