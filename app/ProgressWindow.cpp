@@ -147,7 +147,7 @@ void ProgressWindow::CentreOverOwner() {
 void ProgressWindow::BusyTick() {
     if (sources_.bulkBusy && sources_.bulkBusy()) return;
     busyTimer_.stop();
-    QTimer::singleShot(kBusyHideDelayMs, this, [this, count = displayCount_] {
+    After(kBusyHideDelayMs, [this, count = displayCount_] {
         if (count == displayCount_) HideBusy();
     });
 }
@@ -155,9 +155,17 @@ void ProgressWindow::BusyTick() {
 void ProgressWindow::LookupTick() {
     if (sources_.deviceSearch && sources_.deviceSearch()) return;
     lookupTimer_.stop();
-    QTimer::singleShot(kLookupHideDelayMs, this, [this, count = displayCount_] {
+    After(kLookupHideDelayMs, [this, count = displayCount_] {
         if (count == displayCount_) HideLookup();
     });
+}
+
+void ProgressWindow::After(int ms, std::function<void()> then) {
+    if (sources_.after) {
+        sources_.after(ms, std::move(then));
+        return;
+    }
+    QTimer::singleShot(ms, this, std::move(then));
 }
 
 }  // namespace orv

@@ -31,6 +31,10 @@ public:
         std::function<bool()> uiChinese;
         std::function<bool()> bulkBusy;
         std::function<bool()> deviceSearch;
+        // Runs `then` once, `ms` milliseconds from now, on the window thread.
+        // Unset: a single-shot timer. Tests hold the delayed hides and run
+        // them when they choose, so no test depends on how long a wait takes.
+        std::function<void(int ms, std::function<void()> then)> after;
     };
     enum class Display { None, Progress, Busy, Lookup };
 
@@ -71,6 +75,7 @@ private:
     void CentreOverOwner();
     void BusyTick();
     void LookupTick();
+    void After(int ms, std::function<void()> then);
 
     QWidget* owner_;
     Sources sources_;

@@ -96,9 +96,18 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
 
     const double y = limiter->height() / 2.0;
     test::Press(limiter, QPointF(limiter->ThumbCentre(), y));
+    auto lastSent = [&] {
+        const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
+        return !frames.empty() && frames.back().bytes.size() > kPayload
+                   ? int(frames.back().bytes[kPayload])
+                   : -1;
+    };
     for (int pos : {14, 18, 22, 26, 30}) {
         test::Move(limiter, QPointF(limiter->PixelOfPosition(pos) + 1, y));
-        PumpFor(40);
+        // The link runs between the moves: each position reaches the
+        // processor before the next move.
+        const int now = limiter->GetPos();
+        ASSERT_TRUE(Pump([&] { return lastSent() == now; })) << now;
     }
     test::Release(limiter, QPointF(limiter->PixelOfPosition(30) + 1, y));
     const int last = limiter->GetPos();
@@ -116,6 +125,34 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
     EXPECT_EQ(CountCode(line.Frames(), CmdEqBand), 0) << "nothing else was edited";
 }
 
+// The keys of a focused slider step it as a drag does: each step writes the
+// image and reaches the processor. The limiter threshold runs 0..34, so its
+// page step is 3.
+TEST_F(ChannelPagesLinkTest, SliderKeysStepAndEveryStepReachesTheProcessor) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(0);
+    auto* page = static_cast<MusicPage*>(w->Page(0));
+    BitmapSlider* limiter = page->Controls().Slider(1038);
+    ASSERT_EQ(limiter->GetPos(), 11);
+    struct Step {
+        int key;
+        int pos;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, 12}, Step{Qt::Key_PageUp, 15},
+                             Step{Qt::Key_Left, 14}, Step{Qt::Key_Down, 13},
+                             Step{Qt::Key_PageDown, 10}, Step{Qt::Key_End, 34},
+                             Step{Qt::Key_Home, 0}}) {
+        test::Key(limiter, step.key);
+        EXPECT_EQ(limiter->GetPos(), step.pos) << step.key;
+        ASSERT_TRUE(Pump([&] {
+            const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
+            return !frames.empty() && frames.back().bytes.size() > kPayload &&
+                   frames.back().bytes[kPayload] == step.pos;
+        })) << "key " << step.key << " reaches the processor";
+        EXPECT_EQ(w.image.CurrentMode().Get(L::mode::kMusicA + L::music::kLimiter), step.pos);
+    }
+}
+
 TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) {
     ASSERT_TRUE(Online());
     w->SelectTab(2);
@@ -128,15 +165,10 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
     const QPointF at = Centre(w.models->Model(CurveKind::MicA)->GetAt(band)->HandleRect());
     test::Move(&graph, at);
     test::Press(&graph, at);
-    for (int step = 1; step <= 4; ++step) {
-        test::Move(&graph, at + QPointF(0, -8.0 * step));
-        PumpFor(40);
-    }
-    test::Release(&graph, at + QPointF(0, -32));
     const ByteArea record =
         w.image.CurrentMode().Sub(L::mode::kMicA + L::mic::kEq + band * L::eqband::kSize, 5);
-    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
-    ASSERT_TRUE(Pump([&] {
+    // The last frame of the band carries the band's record as it is now.
+    auto recordSent = [&] {
         const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
         if (frames.empty() || frames.back().bytes.size() < kPayload + L::eqband::kSize) {
             return false;
@@ -145,7 +177,16 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
             if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
         }
         return true;
-    }));
+    };
+    for (int step = 1; step <= 4; ++step) {
+        test::Move(&graph, at + QPointF(0, -8.0 * step));
+        // The link runs between the moves: each step reaches the processor
+        // before the next one.
+        ASSERT_TRUE(Pump(recordSent)) << step;
+    }
+    test::Release(&graph, at + QPointF(0, -32));
+    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
+    ASSERT_TRUE(Pump(recordSent));
     line.Stop();
     const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
     EXPECT_GE(frames.size(), 2u);
@@ -166,8 +207,7 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
 void WindowMouse(QWidget* window, QEvent::Type type, QPoint at, Qt::MouseButton button,
                  Qt::MouseButtons held) {
     const QPointF local(at.x() + 0.5, at.y() + 0.5);
-    QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held,
-                      Qt::NoModifier);
+    QMouseEvent event(type, local, local, window->mapToGlobal(local), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &event);
 }
 

@@ -128,6 +128,8 @@ TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMess
     MainWindowHarness w(setup);
     ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
     ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 10000));
+    // The message is posted as the link closes; then a moment for a second one.
+    ASSERT_TRUE(Pump([&] { return !w.boxes.empty(); }));
     test::PumpFor(50);
     ASSERT_EQ(w.boxes.size(), 1u);
     EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
@@ -147,9 +149,9 @@ TEST(MainWindowLinkTest, TheMetersGoDarkWhenTheLinkCloses) {
         int breakAfter;  // -1: the user disconnects
         int tabShown;
     };
-    for (const Case& c : {Case{"disconnect", -1, MainWindow::kSystemTab},
-                          Case{"disconnect on another page", -1, 0},
-                          Case{"link lost", 120, MainWindow::kSystemTab}}) {
+    for (const Case& c :
+         {Case{"disconnect", -1, MainWindow::kSystemTab}, Case{"disconnect on another page", -1, 0},
+          Case{"link lost", 120, MainWindow::kSystemTab}}) {
         FaultPlan plan;
         plan.breakAfter = c.breakAfter;
         ProcessorLine line(plan, KaraokeProcessor);

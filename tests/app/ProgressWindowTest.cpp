@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <atomic>
+#include <functional>
+#include <vector>
 
 #include "app/ProgressWindow.h"
 #include "tests/app/MainWindowHarness.h"
@@ -24,7 +26,26 @@ protected:
         sources.uiChinese = [this] { return chinese; };
         sources.bulkBusy = [this] { return bulkBusy.load(); };
         sources.deviceSearch = [this] { return deviceSearch.load(); };
+        sources.after = [this](int ms, std::function<void()> then) {
+            delays.push_back({ms, std::move(then)});
+        };
         progress = new ProgressWindow(&owner, sources);
+    }
+
+    // A delayed hide the window asked for; the test decides when it is due.
+    struct Delay {
+        int ms;
+        std::function<void()> then;
+    };
+    // Waits, as the window thread runs, until the window asks for a delay.
+    bool DelayAsked() {
+        return Pump([&] { return !delays.empty(); });
+    }
+    // The delays asked for so far fall due, in order.
+    void DelaysPass() {
+        std::vector<Delay> due;
+        due.swap(delays);
+        for (Delay& d : due) d.then();
     }
 
     bool OwnerBlocked() const { return QGuiApplication::modalWindow() != nullptr; }
@@ -34,6 +55,7 @@ protected:
     bool chinese = false;
     std::atomic<bool> bulkBusy{false};
     std::atomic<bool> deviceSearch{false};
+    std::vector<Delay> delays;
 };
 
 TEST_F(ProgressWindowTest, ThreeStepsKeepTheWindowUpUntilTheLastHidesIt) {
@@ -71,13 +93,15 @@ TEST_F(ProgressWindowTest, LookupTextsAndTheEnglishCaptionEndingInABlank) {
 TEST_F(ProgressWindowTest, LookupStaysWhileSearchingAndGoesASecondAfter) {
     deviceSearch = true;
     progress->ShowLookup();
-    PumpFor(100);
+    PumpFor(100);  // lookup ticks while the search goes on
+    EXPECT_TRUE(delays.empty()) << "no hide while searching";
     EXPECT_EQ(progress->Shown(), ProgressWindow::Display::Lookup);
     deviceSearch = false;
-    PumpFor(500);
-    EXPECT_EQ(progress->Shown(), ProgressWindow::Display::Lookup)
-        << "the window keeps responding meanwhile";
-    ASSERT_TRUE(Pump([&] { return progress->Shown() == ProgressWindow::Display::None; }, 3000));
+    ASSERT_TRUE(DelayAsked()) << "the window keeps responding meanwhile";
+    EXPECT_EQ(delays[0].ms, ProgressWindow::kLookupHideDelayMs);
+    EXPECT_EQ(progress->Shown(), ProgressWindow::Display::Lookup) << "until the second passed";
+    DelaysPass();
+    EXPECT_EQ(progress->Shown(), ProgressWindow::Display::None);
     EXPECT_FALSE(OwnerBlocked());
 }
 
@@ -85,19 +109,30 @@ TEST_F(ProgressWindowTest, ABusyDisplayEndingAtOnceStillShowsAtLeastHalfASecond)
     bulkBusy = true;
     progress->ShowBusy();
     bulkBusy = false;  // the write ended within the first timer period
-    PumpFor(450);
+    ASSERT_TRUE(DelayAsked());
+    EXPECT_EQ(delays[0].ms, ProgressWindow::kBusyHideDelayMs);
     EXPECT_EQ(progress->Shown(), ProgressWindow::Display::Busy);
-    ASSERT_TRUE(Pump([&] { return progress->Shown() == ProgressWindow::Display::None; }, 3000));
+    DelaysPass();
+    EXPECT_EQ(progress->Shown(), ProgressWindow::Display::None);
 }
 
 TEST_F(ProgressWindowTest, AnOldDelayedHideDoesNotHideTheDisplayThatReplacedIt) {
     progress->ShowBusy();  // bulkBusy is clear: the hide is on its way
-    PumpFor(300);
+    ASSERT_TRUE(DelayAsked());
     progress->ShowProgress(24);  // the read-back's bar replaces it
-    PumpFor(700);
+    DelaysPass();
     EXPECT_EQ(progress->Shown(), ProgressWindow::Display::Progress);
     progress->SetProgress(24);
     EXPECT_EQ(progress->Shown(), ProgressWindow::Display::None);
+}
+
+TEST_F(ProgressWindowTest, WithoutADelayHookTheHideIsATimerOfTheWindowThread) {
+    ProgressWindow::Sources sources;
+    sources.bulkBusy = [] { return false; };
+    ProgressWindow own(&owner, sources);
+    own.ShowBusy();
+    EXPECT_EQ(own.Shown(), ProgressWindow::Display::Busy);
+    ASSERT_TRUE(Pump([&] { return own.Shown() == ProgressWindow::Display::None; }));
 }
 
 TEST_F(ProgressWindowTest, CloseRequestsAndEscapeAreIgnored) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,21 @@ inline void RunPosted() {
     QCoreApplication::processEvents();
 }
 
-// Runs the event loop for `ms` milliseconds (timers fire meanwhile).
+// Runs the event loop until `done` holds; false when `boundMs` passed first
+// (the bound only turns a hang into a failure).
+inline bool RunUntil(const std::function<bool()>& done, int boundMs = 8000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > boundMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Runs the event loop for `ms` milliseconds (timers fire meanwhile). Only for
+// giving something that must not happen a chance to show; whatever must
+// happen is waited for with RunUntil.
 inline void RunFor(int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -82,6 +97,28 @@ inline void Focus(QWidget* widget, bool in, Qt::FocusReason reason = Qt::OtherFo
     QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, reason);
     QCoreApplication::sendEvent(widget, &event);
 }
+
+// Counts the timer events a widget receives (its own timers' ticks), so a
+// test can run "two ticks" of a control's timer however late they come.
+class TimerTicks : public QObject {
+public:
+    explicit TimerTicks(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    // Runs the event loop until `n` more ticks have arrived.
+    bool Run(int n) {
+        const int until = count_ + n;
+        return RunUntil([&] { return count_ >= until; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Timer) ++count_;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> widget_;
+    int count_ = 0;
+};
 
 // Counts the paint events of a shown widget.
 class PaintCounter : public QObject {
