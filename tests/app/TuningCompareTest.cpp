@@ -57,7 +57,7 @@ protected:
         setup.connectAtStart = true;
         w = std::make_unique<MainWindowHarness>(setup);
         ASSERT_TRUE(Pump([&] {
-            return (*w)->NoticesHandled(WM_REFRESH_ALL) > 0 &&
+            return (*w)->NoticesHandled(Notice::RefreshAll) > 0 &&
                    (*w)->Progress().Shown() == ProgressWindow::Display::None;
         }));
         Settle();
