@@ -27,6 +27,7 @@
 #include "app/PresetFileDialog.h"
 #include "app/PresetFolders.h"
 #include "app/TuningCompare.h"
+#include "dsp/ValueFormats.h"
 #include "link/Command.h"
 #include "link/ConnectFlow.h"
 #include "link/ConnectFlowHost.h"
@@ -199,7 +200,7 @@ private:
     struct MasterChannel {
         int sliderId, labelId, captionId, muteId;
         std::size_t levelByte, maxByte;
-        int range;
+        ValueFormat format;
         const char* chinese;
         const char* english;
         BitmapSlider* slider = nullptr;
