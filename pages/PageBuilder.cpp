@@ -311,8 +311,8 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
                 captionLabel = qobject_cast<QLabel*>(widget);
                 break;
             case ControlKind::Button:
-                // A button says its text; an on/off switch without one is
-                // named after the caption of the level it switches.
+                // A button says its text; one with a picture only (an on/off
+                // switch) is named after its caption as other controls are.
                 if (row.text.Empty()) widget->setAccessibleName(caption);
                 break;
             case ControlKind::Meter:
