@@ -128,9 +128,16 @@ TEST_F(EffectsPageLinkTest, EchoBDelayDragArrivesAsAStreamEndingWithTheFinalValu
 
     const double y = delay->height() / 2.0;
     test::Press(delay, QPointF(delay->ThumbCentre(), y));
+    auto lastSent = [&] {
+        const auto frames = FramesOf(CmdTime, kEchoBDelayIndex);
+        return frames.empty() ? -1 : Word(frames.back());
+    };
     for (int pos : {120, 140, 160, 180, 200}) {
         test::Move(delay, QPointF(delay->PixelOfPosition(pos) + 1, y));
-        PumpFor(40);
+        // The link runs between the moves: each position reaches the
+        // processor before the next move.
+        const int now = delay->GetPos() * 20;
+        ASSERT_TRUE(Pump([&] { return lastSent() == now; })) << now;
     }
     test::Release(delay, QPointF(delay->PixelOfPosition(200) + 1, y));
     const int last = delay->GetPos() * 20;
@@ -161,15 +168,10 @@ TEST_F(EffectsPageLinkTest, ReverbBandDraggedInTheGraphArrivesAsFramesOfThatBand
     const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
     test::Move(&graph, at);
     test::Press(&graph, at);
-    for (int step = 1; step <= 4; ++step) {
-        test::Move(&graph, at + QPointF(0, -8.0 * step));
-        PumpFor(40);
-    }
-    test::Release(&graph, at + QPointF(0, -32));
     const ByteArea record = w.image.CurrentMode().Sub(
         L::mode::kReverb + L::reverb::kEq + band * L::eqband::kSize, L::eqband::kSize);
-    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
-    ASSERT_TRUE(Pump([&] {
+    // The last frame of the band carries the band's record as it is now.
+    auto recordSent = [&] {
         const auto frames = FramesOf(CmdEqBand, kReverbBandIndexBase + band);
         if (frames.empty() || frames.back().bytes.size() < kPayload + L::eqband::kSize) {
             return false;
@@ -178,7 +180,16 @@ TEST_F(EffectsPageLinkTest, ReverbBandDraggedInTheGraphArrivesAsFramesOfThatBand
             if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
         }
         return true;
-    }));
+    };
+    for (int step = 1; step <= 4; ++step) {
+        test::Move(&graph, at + QPointF(0, -8.0 * step));
+        // The link runs between the moves: each step reaches the processor
+        // before the next one.
+        ASSERT_TRUE(Pump(recordSent)) << step;
+    }
+    test::Release(&graph, at + QPointF(0, -32));
+    ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
+    ASSERT_TRUE(Pump(recordSent));
     line.Stop();
     const auto frames = FramesOf(CmdEqBand, kReverbBandIndexBase + band);
     EXPECT_GE(frames.size(), 2u);
