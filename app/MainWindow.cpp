@@ -581,6 +581,9 @@ void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t l
             emit modeShown();
             break;
         case WM_ALL_MODES_RECEIVED:
+            // The export saves only modes the processor sent on this link;
+            // a wrong answer to any read has ended the link before this.
+            if (link_->arrived.MissingForAllModesFile()) break;
             AllModesFile::AllModesReceived(image_, *presetLink_);
             SaveAllModesFile();
             break;

@@ -1,6 +1,8 @@
 #include "cli/PullCommand.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "cli/ExitCode.h"
 #include "cli/PrintableText.h"
@@ -16,6 +18,14 @@ namespace {
 int WriteFailed(const std::string& path, PresetError error, CliStreams& io) {
     io.err << "orv-cli: " << PrintableText(path) << ": " << MessageFor(error).english << "\n";
     return kExitFailure;
+}
+
+// A file saves only what the processor sent: a block that never arrived
+// would be the tool's defaults under the processor's name.
+bool EverythingArrived(ProcessorSession& session, const std::optional<std::string>& missing) {
+    if (!missing) return true;
+    session.Notices().Say(*missing + " never arrived from the processor; nothing was written");
+    return false;
 }
 
 int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
@@ -39,6 +49,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     ParameterImage& image = session.Image();
     PresetError saved = PresetError::None;
     if (kind == PresetKind::Mode) {
+        if (!EverythingArrived(session, session.Link().arrived.MissingForModeFile()))
+            return kExitFailure;
         saved = ModeFile::Save(image, out);
     } else {
         session.Notices().SetActivity("Reading all modes");
@@ -48,6 +60,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
             session.Notices().Say("the link broke; nothing was written");
             return kExitFailure;
         }
+        if (!EverythingArrived(session, session.Link().arrived.MissingForAllModesFile()))
+            return kExitFailure;
         AllModesFile::AllModesReceived(image, session.Presets());
         saved = AllModesFile::Save(image, out);
     }
@@ -76,8 +90,11 @@ CliCommand PullCommand() {
         "Options:\n"
         "  --port PATH   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
-        "Exit codes: 0 success, 1 the link broke or OUT could not be written, 2 no\n"
-        "processor answered, 3 OUT does not end in .dia or .dat, 64 usage error.\n";
+        "Only what the processor sent in this run is saved: a block it never\n"
+        "sent (a read it answered wrongly) fails the pull.\n\n"
+        "Exit codes: 0 success, 1 the link broke, a block never arrived or OUT\n"
+        "could not be written, 2 no processor answered, 3 OUT does not end in\n"
+        ".dia or .dat, 64 usage error.\n";
     command.options = {ProcessorSession::PortOption()};
     command.run = Run;
     return command;

@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+#include "link/ArrivedBlocks.h"
 #include "link/FrameRecord.h"
 #include "link/LinkNotices.h"
 #include "link/LinkState.h"
@@ -25,6 +26,7 @@ public:
     Pacing pacing;
     SendDataQueue queue;
     std::recursive_mutex linkLock;
+    ArrivedBlocks arrived;  // what the processor has sent since the link opened
 
     FrameRecord buildRecord = FrameRecord::Fresh();    // NextChange builds here; serial sends from it
     FrameRecord usbSendRecord = FrameRecord::Fresh();  // the frame the USB link is sending

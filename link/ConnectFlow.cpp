@@ -87,6 +87,7 @@ bool ConnectFlow::StartLink(LinkKind kind, bool first) {
         link_.state.linkKind = kind;
         link_.state.linkOpen = true;
         link_.queue.Clear();
+        link_.arrived.Clear();
     }
     deviceSearch_ = true;
     if (first) {

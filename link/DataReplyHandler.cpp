@@ -61,6 +61,7 @@ void System(Command& link, const FrameRecord& reply) {
     const ByteArea sys = image.SystemBlock();
     sys.Write(0, Bytes(reply, kSystemPayload, sys::kSize));
     image.SentSystem().CopyFrom(sys);
+    link.arrived.SystemArrived();
     // The system page shows the first four characters of the processor's
     // system password and clears the new-password field.
     const ByteArea entry = image.PasswordEntry();
@@ -72,6 +73,7 @@ void System(Command& link, const FrameRecord& reply) {
 
 void CurrentModeArrived(Command& link, const FrameRecord& reply) {
     link.image.CurrentMode().Write(0, Bytes(reply, kModePayload, mode::kSize));
+    link.arrived.CurrentModeArrived();
     link.image.SyncAfterLoad(false);
     if (link.notices->HasMainWindow()) link.notices->Post(WM_REFRESH_ALL, 0, 0);
 }
@@ -90,6 +92,7 @@ void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
     // reply to anything but a stored-mode request has no place to go.
     if (requested < 1 || requested > static_cast<int>(kStoredModeCount)) return;
     link.image.StoredMode(requested).Write(0, Bytes(reply, kModePayload, mode::kSize));
+    link.arrived.StoredModeArrived(requested);
     // Counting the requested number makes the all-modes notice come exactly
     // once per read of all modes, even from a processor that mislabels a mode.
     if (requested == static_cast<int>(kStoredModeCount) && link.notices->HasMainWindow())
@@ -101,7 +104,30 @@ void Recall(Command& link, const FrameRecord& reply) {
     CurrentModeArrived(link, reply);
 }
 
+bool NamesStoredMode(int k) {
+    return k >= 1 && k <= static_cast<int>(kStoredModeCount);
+}
+
 }  // namespace
+
+bool AnswersRequest(const FrameRecord& reply, const FrameRecord& sent) {
+    const int requested = sent.Index();
+    switch (sent.Code()) {
+        case CmdReadName:
+            return reply.Code() == CmdReadName && reply.Length() == kNameReplyLength &&
+                   reply.Index() == requested;
+        case CmdReadSystem:
+            return reply.Code() == CmdReadSystem && reply.Length() == kSystemReplyLength;
+        case CmdReadMode:
+            // A stored mode under another stored number is still the mode that
+            // was asked for (HandleDataReply shows "11" and keeps it there).
+            return reply.Code() == CmdReadMode && reply.Length() == kModeReplyLength &&
+                   (requested == 0 ? reply.Index() == 0
+                                   : NamesStoredMode(requested) && NamesStoredMode(reply.Index()));
+        default:
+            return true;
+    }
+}
 
 void HandleDataReply(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
     switch (reply.Code()) {

@@ -103,7 +103,7 @@ bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk) {
     if (rx->replyError) return false;
 
     if (TakeIn(*rx, chunk) != Intake::Complete) return false;
-    if (SumForChecksum(rx->bytes, rx->rxLength) != rx->rxChecksum) {
+    if (SumForChecksum(rx->bytes, rx->rxLength) != rx->rxChecksum || !AnswersRequest(*rx, *tx)) {
         rx->replyError = 1;
         return false;
     }

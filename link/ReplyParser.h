@@ -20,8 +20,9 @@ FrameRecord* SendRecord(Command& link, int kind);
 // complete, valid reply was taken in and handled; the receive record is then
 // cleared, and so is the send record from byte 4 on (frame and attributes). A
 // partial frame is kept for the next chunk; a corrupt (checksum) or refused
-// (status 1..3) reply sets replyError and stays in the record, which takes no
-// further bytes until it is cleared. Input of a kind other than the open
+// (status 1..3) reply, or one that cannot answer the request in the send
+// record (AnswersRequest), sets replyError and stays in the record, which
+// takes no further bytes until it is cleared. Input of a kind other than the open
 // link's is ignored. Takes linkLock.
 bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk);
 

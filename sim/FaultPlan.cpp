@@ -6,7 +6,7 @@
 namespace orv {
 namespace {
 
-constexpr std::array<std::pair<Fault, std::string_view>, 10> kNames{{
+constexpr std::array<std::pair<Fault, std::string_view>, 13> kNames{{
     {Fault::None, "none"},
     {Fault::NoReply, "no-reply"},
     {Fault::WrongChecksum, "bad-checksum"},
@@ -17,9 +17,16 @@ constexpr std::array<std::pair<Fault, std::string_view>, 10> kNames{{
     {Fault::DelayedReply, "delay"},
     {Fault::OverlongReply, "overlong"},
     {Fault::ClosedLine, "close"},
+    {Fault::AckRead, "ack-read"},
+    {Fault::WrongCode, "wrong-code"},
+    {Fault::ShortRead, "short-read"},
 }};
 
 }  // namespace
+
+bool HitsReadsOnly(Fault fault) {
+    return fault == Fault::AckRead || fault == Fault::WrongCode || fault == Fault::ShortRead;
+}
 
 std::optional<Fault> FaultFromName(std::string_view name) {
     for (const auto& [fault, text] : kNames)

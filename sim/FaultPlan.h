@@ -22,7 +22,15 @@ enum class Fault {
     DelayedReply,   // the answer goes out after a delay
     OverlongReply,  // an answer whose length field exceeds every frame buffer
     ClosedLine,     // the processor drops the line: nothing more is read or sent
+    // Wrong answers to the read requests (names, system block, modes); every
+    // other frame is answered as usual.
+    AckRead,    // a bare acknowledgement in place of the data
+    WrongCode,  // the data under the code of the neighbouring read (128 <-> 129, 130 -> 131)
+    ShortRead,  // the data one byte short, its length field and checksum to match
 };
+
+// The faults that hit only read requests.
+bool HitsReadsOnly(Fault fault);
 
 struct FaultPlan {
     Fault fault = Fault::None;
@@ -37,7 +45,8 @@ struct FaultPlan {
 };
 
 // The names used on orv-sim's command line: "none", "no-reply", "bad-checksum",
-// "refuse", "split", "double", "noise", "delay", "overlong", "close".
+// "refuse", "split", "double", "noise", "delay", "overlong", "close",
+// "ack-read", "wrong-code", "short-read".
 std::optional<Fault> FaultFromName(std::string_view name);
 std::string_view FaultName(Fault fault);
 

@@ -58,6 +58,17 @@ bool ChecksumOk(std::span<const std::uint8_t> frame) {
     return static_cast<std::uint8_t>(sum & 0xFF) == frame.back();
 }
 
+bool IsRead(std::uint8_t code) {
+    return code == 128 || code == 129 || code == 130;
+}
+
+// The answer frame again with another code and the body cut to `bodySize`
+// bytes, length field and checksum made to match.
+Bytes Reframed(const Bytes& answer, std::uint8_t code, std::size_t bodySize) {
+    const std::size_t body = std::min(bodySize, answer.size() - 6);
+    return Frame(code, std::span<const std::uint8_t>(answer).subspan(5, body));
+}
+
 bool CarriesSecret(std::uint8_t code) {
     return code == 131 || code == 140 || code == 141;
 }
@@ -303,6 +314,9 @@ void VirtualProcessor::HandleFrame(std::span<const std::uint8_t> frame) {
             case Fault::Refusal:
                 Queue(Ack(code, plan_.refusalStatus), ms{0});
                 return;
+            case Fault::AckRead:
+                Queue(Ack(code, kAccepted), ms{0});
+                return;
             case Fault::OverlongReply: {
                 Bytes body(kOverlongLength - 2);
                 for (std::size_t i = 0; i < body.size(); ++i)
@@ -321,6 +335,7 @@ bool VirtualProcessor::FaultHits(std::uint8_t code) {
     if (plan_.fault == Fault::None) return false;
     if (framesReceived_ <= plan_.after) return false;
     if (plan_.code >= 0 && code != plan_.code) return false;
+    if (HitsReadsOnly(plan_.fault) && !IsRead(code)) return false;
     if (plan_.times > 0 && faultHits_ >= plan_.times) return false;
     ++faultHits_;
     return true;
@@ -364,6 +379,14 @@ void VirtualProcessor::Send(std::vector<std::uint8_t> answer, std::uint8_t code,
         }
         case Fault::DelayedReply:
             Queue(std::move(answer), plan_.delay);
+            break;
+        case Fault::WrongCode:
+            Queue(Reframed(answer, static_cast<std::uint8_t>(code == 130 ? 131 : code ^ 1),
+                           answer.size()),
+                  ms{0});
+            break;
+        case Fault::ShortRead:
+            Queue(Reframed(answer, code, answer.size() - 7), ms{0});
             break;
         default:
             Queue(std::move(answer), ms{0});

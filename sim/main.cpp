@@ -47,7 +47,8 @@ Options:
                        the frame in hex; password frames and system writes show
                        neither index nor bytes
   --fault NAME         none, no-reply, bad-checksum, refuse, split, double,
-                       noise, delay, overlong, close
+                       noise, delay, overlong, close; for the read requests
+                       only: ack-read, wrong-code, short-read
   --fault-after N      answer N frames normally before the fault starts
   --fault-times N      the fault hits N frames, then stops (0 = all, default)
   --fault-code C       the fault hits only frames with command code C

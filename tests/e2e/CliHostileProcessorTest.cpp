@@ -7,15 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "CliProcess.h"
 #include "SimProgram.h"
 #include "link/CommandCode.h"
+#include "support/FrameBytes.h"
+#include "support/PtyPair.h"
 
 namespace orv {
 namespace {
@@ -26,6 +32,83 @@ using ::testing::HasSubstr;
 // Only a guard: a command that hangs is killed and reported instead of
 // holding the test run. Every case below ends long before it.
 constexpr std::chrono::milliseconds kMustEndWithin{60000};
+
+// A processor of the test's own on a pseudo-terminal: it answers the
+// handshake, the reads and the polls properly (names, a system block naming
+// mode 1, modes filled with their number), acknowledges everything else, and
+// lets the test change any answer before it goes out.
+class ScriptedProcessor {
+public:
+    // Gets the request and the proper answer; returns what is sent.
+    using Twist = std::function<Bytes(const Bytes& request, Bytes answer)>;
+
+    explicit ScriptedProcessor(Twist twist)
+        : twist_(std::move(twist)), thread_([this] { Serve(); }) {}
+    ~ScriptedProcessor() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::string Path() const { return line_.SlavePath(); }
+
+    static Bytes ProperAnswer(const Bytes& request) {
+        const std::uint8_t code = request[4];
+        const std::uint8_t index = request[5];
+        switch (code) {
+            case CmdHandshake:
+                return FrameBytes(code, 0, {1});
+            case CmdReadName: {
+                std::string name = "MODE " + std::to_string(index);
+                name.resize(20, ' ');
+                return FrameBytes(code, index, Bytes(name.begin(), name.end()));
+            }
+            case CmdReadSystem: {
+                Bytes rest(65, 0);  // byte 0 (the mode number, 1) goes as the index
+                return FrameBytes(code, 1, rest);
+            }
+            case CmdReadMode:
+                return FrameBytes(code, index, Bytes(2712, index));
+            case CmdPollA:
+            case CmdPollB:
+                return FrameBytes(code, 0, Bytes(11, 0));
+            default:
+                return FrameBytes(code, 0);
+        }
+    }
+
+private:
+    void Serve() {
+        Bytes input;
+        while (!stop_) {
+            const Bytes got = line_.Read(4096, std::chrono::milliseconds(10));
+            input.insert(input.end(), got.begin(), got.end());
+            while (input.size() >= 4) {
+                if (input[0] != 0xFF || input[1] != 0x55) {
+                    input.erase(input.begin());
+                    continue;
+                }
+                const std::size_t size = std::size_t(input[2] | input[3] << 8) + 4;
+                if (input.size() < size) break;
+                const Bytes request(input.begin(), input.begin() + std::ptrdiff_t(size));
+                input.erase(input.begin(), input.begin() + std::ptrdiff_t(size));
+                line_.Write(twist_(request, ProperAnswer(request)));
+            }
+        }
+    }
+
+    Twist twist_;
+    orv::test::PtyPair line_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A mode read answered with another index.
+ScriptedProcessor::Twist ModeIndex(std::function<int(int requested)> index) {
+    return [index](const Bytes& request, Bytes answer) {
+        if (request[4] != CmdReadMode) return answer;
+        return FrameBytes(CmdReadMode, std::uint8_t(index(request[5])),
+                          Bytes(answer.begin() + 6, answer.end() - 1));
+    };
+}
 
 class CliHostileProcessor : public ::testing::Test {
 protected:
@@ -92,6 +175,71 @@ TEST_F(CliHostileProcessor, RepliesStillArrivingAreWaitedForAndNotAskedAgain) {
         for (const auto& [read, times] : reads)
             EXPECT_EQ(times, 1) << "code " << read.first << " index " << read.second;
     }
+}
+
+// A read answered with anything but its own data is no answer: pull exits 1
+// and leaves no file, instead of saving the tool's defaults as the
+// processor's modes.
+TEST_F(CliHostileProcessor, APullSavesNothingThatNeverArrived) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> sim;  // orv-sim's fault options
+        std::string out;
+    };
+    // 25 frames make the read-back (handshake, 22 names, system block, current
+    // mode); after them come the stored modes of a .dat pull.
+    std::vector<Case> cases;
+    for (const char* fault : {"ack-read", "wrong-code", "short-read"}) {
+        for (const char* out : {"out.dia", "out.dat"})
+            cases.push_back({fault, {"--fault", fault}, out});
+        cases.push_back({std::string(fault) + " of a stored mode",
+                         {"--fault", fault, "--fault-after", "25"},
+                         "out.dat"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.out);
+        SimProgram sim(c.sim);
+        ASSERT_FALSE(sim.Path().empty());
+        const auto r =
+            RunCliWithin(kMustEndWithin, {"pull", "--port", sim.Path(), (folder / c.out).string()});
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("nothing was written"));
+        EXPECT_FALSE(std::filesystem::exists(folder / c.out));
+    }
+
+    struct Scripted {
+        std::string name;
+        ScriptedProcessor::Twist twist;
+        std::string out;
+    };
+    const Scripted scripted[] = {
+        {"the current mode under number 22", ModeIndex([](int) { return 22; }), "out.dia"},
+        {"the current mode as stored mode 4", ModeIndex([](int k) { return k == 0 ? 4 : k; }),
+         "out.dia"},
+        {"stored modes under numbers past 21", ModeIndex([](int k) { return k == 0 ? 0 : 21 + k; }),
+         "out.dat"},
+        {"stored mode 9 as the current mode", ModeIndex([](int k) { return k == 9 ? 0 : k; }),
+         "out.dat"},
+    };
+    for (const Scripted& c : scripted) {
+        SCOPED_TRACE(c.name);
+        ScriptedProcessor processor(c.twist);
+        const auto r = RunCliWithin(
+            kMustEndWithin, {"pull", "--port", processor.Path(), (folder / c.out).string()});
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / c.out));
+    }
+
+    // The same processor answering properly is pulled whole.
+    ScriptedProcessor proper([](const Bytes&, Bytes answer) { return answer; });
+    const auto r = RunCliWithin(kMustEndWithin,
+                                {"pull", "--port", proper.Path(), (folder / "all.dat").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const Bytes all = ReadBytes(folder / "all.dat");
+    ASSERT_EQ(all.size(), 57019u);
+    for (std::size_t k = 1; k <= 21; ++k) EXPECT_EQ(all[66 + (k - 1) * 2712 + 100], k);
 }
 
 }  // namespace

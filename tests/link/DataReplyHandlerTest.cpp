@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,15 +127,79 @@ TEST_F(DataReplyTest, NamesGoToTheModeTheyName) {
     ExpectNothingToSend();  // a name is never sent back
 }
 
-TEST_F(DataReplyTest, ARepliedIndexPastTheStoredModesIsIgnored) {
-    const Bytes before = Area(image.AllModes(), 0, kAllModesSize);
-    ASSERT_TRUE(Exchange(CmdReadName, 5, Reply(CmdReadName, 22, Pattern(20, 'a'))));
-    ASSERT_TRUE(Exchange(CmdReadName, 5, Reply(CmdReadName, 255, Pattern(20, 'a'))));
-    ASSERT_TRUE(Exchange(CmdReadMode, 21, Reply(CmdReadMode, 22, Pattern(2712, 1))));
-    ASSERT_TRUE(Exchange(CmdReadMode, 21, Reply(CmdReadMode, 200, Pattern(2712, 1))));
-    EXPECT_EQ(Area(image.AllModes(), 0, kAllModesSize), before);
+// Anything but a data reply of the read's own code, length and index leaves
+// the read unanswered: the exchange fails and nothing of the image changes,
+// so a save never takes the tool's own values for the processor's.
+TEST_F(DataReplyTest, AReadIsAnsweredOnlyByItsOwnDataReply) {
+    struct Case {
+        std::string name;
+        std::uint8_t code;   // of the read
+        std::uint8_t index;  // of the read
+        Bytes reply;
+    };
+    const Case cases[] = {
+        {"a name past the stored modes", CmdReadName, 5, Reply(CmdReadName, 22, Pattern(20, 'a'))},
+        {"name 255", CmdReadName, 5, Reply(CmdReadName, 255, Pattern(20, 'a'))},
+        {"another mode's name", CmdReadName, 5, Reply(CmdReadName, 6, Pattern(20, 'a'))},
+        {"a name one byte short", CmdReadName, 3, Reply(CmdReadName, 3, Pattern(19, 'a'))},
+        {"a name one byte long", CmdReadName, 3, Reply(CmdReadName, 3, Pattern(21, 'a'))},
+        {"a system block one byte short", CmdReadSystem, 0,
+         Reply(CmdReadSystem, 0, Pattern(64, 1))},
+        {"a system block one byte long", CmdReadSystem, 0, Reply(CmdReadSystem, 0, Pattern(66, 1))},
+        {"a mode past the stored modes", CmdReadMode, 21, Reply(CmdReadMode, 22, Pattern(2712, 1))},
+        {"mode 200", CmdReadMode, 21, Reply(CmdReadMode, 200, Pattern(2712, 1))},
+        {"a current mode one byte short", CmdReadMode, 0, Reply(CmdReadMode, 0, Pattern(2711, 1))},
+        {"a stored mode cut short", CmdReadMode, 3, Reply(CmdReadMode, 3, Pattern(100, 1))},
+        {"a stored mode for the current one", CmdReadMode, 0,
+         Reply(CmdReadMode, 4, Pattern(2712, 1))},
+        {"the current mode for a stored one", CmdReadMode, 4,
+         Reply(CmdReadMode, 0, Pattern(2712, 1))},
+        {"a bare acknowledgement of a name", CmdReadName, 2, Reply(CmdReadName, 0, {})},
+        {"a bare acknowledgement of the system block", CmdReadSystem, 0,
+         Reply(CmdReadSystem, 0, {})},
+        {"a bare acknowledgement of a mode", CmdReadMode, 0, Reply(CmdReadMode, 0, {})},
+        {"a system block for a name", CmdReadName, 0, Reply(CmdReadSystem, 0, Pattern(66, 1))},
+        {"a name for the system block", CmdReadSystem, 0, Reply(CmdReadName, 0, Pattern(20, 1))},
+        {"a recall's mode for a read", CmdReadMode, 0, Reply(CmdRecallMode, 0, Pattern(2712, 1))},
+        {"levels for a mode", CmdReadMode, 0, Reply(CmdPollA, 1, Pattern(11, 1))},
+    };
+    const Bytes allBefore = Area(image.AllModes(), 0, kAllModesSize);
+    const Bytes modeBefore = Area(image.CurrentMode(), 0, mode::kSize);
+    const Bytes sysBefore = Area(image.SystemBlock(), 0, sys::kSize);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Exchange(c.code, c.index, c.reply));
+        EXPECT_EQ(link.usbRxRecord.replyError, 1);
+    }
+    EXPECT_EQ(Area(image.AllModes(), 0, kAllModesSize), allBefore);
+    EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), modeBefore);
+    EXPECT_EQ(Area(image.SystemBlock(), 0, sys::kSize), sysBefore);
     EXPECT_TRUE(notices.Posted().empty());
     EXPECT_TRUE(notices.Messages().empty());
+    EXPECT_EQ(link.arrived.MissingForModeFile(), "the system block");
+    EXPECT_EQ(link.arrived.MissingForAllModesFile(), "the system block");
+}
+
+// The blocks a save needs are marked as their replies arrive.
+TEST_F(DataReplyTest, ArrivedBlocksNameWhatASaveStillLacks) {
+    EXPECT_EQ(link.arrived.MissingForModeFile(), "the system block");
+    ASSERT_TRUE(Exchange(CmdReadSystem, 0, Reply(CmdReadSystem, 0, Pattern(65, 1))));
+    EXPECT_EQ(link.arrived.MissingForModeFile(), "the current mode");
+    EXPECT_EQ(link.arrived.MissingForAllModesFile(), "stored mode 1");
+    ASSERT_TRUE(Exchange(CmdReadMode, 0, Reply(CmdReadMode, 0, Pattern(2712, 1))));
+    EXPECT_EQ(link.arrived.MissingForModeFile(), std::nullopt);
+    for (int k = 1; k <= 21; ++k) {
+        if (k == 7) continue;
+        // Mode 3 comes back under another number: it is still the mode asked for.
+        const std::uint8_t label = static_cast<std::uint8_t>(k == 3 ? 9 : k);
+        ASSERT_TRUE(Exchange(CmdReadMode, static_cast<std::uint8_t>(k),
+                             Reply(CmdReadMode, label, Pattern(2712, 1))));
+    }
+    EXPECT_EQ(link.arrived.MissingForAllModesFile(), "stored mode 7");
+    ASSERT_TRUE(Exchange(CmdReadMode, 7, Reply(CmdReadMode, 7, Pattern(2712, 1))));
+    EXPECT_EQ(link.arrived.MissingForAllModesFile(), std::nullopt);
+    link.arrived.Clear();
+    EXPECT_EQ(link.arrived.MissingForModeFile(), "the system block");
 }
 
 TEST_F(DataReplyTest, SystemBlockReplacesBothCopiesAndThePasswordEntry) {
@@ -217,7 +282,8 @@ TEST_F(DataReplyTest, AllModesReceivedOncePerReadOfAllModes) {
     EXPECT_EQ(image.AllModes().Get(kAllModesValid), 0);  // the main window sets it on the notice
 }
 
-// A reply whose length does not fit its code is accepted and changes nothing.
+// A reply to anything but a read whose length does not fit its code is
+// accepted and changes nothing.
 TEST_F(DataReplyTest, RepliesOfTheWrongLengthAreNotApplied) {
     struct Case {
         std::uint8_t code;
@@ -225,9 +291,10 @@ TEST_F(DataReplyTest, RepliesOfTheWrongLengthAreNotApplied) {
         std::size_t payload;  // bytes after the index byte
     };
     const Case cases[] = {
-        {CmdPollA, 1, 10},      {CmdPollB, 1, 12},      {CmdReadName, 3, 19},
-        {CmdReadName, 3, 21},   {CmdReadSystem, 0, 64}, {CmdReadSystem, 0, 66},
-        {CmdReadMode, 0, 2711}, {CmdReadMode, 3, 100},  {CmdRecallMode, 0, 2713},
+        {CmdPollA, 1, 10},
+        {CmdPollB, 1, 12},
+        {CmdRecallMode, 0, 2713},
+        {CmdRecallMode, 4, 100},
     };
     notices.systemPageShown = true;
     const Bytes modeBefore = Area(image.CurrentMode(), 0, mode::kSize);

@@ -36,9 +36,10 @@ std::uint8_t MusicMaster(const VirtualProcessor& sim) {
 }
 
 TEST(VirtualProcessorFault, NamesRoundTrip) {
-    for (Fault f : {Fault::None, Fault::NoReply, Fault::WrongChecksum, Fault::Refusal,
-                    Fault::SplitReply, Fault::DoubleReply, Fault::NoiseFirst, Fault::DelayedReply,
-                    Fault::OverlongReply, Fault::ClosedLine})
+    for (Fault f :
+         {Fault::None, Fault::NoReply, Fault::WrongChecksum, Fault::Refusal, Fault::SplitReply,
+          Fault::DoubleReply, Fault::NoiseFirst, Fault::DelayedReply, Fault::OverlongReply,
+          Fault::ClosedLine, Fault::AckRead, Fault::WrongCode, Fault::ShortRead})
         EXPECT_EQ(FaultFromName(FaultName(f)), f);
     EXPECT_FALSE(FaultFromName("bogus"));
 }
@@ -147,6 +148,32 @@ TEST(VirtualProcessorFault, OverlongReplyIsLongerThanAnyFrameArea) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(LengthField(frames[0]), VirtualProcessor::kOverlongLength);
     EXPECT_GT(frames[0].size(), kFrameAreaSize);
+}
+
+// The wrong answers to reads: each one a well-formed frame (checksum right)
+// that is still no answer to the read; every other frame is answered as usual.
+TEST(VirtualProcessorFault, WrongAnswersToReadsHitOnlyTheReads) {
+    struct Case {
+        Fault fault;
+        Bytes read;
+        std::uint8_t code;   // of the answer
+        std::size_t length;  // its length field
+    };
+    const Case cases[] = {
+        {Fault::AckRead, Frame(128, 3), 128, 3},      {Fault::AckRead, Frame(130, 0), 130, 3},
+        {Fault::WrongCode, Frame(128, 3), 129, 23},   {Fault::WrongCode, Frame(129, 0), 128, 68},
+        {Fault::WrongCode, Frame(130, 5), 131, 2715}, {Fault::ShortRead, Frame(128, 3), 128, 22},
+        {Fault::ShortRead, Frame(129, 0), 129, 67},   {Fault::ShortRead, Frame(130, 0), 130, 2714},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(FaultName(c.fault)) + " " + std::to_string(c.read[4]));
+        auto sim = With(c.fault);
+        const Bytes answer = One(sim.Feed(c.read));
+        EXPECT_EQ(answer[4], c.code);
+        EXPECT_EQ(LengthField(answer), c.length);
+        EXPECT_EQ(sim.Feed(kVolume), kVolumeAck);
+        EXPECT_EQ(MusicMaster(sim), 48);
+    }
 }
 
 TEST(VirtualProcessorFault, ClosedLineTakesNothingMore) {
