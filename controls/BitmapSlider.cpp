@@ -309,13 +309,17 @@ void BitmapSlider::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    // Up is toward the top of a vertical slider (a lower position, which
+    // grows downwards) and toward the right end of a horizontal one; Page Up
+    // and Page Down go the same ways as Up and Down by the page step.
+    const int up = vertical_ ? -1 : 1;
     int pos = pos_;
     switch (event->key()) {
         case Qt::Key_PageUp:
-            pos = pos_ - pageSize_;
+            pos = pos_ + up * pageSize_;
             break;
         case Qt::Key_PageDown:
-            pos = pos_ + pageSize_;
+            pos = pos_ - up * pageSize_;
             break;
         case Qt::Key_End:
             pos = max_;
@@ -324,13 +328,16 @@ void BitmapSlider::keyPressEvent(QKeyEvent* event) {
             pos = min_;
             break;
         case Qt::Key_Up:
-            pos = vertical_ ? pos_ - 1 : pos_ + 1;
+            pos = pos_ + up;
             break;
         case Qt::Key_Down:
-            pos = vertical_ ? pos_ + 1 : pos_ - 1;
+            pos = pos_ - up;
             break;
         case Qt::Key_Left:
+            if (!vertical_) pos = pos_ - 1;
+            break;
         case Qt::Key_Right:
+            if (!vertical_) pos = pos_ + 1;
             break;
         default:
             QWidget::keyPressEvent(event);

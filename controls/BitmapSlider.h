@@ -5,6 +5,11 @@
 // thumb is dragged or the channel is pressed, sliderSet when a drag ends and
 // after a key or a wheel step. Horizontal unless made vertical; a vertical
 // slider's position grows downwards.
+//
+// Keys: Up / Down step toward the top / bottom of a vertical slider and the
+// right / left end of a horizontal one, which Right / Left step too; Page Up
+// / Page Down take the page step the same ways; Home / End go to the
+// minimum / maximum. Each key posts sliderSet, as the end of a drag does.
 
 #include <QBasicTimer>
 #include <QColor>

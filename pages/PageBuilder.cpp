@@ -166,6 +166,9 @@ QWidget* PageBuilder::CreateSlider(const ControlRow& row) {
     slider->SetChannelBitmaps(art.first, art.second);
     slider->SetThumbBitmaps(art.third, art.third);
     slider->SetRange(row.value.min, row.value.max, false);
+    // Page Up / Page Down take a tenth of the range: a larger step than the
+    // arrows on every slider, short of the ends on long ones.
+    slider->SetPageSize(std::max(2, (row.value.max - row.value.min) / 10));
     const int id = row.id;
     QObject::connect(slider, &BitmapSlider::sliderTrack, &page_,
                      [this, id](int, int pos) { handlers_.SliderMoved(id, pos); });

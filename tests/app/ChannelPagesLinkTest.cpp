@@ -125,6 +125,34 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
     EXPECT_EQ(CountCode(line.Frames(), CmdEqBand), 0) << "nothing else was edited";
 }
 
+// The keys of a focused slider step it as a drag does: each step writes the
+// image and reaches the processor. The limiter threshold runs 0..34, so its
+// page step is 3.
+TEST_F(ChannelPagesLinkTest, SliderKeysStepAndEveryStepReachesTheProcessor) {
+    ASSERT_TRUE(Online());
+    w->SelectTab(0);
+    auto* page = static_cast<MusicPage*>(w->Page(0));
+    BitmapSlider* limiter = page->Controls().Slider(1038);
+    ASSERT_EQ(limiter->GetPos(), 11);
+    struct Step {
+        int key;
+        int pos;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, 12}, Step{Qt::Key_PageUp, 15},
+                             Step{Qt::Key_Left, 14}, Step{Qt::Key_Down, 13},
+                             Step{Qt::Key_PageDown, 10}, Step{Qt::Key_End, 34},
+                             Step{Qt::Key_Home, 0}}) {
+        test::Key(limiter, step.key);
+        EXPECT_EQ(limiter->GetPos(), step.pos) << step.key;
+        ASSERT_TRUE(Pump([&] {
+            const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
+            return !frames.empty() && frames.back().bytes.size() > kPayload &&
+                   frames.back().bytes[kPayload] == step.pos;
+        })) << "key " << step.key << " reaches the processor";
+        EXPECT_EQ(w.image.CurrentMode().Get(L::mode::kMusicA + L::music::kLimiter), step.pos);
+    }
+}
+
 TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) {
     ASSERT_TRUE(Online());
     w->SelectTab(2);

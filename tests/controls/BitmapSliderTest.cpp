@@ -99,15 +99,20 @@ struct KeyCase {
     int expected;
 };
 
+// A horizontal slider's keys go the way its thumb moves: Right and Up to the
+// right (higher), Left and Down to the left, Page Up / Page Down the same
+// ways by the page step (20 here); a vertical slider's position grows
+// downwards, so Up lowers it. Home and End go to the ends.
 TEST_F(SliderTest, EachMovingKeySetsAClampedPositionAndPostsOneSet) {
     const KeyCase cases[] = {
-        {false, Qt::Key_Up, 50, 51},        {false, Qt::Key_Down, 50, 49},
-        {false, Qt::Key_Left, 50, 50},      {false, Qt::Key_Right, 50, 50},
-        {true, Qt::Key_Up, 50, 49},         {true, Qt::Key_Down, 50, 51},
-        {false, Qt::Key_PageDown, 95, 100}, {false, Qt::Key_PageUp, 50, 30},
-        {false, Qt::Key_PageUp, 10, 0},     {true, Qt::Key_PageDown, 50, 70},
-        {false, Qt::Key_End, 3, 100},       {false, Qt::Key_Home, 97, 0},
-        {false, Qt::Key_Up, 100, 100},
+        {false, Qt::Key_Up, 50, 51},       {false, Qt::Key_Down, 50, 49},
+        {false, Qt::Key_Left, 50, 49},     {false, Qt::Key_Right, 50, 51},
+        {true, Qt::Key_Up, 50, 49},        {true, Qt::Key_Down, 50, 51},
+        {false, Qt::Key_PageUp, 95, 100},  {false, Qt::Key_PageDown, 50, 30},
+        {false, Qt::Key_PageDown, 10, 0},  {true, Qt::Key_PageDown, 50, 70},
+        {true, Qt::Key_PageUp, 50, 30},    {false, Qt::Key_End, 3, 100},
+        {false, Qt::Key_Home, 97, 0},      {false, Qt::Key_Up, 100, 100},
+        {false, Qt::Key_Left, 0, 0},
     };
     for (const KeyCase& c : cases) {
         tracks.clear();
