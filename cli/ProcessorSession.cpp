@@ -9,6 +9,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/NoHidDevice.h"
+#include "cli/PrintableText.h"
 #include "link/LinkSettled.h"
 #include "link/usb/HidapiDevice.h"
 
@@ -64,7 +65,7 @@ ProcessorSession::~ProcessorSession() {
 
 int ProcessorSession::Open() {
     if (!pacingError_.empty()) {
-        notices_.Say(pacingError_);
+        notices_.Say(PrintableText(pacingError_));
         return kExitUsage;
     }
     notices_.SetActivity("Reading the processor");
@@ -89,7 +90,7 @@ int ProcessorSession::Open() {
         Pump(kPumpWait);
         if (failures_ != failures) candidateOpened = std::chrono::steady_clock::now();
     }
-    notices_.Say("connected to " + Connection());
+    notices_.Say("connected to " + PrintableText(Connection()));
     return kExitOk;
 }
 
