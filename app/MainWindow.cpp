@@ -603,6 +603,10 @@ int MainWindow::NoticesHandled(Notice notice) const {
     return it == noticeCounts_.end() ? 0 : it->second;
 }
 
+void MainWindow::ShowMessage(const std::string& text) {
+    ShowMessageBox(text, windowTitle().toStdString());
+}
+
 void MainWindow::ShowMessageBox(const std::string& text, const std::string& caption) {
     const QString t = QString::fromUtf8(text), c = QString::fromUtf8(caption);
     if (options_.messageBox) {

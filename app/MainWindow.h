@@ -125,6 +125,7 @@ public:
     bool SaveAllModesFile() override;
     bool LoadAllModesFile() override;
     bool ExportAllModes() override;
+    void ShowMessage(const std::string& text) override;
 
     // ---- Main-window operations ------------------------------------------
     void ApplyLanguage();
