@@ -136,7 +136,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
       }} {
     // The link: its notices come to this window's thread.
     QtLinkNotices::Receiver receiver;
-    receiver.notice = [this](int m, std::intptr_t w, std::intptr_t l) { HandleNotice(m, w, l); };
+    receiver.notice = [this](const PostedNotice& notice) { HandleNotice(notice); };
     receiver.message = [this](const std::string& t, const std::string& c) { ShowMessageBox(t, c); };
     receiver.progressArmed = [this](int steps) {
         if (progress_) progress_->ShowProgress(steps);
@@ -191,7 +191,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     sources.deviceSearch = [this] { return flow_->DeviceSearch(); };
     progress_ = new ProgressWindow(this, std::move(sources));
     qApp->installEventFilter(this);
-    if (options_.connectAtStart) notices_->Post(WM_CONNECT_TOGGLE, 0, 0);
+    if (options_.connectAtStart) notices_->Post({Notice::ConnectToggle});
 
     // Small screens get the resizable, scrolling window.
     QSize screen = options_.screenSize.value_or(QSize());
@@ -560,35 +560,35 @@ void MainWindow::LinkClosed() {
     if (currentTab_ == kSystemTab) systemPage_->Refresh();
 }
 
-void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam) {
-    ++noticeCounts_[message];
-    switch (message) {
-        case WM_CONNECT_TOGGLE:
+void MainWindow::HandleNotice(const PostedNotice& notice) {
+    ++noticeCounts_[notice.notice];
+    switch (notice.notice) {
+        case Notice::ConnectToggle:
             ConnectToggle();
             break;
-        case WM_LINK_FAILED:
-        case WM_PROCESSOR_ANSWERED:
-            flow_->HandleNotice(message, wParam, lParam);
+        case Notice::LinkFailed:
+        case Notice::ProcessorAnswered:
+            flow_->HandleNotice(notice);
             break;
-        case WM_SYSTEM_RECEIVED:
+        case Notice::SystemReceived:
             if (currentTab_ == kSystemTab) systemPage_->RefreshSystemValues();
             ReloadMasterBar();
             break;
-        case WM_REFRESH_ALL:
+        case Notice::RefreshAll:
             models_.ApplyPending();
             RefreshShownPage();
             UpdateStatus(true);
             emit modeShown();
             break;
-        case WM_ALL_MODES_RECEIVED:
+        case Notice::AllModesReceived:
             // The export saves only modes the processor sent on this link;
             // a wrong answer to any read has ended the link before this.
             if (link_->arrived.MissingForAllModesFile()) break;
             AllModesFile::AllModesReceived(image_, *presetLink_);
             SaveAllModesFile();
             break;
-        case WM_LEVELS_RECEIVED:
-            systemPage_->ShowLevels(static_cast<int>(wParam));
+        case Notice::LevelsReceived:
+            systemPage_->ShowLevels(notice.replyCode);
             image_.levelArmed = true;
             break;
         default:
@@ -596,8 +596,8 @@ void MainWindow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t l
     }
 }
 
-int MainWindow::NoticesHandled(int message) const {
-    auto it = noticeCounts_.find(message);
+int MainWindow::NoticesHandled(Notice notice) const {
+    auto it = noticeCounts_.find(notice);
     return it == noticeCounts_.end() ? 0 : it->second;
 }
 

@@ -82,7 +82,7 @@ public:
         std::optional<QSize> screenSize;
         // Where message boxes go; unset: a message box with an OK button.
         std::function<void(const QString& text, const QString& caption)> messageBox;
-        // Post WM_CONNECT_TOGGLE at the end of the start-up (the connect flow
+        // Post Notice::ConnectToggle at the end of the start-up (the connect flow
         // then runs as soon as the event loop does).
         bool connectAtStart = true;
         // The link's delays (tests scale them down).
@@ -116,7 +116,7 @@ public:
     // The preset files: a file dialog, then the file operation on the image.
     // Loads go to the processor when the link is open; a failure is shown in
     // a message box. ExportAllModes reads all stored modes from the processor
-    // first (the save follows WM_ALL_MODES_RECEIVED); off-line it saves the
+    // first (the save follows Notice::AllModesReceived); off-line it saves the
     // modes already in the image, and does nothing when there are none.
     // SaveAllModesFile saves only an image that holds all modes.
     bool SaveModeFile() override;
@@ -132,14 +132,14 @@ public:
     void SelectTab(int index);
     // The read-back after the handshake: names, system block, current mode.
     void ReadEverything();
-    // The connect button (and WM_CONNECT_TOGGLE).
+    // The connect button (and Notice::ConnectToggle).
     void ConnectToggle();
     // The language button: the other language.
     void ToggleLanguage();
     // The mode selector: 0 easy, 1 full.
     void SelectMode(int mode);
-    // A notice of the link (WM_...), on the window thread.
-    void HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam);
+    // A notice of the link, on the window thread.
+    void HandleNotice(const PostedNotice& notice);
     void ShowAbout();
 
     // ---- ConnectFlowHost ---------------------------------------------------
@@ -167,7 +167,7 @@ public:
     QWidget& Canvas() const { return *canvas_; }
     bool SmallScreen() const { return smallScreen_; }
     // Notices handled so far, by message (tests and the screenshot wait for them).
-    int NoticesHandled(int message) const;
+    int NoticesHandled(Notice notice) const;
 
     // Master-volume channels in bar order: music, mic, effect.
     enum Channel { kMusic = 0, kMic = 1, kEffect = 2 };
@@ -182,7 +182,7 @@ public:
     static LanguageStart LanguageRule(int rule, const QLocale& systemLocale);
 
 signals:
-    // The current mode arrived and the window shows it (WM_REFRESH_ALL handled).
+    // The current mode arrived and the window shows it (Notice::RefreshAll handled).
     void modeShown();
 
 protected:
@@ -234,7 +234,7 @@ private:
     int fullMode_ = 0;
     int currentTab_ = 8;
     bool smallScreen_ = false;
-    std::map<int, int> noticeCounts_;
+    std::map<Notice, int> noticeCounts_;
 
     QWidget* canvas_ = nullptr;
     MainTabStrip* tabs_ = nullptr;

@@ -21,10 +21,9 @@ void QtLinkNotices::RunOnWindowThread(std::function<void()> call, bool alwaysQue
     QMetaObject::invokeMethod(context_, std::move(call), Qt::QueuedConnection);
 }
 
-void QtLinkNotices::Post(int message, std::intptr_t wParam, std::intptr_t lParam) {
+void QtLinkNotices::Post(const PostedNotice& notice) {
     if (!receiver_.notice) return;
-    RunOnWindowThread(
-        [this, message, wParam, lParam] { receiver_.notice(message, wParam, lParam); }, true);
+    RunOnWindowThread([this, notice] { receiver_.notice(notice); }, true);
 }
 
 void QtLinkNotices::ShowMessage(const std::string& text, const std::string& caption) {

@@ -19,7 +19,7 @@ class QtLinkNotices : public LinkNotices {
 public:
     // What the window does with each call, on its thread.
     struct Receiver {
-        std::function<void(int message, std::intptr_t wParam, std::intptr_t lParam)> notice;
+        std::function<void(const PostedNotice& notice)> notice;
         std::function<void(const std::string& text, const std::string& caption)> message;
         std::function<void(int steps)> progressArmed;
         std::function<void(int step)> progressStep;
@@ -30,7 +30,7 @@ public:
     // the calls still on their way.
     QtLinkNotices(QObject* context, Receiver receiver);
 
-    void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override;
+    void Post(const PostedNotice& notice) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
     void ProgressArmed(int steps) override;
     void ProgressStep(int step) override;

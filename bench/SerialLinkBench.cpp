@@ -40,13 +40,13 @@ double Ms(Clock::duration d) {
 class ReadBackNotices : public test::RecordingNotices {
 public:
     explicit ReadBackNotices(Command*& link) : link_(link) {}
-    void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override {
-        if (message == WM_PROCESSOR_ANSWERED) {
+    void Post(const PostedNotice& notice) override {
+        if (notice.notice == Notice::ProcessorAnswered) {
             answered = Clock::now();
             QueueReadEverything(*link_, host_);
         }
-        if (message == WM_REFRESH_ALL) refreshed = Clock::now();
-        test::RecordingNotices::Post(message, wParam, lParam);
+        if (notice.notice == Notice::RefreshAll) refreshed = Clock::now();
+        test::RecordingNotices::Post(notice);
     }
     Clock::time_point answered, refreshed;
 
@@ -77,7 +77,7 @@ bool IsPoll(const ReceivedFrame& f) {
 
 void BM_SerialIdleExchangePeriod(benchmark::State& state) {
     SerialSession s;
-    if (!s.ok || !s.notices.WaitFor(WM_REFRESH_ALL, milliseconds(10000))) {
+    if (!s.ok || !s.notices.WaitFor(Notice::RefreshAll, milliseconds(10000))) {
         state.SkipWithError("no connection");
         return;
     }
@@ -109,7 +109,7 @@ BENCHMARK(BM_SerialIdleExchangePeriod)
 void BM_SerialHandshakeAnswerToReadBackEnd(benchmark::State& state) {
     for (auto _ : state) {
         SerialSession s;
-        if (!s.ok || !s.notices.WaitFor(WM_REFRESH_ALL, milliseconds(10000))) {
+        if (!s.ok || !s.notices.WaitFor(Notice::RefreshAll, milliseconds(10000))) {
             state.SkipWithError("no read-back");
             return;
         }

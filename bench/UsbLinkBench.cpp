@@ -40,19 +40,19 @@ double Seconds(Clock::duration d) {
 // Posted notices with the moment they were posted, taken on the bench's thread.
 class TimedNotices : public LinkNotices {
 public:
-    struct Notice {
-        int message;
+    struct Arrival {
+        Notice notice;
         Clock::time_point at;
     };
-    void Post(int message, std::intptr_t, std::intptr_t) override {
+    void Post(const PostedNotice& posted) override {
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back({message, Clock::now()});
+            queue_.push_back({posted.notice, Clock::now()});
         }
         arrived_.notify_all();
     }
     void ShowMessage(const std::string&, const std::string&) override {}
-    bool Take(Notice& notice, std::chrono::milliseconds timeout) {
+    bool Take(Arrival& notice, std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
         if (!arrived_.wait_for(lock, timeout, [this] { return !queue_.empty(); })) return false;
         notice = queue_.front();
@@ -63,7 +63,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable arrived_;
-    std::deque<Notice> queue_;
+    std::deque<Arrival> queue_;
 };
 
 // One open USB link, with the moment every frame reached the processor.
@@ -95,14 +95,14 @@ public:
         if (!test::StartUsbCandidate(port, link, FakeHidDevice::kDefaultPath))
             return Clock::duration::zero();
         Clock::time_point answered{};
-        TimedNotices::Notice n{};
+        TimedNotices::Arrival n{};
         while (notices.Take(n, 10s)) {
-            if (n.message == WM_PROCESSOR_ANSWERED) {
+            if (n.notice == Notice::ProcessorAnswered) {
                 answered = n.at;
                 QueueReadEverything(link, host);
             }
-            if (n.message == WM_REFRESH_ALL) return n.at - answered;
-            if (n.message == WM_LINK_FAILED) break;
+            if (n.notice == Notice::RefreshAll) return n.at - answered;
+            if (n.notice == Notice::LinkFailed) break;
         }
         return Clock::duration::zero();
     }

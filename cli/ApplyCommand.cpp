@@ -69,7 +69,8 @@ int IntoFile(const std::string& into, TuningArgument& source,
     }
     // Nothing changed: the file is not even rewritten.
     if (AnyChanged(applied)) {
-        if (const PresetError error = SaveModeFileImage(image, into); error != PresetError::None) {
+        if (const PresetError error = SaveModeFileImage(image, into, target->trailing);
+            error != PresetError::None) {
             io.err << "orv-cli: " << PrintableText(into) << ": " << MessageFor(error).english
                    << "\n";
             return kExitFailure;

@@ -20,10 +20,10 @@ std::string EnglishMessage(const std::string& text) {
     return text;
 }
 
-void CliLinkNotices::Post(int message, std::intptr_t wParam, std::intptr_t lParam) {
+void CliLinkNotices::Post(const PostedNotice& notice) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({message, wParam, lParam});
+        queue_.push_back(notice);
     }
     posted_.notify_all();
 }

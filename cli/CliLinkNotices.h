@@ -18,18 +18,12 @@
 
 namespace orv::cli {
 
-struct PostedNotice {
-    int message = 0;
-    std::intptr_t wParam = 0;
-    std::intptr_t lParam = 0;
-};
-
 class CliLinkNotices : public LinkNotices {
 public:
     // `terminal`: standard error is a terminal (the progress bar is drawn).
     CliLinkNotices(std::ostream& err, bool terminal) : err_(err), progress_(err, terminal) {}
 
-    void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override;
+    void Post(const PostedNotice& notice) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
     void ProgressArmed(int steps) override;
     void ProgressStep(int step) override;

@@ -8,6 +8,7 @@
 #include "cli/ExitCode.h"
 #include "cli/OfflineMode.h"
 #include "cli/PresetInput.h"
+#include "cli/PrintableText.h"
 #include "dsp/DisplayKinds.h"
 #include "dsp/GridFrequencies.h"
 #include "link/CurveModels.h"
@@ -36,7 +37,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
     if (input->kind != PresetKind::Mode) {
-        io.err << "orv-cli: " << input->path << ": curve needs a mode file (.dia)\n";
+        io.err << "orv-cli: " << PrintableText(input->path) << ": curve needs a mode file (.dia)\n";
         return kExitFileError;
     }
 

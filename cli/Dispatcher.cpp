@@ -4,11 +4,12 @@
 #include <ostream>
 
 #include "cli/ExitCode.h"
+#include "cli/PrintableText.h"
 
 namespace orv::cli {
 
 int UsageError(const CliCommand& command, const std::string& message, CliStreams& io) {
-    io.err << "orv-cli: " << message << "\n"
+    io.err << "orv-cli: " << PrintableText(message) << "\n"
            << "usage: orv-cli " << command.usage << "\n"
            << "Try 'orv-cli " << command.name << " --help'.\n";
     return kExitUsage;
@@ -73,7 +74,7 @@ int Dispatcher::Run(const std::vector<std::string>& args, CliStreams& io) const 
         return kExitOk;
     }
     if ((first == "--version" || first == "--help" || first == "-h") && args.size() > 1) {
-        io.err << program_ << ": '" << first << "' takes no arguments\n";
+        io.err << program_ << ": '" << PrintableText(first) << "' takes no arguments\n";
         return kExitUsage;
     }
     if (first == "help" && args.size() == 2) {
@@ -85,7 +86,7 @@ int Dispatcher::Run(const std::vector<std::string>& args, CliStreams& io) const 
     const CliCommand* command = Find(first);
     if (!command) {
         io.err << program_ << ": unknown " << (first.rfind('-', 0) == 0 ? "option" : "command")
-               << " '" << first << "'\n"
+               << " '" << PrintableText(first) << "'\n"
                << "Try '" << program_ << " --help'.\n";
         return kExitUsage;
     }

@@ -5,6 +5,7 @@
 #include "cli/ExitCode.h"
 #include "cli/OfflineMode.h"
 #include "cli/PresetInput.h"
+#include "cli/PrintableText.h"
 #include "eqio/EqChannelFilters.h"
 #include "eqio/EqTextWriter.h"
 #include "link/CurveModels.h"
@@ -31,7 +32,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
     if (input->kind != PresetKind::Mode) {
-        io.err << "orv-cli: " << input->path << ": export-eq needs a mode file (.dia)\n";
+        io.err << "orv-cli: " << PrintableText(input->path)
+               << ": export-eq needs a mode file (.dia)\n";
         return kExitFileError;
     }
 
@@ -49,7 +51,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     options.unusedSlots = model->BandCount() - bands;
     const EqTextOutput text = EqTextWriter::Write(filters, *format, options);
     io.out << text.text;
-    for (const std::string& w : text.warnings) io.err << "orv-cli: warning: " << w << "\n";
+    for (const std::string& w : text.warnings)
+        io.err << "orv-cli: warning: " << PrintableText(w) << "\n";
     if (mode.Models().EqBypassed(channel->kind))
         io.err << "orv-cli: warning: the EQ bypass of " << channel->name
                << " is on: the processor plays the channel flat\n";

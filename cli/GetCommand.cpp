@@ -6,6 +6,7 @@
 #include "cli/ModeFileImage.h"
 #include "cli/ParameterAssignment.h"
 #include "cli/PresetInput.h"
+#include "cli/PrintableText.h"
 #include "cli/ProcessorSession.h"
 #include "presets/PresetPath.h"
 
@@ -21,7 +22,7 @@ int FromFile(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
     if (input->kind != PresetKind::Mode) {
-        io.err << "orv-cli: " << input->path << ": get needs a mode file (.dia)\n";
+        io.err << "orv-cli: " << PrintableText(input->path) << ": get needs a mode file (.dia)\n";
         return kExitFileError;
     }
     ParameterImage image;

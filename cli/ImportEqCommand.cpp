@@ -7,6 +7,7 @@
 #include "cli/EqTextFile.h"
 #include "cli/ExitCode.h"
 #include "cli/PresetInput.h"
+#include "cli/PrintableText.h"
 #include "dsp/DisplayKinds.h"
 #include "eqio/EqChannelShape.h"
 #include "eqio/EqNumberText.h"
@@ -50,7 +51,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     std::optional<PresetInput> input = PresetInput::Read(args.Positional()[0], io);
     if (!input) return kExitFileError;
     if (input->kind != PresetKind::Mode) {
-        io.err << "orv-cli: " << input->path << ": import-eq needs a mode file (.dia)\n";
+        io.err << "orv-cli: " << PrintableText(input->path)
+               << ": import-eq needs a mode file (.dia)\n";
         return kExitFileError;
     }
     const std::optional<std::string> text = EqTextFile::Read(args.Positional()[1], io);
@@ -68,17 +70,19 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 
     const EqSnapResult result =
         EqSnapper::Snap(EqTextParser::Parse(*text), EqChannelShape::Of(*model));
-    io.out << result.report.Format();
+    io.out << PrintableLines(result.report.Format());
     if (!result.plan) {
-        io.err << "orv-cli: " << *channelName << ": " << result.error << "\n";
+        io.err << "orv-cli: " << PrintableText(*channelName) << ": " << PrintableText(result.error)
+               << "\n";
         return kExitFailure;
     }
     if (!result.plan->WriteTo(mode, image.EffectiveScene(), *channel)) return kExitFailure;
 
     AtomicFile file(input->path);
-    if (!file.Open() || !file.Write(input->bytes) || !file.Commit()) {
-        io.err << "orv-cli: " << input->path << ": MusicFile Write Error\n";
-        return kExitFileError;
+    if (!file.Open() || !file.Write(input->bytes) || !file.Write(input->trailing) ||
+        !file.Commit()) {
+        io.err << "orv-cli: " << PrintableText(input->path) << ": MusicFile Write Error\n";
+        return kExitFailure;
     }
     // Below half a hundredth of a dB the place of the largest difference is noise.
     io.out << "worst-case difference: " << FixedText(result.plan->worstCaseDb, 2) << " dB";
@@ -117,7 +121,8 @@ CliCommand ImportEqCommand() {
         "Channels: " +
         EqChannelList() +
         ".\n\n"
-        "Exit codes: 0 success, 1 the text does not fit the channel, 3 a file\n"
+        "Exit codes: 0 success, 1 the text does not fit the channel or FILE\n"
+        "could not be written, 3 a file\n"
         "that is short, unreadable or not a mode file (.dia), or a TEXT that\n"
         "cannot be read, 64 usage error.\n";
     command.options = {{"channel", true}};

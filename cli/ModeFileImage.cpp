@@ -10,10 +10,12 @@ void LoadModeFileImage(ParameterImage& image, std::span<const std::uint8_t> file
     image.CurrentMode().Write(0, file.subspan(ModeFile::kModeOffset, layout::mode::kSize));
 }
 
-PresetError SaveModeFileImage(const ParameterImage& image, const std::filesystem::path& path) {
+PresetError SaveModeFileImage(const ParameterImage& image, const std::filesystem::path& path,
+                              std::span<const std::uint8_t> trailing) {
     const ModeFile::Bytes bytes = ModeFile::Capture(image);
     AtomicFile file(path);
-    if (!file.Open() || !file.Write(bytes) || !file.Commit()) return PresetError::WriteFailed;
+    if (!file.Open() || !file.Write(bytes) || !file.Write(trailing) || !file.Commit())
+        return PresetError::WriteFailed;
     return PresetError::None;
 }
 

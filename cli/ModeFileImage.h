@@ -18,7 +18,9 @@ namespace orv::cli {
 void LoadModeFileImage(ParameterImage& image, std::span<const std::uint8_t> file);
 
 // Replaces the file at `path` with SystemBlock and CurrentMode as they stand,
-// as a whole or not at all.
-PresetError SaveModeFileImage(const ParameterImage& image, const std::filesystem::path& path);
+// then `trailing` (the bytes the file held past a mode file's size), as a
+// whole or not at all.
+PresetError SaveModeFileImage(const ParameterImage& image, const std::filesystem::path& path,
+                              std::span<const std::uint8_t> trailing = {});
 
 }  // namespace orv::cli

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/ExitCode.h"
+#include "cli/PrintableText.h"
 #include "link/ParameterNames.h"
 
 namespace orv::cli {
@@ -20,7 +21,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         io.out << "\n";
     }
     if (!any) {
-        io.err << "orv-cli: no parameter name starts with '" << prefix << "'\n";
+        io.err << "orv-cli: no parameter name starts with '" << PrintableText(prefix) << "'\n";
         return kExitUsage;
     }
     return kExitOk;

@@ -2,13 +2,14 @@
 
 #include <map>
 
+#include "cli/PrintableText.h"
 #include "link/ParameterEdit.h"
 
 namespace orv::cli {
 
 const ParameterEntry* ParameterNamed(const std::string& name, CliStreams& io) {
     if (const ParameterEntry* entry = FindParameter(name)) return entry;
-    io.err << "orv-cli: unknown parameter '" << name << "'";
+    io.err << "orv-cli: unknown parameter '" << PrintableText(name) << "'";
     const std::vector<std::string> nearest = NearestParameterNames(name);
     if (!nearest.empty()) {
         io.err << "; did you mean";
@@ -35,7 +36,7 @@ std::optional<int> ParseValueFor(const ParameterEntry& entry, const std::string&
                                  CliStreams& io) {
     const ParameterParse parsed = ParseParameterValue(entry, text);
     if (!parsed.raw) {
-        io.err << "orv-cli: " << parsed.error << "\n";
+        io.err << "orv-cli: " << PrintableText(parsed.error) << "\n";
         return std::nullopt;
     }
     return parsed.raw;
@@ -47,7 +48,7 @@ std::optional<std::vector<Assignment>> ParseAssignments(const std::vector<std::s
     for (const std::string& word : words) {
         const std::size_t eq = word.find('=');
         if (eq == std::string::npos || eq == 0) {
-            io.err << "orv-cli: expected NAME=VALUE, not '" << word << "'\n";
+            io.err << "orv-cli: expected NAME=VALUE, not '" << PrintableText(word) << "'\n";
             return std::nullopt;
         }
         const ParameterEntry* entry = ParameterNamed(word.substr(0, eq), io);

@@ -16,10 +16,16 @@ struct PresetInput {
     std::string path;
     PresetKind kind = PresetKind::Unknown;
     std::vector<std::uint8_t> bytes;  // exactly the format's size
+    // A mode file's bytes past its format's size: a command that rewrites
+    // the file writes them back, so the file loses nothing it held.
+    std::vector<std::uint8_t> trailing;
 
     // Reads `path`. On failure prints the reason (the GUI's message for a short
     // or unreadable file) on standard error and returns nullopt; the exit code
-    // for that is kExitFileError.
+    // for that is kExitFileError. A file named as a mode file that is as long
+    // as an all-modes file is one: it is refused, since reading it as a mode
+    // file would take stored mode 1 for the mode and rewriting it would drop
+    // the other 20.
     static std::optional<PresetInput> Read(const std::string& path, CliStreams& io);
 };
 

@@ -1,5 +1,7 @@
 #include "cli/PrintableText.h"
 
+#include <algorithm>
+
 #include "cli/Utf8.h"
 
 namespace orv::cli {
@@ -23,6 +25,17 @@ std::string PrintableText(std::string_view text) {
         }
         out.append(text.substr(i, n));
         i += n;
+    }
+    return out;
+}
+
+std::string PrintableLines(std::string_view text) {
+    std::string out;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out += PrintableText(text.substr(start, end - start));
+        if (end < text.size()) out += '\n';
+        start = end + 1;
     }
     return out;
 }

@@ -9,5 +9,7 @@
 namespace orv::cli {
 
 std::string PrintableText(std::string_view text);
+// The same for text of several lines: the line breaks stay.
+std::string PrintableLines(std::string_view text);
 
 }  // namespace orv::cli

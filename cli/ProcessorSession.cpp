@@ -9,6 +9,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/NoHidDevice.h"
+#include "cli/PrintableText.h"
 #include "link/LinkSettled.h"
 #include "link/usb/HidapiDevice.h"
 
@@ -64,7 +65,7 @@ ProcessorSession::~ProcessorSession() {
 
 int ProcessorSession::Open() {
     if (!pacingError_.empty()) {
-        notices_.Say(pacingError_);
+        notices_.Say(PrintableText(pacingError_));
         return kExitUsage;
     }
     notices_.SetActivity("Reading the processor");
@@ -81,7 +82,7 @@ int ProcessorSession::Open() {
             break;
         }
         if (!answered_ && std::chrono::steady_clock::now() - candidateOpened > answerTime) {
-            flow_->LinkFailed(static_cast<int>(flow_->Kind()), true);
+            flow_->LinkFailed(flow_->Kind(), true);
             candidateOpened = std::chrono::steady_clock::now();
             continue;
         }
@@ -89,7 +90,7 @@ int ProcessorSession::Open() {
         Pump(kPumpWait);
         if (failures_ != failures) candidateOpened = std::chrono::steady_clock::now();
     }
-    notices_.Say("connected to " + Connection());
+    notices_.Say("connected to " + PrintableText(Connection()));
     return kExitOk;
 }
 
@@ -101,9 +102,9 @@ int ProcessorSession::WaitSettled() {
     }
 }
 
-bool ProcessorSession::WaitForNotice(int message) {
+bool ProcessorSession::WaitForNotice(Notice notice) {
     for (;;) {
-        const auto it = std::find(seen_.begin(), seen_.end(), message);
+        const auto it = std::find(seen_.begin(), seen_.end(), notice);
         if (it != seen_.end()) {
             seen_.erase(it);
             return true;
@@ -139,10 +140,9 @@ bool ProcessorSession::DrainStillOpen() {
 }
 
 void ProcessorSession::Handle(const PostedNotice& notice) {
-    if (notice.message == WM_PROCESSOR_ANSWERED && flow_->LinkOpen()) answered_ = true;
-    if (notice.message == WM_LINK_FAILED) ++failures_;
-    if (!flow_->HandleNotice(notice.message, notice.wParam, notice.lParam))
-        seen_.push_back(notice.message);
+    if (notice.notice == Notice::ProcessorAnswered && flow_->LinkOpen()) answered_ = true;
+    if (notice.notice == Notice::LinkFailed) ++failures_;
+    if (!flow_->HandleNotice(notice)) seen_.push_back(notice.notice);
 }
 
 int ProcessorSession::ClosedCode() const {

@@ -47,9 +47,9 @@ public:
     // and acknowledged (LinkSettled). kExitOk, or kExitFailure when the link
     // broke first.
     int WaitSettled();
-    // Waits for a posted notice (WM_ALL_MODES_RECEIVED ...) that has not been
+    // Waits for a posted notice (Notice::AllModesReceived ...) that has not been
     // seen yet; false when the link broke first.
-    bool WaitForNotice(int message);
+    bool WaitForNotice(Notice notice);
     // Disconnects (no message). Also done when the session ends.
     void Close();
 
@@ -82,8 +82,8 @@ private:
     CommandPresetLink presets_;
     std::string pacingError_;
     bool answered_ = false;
-    std::size_t failures_ = 0;  // WM_LINK_FAILED notices handled
-    std::vector<int> seen_;     // notices posted since the session opened
+    std::size_t failures_ = 0;  // LinkFailed notices handled
+    std::vector<Notice> seen_;  // notices posted since the session opened
 };
 
 }  // namespace orv::cli

@@ -56,7 +56,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         session.Notices().SetActivity("Reading all modes");
         if (AllModesFile::StartExport(image, session.Presets()) !=
                 AllModesFile::ExportStart::ReadingModes ||
-            !session.WaitForNotice(WM_ALL_MODES_RECEIVED) || session.WaitSettled() != kExitOk) {
+            !session.WaitForNotice(Notice::AllModesReceived) || session.WaitSettled() != kExitOk) {
             session.Notices().Say("the link broke; nothing was written");
             return kExitFailure;
         }

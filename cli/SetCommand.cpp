@@ -8,6 +8,7 @@
 #include "cli/ModeFileImage.h"
 #include "cli/ParameterAssignment.h"
 #include "cli/PresetInput.h"
+#include "cli/PrintableText.h"
 #include "cli/ProcessorSession.h"
 
 namespace orv::cli {
@@ -22,16 +23,17 @@ int InFile(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     std::optional<PresetInput> input = PresetInput::Read(args.Positional().front(), io);
     if (!input) return kExitFileError;
     if (input->kind != PresetKind::Mode) {
-        io.err << "orv-cli: " << input->path << ": set needs a mode file (.dia)\n";
+        io.err << "orv-cli: " << PrintableText(input->path) << ": set needs a mode file (.dia)\n";
         return kExitFileError;
     }
     ParameterImage image;
     LoadModeFileImage(image, input->bytes);
     if (!CheckLinkedSides(image, *assignments, io)) return kExitUsage;
     ApplyAssignments(image, *assignments, nullptr);
-    if (const PresetError error = SaveModeFileImage(image, input->path);
+    if (const PresetError error = SaveModeFileImage(image, input->path, input->trailing);
         error != PresetError::None) {
-        io.err << "orv-cli: " << input->path << ": " << MessageFor(error).english << "\n";
+        io.err << "orv-cli: " << PrintableText(input->path) << ": " << MessageFor(error).english
+               << "\n";
         return kExitFailure;
     }
     PrintValues(image, EntriesOf(*assignments), io.out);

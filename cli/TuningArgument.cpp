@@ -23,7 +23,8 @@ std::optional<TuningArgument> TuningArgument::Parse(const std::string& text, Cli
         PresetPath::KindOf(text.substr(0, colon)) == PresetKind::AllModes) {
         const std::optional<int> mode = ParseModeNumber(text.substr(colon + 1));
         if (!mode) {
-            io.err << "orv-cli: " << t.label << ": the mode after ':' is 1..21 or F1..F5\n";
+            io.err << "orv-cli: " << PrintableText(t.label)
+                   << ": the mode after ':' is 1..21 or F1..F5\n";
             return std::nullopt;
         }
         t.kind = Kind::StoredMode;
@@ -37,13 +38,13 @@ std::optional<TuningArgument> TuningArgument::Parse(const std::string& text, Cli
             t.path = text;
             return t;
         case PresetKind::AllModes:
-            io.err << "orv-cli: " << t.label << ": name one of its modes, as " << t.label
-                   << ":N (1..21 or F1..F5)\n";
+            io.err << "orv-cli: " << PrintableText(t.label) << ": name one of its modes, as "
+                   << PrintableText(t.label) << ":N (1..21 or F1..F5)\n";
             return std::nullopt;
         case PresetKind::Unknown:
             break;
     }
-    io.err << "orv-cli: " << t.label
+    io.err << "orv-cli: " << PrintableText(t.label)
            << ": not a tuning (a mode file FILE.dia, FILE.dat:N or device)\n";
     return std::nullopt;
 }

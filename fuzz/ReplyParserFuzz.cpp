@@ -29,9 +29,9 @@ void Check(bool condition) {
 
 class FuzzNotices : public LinkNotices {
 public:
-    void Post(int message, std::intptr_t wParam, std::intptr_t) override {
-        Check(message >= WM_USER);
-        if (message == WM_LEVELS_RECEIVED) Check(wParam == 12 || wParam == 24);
+    void Post(const PostedNotice& notice) override {
+        if (notice.notice == Notice::LevelsReceived)
+            Check(notice.replyCode == 12 || notice.replyCode == 24);
     }
     void ShowMessage(const std::string& text, const std::string&) override { Check(text == "11"); }
     bool HasMainWindow() const override { return mainWindow; }

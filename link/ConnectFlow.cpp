@@ -118,8 +118,7 @@ void ConnectFlow::Disconnect() {
     Closed(false);
 }
 
-void ConnectFlow::LinkFailed(int kind, bool noAnswer) {
-    const LinkKind failed = static_cast<LinkKind>(kind);
+void ConnectFlow::LinkFailed(LinkKind failed, bool noAnswer) {
     if (!link_.state.linkOpen || failed != link_.state.linkKind.load()) return;
     CloseTransport(failed);
     if (noAnswer) {
@@ -156,12 +155,12 @@ void ConnectFlow::ReadEverything() {
     QueueReadEverything(link_, host_);
 }
 
-bool ConnectFlow::HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam) {
-    if (message == WM_LINK_FAILED) {
-        LinkFailed(static_cast<int>(wParam), lParam != 0);
+bool ConnectFlow::HandleNotice(const PostedNotice& notice) {
+    if (notice.notice == Notice::LinkFailed) {
+        LinkFailed(notice.link, notice.probe);
         return true;
     }
-    if (message == WM_PROCESSOR_ANSWERED) {
+    if (notice.notice == Notice::ProcessorAnswered) {
         ReadEverything();
         return true;
     }

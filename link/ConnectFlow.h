@@ -3,8 +3,8 @@
 // USB bridges and brings the link up, and takes it down again. It owns both
 // transports (only one is open at a time) and is driven from one thread, the
 // owner's (the GUI's window thread, the CLI's main thread): the connect
-// button, and the owner's handling of the notices WM_LINK_FAILED and
-// WM_PROCESSOR_ANSWERED that the workers post.
+// button, and the owner's handling of the notices LinkFailed and
+// ProcessorAnswered that the workers post.
 //
 // Connecting: the serial ports are listed (the extra ports first, see
 // SetExtraPorts), then the USB bridges; the candidates are opened in that
@@ -68,18 +68,18 @@ public:
     // Closes the open transport and resets the link state; no message.
     void Disconnect();
 
-    // WM_LINK_FAILED from the worker of `kind` (1 serial, 2 USB); `noAnswer`
-    // is its lParam (the handshake was not answered). A notice that names a
-    // transport other than the open one is stale and is ignored.
-    void LinkFailed(int kind, bool noAnswer);
-    // WM_PROCESSOR_ANSWERED: the search is over; under linkLock the names of
+    // Notice::LinkFailed from the worker of `kind`; `noAnswer`: the
+    // handshake was not answered. A notice that names a transport other than
+    // the open one is stale and is ignored.
+    void LinkFailed(LinkKind kind, bool noAnswer);
+    // Notice::ProcessorAnswered: the search is over; under linkLock the names of
     // all modes, the system block and the current mode are queued for reading
     // and numbered for the progress display. Nothing happens on a closed link
     // (a notice that arrived after a disconnect).
     void ReadEverything();
-    // Hands WM_LINK_FAILED and WM_PROCESSOR_ANSWERED to the calls above; true
-    // when `message` was one of them.
-    bool HandleNotice(int message, std::intptr_t wParam, std::intptr_t lParam);
+    // Hands LinkFailed and ProcessorAnswered to the calls above; true when
+    // the notice was one of them.
+    bool HandleNotice(const PostedNotice& notice);
 
     // A candidate is being looked for (the lookup display stays up while so).
     bool DeviceSearch() const { return deviceSearch_; }

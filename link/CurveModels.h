@@ -14,7 +14,7 @@
 // requested on any other thread is only noted and happens on the window thread
 // at the next look-up (Model, OutputModel, Group) or ApplyPending, so a filter
 // is never rebound while the window thread uses it. The main window calls
-// ApplyPending when it handles WM_REFRESH_ALL, before refreshing the pages.
+// ApplyPending when it handles Notice::RefreshAll, before refreshing the pages.
 
 #include <atomic>
 #include <cstdint>

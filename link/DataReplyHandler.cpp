@@ -31,19 +31,19 @@ std::span<const std::uint8_t> Bytes(const FrameRecord& r, std::size_t from, std:
     return std::span<const std::uint8_t>(r.bytes).subspan(from, count);
 }
 
-void Levels(Command& link, const FrameRecord& reply, std::size_t at, int wParam) {
+void Levels(Command& link, const FrameRecord& reply, std::size_t at, int replyCode) {
     if (reply.Length() != kLevelReplyLength) return;
     link.image.LevelReply().Write(at, Bytes(reply, kReplyIndex, kLevelCount));
     ParameterImage& image = link.image;
     if (!link.notices->SystemPageShown() || !image.levelArmed.load()) return;
     image.levelArmed = false;
-    if (link.notices->HasMainWindow()) link.notices->Post(WM_LEVELS_RECEIVED, wParam, 0);
+    if (link.notices->HasMainWindow()) link.notices->Post(PostedNotice::LevelsReceived(replyCode));
 }
 
 void Handshake(Command& link, const FrameRecord& reply) {
     if (reply.Length() < kHandshakeMinLength) return;
     link.state.deviceStatus = reply.bytes[6];
-    link.notices->Post(WM_PROCESSOR_ANSWERED, 0, 0);
+    link.notices->Post({Notice::ProcessorAnswered});
 }
 
 void Name(Command& link, const FrameRecord& reply) {
@@ -68,14 +68,14 @@ void System(Command& link, const FrameRecord& reply) {
     entry.CopyFrom(8, sys, sys::kSystemPassword, 4);
     for (std::size_t i = 14; i < 18; ++i) entry.Set(i, ' ');
     entry.Set(20, 0);
-    link.notices->Post(WM_SYSTEM_RECEIVED, 0, 0);
+    link.notices->Post({Notice::SystemReceived});
 }
 
 void CurrentModeArrived(Command& link, const FrameRecord& reply) {
     link.image.CurrentMode().Write(0, Bytes(reply, kModePayload, mode::kSize));
     link.arrived.CurrentModeArrived();
     link.image.SyncAfterLoad(false);
-    if (link.notices->HasMainWindow()) link.notices->Post(WM_REFRESH_ALL, 0, 0);
+    if (link.notices->HasMainWindow()) link.notices->Post({Notice::RefreshAll});
 }
 
 void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
@@ -96,7 +96,7 @@ void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
     // Counting the requested number makes the all-modes notice come exactly
     // once per read of all modes, even from a processor that mislabels a mode.
     if (requested == static_cast<int>(kStoredModeCount) && link.notices->HasMainWindow())
-        link.notices->Post(WM_ALL_MODES_RECEIVED, 0, 0);
+        link.notices->Post({Notice::AllModesReceived});
 }
 
 void Recall(Command& link, const FrameRecord& reply) {

@@ -3,32 +3,49 @@
 // GUI implements this interface by posting to the window thread, the CLI by
 // its own means. Every call may come from a worker thread.
 
-#include <cstdint>
 #include <string>
+
+#include "link/LinkState.h"
 
 namespace orv {
 
-inline constexpr int WM_USER = 0x400;
-// From the link to the main window.
-inline constexpr int WM_LINK_FAILED = WM_USER + 114;         // w: 1 serial, 2 USB; l: isProbe
-inline constexpr int WM_CONNECT_TOGGLE = WM_USER + 115;      // posted by the main window to itself
-inline constexpr int WM_SYSTEM_RECEIVED = WM_USER + 116;
-inline constexpr int WM_REFRESH_ALL = WM_USER + 117;
-inline constexpr int WM_ALL_MODES_RECEIVED = WM_USER + 120;
-inline constexpr int WM_LEVELS_RECEIVED = WM_USER + 122;     // w: 12 or 24
-inline constexpr int WM_PROCESSOR_ANSWERED = WM_USER + 123;
-// From controls to their parent (the Qt signals carry the same names).
-inline constexpr int WM_EQGRAPH_POINT = WM_USER + 100;
-inline constexpr int WM_EQBAND_CHANGED = WM_USER + 151;
-inline constexpr int WM_SLIDER_TRACK = WM_USER + 9425;
-inline constexpr int WM_SLIDER_SET = WM_USER + 9426;
-inline constexpr int WM_NUMEDIT_COMMIT = WM_USER + 9500;
+// What the link posts to its owner (and the main window to itself).
+enum class Notice {
+    LinkFailed,         // a worker gave its link up: link, probe
+    ConnectToggle,      // the main window's own: run the connect button
+    SystemReceived,     // the system block arrived
+    RefreshAll,         // the current mode arrived: show it
+    AllModesReceived,   // every stored mode arrived
+    LevelsReceived,     // a level reply arrived while the system page shows: replyCode
+    ProcessorAnswered,  // the handshake was answered
+};
+
+// A posted notice with what it carries; the fields a notice does not name
+// keep their defaults.
+struct PostedNotice {
+    Notice notice = Notice::RefreshAll;
+    // LinkFailed: the transport whose worker failed, and whether the link was
+    // still a candidate whose handshake was not answered.
+    LinkKind link = LinkKind::None;
+    bool probe = false;
+    // LevelsReceived: the level reply's code, 12 or 24.
+    int replyCode = 0;
+
+    bool operator==(const PostedNotice&) const = default;
+
+    static PostedNotice LinkFailed(LinkKind link, bool probe) {
+        return {Notice::LinkFailed, link, probe, 0};
+    }
+    static PostedNotice LevelsReceived(int replyCode) {
+        return {Notice::LevelsReceived, LinkKind::None, false, replyCode};
+    }
+};
 
 class LinkNotices {
 public:
     virtual ~LinkNotices() = default;
-    // A posted notice (WM_LINK_FAILED, WM_SYSTEM_RECEIVED, ...).
-    virtual void Post(int message, std::intptr_t wParam, std::intptr_t lParam) = 0;
+    // A posted notice: PostedNotice::LinkFailed(...), {Notice::RefreshAll}, ...
+    virtual void Post(const PostedNotice& notice) = 0;
     // A message box with an OK button (GUI) or a line on standard error (CLI).
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
     // Progress window: a long operation of `steps` numbered packets starts, a
@@ -45,7 +62,7 @@ public:
 // A LinkNotices that drops everything: for tests and tools that need no notices.
 class NullNotices : public LinkNotices {
 public:
-    void Post(int, std::intptr_t, std::intptr_t) override {}
+    void Post(const PostedNotice&) override {}
     void ShowMessage(const std::string&, const std::string&) override {}
 };
 

@@ -19,7 +19,7 @@ bool HasUnsentChange(Command& link);
 // True when the open link has nothing left to send or to have acknowledged
 // but level polls (see above). False on a closed link. Takes linkLock.
 //
-// A link that fails reports WM_LINK_FAILED before it gives up its frame in
+// A link that fails reports Notice::LinkFailed before it gives up its frame in
 // flight, under the same lock, so a caller that sees true and then finds no
 // such notice knows the work arrived.
 bool LinkSettled(Command& link);

@@ -81,7 +81,12 @@ bool AtomicFile::Open() {
         failed_ = true;
         return false;
     }
-    // A replaced file keeps its permissions; a new one gets those of the umask.
+    // A replaced file keeps its owner and group where this process may give
+    // them (root may; others may keep at least a group they belong to), and
+    // its permissions; a new file gets ours and those of the umask. The owner
+    // goes first: changing it clears set-id bits that fchmod then restores.
+    if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0)
+        (void)::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
     if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
         Discard();
         failed_ = true;

@@ -5,7 +5,8 @@
 // write, the flush to disk and the close succeeded is it renamed over the
 // target, so a failed save never leaves a truncated preset behind and the old
 // file survives intact. A file the user made read-only stays protected: it is
-// refused as it would be by opening it for writing. A symbolic link is written
+// refused as it would be by opening it for writing; a replaced file keeps its
+// owner, group and permissions where the process may set them. A symbolic link is written
 // through, to the file it names, as a plain open for writing would.
 //
 // Use: Open(), Write() as often as needed, Commit(). An object destroyed

@@ -319,7 +319,7 @@ void SerialPort::ReportLinkFailure() {
     // candidate, which a second notice would skip.
     if (failureReported_ || owner_ == nullptr) return;
     failureReported_ = true;
-    owner_->Post(WM_LINK_FAILED, kSerialKind, link_.buildRecord.isProbe);
+    owner_->Post(PostedNotice::LinkFailed(LinkKind::Serial, link_.buildRecord.isProbe));
 }
 
 }  // namespace orv

@@ -90,7 +90,7 @@ private:
     std::thread worker_;
     std::atomic<bool> workerAlive_{false};
     std::atomic<bool> stopRequest_{false};
-    bool failureReported_ = false;  // worker only: one WM_LINK_FAILED per run
+    bool failureReported_ = false;  // worker only: one LinkFailed notice per run
     // Worker only: when the reply to the frame last written must be complete.
     std::chrono::steady_clock::time_point replyDeadline_{};
 };

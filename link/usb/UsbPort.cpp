@@ -233,8 +233,7 @@ bool UsbPort::ReadStep() {
 
 void UsbPort::ReportLinkFailure() {
     stopRequest_ = true;
-    link_.notices->Post(WM_LINK_FAILED, static_cast<std::intptr_t>(LinkKind::Usb),
-                        link_.usbSendRecord.isProbe);
+    link_.notices->Post(PostedNotice::LinkFailed(LinkKind::Usb, link_.usbSendRecord.isProbe));
 }
 
 }  // namespace orv

@@ -71,8 +71,8 @@ public:
     // The worker's steps on the USB send record; true on success.
     bool WriteStep();
     bool ReadStep();
-    // Asks the worker to stop at its next turn and posts WM_LINK_FAILED (wParam 2,
-    // lParam the isProbe of the frame in flight).
+    // Asks the worker to stop at its next turn and posts LinkFailed (USB,
+    // probe: the isProbe of the frame in flight).
     void ReportLinkFailure();
 
     const std::string& Path() const { return path_; }

@@ -96,7 +96,7 @@ protected:
         return setup;
     }
     bool Online() {
-        return Pump([&] { return w->NoticesHandled(WM_REFRESH_ALL) > 0; }) &&
+        return Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
                Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; });
     }
     EffectsPage& Effects() {

@@ -51,7 +51,7 @@ void KaraokeProcessor(VirtualProcessor& p) {
 }
 
 bool ReadBackShown(MainWindowHarness& w) {
-    return w->NoticesHandled(WM_REFRESH_ALL) > 0 &&
+    return w->NoticesHandled(Notice::RefreshAll) > 0 &&
            w->Progress().Shown() == ProgressWindow::Display::None;
 }
 
@@ -68,7 +68,7 @@ TEST(MainWindowLinkTest, SilentPortThenLivePortGoesOnlineAndShowsTheProcessor) {
     ASSERT_TRUE(Pump([&] { return w->Progress().Shown() == ProgressWindow::Display::Lookup; }));
     ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
     EXPECT_TRUE(w.boxes.empty()) << w.boxes.front().toStdString();
-    EXPECT_EQ(w->NoticesHandled(WM_LINK_FAILED), 1);
+    EXPECT_EQ(w->NoticesHandled(Notice::LinkFailed), 1);
     EXPECT_EQ(w->Flow().SerialPortName(), live.Path());
     EXPECT_EQ(w->StatusText(), "F1:Karaoke night");
     EXPECT_EQ(w->ConnectButton().text(), "Disconnect");

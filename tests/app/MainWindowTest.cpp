@@ -300,7 +300,7 @@ TEST(MainWindowTest, NoCandidateAtStartShowsOneMessageAndStaysOffLine) {
     MainWindowHarness::Setup setup;
     setup.connectAtStart = true;
     MainWindowHarness w(setup);
-    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(WM_CONNECT_TOGGLE) == 1; }));
+    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(Notice::ConnectToggle) == 1; }));
     test::PumpFor(50);
     ASSERT_EQ(w.boxes.size(), 1u);
     EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
@@ -318,13 +318,13 @@ TEST(MainWindowTest, LinkNoticesFromAWorkerAreHandledOnTheWindowThread) {
     w.image.SystemBlock().Set(sys::kMicMaster, sys::kMuteBit | 44);
     w.image.levelArmed = false;
     std::thread worker([&] {
-        notices.Post(WM_SYSTEM_RECEIVED, 0, 0);
-        notices.Post(WM_LEVELS_RECEIVED, 12, 0);
+        notices.Post({Notice::SystemReceived});
+        notices.Post(PostedNotice::LevelsReceived(12));
         notices.ShowMessage("11", "");
     });
     worker.join();
     EXPECT_EQ(w->MasterValue(MainWindow::kMic).GetValue(), 0) << "nothing runs on the worker";
-    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(WM_LEVELS_RECEIVED) == 1; }));
+    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(Notice::LevelsReceived) == 1; }));
     test::PumpFor(20);
     EXPECT_EQ(w->MasterValue(MainWindow::kMic).GetValue(), 44);
     EXPECT_TRUE(w->MasterMute(MainWindow::kMic).GetChecked());

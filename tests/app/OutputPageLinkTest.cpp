@@ -104,7 +104,7 @@ protected:
         return setup;
     }
     bool Online() {
-        return Pump([&] { return w->NoticesHandled(WM_REFRESH_ALL) > 0; }) &&
+        return Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
                Pump([&] { return test::CountCode(line.Frames(), CmdPollA) > 0; });
     }
     OutputPage& Page() { return *static_cast<OutputPage*>(w->Page(4)); }

@@ -14,8 +14,8 @@
 
 #include "app/PresetFolders.h"
 #include "app/ProgressWindow.h"
-#include "controls/BitmapButton.h"
 #include "controls/AsciiEdit.h"
+#include "controls/BitmapButton.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
 #include "pages/SystemPage.h"
@@ -332,7 +332,7 @@ void PatternProcessor(VirtualProcessor& p) {
 }
 
 bool Online(MainWindowHarness& w) {
-    return w->NoticesHandled(WM_REFRESH_ALL) > 0 &&
+    return w->NoticesHandled(Notice::RefreshAll) > 0 &&
            w->Progress().Shown() == ProgressWindow::Display::None;
 }
 
@@ -435,7 +435,7 @@ TEST(PresetFilesTest, ExportOnLineReadsEveryModeThenSavesWhatTheProcessorHolds) 
     ASSERT_TRUE(Pump([&] { return !w.dialogs.empty(); }, 20000));
     EXPECT_EQ(w.dialogs[0].kind, Kind::Save);
     EXPECT_EQ(w.dialogs[0].title, "Export All Modes");
-    EXPECT_EQ(w->NoticesHandled(WM_ALL_MODES_RECEIVED), 1);
+    EXPECT_EQ(w->NoticesHandled(Notice::AllModesReceived), 1);
     EXPECT_TRUE(w.boxes.empty());
     w.window.reset();
     line.Stop();

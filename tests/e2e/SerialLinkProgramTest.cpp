@@ -50,11 +50,11 @@ TEST_F(SerialLinkProgram, ConnectReadBackAndEditWithTheRealPacing) {
     orv::testing::SimProgram sim({"--status", "1", "--frames", log});
     ASSERT_FALSE(sim.Path().empty());
     Connect(sim.Path());
-    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, milliseconds(5000)));
+    ASSERT_TRUE(notices.WaitFor(Notice::ProcessorAnswered, milliseconds(5000)));
     EXPECT_EQ(link.state.deviceStatus.load(), 1);
     QueueReadEverything(link, host);
-    ASSERT_TRUE(notices.WaitFor(WM_REFRESH_ALL, milliseconds(10000)));
-    EXPECT_TRUE(notices.WaitFor(WM_SYSTEM_RECEIVED, milliseconds(0)));
+    ASSERT_TRUE(notices.WaitFor(Notice::RefreshAll, milliseconds(10000)));
+    EXPECT_TRUE(notices.WaitFor(Notice::SystemReceived, milliseconds(0)));
 
     image.SystemBlock().Set(layout::sys::kMusicMaster, 40);
     const auto deadline = std::chrono::steady_clock::now() + milliseconds(5000);
@@ -68,7 +68,7 @@ TEST_F(SerialLinkProgram, ConnectReadBackAndEditWithTheRealPacing) {
     }
     port.Close();
     EXPECT_EQ(sim.Stop(), 0);
-    EXPECT_EQ(notices.Count(WM_LINK_FAILED), 0);
+    EXPECT_EQ(notices.Count(Notice::LinkFailed), 0);
 
     ASSERT_GE(codes.size(), 26u);
     EXPECT_EQ(codes[0], CmdHandshake);
@@ -82,10 +82,10 @@ TEST_F(SerialLinkProgram, SilentProgramFailsTheProbe) {
     ASSERT_FALSE(sim.Path().empty());
     link.pacing = Pacing{}.Scaled(10);
     Connect(sim.Path());
-    auto failed = notices.WaitFor(WM_LINK_FAILED, milliseconds(5000));
+    auto failed = notices.WaitFor(Notice::LinkFailed, milliseconds(5000));
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->wParam, 1);
-    EXPECT_EQ(failed->lParam, 1);
+    EXPECT_EQ(failed->link, LinkKind::Serial);
+    EXPECT_TRUE(failed->probe);
     port.Close();
     EXPECT_EQ(sim.Stop(), 0);
 }

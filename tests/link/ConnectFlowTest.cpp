@@ -64,11 +64,11 @@ protected:
         link.pacing = Pacing{}.Scaled(10);
     }
 
-    // The owner's handling of the n-th notice `message`, once it is posted.
-    bool Deliver(int message, int n = 1) {
-        auto posted = notices.WaitFor(message, kPatience, n);
+    // The owner's handling of the n-th notice `notice`, once it is posted.
+    bool Deliver(Notice notice, int n = 1) {
+        auto posted = notices.WaitFor(notice, kPatience, n);
         if (!posted) return false;
-        return flow.HandleNotice(posted->message, posted->wParam, posted->lParam);
+        return flow.HandleNotice(*posted);
     }
 
     ParameterImage image;
@@ -102,7 +102,7 @@ TEST_F(ConnectFlowTest, PortsThatDoNotOpenAreSkippedSilently) {
     EXPECT_EQ(flow.Kind(), LinkKind::Serial);
     EXPECT_TRUE(flow.DeviceSearch());
     EXPECT_EQ(host.lookups, 1);
-    ASSERT_TRUE(Deliver(WM_PROCESSOR_ANSWERED));
+    ASSERT_TRUE(Deliver(Notice::ProcessorAnswered));
     EXPECT_TRUE(notices.Boxes().empty());
 }
 
@@ -124,20 +124,20 @@ TEST_F(ConnectFlowTest, SilentPortThenLivePortGoesOnlineWithoutAMessage) {
     // stays unsent-looking after the next candidate opened.
     SetName(image.CurrentMode(), "Edited while probing");
 
-    auto failed = notices.WaitFor(WM_LINK_FAILED, kPatience);
+    auto failed = notices.WaitFor(Notice::LinkFailed, kPatience);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->wParam, 1);
-    EXPECT_EQ(failed->lParam, 1) << "the handshake was not answered";
-    flow.HandleNotice(failed->message, failed->wParam, failed->lParam);
+    EXPECT_EQ(failed->link, LinkKind::Serial);
+    EXPECT_TRUE(failed->probe) << "the handshake was not answered";
+    flow.HandleNotice(*failed);
     EXPECT_TRUE(flow.LinkOpen()) << "no off-line state between candidates";
     EXPECT_EQ(flow.SerialPortName(), live.Path());
     EXPECT_EQ(NameOf(image.SentMode()), "Edited before       ");
     EXPECT_EQ(host.lookups, 1);
     EXPECT_EQ(host.closed, 0);
 
-    ASSERT_TRUE(Deliver(WM_PROCESSOR_ANSWERED));
+    ASSERT_TRUE(Deliver(Notice::ProcessorAnswered));
     EXPECT_FALSE(flow.DeviceSearch());
-    ASSERT_TRUE(notices.WaitFor(WM_REFRESH_ALL, kPatience));
+    ASSERT_TRUE(notices.WaitFor(Notice::RefreshAll, kPatience));
     EXPECT_EQ(NameOf(image.CurrentMode()), "From the processor  ");
     EXPECT_TRUE(notices.Boxes().empty());
     flow.Disconnect();
@@ -155,10 +155,10 @@ TEST_F(ConnectFlowTest, LastCandidateSilentClosesTheLinkWithOneMessage) {
     ASSERT_TRUE(first.Ok() && second.Ok());
     flow.SetExtraPorts({first.SlavePath(), second.SlavePath()});
     ASSERT_TRUE(flow.Connect());
-    ASSERT_TRUE(Deliver(WM_LINK_FAILED, 1));
+    ASSERT_TRUE(Deliver(Notice::LinkFailed, 1));
     EXPECT_TRUE(notices.Boxes().empty()) << "a candidate is left";
     EXPECT_EQ(flow.SerialPortName(), second.SlavePath());
-    ASSERT_TRUE(Deliver(WM_LINK_FAILED, 2));
+    ASSERT_TRUE(Deliver(Notice::LinkFailed, 2));
     EXPECT_FALSE(flow.LinkOpen());
     EXPECT_EQ(flow.Kind(), LinkKind::None);
     EXPECT_FALSE(flow.DeviceSearch());
@@ -177,13 +177,13 @@ TEST_F(ConnectFlowTest, BrokenLinkClosesWithTheMessageAndKeepsTheValues) {
     ASSERT_TRUE(line.Ok());
     flow.SetExtraPorts({line.Path()});
     ASSERT_TRUE(flow.Connect());
-    ASSERT_TRUE(Deliver(WM_PROCESSOR_ANSWERED));
-    ASSERT_TRUE(notices.WaitFor(WM_REFRESH_ALL, kPatience));
-    auto failed = notices.WaitFor(WM_LINK_FAILED, kPatience);
+    ASSERT_TRUE(Deliver(Notice::ProcessorAnswered));
+    ASSERT_TRUE(notices.WaitFor(Notice::RefreshAll, kPatience));
+    auto failed = notices.WaitFor(Notice::LinkFailed, kPatience);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->lParam, 0);
+    EXPECT_FALSE(failed->probe);
     link.state.bulkBusy = true;  // as if a write was outstanding
-    flow.HandleNotice(failed->message, failed->wParam, failed->lParam);
+    flow.HandleNotice(*failed);
     EXPECT_FALSE(flow.LinkOpen());
     EXPECT_FALSE(link.state.bulkBusy);
     EXPECT_EQ(host.closed, 1);
@@ -197,20 +197,20 @@ TEST_F(ConnectFlowTest, DisconnectShowsNothingAndStaleNoticesAreIgnored) {
     flow.SetExtraPorts({line.Path()});
     flow.Toggle();
     ASSERT_TRUE(flow.LinkOpen());
-    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    ASSERT_TRUE(notices.WaitFor(Notice::ProcessorAnswered, kPatience));
     flow.Toggle();
     EXPECT_FALSE(flow.LinkOpen());
     EXPECT_FALSE(flow.Serial().IsOpen());
     EXPECT_EQ(host.closed, 1);
 
     // The answer and a failure that were still on their way.
-    ASSERT_TRUE(flow.HandleNotice(WM_PROCESSOR_ANSWERED, 0, 0));
+    ASSERT_TRUE(flow.HandleNotice({Notice::ProcessorAnswered}));
     {
         std::lock_guard lock(link.linkLock);
         EXPECT_TRUE(link.queue.IsEmpty()) << "no read-back queued on a closed link";
     }
-    flow.LinkFailed(1, true);
-    flow.LinkFailed(1, false);
+    flow.LinkFailed(LinkKind::Serial, true);
+    flow.LinkFailed(LinkKind::Serial, false);
     EXPECT_TRUE(notices.Boxes().empty());
     EXPECT_EQ(host.closed, 1);
 
@@ -218,7 +218,7 @@ TEST_F(ConnectFlowTest, DisconnectShowsNothingAndStaleNoticesAreIgnored) {
     flow.Toggle();
     EXPECT_TRUE(flow.LinkOpen());
     EXPECT_EQ(flow.Kind(), LinkKind::Serial);
-    EXPECT_FALSE(flow.HandleNotice(WM_REFRESH_ALL, 0, 0));
+    EXPECT_FALSE(flow.HandleNotice({Notice::RefreshAll}));
 }
 
 // One USB bridge with the virtual processor behind it (a fake HID device).
@@ -237,12 +237,12 @@ TEST_F(ConnectFlowUsbTest, UsbBridgesComeAfterTheSerialPortsThatDidNotAnswer) {
     ASSERT_TRUE(flow.Connect());
     EXPECT_EQ(flow.Kind(), LinkKind::Serial);
     EXPECT_EQ(flow.UsbCandidatesLeft(), 1u);
-    ASSERT_TRUE(Deliver(WM_LINK_FAILED));
+    ASSERT_TRUE(Deliver(Notice::LinkFailed));
     EXPECT_EQ(flow.Kind(), LinkKind::Usb);
     EXPECT_EQ(flow.UsbPath(), FakeHidDevice::kDefaultPath);
     EXPECT_FALSE(flow.Serial().IsOpen());
-    ASSERT_TRUE(Deliver(WM_PROCESSOR_ANSWERED));
-    ASSERT_TRUE(notices.WaitFor(WM_REFRESH_ALL, kPatience));
+    ASSERT_TRUE(Deliver(Notice::ProcessorAnswered));
+    ASSERT_TRUE(notices.WaitFor(Notice::RefreshAll, kPatience));
     EXPECT_EQ(host.lookups, 1);
     EXPECT_TRUE(notices.Boxes().empty());
     flow.Disconnect();
@@ -256,11 +256,11 @@ TEST_F(ConnectFlowUsbTest, ABridgeThatDoesNotAnswerIsTheLastCandidate) {
     ASSERT_TRUE(flow.Connect());
     EXPECT_EQ(flow.Kind(), LinkKind::Usb);
     EXPECT_EQ(host.lookups, 1) << "the first opening of a connect, USB or serial";
-    auto failed = notices.WaitFor(WM_LINK_FAILED, kPatience);
+    auto failed = notices.WaitFor(Notice::LinkFailed, kPatience);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->wParam, 2);
-    EXPECT_EQ(failed->lParam, 1);
-    flow.HandleNotice(failed->message, failed->wParam, failed->lParam);
+    EXPECT_EQ(failed->link, LinkKind::Usb);
+    EXPECT_TRUE(failed->probe);
+    flow.HandleNotice(*failed);
     EXPECT_FALSE(flow.LinkOpen());
     EXPECT_FALSE(flow.Usb().IsOpen());
     EXPECT_EQ(host.closed, 1);

@@ -19,7 +19,6 @@ using namespace layout;
 using Bytes = std::vector<std::uint8_t>;
 using test::RecordingHook;
 using test::RecordingNotices;
-using Notice = RecordingNotices::Notice;
 
 Bytes Pattern(std::size_t size, std::uint8_t seed) {
     Bytes b(size);
@@ -79,7 +78,7 @@ TEST_F(DataReplyTest, LevelRepliesAreStoredAndForwardedOnlyWhenArmedOnTheSystemP
     notices.systemPageShown = true;
     ASSERT_TRUE(Exchange(CmdPollB, 1, levelB));
     EXPECT_EQ(Area(image.LevelReply(), 12, 12), b);
-    EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_LEVELS_RECEIVED, 24, 0}}));
+    EXPECT_EQ(notices.Posted(), (std::vector<PostedNotice>{PostedNotice::LevelsReceived(24)}));
     EXPECT_FALSE(image.levelArmed);
 
     // Not re-armed yet: stored, not posted.
@@ -90,7 +89,7 @@ TEST_F(DataReplyTest, LevelRepliesAreStoredAndForwardedOnlyWhenArmedOnTheSystemP
 
     image.levelArmed = true;
     ASSERT_TRUE(Exchange(CmdPollA, 1, levelA));
-    EXPECT_EQ(notices.Posted().back(), (Notice{WM_LEVELS_RECEIVED, 12, 0}));
+    EXPECT_EQ(notices.Posted().back(), PostedNotice::LevelsReceived(12));
 
     // Without a main window the flag is spent but nothing is posted.
     image.levelArmed = true;
@@ -103,7 +102,7 @@ TEST_F(DataReplyTest, LevelRepliesAreStoredAndForwardedOnlyWhenArmedOnTheSystemP
 TEST_F(DataReplyTest, HandshakeAnswer) {
     ASSERT_TRUE(Exchange(CmdHandshake, 0, Reply(CmdHandshake, 0, {0x5A})));
     EXPECT_EQ(link.state.deviceStatus, 0x5A);
-    EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_PROCESSOR_ANSWERED, 0, 0}}));
+    EXPECT_EQ(notices.Posted(), (std::vector<PostedNotice>{{Notice::ProcessorAnswered}}));
 }
 
 // With L = 3 the answer to the handshake is its acknowledgement: no read-back.
@@ -215,7 +214,7 @@ TEST_F(DataReplyTest, SystemBlockReplacesBothCopiesAndThePasswordEntry) {
     EXPECT_EQ(Bytes(entry.begin() + 14, entry.begin() + 18), Bytes(4, ' '));
     EXPECT_EQ(Bytes(entry.begin() + 18, entry.begin() + 20), (Bytes{'y', 'y'}));
     EXPECT_EQ(entry[20], 0);
-    EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_SYSTEM_RECEIVED, 0, 0}}));
+    EXPECT_EQ(notices.Posted(), (std::vector<PostedNotice>{{Notice::SystemReceived}}));
     ExpectNothingToSend();  // what arrived is not sent back
 }
 
@@ -233,7 +232,7 @@ TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSe
         EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), block);
         EXPECT_EQ(Area(image.SentMode(), 0, mode::kSize), block);
         EXPECT_EQ(hook.Count("all"), 1);
-        EXPECT_EQ(notices.Posted(), (std::vector<Notice>{{WM_REFRESH_ALL, 0, 0}}));
+        EXPECT_EQ(notices.Posted(), (std::vector<PostedNotice>{{Notice::RefreshAll}}));
         EXPECT_FALSE(link.state.bulkBusy);
         // The stored output scene may be anything; only the effective set counts.
         ExpectNothingToSend();
@@ -267,13 +266,13 @@ TEST_F(DataReplyTest, AllModesReceivedOncePerReadOfAllModes) {
             ++k;
             link.queue.PopInto(link.usbSendRecord);
             EXPECT_EQ(link.usbSendRecord.longWait, 1);
-            EXPECT_EQ(notices.Count(WM_ALL_MODES_RECEIVED), round);
+            EXPECT_EQ(notices.Count(Notice::AllModesReceived), round);
             ASSERT_TRUE(ParseReply(link, 2,
                                    Reply(CmdReadMode, static_cast<std::uint8_t>(k),
                                          Pattern(mode::kSize, static_cast<std::uint8_t>(k)))));
         }
         EXPECT_EQ(k, 21);
-        EXPECT_EQ(notices.Count(WM_ALL_MODES_RECEIVED), round + 1);
+        EXPECT_EQ(notices.Count(Notice::AllModesReceived), round + 1);
     }
     for (int k = 1; k <= 21; ++k)
         EXPECT_EQ(Area(image.StoredMode(k), 0, mode::kSize),

@@ -63,11 +63,11 @@ TEST_F(SerialPortTest, HandshakeFirstThenReadBackReplacesTheImage) {
         p.SystemBlock()[layout::sys::kMicMaster] = 0x21;
     });
     Connect(*line);
-    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    ASSERT_TRUE(notices.WaitFor(Notice::ProcessorAnswered, kPatience));
     EXPECT_EQ(link.state.deviceStatus.load(), 1);
     ReadEverything();
-    ASSERT_TRUE(notices.WaitFor(WM_REFRESH_ALL, kPatience));
-    EXPECT_TRUE(notices.WaitFor(WM_SYSTEM_RECEIVED, milliseconds(0)));
+    ASSERT_TRUE(notices.WaitFor(Notice::RefreshAll, kPatience));
+    EXPECT_TRUE(notices.WaitFor(Notice::SystemReceived, milliseconds(0)));
     port.Close();
     line->Stop();
 
@@ -91,7 +91,7 @@ TEST_F(SerialPortTest, HandshakeFirstThenReadBackReplacesTheImage) {
     std::vector<int> steps(24);
     std::iota(steps.begin(), steps.end(), 1);
     EXPECT_EQ(notices.Steps(), steps) << "every read-back packet counts on the progress bar";
-    EXPECT_EQ(notices.Count(WM_LINK_FAILED), 0);
+    EXPECT_EQ(notices.Count(Notice::LinkFailed), 0);
 }
 
 // The processor answers within microseconds; the answer must never be
@@ -100,7 +100,7 @@ TEST_F(SerialPortTest, HandshakeFirstThenReadBackReplacesTheImage) {
 TEST_F(SerialPortTest, EditsArriveAsOneFrameAndPollsAlternateWhileIdle) {
     line = std::make_unique<ProcessorLine>();
     Connect(*line);
-    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    ASSERT_TRUE(notices.WaitFor(Notice::ProcessorAnswered, kPatience));
     ASSERT_TRUE(
         line->WaitFrames([](const auto& f) { return CountCode(f, CmdPollA) >= 2; }, kPatience));
 
@@ -149,7 +149,7 @@ TEST_F(SerialPortTest, EditsArriveAsOneFrameAndPollsAlternateWhileIdle) {
     EXPECT_TRUE(std::equal(block.begin(), block.end(), line->Processor().CurrentMode().begin()));
     EXPECT_EQ(notices.Steps(), std::vector<int>{1});
     EXPECT_FALSE(link.state.bulkBusy.load()) << "the answer to the mode write clears busy";
-    EXPECT_EQ(notices.Count(WM_LINK_FAILED), 0);
+    EXPECT_EQ(notices.Count(Notice::LinkFailed), 0);
 }
 
 // Every way an answer can fail to arrive while the handshake is tried: the
@@ -177,16 +177,16 @@ TEST_F(SerialPortTest, UnansweredHandshakeIsWrittenThreeTimesThenTheProbeFails) 
         BuildBulk(cmd, CmdHandshake, 0);
         ASSERT_TRUE(serial.StartWorker());
 
-        auto failed = seen.WaitFor(WM_LINK_FAILED, kPatience);
+        auto failed = seen.WaitFor(Notice::LinkFailed, kPatience);
         ASSERT_TRUE(failed);
-        EXPECT_EQ(failed->wParam, 1);
-        EXPECT_NE(failed->lParam, 0);
+        EXPECT_EQ(failed->link, LinkKind::Serial);
+        EXPECT_TRUE(failed->probe);
         const auto deadline = Clock::now() + kPatience;
         while (serial.WorkerAlive() && Clock::now() < deadline)
             std::this_thread::sleep_for(milliseconds(2));
         EXPECT_FALSE(serial.WorkerAlive()) << "the worker ends by itself";
-        EXPECT_EQ(seen.Count(WM_LINK_FAILED), 1);
-        EXPECT_EQ(seen.Count(WM_PROCESSOR_ANSWERED), 0);
+        EXPECT_EQ(seen.Count(Notice::LinkFailed), 1);
+        EXPECT_EQ(seen.Count(Notice::ProcessorAnswered), 0);
         serial.Close();
         processor.Stop();
         const auto frames = processor.Frames();
@@ -201,13 +201,13 @@ TEST_F(SerialPortTest, ProcessorBreakingOffWhileOnlineEndsTheLink) {
     plan.after = 6;  // the handshake and some polls are answered
     line = std::make_unique<ProcessorLine>(plan);
     Connect(*line);
-    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
-    auto failed = notices.WaitFor(WM_LINK_FAILED, kPatience);
+    ASSERT_TRUE(notices.WaitFor(Notice::ProcessorAnswered, kPatience));
+    auto failed = notices.WaitFor(Notice::LinkFailed, kPatience);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->wParam, 1);
-    EXPECT_EQ(failed->lParam, 0) << "not a probe: the link broke";
+    EXPECT_EQ(failed->link, LinkKind::Serial);
+    EXPECT_FALSE(failed->probe) << "not a probe: the link broke";
     EXPECT_TRUE(WaitWorkerEnd(kPatience));
-    EXPECT_EQ(notices.Count(WM_LINK_FAILED), 1);
+    EXPECT_EQ(notices.Count(Notice::LinkFailed), 1);
     port.Close();
     EXPECT_FALSE(port.IsOpen());
 }
@@ -215,7 +215,7 @@ TEST_F(SerialPortTest, ProcessorBreakingOffWhileOnlineEndsTheLink) {
 TEST_F(SerialPortTest, CloseDuringASettlePauseDoesNotWaitItOut) {
     line = std::make_unique<ProcessorLine>();
     Connect(*line);
-    ASSERT_TRUE(notices.WaitFor(WM_PROCESSOR_ANSWERED, kPatience));
+    ASSERT_TRUE(notices.WaitFor(Notice::ProcessorAnswered, kPatience));
     link.pacing.settleAfterWrite = milliseconds(30000);
     port.Close();  // the worker takes the pacing when it starts
     ASSERT_TRUE(port.Open(&notices, line->Path(), 115200, 'N', 8, 0, SerialPort::kEventRxChar,

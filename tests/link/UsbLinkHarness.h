@@ -57,7 +57,8 @@ public:
     // Connects and waits until the read-back has made the current mode the
     // processor's.
     bool GoOnline(ms timeout = ms(10000)) {
-        return Connect() && PumpUntil([&] { return notices.Count(WM_REFRESH_ALL) > 0; }, timeout);
+        return Connect() &&
+               PumpUntil([&] { return notices.Count(Notice::RefreshAll) > 0; }, timeout);
     }
 
     // Handles posted notices as the main window would until `done` holds;
@@ -100,14 +101,14 @@ public:
     FakeHidDevice device;
     SendCommandHost host;
     int failures = 0;
-    test::RecordingNotices::Notice failure;
+    PostedNotice failure;
     UsbPort port{link, device};  // last: it goes first, stopping the worker
 
 private:
-    void Handle(const test::RecordingNotices::Notice& notice) {
-        if (notice.message == WM_PROCESSOR_ANSWERED) {
+    void Handle(const PostedNotice& notice) {
+        if (notice.notice == Notice::ProcessorAnswered) {
             QueueReadEverything(link, host);
-        } else if (notice.message == WM_LINK_FAILED) {
+        } else if (notice.notice == Notice::LinkFailed) {
             ++failures;
             failure = notice;
             port.Close();

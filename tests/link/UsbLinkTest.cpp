@@ -93,9 +93,9 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
         EXPECT_EQ(frames[23].code, CmdReadSystem);
         EXPECT_EQ(frames[24].code, CmdReadMode);
         EXPECT_EQ(frames[24].index, 0);
-        EXPECT_EQ(h.notices.Count(WM_PROCESSOR_ANSWERED), 1);
-        EXPECT_EQ(h.notices.Count(WM_SYSTEM_RECEIVED), 1);
-        EXPECT_EQ(h.notices.Count(WM_LINK_FAILED), 0);
+        EXPECT_EQ(h.notices.Count(Notice::ProcessorAnswered), 1);
+        EXPECT_EQ(h.notices.Count(Notice::SystemReceived), 1);
+        EXPECT_EQ(h.notices.Count(Notice::LinkFailed), 0);
         EXPECT_EQ(h.notices.Armed(), std::vector<int>{24});
         std::vector<int> steps(24);
         std::iota(steps.begin(), steps.end(), 1);
@@ -238,12 +238,12 @@ TEST(UsbLink, AFailedExchangeEndsTheLink) {
         }
         const std::size_t before = h.Frames().size();
         ASSERT_TRUE(h.WaitForFailure());
-        EXPECT_EQ(h.failure.wParam, 2);
-        EXPECT_EQ(h.failure.lParam, c.online ? 0 : 1);
+        EXPECT_EQ(h.failure.link, LinkKind::Usb);
+        EXPECT_EQ(h.failure.probe, !c.online);
         EXPECT_FALSE(h.port.IsOpen());
         EXPECT_FALSE(h.port.Running());
-        EXPECT_EQ(h.notices.Count(WM_LINK_FAILED), 1);
-        EXPECT_EQ(h.notices.Count(WM_PROCESSOR_ANSWERED), c.online ? 1 : 0);
+        EXPECT_EQ(h.notices.Count(Notice::LinkFailed), 1);
+        EXPECT_EQ(h.notices.Count(Notice::ProcessorAnswered), c.online ? 1 : 0);
         // A failed read is not repeated: the frame went out once.
         EXPECT_LE(h.Frames().size(), before + 1);
         if (!c.online) {
@@ -264,11 +264,11 @@ TEST(UsbLink, AWriteIsTriedSixTimes) {
         ASSERT_TRUE(h.Connect());
         if (c.linkFails) {
             ASSERT_TRUE(h.WaitForFailure());
-            EXPECT_EQ(h.failure.lParam, 1);
+            EXPECT_TRUE(h.failure.probe);
             EXPECT_TRUE(h.device.WrittenReports().empty());
             EXPECT_TRUE(h.Frames().empty());
         } else {
-            ASSERT_TRUE(h.PumpUntil([&] { return h.notices.Count(WM_REFRESH_ALL) > 0; }, 10s));
+            ASSERT_TRUE(h.PumpUntil([&] { return h.notices.Count(Notice::RefreshAll) > 0; }, 10s));
             EXPECT_EQ(h.Codes()[0], CmdHandshake);
             EXPECT_EQ(h.Codes()[1], CmdReadName);  // the handshake went out once, whole
             EXPECT_EQ(h.failures, 0);
@@ -280,7 +280,7 @@ TEST(UsbLink, StartWorkerTwiceLeavesTheFirstRunning) {
     UsbLinkHarness h;
     ASSERT_TRUE(h.Connect());
     EXPECT_FALSE(h.port.StartWorker());
-    EXPECT_TRUE(h.PumpUntil([&] { return h.notices.Count(WM_REFRESH_ALL) > 0; }, 10s));
+    EXPECT_TRUE(h.PumpUntil([&] { return h.notices.Count(Notice::RefreshAll) > 0; }, 10s));
     EXPECT_TRUE(h.port.Running());
 }
 
@@ -315,7 +315,7 @@ TEST(UsbLink, StopOrCloseDuringTheSettleAfterAModeWrite) {
         h.port.Close();
         h.port.Close();  // closing a closed port changes nothing
         EXPECT_FALSE(h.port.IsOpen());
-        EXPECT_EQ(h.notices.Count(WM_LINK_FAILED), 0);
+        EXPECT_EQ(h.notices.Count(Notice::LinkFailed), 0);
     }
 }
 
@@ -324,8 +324,8 @@ TEST(UsbLink, AnUnplugWhileOnlineEndsTheLink) {
     ASSERT_TRUE(h.GoOnline());
     h.device.Unplug();
     ASSERT_TRUE(h.WaitForFailure());
-    EXPECT_EQ(h.failure.wParam, 2);
-    EXPECT_EQ(h.failure.lParam, 0);
+    EXPECT_EQ(h.failure.link, LinkKind::Usb);
+    EXPECT_FALSE(h.failure.probe);
 }
 
 TEST(UsbLink, ReadAndWriteStepsOnAClosedPort) {
@@ -347,7 +347,7 @@ TEST(UsbLink, RealPacingEndToEnd) {
             return std::find(c.begin(), c.end(), CmdLimiter) != c.end();
         },
         5s));
-    EXPECT_EQ(h.notices.Count(WM_LINK_FAILED), 0);
+    EXPECT_EQ(h.notices.Count(Notice::LinkFailed), 0);
 }
 
 TEST(UsbPort, OpenRefusesWhatIsNotAWorkingBridge) {

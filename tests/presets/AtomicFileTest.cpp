@@ -61,6 +61,22 @@ TEST(AtomicFile, ReplacesAFileWholeKeepingItsPermissions) {
     EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"keep.dia"});
 }
 
+// Root replacing another user's file must not take it over.
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    ScratchFolder dir;
+    WriteAll(dir / "theirs.dia", kOldPreset);
+    ASSERT_EQ(::chown((dir / "theirs.dia").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod((dir / "theirs.dia").c_str(), 0640), 0);
+    ASSERT_EQ(SaveModeFile(dir / "theirs.dia"), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "theirs.dia").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_NE(ReadAll(dir / "theirs.dia"), kOldPreset);
+}
+
 TEST(AtomicFile, AWriteThatFailsHalfWayLeavesTheOldFileIntact) {
     ScratchFolder dir;
     WriteAll(dir / "keep.dia", kOldPreset);

@@ -61,7 +61,7 @@ protected:
     void Connect() {
         BuildBulk(link, CmdHandshake, 0);
         ASSERT_TRUE(Exchange());
-        ASSERT_EQ(notices.Count(WM_PROCESSOR_ANSWERED), 1);
+        ASSERT_EQ(notices.Count(Notice::ProcessorAnswered), 1);
         // What the main window does on that notice.
         QueueReadEverything(link, host);
         ASSERT_EQ(link.queue.Count(), 24u);
@@ -90,8 +90,8 @@ TEST_F(RoundTrip, ReadBackMakesTheToolsImageTheProcessors) {
     EXPECT_EQ(Of(image.SentSystem()), Of(sim.SystemBlock()));
     EXPECT_EQ(Of(image.CurrentMode()), Of(sim.CurrentMode()));
     EXPECT_EQ(Of(image.SentMode()), Of(sim.CurrentMode()));
-    EXPECT_EQ(notices.Count(WM_SYSTEM_RECEIVED), 1);
-    EXPECT_EQ(notices.Count(WM_REFRESH_ALL), 1);
+    EXPECT_EQ(notices.Count(Notice::SystemReceived), 1);
+    EXPECT_EQ(notices.Count(Notice::RefreshAll), 1);
     // Nothing differs any more: the next frames are level polls, and their
     // values land in LevelReply.
     std::uint8_t code = 0;
@@ -178,7 +178,7 @@ TEST_F(RoundTrip, ReadingAllModesFillsTheImageAndNoticesOnce) {
     SendCommand(link, CmdReadMode, 1, host);
     Settle();
     for (int k = 1; k <= 21; ++k) EXPECT_EQ(Of(image.StoredMode(k)), Of(sim.StoredMode(k))) << k;
-    EXPECT_EQ(notices.Count(WM_ALL_MODES_RECEIVED), 1);
+    EXPECT_EQ(notices.Count(Notice::AllModesReceived), 1);
     EXPECT_TRUE(notices.Messages().empty());
 }
 
@@ -226,7 +226,7 @@ TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
             faulty.Advance(*wait);
         }
         EXPECT_EQ(accepted, c.accepted);
-        EXPECT_EQ(notices.Count(WM_PROCESSOR_ANSWERED), c.accepted ? 1 : 0);
+        EXPECT_EQ(notices.Count(Notice::ProcessorAnswered), c.accepted ? 1 : 0);
         EXPECT_EQ(link.serialRxRecord.replyError,
                   c.fault == Fault::WrongChecksum || c.fault == Fault::Refusal);
     }

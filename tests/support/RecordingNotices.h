@@ -19,29 +19,28 @@
 
 #include "link/LinkNotices.h"
 
+namespace orv {
+
+// A notice in GoogleTest's failure output.
+inline void PrintTo(const PostedNotice& n, std::ostream* os) {
+    *os << "{notice " << static_cast<int>(n.notice) << ", link " << static_cast<int>(n.link)
+        << ", probe " << n.probe << ", reply " << n.replyCode << "}";
+}
+
+}  // namespace orv
+
 namespace orv::test {
 
 class RecordingNotices : public LinkNotices {
 public:
-    struct Notice {
-        int message = 0;
-        std::intptr_t wParam = 0;
-        std::intptr_t lParam = 0;
-        bool operator==(const Notice&) const = default;
-        friend void PrintTo(const Notice& n, std::ostream* os) {
-            *os << "{message WM_USER+" << n.message - WM_USER << ", w " << n.wParam << ", l "
-                << n.lParam << "}";
-        }
-    };
-
     std::atomic<bool> hasMainWindow{true};
     std::atomic<bool> systemPageShown{false};
 
-    void Post(int message, std::intptr_t wParam, std::intptr_t lParam) override {
+    void Post(const PostedNotice& notice) override {
         {
             std::lock_guard lock(mutex_);
-            posted_.push_back({message, wParam, lParam});
-            untaken_.push_back({message, wParam, lParam});
+            posted_.push_back(notice);
+            untaken_.push_back(notice);
         }
         changed_.notify_all();
     }
@@ -64,38 +63,39 @@ public:
     bool HasMainWindow() const override { return hasMainWindow; }
     bool SystemPageShown() const override { return systemPageShown; }
 
-    // The n-th (1-based) notice `message` posted so far, waiting up to
+    // The n-th (1-based) notice `notice` posted so far, waiting up to
     // `timeout` for it.
-    std::optional<Notice> WaitFor(int message, std::chrono::milliseconds timeout, int n = 1) {
+    std::optional<PostedNotice> WaitFor(Notice notice, std::chrono::milliseconds timeout,
+                                        int n = 1) {
         std::unique_lock lock(mutex_);
-        std::optional<Notice> found;
+        std::optional<PostedNotice> found;
         changed_.wait_for(lock, timeout, [&] {
             int seen = 0;
-            for (const Notice& p : posted_)
-                if (p.message == message && ++seen == n) found = p;
+            for (const PostedNotice& p : posted_)
+                if (p.notice == notice && ++seen == n) found = p;
             return found.has_value();
         });
         return found;
     }
     // The oldest notice not taken yet, waiting up to `timeout` for one.
-    std::optional<Notice> Take(std::chrono::milliseconds timeout) {
+    std::optional<PostedNotice> Take(std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
         if (!changed_.wait_for(lock, timeout, [this] { return !untaken_.empty(); }))
             return std::nullopt;
-        const Notice n = untaken_.front();
+        const PostedNotice n = untaken_.front();
         untaken_.pop_front();
         return n;
     }
 
     // Every notice posted since the start or the last ClearPosted, in order.
-    std::vector<Notice> Posted() const {
+    std::vector<PostedNotice> Posted() const {
         std::lock_guard lock(mutex_);
         return posted_;
     }
-    int Count(int message) const {
+    int Count(Notice notice) const {
         std::lock_guard lock(mutex_);
         int n = 0;
-        for (const Notice& p : posted_) n += p.message == message;
+        for (const PostedNotice& p : posted_) n += p.notice == notice;
         return n;
     }
     // Forgets the notices posted so far (taken or not).
@@ -131,8 +131,8 @@ public:
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<Notice> posted_;
-    std::deque<Notice> untaken_;
+    std::vector<PostedNotice> posted_;
+    std::deque<PostedNotice> untaken_;
     std::vector<std::pair<std::string, std::string>> boxes_;
     std::vector<int> armed_;
     std::vector<int> steps_;
