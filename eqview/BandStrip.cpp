@@ -237,18 +237,9 @@ void BandStrip::keyPressEvent(QKeyEvent* event) {
             setFocus(Qt::OtherFocusReason);
             event->accept();
             return;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            event->accept();
-            return;
         default:
             QWidget::keyPressEvent(event);
     }
-}
-
-bool BandStrip::focusNextPrevChild(bool) {
-    // No dialog navigation: Tab stays where it is.
-    return false;
 }
 
 }  // namespace orv

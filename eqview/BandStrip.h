@@ -11,8 +11,9 @@
 // in step (the strip is the filter's drag-notify control); the page refreshes
 // the edits when the graph reports the drag.
 //
-// Keys: Tab does not move between the strip's controls; Enter and Escape move
-// the focus to the strip itself, so a focused edit commits what was typed.
+// Keys: Tab and Shift+Tab are the page's (it moves along the strips, to the
+// next band's same field); Enter and Escape move the focus to the strip
+// itself, so a focused edit commits what was typed.
 
 #include <QColor>
 #include <QPointer>
@@ -100,7 +101,6 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void Bind(EqFilter* filter);

@@ -88,8 +88,17 @@ protected:
     void FieldWritten(int id) override;
     void OnButton(int id) override;
     void Scrolled(int id, int pos) override;
+    // Tab in a band strip goes to the next band's same field (scrolling the
+    // strips as needed), past the last band to the first band's next field,
+    // past the last field to the page's stops; Shift+Tab goes back the same
+    // way. Tab from the page's last stop enters the strips at band 1's type.
+    bool TabFrom(QWidget* focused, bool next) override;
 
 private:
+    // A strip's fields in Tab order: type, gain, frequency, Q.
+    static constexpr int kStripFields = 4;
+    static QWidget* StripField(const BandStrip& strip, int field);
+    void FocusStripField(int band, int field, bool next);
     void SelectChannel(CurveKind kind);
     void ToggleSync();
     void ResetEq();

@@ -131,6 +131,9 @@ std::span<const ControlRow> EchoPage::ControlTable() {
 std::span<const FieldBinding> EchoPage::FieldTable() {
     return kFields;
 }
+std::span<const CrossoverBinding> EchoPage::CrossoverTable() {
+    return kCrossovers;
+}
 
 EchoPage::EchoPage(PageHost& host, EqGraph& graph, QWidget* parent)
     : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}

@@ -168,6 +168,9 @@ std::span<const ControlRow> MicPage::ControlTable() {
 std::span<const FieldBinding> MicPage::FieldTable() {
     return kFields;
 }
+std::span<const CrossoverBinding> MicPage::CrossoverTable() {
+    return kCrossovers;
+}
 
 MicPage::MicPage(PageHost& host, QWidget* parent)
     : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}

@@ -173,6 +173,9 @@ std::span<const ControlRow> MusicPage::ControlTable() {
 std::span<const FieldBinding> MusicPage::FieldTable() {
     return kFields;
 }
+std::span<const CrossoverBinding> MusicPage::CrossoverTable() {
+    return kCrossovers;
+}
 
 MusicPage::MusicPage(PageHost& host, QWidget* parent)
     : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}

@@ -23,6 +23,7 @@ public:
 
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();
+    static std::span<const CrossoverBinding> CrossoverTable();
 };
 
 }  // namespace orv

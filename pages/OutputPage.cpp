@@ -275,6 +275,9 @@ std::span<const ControlRow> OutputPage::ControlTable() {
 std::span<const FieldBinding> OutputPage::FieldTable() {
     return kFields;
 }
+std::span<const CrossoverBinding> OutputPage::CrossoverTable() {
+    return kCrossovers;
+}
 std::span<const GroupRow> OutputPage::GroupTable() {
     return kGroups;
 }

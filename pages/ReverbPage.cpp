@@ -114,6 +114,9 @@ std::span<const ControlRow> ReverbPage::ControlTable() {
 std::span<const FieldBinding> ReverbPage::FieldTable() {
     return kFields;
 }
+std::span<const CrossoverBinding> ReverbPage::CrossoverTable() {
+    return kCrossovers;
+}
 
 ReverbPage::ReverbPage(PageHost& host, EqGraph& graph, QWidget* parent)
     : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}

@@ -221,6 +221,9 @@ QString ModeItem(int k, const std::string& name) {
 std::span<const ControlRow> SystemPage::ControlTable() {
     return kControls;
 }
+std::span<const FieldBinding> SystemPage::FieldTable() {
+    return kFields;
+}
 
 SystemPage::SystemPage(PageHost& host, QWidget* parent)
     : TablePage(host, kDialogSize, parent),

@@ -87,6 +87,7 @@ public:
     AsciiEdit* TextEdit(int id) const;
 
     static std::span<const ControlRow> ControlTable();
+    static std::span<const FieldBinding> FieldTable();
 
 protected:
     void SliderMoved(int id, int pos) override;

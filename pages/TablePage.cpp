@@ -1,6 +1,7 @@
 #include "pages/TablePage.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "controls/DialogUnits.h"
 #include "pages/PageLook.h"
@@ -39,7 +40,43 @@ void TablePage::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-bool TablePage::focusNextPrevChild(bool) {
+std::vector<QWidget*> TablePage::TabStops() const {
+    std::vector<QWidget*> stops;
+    for (const ControlRow& row : builder_.Table()) {
+        switch (row.kind) {
+            case ControlKind::Slider:
+            case ControlKind::NumEdit:
+            case ControlKind::List:
+            case ControlKind::TextEdit:
+                break;
+            default:
+                continue;
+        }
+        QWidget* control = builder_.Control(row.id);
+        if (control && control->isVisibleTo(this) && control->isEnabled())
+            stops.push_back(control);
+    }
+    return stops;
+}
+
+void TablePage::TabTo(QWidget* target, bool next) {
+    if (target) target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool TablePage::focusNextPrevChild(bool next) {
+    QWidget* focused = focusWidget();
+    if (focused && TabFrom(focused, next)) return true;
+    const std::vector<QWidget*> stops = TabStops();
+    if (stops.empty()) return true;
+    const auto it = std::find(stops.begin(), stops.end(), focused);
+    const std::size_t count = stops.size();
+    std::size_t at = next ? 0 : count - 1;
+    if (it != stops.end()) {
+        const auto here = static_cast<std::size_t>(it - stops.begin());
+        at = next ? (here + 1) % count : (here + count - 1) % count;
+    }
+    TabTo(stops[at], next);
+    // Handled here in every case: Tab never leaves the page.
     return true;
 }
 

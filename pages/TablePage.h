@@ -4,13 +4,18 @@
 // derived from this writes its table, its handlers (PageHandlers) and its
 // Refresh.
 //
-// Keyboard: the page does no dialog navigation (Tab moves nowhere); Enter
-// and Escape move the focus to the page itself, so that a numeric edit with
-// the focus commits its value, and go no further (they never close the
-// window).
+// Keyboard: Tab and Shift+Tab move the focus along the page's tab stops,
+// the sliders, numeric edits, lists and text edits of the table in table
+// order (the order of the layout), skipping what is hidden or disabled and
+// wrapping at the ends; the edit left commits its value as any focus loss
+// makes it. A page may take Tab first for controls of its own (the band
+// strips). Enter and Escape move the focus to the page itself, so that a
+// numeric edit with the focus commits its value, and go no further (they
+// never close the window).
 
 #include <QSize>
 #include <span>
+#include <vector>
 
 #include "pages/ControlRow.h"
 #include "pages/PageBuilder.h"
@@ -36,6 +41,18 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+
+    // The table's controls that Tab visits now, in order.
+    std::vector<QWidget*> TabStops() const;
+    // A page's own handling of Tab (next) or Shift+Tab from `focused`; true
+    // when it moved the focus. The default leaves every key to the stops.
+    virtual bool TabFrom(QWidget* focused, bool next) {
+        (void)focused;
+        (void)next;
+        return false;
+    }
+    // Moves the focus to `target` as Tab (next) or Shift+Tab does.
+    static void TabTo(QWidget* target, bool next);
 
 private:
     PageBuilder builder_;

@@ -208,11 +208,9 @@ TEST_F(BandStripTest, DraggingTheBandInTheGraphMovesTheStripsSlider) {
     EXPECT_FALSE(strip->GainEdit()->hasFocus());
 }
 
-TEST_F(BandStripTest, KeysStayInTheStripAndEnableCoversEveryControl) {
+TEST_F(BandStripTest, EscapeCommitsInTheStripAndEnableCoversEveryControl) {
     strip->FreqEdit()->setFocus();
     RunPosted();
-    Key(strip->FreqEdit(), Qt::Key_Tab);
-    EXPECT_TRUE(strip->FreqEdit()->hasFocus()) << "no Tab navigation";
     Key(strip->FreqEdit(), Qt::Key_Escape);
     EXPECT_TRUE(strip->hasFocus());
 

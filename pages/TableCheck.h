@@ -1,0 +1,23 @@
+#pragma once
+// What is wrong with a page's tables, checked without building the page: a
+// control id used twice in the control table (the builder would keep only
+// the last control of that id), a control bound twice (the second binding
+// would never be used), and a bound control, partner or crossover control
+// that the control table lacks or that cannot take the part (a partner must
+// show a value: a value label, an edit or a slider).
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "pages/ControlRow.h"
+#include "pages/FieldBinding.h"
+
+namespace orv {
+
+// One line per problem, naming the id; empty when the tables are sound.
+std::vector<std::string> TableProblems(std::span<const ControlRow> controls,
+                                       std::span<const FieldBinding> fields,
+                                       std::span<const CrossoverBinding> crossovers = {});
+
+}  // namespace orv

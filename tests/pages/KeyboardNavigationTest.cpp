@@ -1,0 +1,167 @@
+// Tab and Shift+Tab on the pages, as one table: the page, the control that
+// has the focus, what the user types there, the key, and where the focus
+// goes; a value typed before the key is committed by it. In the band strips
+// Tab goes to the next band's same field, scrolling the strips, and on past
+// the last band; disabled and hidden controls are skipped. Enter commits and
+// leaves the focus on the page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <functional>
+#include <memory>
+
+#include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
+#include "controls/NumEdit.h"
+#include "dsp/ValueConversion.h"
+#include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
+#include "link/ImageLayout.h"
+#include "pages/BandStripRow.h"
+#include "pages/ChannelEqPage.h"
+#include "pages/MicPage.h"
+#include "pages/MusicPage.h"
+#include "pages/PageTestHost.h"
+#include "pages/SystemPage.h"
+
+namespace orv {
+namespace {
+
+namespace L = layout;
+using test::PageTestHost;
+
+// A control by table id, or a band strip's field by strip and field
+// (0 type, 1 gain, 2 frequency, 3 Q), or the page itself.
+struct Place {
+    int id = 0;
+    int strip = -1;
+    int field = 0;
+    bool page = false;
+};
+Place Id(int id) {
+    return Place{id};
+}
+Place Strip(int strip, int field) {
+    return Place{0, strip, field};
+}
+Place ThePage() {
+    return Place{0, -1, 0, true};
+}
+
+QWidget* Find(TablePage& page, const Place& place) {
+    if (place.page) return &page;
+    if (place.strip < 0) return page.Controls().Control(place.id);
+    BandStrip* strip = static_cast<ChannelEqPage&>(page).Strips().Strip(place.strip);
+    switch (place.field) {
+        case 0:
+            return strip->TypeList();
+        case 1:
+            return strip->GainEdit();
+        case 2:
+            return strip->FreqEdit();
+        default:
+            return strip->QEdit();
+    }
+}
+
+struct Case {
+    const char* name;
+    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
+    int fullMode;
+    int firstBand;  // strips scrolled here first
+    Place from;
+    const char* typed;  // typed into `from` first, or null
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Place to;
+    int firstBandAfter;  // -1: not a channel page
+    // The field the typed value lands in (CurrentMode offset) and its raw
+    // value, when there is one to check.
+    std::size_t field = 0;
+    int raw = -1;
+};
+
+std::unique_ptr<TablePage> Music(PageHost& h) {
+    return std::make_unique<MusicPage>(h);
+}
+std::unique_ptr<TablePage> Mic(PageHost& h) {
+    return std::make_unique<MicPage>(h);
+}
+std::unique_ptr<TablePage> System(PageHost& h) {
+    return std::make_unique<SystemPage>(h);
+}
+
+constexpr auto kNone = Qt::NoModifier;
+constexpr auto kShift = Qt::ShiftModifier;
+constexpr std::size_t kMusicBand = L::mode::kMusicA + L::music::kEq;
+
+const Case kCases[] = {
+    {"music: main high-pass edit to the curve's high-pass list", Music, 1, 0, Id(1022), "500",
+     Qt::Key_Tab, kNone, Id(1053), 0,
+     L::mode::kMusicA + L::music::kMainHighPass + L::crossover::kFreq, FreqToIndex(500)},
+    {"music: back from the list to the edit", Music, 1, 0, Id(1053), nullptr, Qt::Key_Backtab,
+     kShift, Id(1022), 0},
+    {"music: easy mode skips the greyed main high-pass", Music, 0, 0, Id(1387), nullptr,
+     Qt::Key_Tab, kNone, Id(1053), 0},
+    {"music: a strip's gain to the next band's gain", Music, 1, 0, Strip(2, 1), "3", Qt::Key_Tab,
+     kNone, Strip(3, 1), 0, kMusicBand + 2 * L::eqband::kSize + L::eqband::kGain, 135},
+    {"music: past the last strip the strips scroll", Music, 1, 0, Strip(9, 2), nullptr,
+     Qt::Key_Tab, kNone, Strip(9, 2), 1},
+    {"music: past band 15 to band 1's next field", Music, 1, 5, Strip(9, 0), nullptr, Qt::Key_Tab,
+     kNone, Strip(0, 1), 0},
+    {"music: past band 15's Q to the page's first stop", Music, 1, 5, Strip(9, 3), nullptr,
+     Qt::Key_Tab, kNone, Id(1387), 5},
+    {"music: from the page's last stop into band 1", Music, 1, 3, Id(1031), nullptr, Qt::Key_Tab,
+     kNone, Strip(0, 0), 0},
+    {"mic: Shift+Tab from band 1 to band 20's previous field", Mic, 1, 0, Strip(0, 1), nullptr,
+     Qt::Key_Backtab, kShift, Strip(9, 0), 10},
+    {"mic: Shift+Tab from band 5's Q to band 4's Q", Mic, 1, 0, Strip(4, 3), nullptr,
+     Qt::Key_Backtab, kShift, Strip(3, 3), 0},
+    {"system: music maximum to the phantom list", System, 1, 0, Id(2572), nullptr, Qt::Key_Tab,
+     kNone, Id(2600), -1},
+    {"system: easy mode skips phantom and remote", System, 0, 0, Id(2572), nullptr, Qt::Key_Tab,
+     kNone, Id(2603), -1},
+    {"system: back from the phantom list", System, 1, 0, Id(2600), nullptr, Qt::Key_Backtab,
+     kShift, Id(2572), -1},
+    {"music: Enter commits and leaves the focus on the page", Music, 1, 0, Id(1022), "800",
+     Qt::Key_Return, kNone, ThePage(), 0,
+     L::mode::kMusicA + L::music::kMainHighPass + L::crossover::kFreq, FreqToIndex(800)},
+};
+
+TEST(KeyboardNavigationTest, TabShiftTabAndEnterOnThePages) {
+    for (const Case& c : kCases) {
+        PageTestHost host;
+        host.fullMode = c.fullMode;
+        std::unique_ptr<TablePage> page = c.make(host);
+        page->ApplyMode();
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        if (auto* channels = dynamic_cast<ChannelEqPage*>(page.get()))
+            channels->Strips().ScrollTo(c.firstBand);
+        QWidget* from = Find(*page, c.from);
+        from->setFocus(Qt::MouseFocusReason);
+        test::RunPosted();
+        ASSERT_EQ(QApplication::focusWidget(), from) << c.name;
+        if (c.typed) test::Type(from, QString::fromUtf8(c.typed));
+        test::Key(QApplication::focusWidget(), c.key, QString(), c.modifiers);
+        test::RunPosted();
+
+        if (c.firstBandAfter >= 0) {
+            EXPECT_EQ(static_cast<ChannelEqPage&>(*page).Strips().FirstBand(), c.firstBandAfter)
+                << c.name;
+        }
+        EXPECT_EQ(QApplication::focusWidget(), Find(*page, c.to)) << c.name;
+        if (c.raw >= 0) {
+            const ByteArea mode = host.Image().CurrentMode();
+            const int stored =
+                c.field == L::mode::kMusicA + L::music::kMainHighPass + L::crossover::kFreq
+                    ? mode.GetU16(c.field)
+                    : mode.Get(c.field);
+            EXPECT_EQ(stored, c.raw) << c.name << ": the value typed is committed";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orv
