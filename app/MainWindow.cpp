@@ -56,7 +56,6 @@ constexpr int kIcon = 128;
 constexpr int kSliderChannel = 134, kSliderChannelActive = 169, kSliderThumb = 133;
 constexpr int kMuteReleased = 172, kMuteChecked = 173;
 constexpr int kButtonFace = 152, kButtonFaceChecked = 154;
-constexpr int kValueLabelKind = 20;
 constexpr QRgb kStatusColour = 0xFFFFFF;
 constexpr QRgb kTabBackColour = 0xFFFFFF;
 constexpr int kTabDrawMode = 2;
@@ -129,10 +128,12 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
       models_(models),
       options_(std::move(options)),
       master_{{
-          {3820, 3810, 3800, 4000, sys::kMusicMaster, sys::kMusicMax, 84, "音乐音量", "Music Vol"},
-          {3821, 3811, 3801, 4002, sys::kMicMaster, sys::kMicMax, 84, "话筒音量", "Mic Vol"},
-          {3822, 3812, 3802, 4001, sys::kEffectMaster, sys::kEffectMax, 70, "效果音量",
-           "Effect Vol"},
+          {3820, 3810, 3800, 4000, sys::kMusicMaster, sys::kMusicMax, format::kMusicMicVolume,
+           "音乐音量", "Music Vol"},
+          {3821, 3811, 3801, 4002, sys::kMicMaster, sys::kMicMax, format::kMusicMicVolume,
+           "话筒音量", "Mic Vol"},
+          {3822, 3812, 3802, 4001, sys::kEffectMaster, sys::kEffectMax, format::kEffectVolume,
+           "效果音量", "Effect Vol"},
       }} {
     // The link: its notices come to this window's thread.
     QtLinkNotices::Receiver receiver;
@@ -238,7 +239,7 @@ void MainWindow::BuildControls() {
         c.slider = new BitmapSlider(canvas_, c.sliderId);
         c.slider->SetChannelBitmaps(kSliderChannel, kSliderChannelActive);
         c.slider->SetThumbBitmaps(kSliderThumb, kSliderThumb);
-        c.slider->SetRange(0, c.range);
+        c.slider->SetRange(c.format.min, c.format.max);
         const QRect sliderRect = Dlu(sliderX[i], 2, 67, 11);
         c.slider->setGeometry(
             QRect(sliderRect.topLeft(), QSize(sliderRect.width(), c.slider->sizeHint().height())));
@@ -248,9 +249,9 @@ void MainWindow::BuildControls() {
                 [this](int id, int) { MasterSliderMoved(id); });
 
         c.value = new ValueLabel(canvas_, c.labelId);
-        c.value->SetKind(kValueLabelKind);
-        c.value->SetFormat(1, 0);
-        c.value->SetRange(0, c.range);
+        c.value->SetKind(c.format.kind);
+        c.value->SetFormat(static_cast<int>(c.format.scale), static_cast<int>(c.format.offset));
+        c.value->SetRange(c.format.min, c.format.max);
         c.value->SetTextColor(QColor::fromRgb(Artwork::kCaption));
         c.value->setGeometry(Dlu(labelX[i], 3, 13, 9));
 

@@ -26,6 +26,7 @@
 
 #include "app/PresetFileDialog.h"
 #include "app/PresetFolders.h"
+#include "dsp/ValueFormats.h"
 #include "link/Command.h"
 #include "link/ConnectFlow.h"
 #include "link/ConnectFlowHost.h"
@@ -194,7 +195,7 @@ private:
     struct MasterChannel {
         int sliderId, labelId, captionId, muteId;
         std::size_t levelByte, maxByte;
-        int range;
+        ValueFormat format;
         const char* chinese;
         const char* english;
         BitmapSlider* slider = nullptr;

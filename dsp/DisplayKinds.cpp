@@ -218,8 +218,13 @@ std::optional<double> LeadingNumber(std::string_view text) {
 
 std::string FixedText(double value, int decimals) {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, decimals);
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                std::chars_format::fixed, decimals);
+    // A number too large to write out in full (about 1e60 and above) is
+    // written in exponent form rather than as nothing.
+    if (result.ec != std::errc())
+        result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                               std::chars_format::scientific);
     if (result.ec != std::errc()) return {};
     std::string text(buffer.data(), result.ptr);
     if (text.size() > 1 && text.front() == '-' &&

@@ -6,7 +6,8 @@ namespace orv {
 
 std::string TrimmedText(double value, int maxDecimals) {
     std::string text = FixedText(value, maxDecimals);
-    if (text.find('.') != std::string::npos) {
+    // Trailing zeros of an exponent ("1e+60") are no decimals.
+    if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
         while (!text.empty() && text.back() == '0') text.pop_back();
         if (!text.empty() && text.back() == '.') text.pop_back();
     }

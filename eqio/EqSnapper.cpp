@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
-#include "dsp/EqFilter.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/DisplayKinds.h"
 #include "dsp/EqBandType.h"
+#include "dsp/EqFilter.h"
 #include "dsp/RecordLayout.h"
 #include "dsp/ValueConversion.h"
 #include "dsp/ValueTables.h"
@@ -32,10 +32,16 @@ std::string GainRangeText(const EqChannelShape& shape) {
            FixedText(EqChannelShape::GainDb(shape.gainRawMax), 1) + " dB";
 }
 
+// std::clamp hands a NaN back unchanged; here it becomes the low end, so no
+// step is ever computed from one.
+double Clamped(double value, double low, double high) {
+    return std::isnan(value) ? low : std::clamp(value, low, high);
+}
+
 // The frequency step of a filter, with a note when the frequency lies beyond
 // the table.
 int SnapFrequency(double hz, EqImportReport& report, std::size_t line) {
-    const double clamped = std::clamp(hz, kMinFreq, kMaxFreq);
+    const double clamped = Clamped(hz, kMinFreq, kMaxFreq);
     if (clamped != hz)
         report.Note(line, LineOutcome::Clamped,
                     "frequency " + FrequencyText(hz) + " Hz clamped to " + FrequencyText(clamped) +
@@ -44,7 +50,7 @@ int SnapFrequency(double hz, EqImportReport& report, std::size_t line) {
 }
 
 int SnapQ(double q, EqImportReport& report, std::size_t line) {
-    const double clamped = std::clamp(q, kMinQ, kMaxQ);
+    const double clamped = Clamped(q, kMinQ, kMaxQ);
     if (clamped != q)
         report.Note(line, LineOutcome::Clamped,
                     "Q " + TrimmedText(q, 3) + " clamped to " + TrimmedText(clamped, 3) +
@@ -57,8 +63,8 @@ int SnapGain(double dB, const EqChannelShape& shape, EqImportReport& report, std
     // exactly on the half step and rounds away from zero, as its sign says.
     const double steps = std::round(dB * (1.0 / EqChannelShape::kGainStepDb));
     const double raw = EqChannelShape::kGainZeroRaw + steps;
-    const double clamped = std::clamp(raw, static_cast<double>(shape.gainRawMin),
-                                      static_cast<double>(shape.gainRawMax));
+    const double clamped =
+        Clamped(raw, static_cast<double>(shape.gainRawMin), static_cast<double>(shape.gainRawMax));
     if (clamped != raw)
         report.Note(line, LineOutcome::Clamped,
                     "gain " + FixedText(dB, 1) + " dB clamped to " +

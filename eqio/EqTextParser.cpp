@@ -40,6 +40,12 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
 
 // The line as the report shows it: valid UTF-8 kept, control characters and
 // broken sequences replaced by '?', cut to a sensible length.
+// A Q typed in the text or derived from a bandwidth or a slope: finite and
+// in the range a text may ask for (the snapper brings it to the processor's).
+bool UsableQ(double q) {
+    return std::isfinite(q) && q > 0.0 && q <= EqTextParser::kMaxQ;
+}
+
 std::string ShownText(std::string_view line) {
     std::string out;
     std::size_t chars = 0;
@@ -253,7 +259,7 @@ public:
         if (fc->decimals == 3)
             Warn("the frequency has three decimals and is read as " + FrequencyText(fc->value) +
                  " Hz; some programs read such a value as thousands (1.500 = 1500 Hz)");
-        if (q && !(q->value > 0.0 && q->value <= EqTextParser::kMaxQ))
+        if (q && !UsableQ(q->value))
             return Skip("Q " + TrimmedText(q->value, 3) + " is not a usable Q");
         if (gain && !(std::fabs(gain->value) <= EqTextParser::kMaxGain))
             return Skip("the gain is beyond +/-100 dB");
@@ -313,7 +319,12 @@ private:
         }
         const std::optional<double> fromBw = BandwidthToQ(bw->value);
         if (!fromBw) {
-            Skip("the bandwidth is not positive");
+            Skip("the bandwidth " + TrimmedText(bw->value, 3) + " octaves gives no usable Q");
+            return false;
+        }
+        if (!UsableQ(*fromBw)) {
+            Skip("the bandwidth " + TrimmedText(bw->value, 3) + " octaves gives Q " +
+                 TrimmedText(*fromBw, 3) + ", not a usable Q");
             return false;
         }
         f.q = *fromBw;
@@ -324,7 +335,7 @@ private:
     bool Slope(ParametricFilter& f, double slopeDb, bool corner) {
         const double s = slopeDb / 12.0;
         const std::optional<double> q = ShelfSlopeToQ(f.gainDb, s);
-        if (!q) {
+        if (!q || !UsableQ(*q)) {
             Skip("a slope of " + TrimmedText(slopeDb, 1) + " dB (S " + TrimmedText(s, 2) +
                  ") has no valid Q at " + FixedText(f.gainDb, 1) + " dB");
             return false;

@@ -20,7 +20,8 @@ namespace orv {
 std::optional<double> ShelfSlopeToQ(double gainDb, double slope);
 // Centre frequency of a corner-frequency shelf.
 double ShelfCornerToCentre(bool lowShelf, double cornerHz, double gainDb, double slope);
-// Q of a bandwidth given in octaves: sqrt(2^N) / (2^N - 1); nullopt for N <= 0.
+// Q of a bandwidth given in octaves: sqrt(2^N) / (2^N - 1); nullopt for N <= 0
+// and for a bandwidth so wide that no finite Q comes of it.
 std::optional<double> BandwidthToQ(double octaves);
 
 }  // namespace orv

@@ -8,6 +8,7 @@
 
 #include "dsp/CrossoverSlope.h"
 #include "dsp/ValueConversion.h"
+#include "dsp/ValueFormats.h"
 #include "link/ImageLayout.h"
 
 namespace orv {
@@ -78,6 +79,22 @@ public:
         return e;
     }
 
+    // A value label of one of the shared formats (dsp/ValueFormats.h).
+    ParameterEntry& Formatted(std::string name, std::size_t offset, std::size_t width,
+                              const ValueFormat& f) {
+        ParameterEntry& e =
+            Label(std::move(name), offset, width, f.kind, f.min, f.max, f.unit ? f.unit : "");
+        if (f.kind == kLabelReal) {
+            e.label.step = f.scale;
+            e.label.realOffset = f.offset;
+        } else {
+            e.label.multiplier = static_cast<int>(f.scale);
+            e.label.offset = static_cast<int>(f.offset);
+        }
+        e.label.min = f.min;
+        return e;
+    }
+
     // Label kind 20: raw x multiplier - offset; step is the stored value per
     // control step.
     ParameterEntry& Integer(std::string name, std::size_t offset, std::size_t width, int max,
@@ -101,10 +118,10 @@ public:
     }
 
     ParameterEntry& Freq(std::string name, std::size_t offset) {
-        ParameterEntry& e = Field(std::move(name), offset, 2, 0, 361);
+        ParameterEntry& e = Field(std::move(name), offset, 2, format::kFreq.min, format::kFreq.max);
         e.style = ValueStyle::NumEdit;
-        e.kind = kEditFreq;
-        e.unit = "Hz";
+        e.kind = format::kFreq.kind;
+        e.unit = format::kFreq.unit;
         return e;
     }
 
@@ -140,22 +157,19 @@ public:
 
     void Dynamics(const std::string& prefix, std::size_t attack, std::size_t release,
                   std::size_t ratio) {
-        Label(prefix + ".attack", attack, 1, kLabelAttack, 0, 19, "ms");
-        Label(prefix + ".release", release, 1, kLabelRelease, 0, 7, "");
-        if (ratio != 0) Label(prefix + ".ratio", ratio, 1, kLabelRatio, 0, 40, "");
+        Formatted(prefix + ".attack", attack, 1, format::kAttack);
+        Formatted(prefix + ".release", release, 1, format::kRelease);
+        if (ratio != 0) Formatted(prefix + ".ratio", ratio, 1, format::kRatio);
     }
 
-    void Limiter(const std::string& prefix, std::size_t base, const std::string& unit) {
-        Integer(prefix + ".threshold", base + L::limiter::kThreshold, 1, 34, 1, 22, unit);
+    void Limiter(const std::string& prefix, std::size_t base, const ValueFormat& threshold) {
+        Formatted(prefix + ".threshold", base + L::limiter::kThreshold, 1, threshold);
         Dynamics(prefix, base + L::limiter::kAttack, base + L::limiter::kRelease,
                  base + L::limiter::kRatio);
     }
 
     void Gate(const std::string& prefix, std::size_t base) {
-        ParameterEntry& t = Label(prefix + ".threshold", base + L::gate::kThreshold, 1,
-                                  kLabelIntegerOrOff, 0, 60, "dBV");
-        t.label.min = 0;
-        t.label.offset = 78;
+        Formatted(prefix + ".threshold", base + L::gate::kThreshold, 1, format::kGateThreshold);
         Dynamics(prefix, base + L::gate::kAttack, base + L::gate::kRelease, 0);
     }
 
@@ -184,9 +198,9 @@ void AddSystem(TableBuilder& t) {
         int top;
     };
     const Master masters[] = {
-        {"music", L::sys::kMusicMaster, L::sys::kMusicMax, 84},
-        {"mic", L::sys::kMicMaster, L::sys::kMicMax, 84},
-        {"effect", L::sys::kEffectMaster, L::sys::kEffectMax, 70},
+        {"music", L::sys::kMusicMaster, L::sys::kMusicMax, format::kMusicMicVolume.max},
+        {"mic", L::sys::kMicMaster, L::sys::kMicMax, format::kMusicMicVolume.max},
+        {"effect", L::sys::kEffectMaster, L::sys::kEffectMax, format::kEffectVolume.max},
     };
     for (const Master& m : masters) {
         const std::string name = std::string("master.") + m.name;
@@ -201,8 +215,8 @@ void AddSystem(TableBuilder& t) {
         t.Integer(std::string("max.") + m.name, m.max, 1, m.top, 1, 0, "");
 
     t.List("system.input", L::sys::kInput, kInputs);
-    ParameterEntry& sensitivity = t.List("system.sensitivity", L::sys::kPitchSensitivity,
-                                         kSensitivity);
+    ParameterEntry& sensitivity =
+        t.List("system.sensitivity", L::sys::kPitchSensitivity, kSensitivity);
     sensitivity.bitCount = 4;
     ParameterEntry& pitch = t.Integer("system.pitch", L::sys::kPitchSensitivity, 1, 14, 1, 7, "");
     pitch.bitShift = 4;
@@ -230,7 +244,7 @@ void AddMusic(TableBuilder& t, const std::string& ch, std::size_t base, bool sid
     // The limiter and the gate exist once for both music channels: the page
     // edits A's, and B's are never sent.
     if (sideA) {
-        t.Limiter(ch + ".limiter", base + M::kLimiter, "dBV");
+        t.Limiter(ch + ".limiter", base + M::kLimiter, format::kLimitThreshold);
         t.Gate(ch + ".gate", base + M::kGate);
     }
     t.Crossovers(ch, base + M::kHighPass);
@@ -255,7 +269,7 @@ void AddMic(TableBuilder& t, const std::string& ch, std::size_t base) {
     namespace M = L::mic;
     t.Real(ch + ".level", base + M::kLevel, 1, 40, 0.5, 10.0, "dB");
     t.List(ch + ".feedback", base + M::kFeedback, kFeedback);
-    t.Limiter(ch + ".limiter", base + M::kLimiter, "dBV");
+    t.Limiter(ch + ".limiter", base + M::kLimiter, format::kLimitThreshold);
     t.Gate(ch + ".gate", base + M::kGate);
     t.Crossovers(ch, base + M::kHighPass);
     t.EqBands(ch + ".eq", base + M::kEq, M::kEqCount);
@@ -308,7 +322,8 @@ void AddOutputs(TableBuilder& t) {
         t.OnOff(ch + ".eq.bypass", base + O::kEqBypass);
         // Channels 1, 5 and 7 have no limiter of their own: the page edits the
         // pair's left channel, and theirs is never sent.
-        if (c != 1 && c != 5 && c != 7) t.Limiter(ch + ".limiter", base + O::kLimiter, "dB");
+        if (c != 1 && c != 5 && c != 7)
+            t.Limiter(ch + ".limiter", base + O::kLimiter, format::kOutputLimitThreshold);
         t.Crossovers(ch, base + O::kHighPass);
         t.Real(ch + ".delay", base + O::kDelay, 2, 1500, 0.1, 0.0, "ms");
     }
@@ -371,8 +386,12 @@ bool IsTableLabel(int kind) {
 
 // The lowest and highest control position, and the lowest that shows a number
 // (kind 47 shows "OFF" at its minimum).
-int FirstPosition(const ParameterEntry& e) { return e.rawMin / e.rawStep; }
-int LastPosition(const ParameterEntry& e) { return e.rawMax / e.rawStep; }
+int FirstPosition(const ParameterEntry& e) {
+    return e.rawMin / e.rawStep;
+}
+int LastPosition(const ParameterEntry& e) {
+    return e.rawMax / e.rawStep;
+}
 int FirstNumberPosition(const ParameterEntry& e) {
     const int first = FirstPosition(e);
     return e.kind == kLabelIntegerOrOff && first == e.label.min ? first + 1 : first;
@@ -443,8 +462,7 @@ ParameterParse ParseLabel(const ParameterEntry& e, std::string_view text) {
                                  LabelNumber(e, LastPosition(e))))
             return Refused(e, text);
         position = LabelParse(e.kind, text, format);
-        if (position)
-            position = std::clamp(*position, FirstNumberPosition(e), LastPosition(e));
+        if (position) position = std::clamp(*position, FirstNumberPosition(e), LastPosition(e));
     }
     if (!position || *position < FirstPosition(e) || *position > LastPosition(e))
         return Refused(e, text);
@@ -539,8 +557,10 @@ std::string FormatParameterValue(const ParameterEntry& e, int raw) {
         case ValueStyle::TextList:
             if (static_cast<std::size_t>(raw) >= e.texts.size()) return asRaw;
             return std::string(e.texts[static_cast<std::size_t>(raw)]);
-        case ValueStyle::Label: return LabelText(e.kind, raw / e.rawStep, e.label);
-        case ValueStyle::NumEdit: return NumEditText(e.kind, raw, e.edit);
+        case ValueStyle::Label:
+            return LabelText(e.kind, raw / e.rawStep, e.label);
+        case ValueStyle::NumEdit:
+            return NumEditText(e.kind, raw, e.edit);
     }
     return asRaw;
 }
@@ -561,8 +581,10 @@ ParameterParse ParseParameterValue(const ParameterEntry& e, std::string_view tex
                     EqualsIgnoringCase(e.texts[static_cast<std::size_t>(i)], text))
                     return {i, {}};
             return Refused(e, text);
-        case ValueStyle::Label: return ParseLabel(e, text);
-        case ValueStyle::NumEdit: return ParseNumEdit(e, text);
+        case ValueStyle::Label:
+            return ParseLabel(e, text);
+        case ValueStyle::NumEdit:
+            return ParseNumEdit(e, text);
     }
     return Refused(e, text);
 }

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "dsp/ValueFormats.h"
+
 namespace orv {
 
 enum class ControlKind : std::uint8_t {
@@ -50,18 +52,9 @@ struct UiText {
 
 // The value of a slider, value label, numeric edit or trackbar: its raw
 // range and, for labels and edits, the display kind with its linear format
-// (shown = raw x scale - offset) and unit.
-struct ValueSpec {
-    constexpr ValueSpec(int min = 0, int max = 0, int kind = 0, double scale = 1.0,
-                        double offset = 0.0, const char* unit = nullptr)
-        : min(min), max(max), kind(kind), scale(scale), offset(offset), unit(unit) {}
-    int min;
-    int max;
-    int kind;
-    double scale;
-    double offset;
-    const char* unit;
-};
+// (shown = raw x scale - offset) and unit. The formats of the processor's
+// values are in dsp/ValueFormats.h.
+using ValueSpec = ValueFormat;
 
 // A list's items for a language (true: Chinese).
 using ListItems = QStringList (*)(bool chinese);

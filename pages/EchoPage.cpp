@@ -9,14 +9,13 @@ namespace orv {
 namespace {
 
 using namespace row;
+using namespace format;
 using namespace bind;
 namespace L = layout;
 namespace E = layout::echo;
 
 // Values of the page's controls. The stored times are in 0.1 ms: pre-delay
 // steps of 1 ms, delay steps of 2 ms.
-constexpr ValueSpec kFreq{0, 361, kEditFreq, 1.0, 0.0, "Hz"};
-constexpr ValueSpec kFreqIndex{0, 361};
 constexpr ValueSpec kLevel{0, 100, kLabelInteger, 1.0, 0.0, "%"};
 constexpr ValueSpec kPreDelay{0, 150, kLabelInteger, 1.0, 0.0, "ms"};
 constexpr ValueSpec kRightPreDelay{0, 50, kLabelInteger, 1.0, 0.0, "%"};

@@ -10,17 +10,11 @@ namespace orv {
 namespace {
 
 using namespace row;
+using namespace format;
 using namespace bind;
 namespace L = layout;
 
-constexpr ValueSpec kFreq{0, 361, kEditFreq, 1.0, 0.0, "Hz"};
-constexpr ValueSpec kFreqIndex{0, 361};
 constexpr ValueSpec kLevel{0, 40, kLabelReal, 0.5, 10.0, "dB"};
-constexpr ValueSpec kGateThreshold{0, 60, kLabelIntegerOrOff, 1.0, 78.0, "dBV"};
-constexpr ValueSpec kAttack{0, 19, kLabelAttack, 1.0, 0.0, "ms"};
-constexpr ValueSpec kRelease{0, 7, kLabelRelease};
-constexpr ValueSpec kLimitThreshold{0, 34, kLabelInteger, 1.0, 22.0, "dBV"};
-constexpr ValueSpec kRatio{0, 40, kLabelRatio};
 
 constexpr UiText kFreqText{"频率", "Freq"};
 constexpr UiText kTimbreText{"音品", "Timbre"};

@@ -19,20 +19,15 @@ namespace orv {
 namespace {
 
 using namespace row;
+using namespace format;
 using namespace bind;
 namespace L = layout;
 using P = OutputPage;
 
 // Values of the page's controls.
 constexpr ValueSpec kMix{0, 200, kLabelInteger, 1.0, 0.0, "%"};
-constexpr ValueSpec kLimitThreshold{0, 34, kLabelInteger, 1.0, 22.0, "dB"};
-constexpr ValueSpec kAttack{0, 19, kLabelAttack, 1.0, 0.0, "ms"};
-constexpr ValueSpec kRelease{0, 7, kLabelRelease};
-constexpr ValueSpec kRatio{0, 40, kLabelRatio};
 constexpr ValueSpec kDelay{0, 1500, kLabelReal, 0.1, 0.0, "ms"};
 constexpr ValueSpec kDistance{0, 1500, kLabelDistance};
-constexpr ValueSpec kFreq{0, 361, kEditFreq, 1.0, 0.0, "Hz"};
-constexpr ValueSpec kFreqIndex{0, 361};
 
 // The mix sends' on/off faces.
 constexpr Pictures kSwitch{161, 160};
@@ -104,7 +99,7 @@ constexpr ControlRow kControls[] = {
     Button(P::kRightMute, {540, 5}, {"右静音", "R Mute"}),
     Centred(P::kLimiterCaption, {kLimitX, 26, kColumnWidth}, {"主输出压限", "Main Limit"}),
     LimitCaption(0, 1268, {"压限启动电平", "Limit Level"}),
-    LimitLabel(0, kLimitThreshold),
+    LimitLabel(0, kOutputLimitThreshold),
     LimitSlider(0, 34),
     LimitCaption(1, 1271, {"压限启动时间", "Attack Time"}),
     LimitLabel(1, kAttack),

@@ -9,14 +9,13 @@ namespace orv {
 namespace {
 
 using namespace row;
+using namespace format;
 using namespace bind;
 namespace L = layout;
 namespace R = layout::reverb;
 
 // Values of the page's controls. The stored times are in 0.1 ms: pre-delay
 // steps of 2 ms, reverb time steps of 50 ms.
-constexpr ValueSpec kFreq{0, 361, kEditFreq, 1.0, 0.0, "Hz"};
-constexpr ValueSpec kFreqIndex{0, 361};
 constexpr ValueSpec kLevel{0, 100, kLabelInteger, 1.0, 0.0, "%"};
 constexpr ValueSpec kPreDelay{0, 100, kLabelInteger, 2.0, 0.0, "ms"};
 constexpr ValueSpec kTime{0, 100, kLabelInteger, 50.0, 0.0, "ms"};

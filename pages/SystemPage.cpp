@@ -7,12 +7,12 @@
 #include <algorithm>
 
 #include "controls/Artwork.h"
+#include "controls/AsciiEdit.h"
 #include "controls/BitmapButton.h"
 #include "controls/DialogUnits.h"
-#include "controls/ValueLabel.h"
-#include "controls/AsciiEdit.h"
 #include "controls/LevelMeter.h"
 #include "controls/SystemArtwork.h"
+#include "controls/ValueLabel.h"
 #include "dsp/DisplayKinds.h"
 #include "dsp/TextFields.h"
 #include "link/Command.h"
@@ -29,8 +29,6 @@ namespace L = layout;
 
 // ---- The control table ----------------------------------------------------------
 
-constexpr ValueSpec kVolume70{0, 70, kLabelInteger};
-constexpr ValueSpec kVolume84{0, 84, kLabelInteger};
 constexpr ValueSpec kGain{0, 40, kLabelReal, 0.5, 10.0};
 constexpr ValueSpec kPitch{0, 14, kLabelInteger, 1.0, 7.0};
 
@@ -131,14 +129,14 @@ constexpr ControlRow kControls[] = {
 
     // Settings, left column: maximum volumes, phantom power, remote.
     Left(2500, {kSetLeft, 188, 80}, {"效果最大音量", "Effect max volume"}),
-    Label(2550, {kSetLeft + 80, 188, 25}, kVolume70),
-    Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, kVolume70),
+    Label(2550, {kSetLeft + 80, 188, 25}, format::kEffectVolume),
+    Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, format::kEffectVolume),
     Left(2501, {kSetLeft, 214, 80}, {"话筒最大音量", "Mic max volume"}),
-    Label(2551, {kSetLeft + 80, 214, 25}, kVolume84),
-    Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, kVolume84),
+    Label(2551, {kSetLeft + 80, 214, 25}, format::kMusicMicVolume),
+    Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, format::kMusicMicVolume),
     Left(2502, {kSetLeft, 240, 80}, {"音乐最大音量", "Music max volume"}),
-    Label(2552, {kSetLeft + 80, 240, 25}, kVolume84),
-    Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, kVolume84),
+    Label(2552, {kSetLeft + 80, 240, 25}, format::kMusicMicVolume),
+    Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, format::kMusicMicVolume),
     Left(2503, {kSetLeft, 272, 58}, {"后话筒幻像电源", "RearMic Phantom"}),
     EasyOff(List(SystemPage::kPhantomList, {kSetLeft + 60, 270, 46}, OffOnItems)),
     Left(2504, {kSetLeft, 292, 58}, {"红外遥控", "IR Control"}),

@@ -68,6 +68,15 @@ bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, cha
 
     std::lock_guard lock(portLock_);
     if (!port_.Open(name)) {
+        // Another program's port is not ours to try: say so, the caller
+        // moves on to the next candidate.
+        if (port_.LastError() == EBUSY) {
+            const pid_t holder = port_.LockHolder();
+            owner_->ShowMessage(name + ": the port is in use" +
+                                    (holder > 0 ? " by process " + std::to_string(holder) : "") +
+                                    ", so it is not opened",
+                                "Application Error");
+        }
         events_.Destroy();
         writeBuffer_.clear();
         readBuffer_.clear();

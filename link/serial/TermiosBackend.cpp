@@ -49,6 +49,12 @@ bool TermiosBackend::Open(const std::string& path) {
         ::close(fd);
         return false;
     }
+    // Root passes the exclusive mode; the serial lock holds for everyone.
+    if (!lock_.Acquire(fd, path)) {
+        lastError_ = EBUSY;
+        ::close(fd);
+        return false;
+    }
     fd_ = fd;
     path_ = path;
     lastError_ = 0;
@@ -58,6 +64,7 @@ bool TermiosBackend::Open(const std::string& path) {
 void TermiosBackend::Close() {
     if (fd_ < 0) return;
     ::ioctl(fd_, TIOCNXCL);
+    lock_.Release();
     ::close(fd_);
     fd_ = -1;
     path_.clear();

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "link/serial/LineSettings.h"
+#include "link/serial/SerialPortLock.h"
 
 namespace orv {
 
@@ -33,8 +34,10 @@ public:
 
     // Opens an existing tty for reading and writing, exclusively (other opens
     // of the device fail while we hold it), without making it the controlling
-    // terminal, non-blocking. A file that is not a tty is refused (ENOTTY).
-    // An open port is closed first.
+    // terminal, non-blocking. A file that is not a tty is refused (ENOTTY); a
+    // port another process holds (its exclusive mode, or the serial lock,
+    // which binds root too) is refused with EBUSY, and LockHolder() names
+    // that process where known. An open port is closed first.
     bool Open(const std::string& path);
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
@@ -68,6 +71,9 @@ public:
     bool Write(std::span<const std::uint8_t> bytes, ms timeout);
 
     int LastError() const { return lastError_; }
+    // After an Open refused with EBUSY: the process holding the port, 0 when
+    // not known.
+    pid_t LockHolder() const { return lock_.Holder(); }
     std::string LastErrorText() const;
 
 private:
@@ -75,6 +81,7 @@ private:
 
     int fd_ = -1;
     std::string path_;
+    SerialPortLock lock_;
     int lastError_ = 0;
 };
 

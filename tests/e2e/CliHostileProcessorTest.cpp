@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +22,8 @@
 #include "CliProcess.h"
 #include "SimProgram.h"
 #include "link/CommandCode.h"
+#include "link/serial/SerialPortLock.h"
+#include "link/serial/TermiosBackend.h"
 #include "support/FrameBytes.h"
 #include "support/PtyPair.h"
 
@@ -240,6 +244,59 @@ TEST_F(CliHostileProcessor, APullSavesNothingThatNeverArrived) {
     const Bytes all = ReadBytes(folder / "all.dat");
     ASSERT_EQ(all.size(), 57019u);
     for (std::size_t k = 1; k <= 21; ++k) EXPECT_EQ(all[66 + (k - 1) * 2712 + 100], k);
+}
+
+// A second user of a port that another holds is refused at once, saying so,
+// root included (the driver's exclusive mode does not bind root); the first
+// one's transfer is not disturbed.
+TEST_F(CliHostileProcessor, APortInUseIsRefusedAndTheHolderIsNamed) {
+    SimProgram sim({"--dump-dat", (folder / "dump.dat").string()});
+    ASSERT_FALSE(sim.Path().empty());
+    {
+        TermiosBackend holder;
+        ASSERT_TRUE(holder.Open(sim.Path()));
+        const auto r = RunCliWithin(kMustEndWithin,
+                                    {"pull", "--port", sim.Path(), (folder / "a.dia").string()});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("in use by process " + std::to_string(::getpid())));
+        EXPECT_FALSE(std::filesystem::exists(folder / "a.dia"));
+    }
+    // Released: the port is free again.
+    const SerialPortLock names;
+    EXPECT_FALSE(std::filesystem::exists(names.LockFileFor(sim.Path())));
+
+    // Two orv-cli at once: the second is refused while the first reads on.
+    const std::vector<std::string> first{orv::testing::CliPath().string(), "pull", "--port",
+                                         sim.Path(), (folder / "all.dat").string()};
+    std::vector<char*> argv;
+    std::vector<std::string> args = first;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    ::posix_spawn_file_actions_destroy(&quiet);
+    // It holds the port once its lock file names it (or it has ended).
+    const auto lockFile = names.LockFileFor(sim.Path());
+    int status = 0;
+    bool ended = false;
+    while (!ended && Slurp(lockFile).find(std::to_string(pid)) == std::string::npos) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(ended) << "the first pull ended before it locked the port";
+    const auto second =
+        RunCliWithin(kMustEndWithin, {"pull", "--port", sim.Path(), (folder / "b.dia").string()});
+    EXPECT_EQ(second.exitCode, 2);
+    EXPECT_THAT(second.err, HasSubstr("in use by process " + std::to_string(pid)));
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(sim.Stop(), 0);
+    EXPECT_TRUE(ReadBytes(folder / "all.dat") == ReadBytes(folder / "dump.dat"));
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 }  // namespace

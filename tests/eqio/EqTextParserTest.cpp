@@ -115,6 +115,36 @@ TEST(EqTextParserTest, EqualizerApoLines) {
     EXPECT_EQ(EqTextParser::Parse("Preamp: -6,5 dB").preampDb, -6.5);
 }
 
+// Numbers derived from the text overflow like typed ones can: each such line
+// is skipped with a note that names the number, never passed on as NaN or
+// infinity, and a number too large to write out prints in exponent form.
+TEST(EqTextParserTest, DerivedNumbersThatOverflowAreSkippedWithANote) {
+    struct Case {
+        const char* line;
+        const char* noteHas;
+    };
+    const Case cases[] = {
+        {"Filter 1: ON PK Fc 100 Hz Gain 3 dB BW Oct 2000", "bandwidth 2000 octaves"},
+        {"Filter 2: ON PK Fc 100 Hz Gain 3 dB BW Oct 1024", "bandwidth 1024 octaves"},
+        {"Filter 3: ON PK Fc 100 Hz Gain 3 dB BW Oct 0.0000001", "not a usable Q"},
+        {"Filter 4: ON LSC 1e-308 dB Fc 100 Hz Gain 3 dB", "has no valid Q"},
+        {"Filter 5: ON LS 0.000001 dB Fc 100 Hz Gain 20 dB", "lies outside"},
+        {"Filter 6: ON PK Fc 1e70 Hz Gain 1 dB Q 1", "the frequency 1e+70 Hz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const EqTextParse p = EqTextParser::Parse(c.line);
+        EXPECT_TRUE(p.filters.empty());
+        ASSERT_EQ(p.report.lines.size(), 1u);
+        const EqReportLine& r = p.report.lines[0];
+        EXPECT_EQ(r.outcome, LineOutcome::Skipped);
+        std::string notes;
+        for (const std::string& n : r.notes) notes += n + "; ";
+        EXPECT_NE(notes.find(c.noteHas), std::string::npos) << notes;
+        EXPECT_EQ(notes.find("nan"), std::string::npos) << notes;
+    }
+}
+
 TEST(EqTextParserTest, AutoEqParametricEqLines) {
     const LineCase cases[] = {
         {"Filter 1: ON LSC Fc 105 Hz Gain 6.1 dB Q 0.70", LineOutcome::Used,
