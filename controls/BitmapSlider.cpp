@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controls/Artwork.h"
+#include "controls/ControlAccessibility.h"
 
 namespace orv {
 
@@ -21,6 +22,7 @@ const double kLogBase = std::pow(1000.0, 1.0 / 240.0);
 }  // namespace
 
 BitmapSlider::BitmapSlider(QWidget* parent, int id) : QWidget(parent), id_(id) {
+    ControlAccessibility::Install();
     setFocusPolicy(Qt::StrongFocus);
     // The page shows through wherever the bitmaps are transparent.
     setAttribute(Qt::WA_NoSystemBackground);

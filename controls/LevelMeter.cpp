@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "controls/ControlAccessibility.h"
+
 namespace orv {
 
 QColor LevelMeter::FromColourRef(unsigned colourRef) {
@@ -10,6 +12,7 @@ QColor LevelMeter::FromColourRef(unsigned colourRef) {
 }
 
 LevelMeter::LevelMeter(QWidget* parent, int id) : QWidget(parent), id_(id) {
+    ControlAccessibility::Install();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -3,11 +3,13 @@
 #include <QEvent>
 #include <QPainter>
 
+#include "controls/ControlAccessibility.h"
 #include "dsp/DisplayKinds.h"
 
 namespace orv {
 
 ValueLabel::ValueLabel(QWidget* parent, int id) : QWidget(parent), id_(id) {
+    ControlAccessibility::Install();
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
 }

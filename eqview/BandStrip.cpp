@@ -131,7 +131,32 @@ void BandStrip::SetBand(int index) {
     if (!filter || !filter->IsBand()) return;
     number_->SetText(QString::number(index + 1));
     Bind(filter);
+    NameFields();
     Refresh();
+}
+
+void BandStrip::ApplyLanguage(bool chinese) {
+    chinese_ = chinese;
+    NameFields();
+}
+
+void BandStrip::NameFields() {
+    struct Field {
+        QWidget* widget;
+        const char* chinese;
+        const char* english;
+    };
+    const Field fields[] = {
+        {type_, "类型", "Type"},         {gainEdit_, "增益(dB)", "Gain(dB)"},
+        {slider_, "增益(dB)", "Gain(dB)"}, {freqEdit_, "频率(Hz)", "Freq(Hz)"},
+        {qEdit_, "Q值", "Q"},
+    };
+    const int band = bandIndex_ + 1;
+    for (const Field& f : fields) {
+        f.widget->setAccessibleName(
+            chinese_ ? QString::fromUtf8("%1 第%2段").arg(QString::fromUtf8(f.chinese)).arg(band)
+                     : QStringLiteral("%1 band %2").arg(QString::fromUtf8(f.english)).arg(band));
+    }
 }
 
 // --- Showing the band -------------------------------------------------------

@@ -75,6 +75,9 @@ public:
     void RefreshAndFocus();
     // Enables or disables every control of the strip and the strip itself.
     void Enable(bool on);
+    // Names the fields for screen readers in the language, after the page's
+    // row captions and the band ("Gain(dB) band 3", "增益(dB) 第3段").
+    void ApplyLanguage(bool chinese);
     // The band number's colour (pages show the highlighted strip in red).
     void SetNumberColor(QColor colour);
 
@@ -104,6 +107,7 @@ protected:
 
 private:
     void Bind(EqFilter* filter);
+    void NameFields();
     void ShowGain(int raw);
     void RedrawGraph();
     void OnTypeChosen(int index);
@@ -111,6 +115,7 @@ private:
     void OnSliderMoved(int pos);
 
     CurveModels& models_;
+    bool chinese_ = false;
     EqFilter* filter_ = nullptr;
     int bandIndex_ = 0;
     std::optional<CurveKind> kind_;

@@ -18,6 +18,7 @@
 #include "controls/LevelMeter.h"
 #include "controls/TrackBar.h"
 #include "dsp/DisplayKinds.h"
+#include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 
 namespace orv {
@@ -280,6 +281,43 @@ void PageBuilder::ApplyLanguage(bool chinese, int fullMode) {
         if (!entry.row->text.Empty()) SetText(entry, TextOf(*entry.row, chinese, fullMode));
         FillList(entry, chinese);
     }
+    NameControls(chinese, fullMode);
+}
+
+void PageBuilder::NameControls(bool chinese, int fullMode) const {
+    // A control is named after the caption above or before it: the last
+    // caption row of the table before it, as the layout puts them.
+    QString caption;
+    QLabel* captionLabel = nullptr;
+    for (const ControlRow& row : table_) {
+        QWidget* widget = Control(row.id);
+        if (!widget) continue;
+        switch (row.kind) {
+            case ControlKind::LeftText:
+            case ControlKind::CentredText:
+            case ControlKind::Group:
+                caption = TextOf(row, chinese, fullMode);
+                captionLabel = qobject_cast<QLabel*>(widget);
+                break;
+            case ControlKind::Button:
+            case ControlKind::Meter:
+                break;  // a button says its text; the meters are named by their page
+            case ControlKind::Trackbar:
+                widget->setAccessibleName(chinese ? QString::fromUtf8("EQ 频段") : "EQ bands");
+                break;
+            case ControlKind::Graph:
+                widget->setAccessibleName(chinese ? QString::fromUtf8("EQ 曲线") : "EQ graph");
+                break;
+            default:
+                widget->setAccessibleName(caption);
+                // The caption labels its first control, which screen readers
+                // on Linux read as the control's label.
+                if (captionLabel && !captionLabel->buddy()) captionLabel->setBuddy(widget);
+                break;
+        }
+    }
+    // Band strips, wherever a page put them, name their fields by band.
+    for (BandStrip* strip : page_.findChildren<BandStrip*>()) strip->ApplyLanguage(chinese);
 }
 
 void PageBuilder::ApplyGroup(std::span<const GroupRow> rows, int group, bool chinese) const {

@@ -104,6 +104,8 @@ private:
         QWidget* widget = nullptr;
     };
 
+    // Accessible names: every control after its caption in the language.
+    void NameControls(bool chinese, int fullMode) const;
     QWidget* Create(const ControlRow& row);
     QWidget* CreateSlider(const ControlRow& row);
     QWidget* CreateValueLabel(const ControlRow& row);

@@ -307,7 +307,26 @@ void SystemPage::ClearMeters() {
 void SystemPage::ApplyLanguage() {
     TablePage::ApplyLanguage();
     ShowStoreRightText();
+    NameMeters();
     update();
+}
+
+void SystemPage::NameMeters() {
+    // The captions the panel picture writes under the meters.
+    struct Name {
+        const char* chinese;
+        const char* english;
+    };
+    static constexpr Name kNames[SystemArtwork::kMeterCount] = {
+        {"音乐 L", "Music L"},    {"音乐 R", "Music R"},    {"话筒 A", "Mic A"},
+        {"话筒 B", "Mic B"},      {"主输出 L", "Main L"},   {"主输出 R", "Main R"},
+        {"中置", "Center"},       {"超低", "SUB"},          {"后置 L", "REAR L"},
+        {"后置 R", "REAR R"},     {"环绕 L", "Surround L"}, {"环绕 R", "Surround R"},
+    };
+    for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
+        const Name& name = kNames[static_cast<std::size_t>(i)];
+        Meter(i)->setAccessibleName(QString::fromUtf8(Host().UiChinese() ? name.chinese : name.english));
+    }
 }
 
 void SystemPage::FillModeList() {

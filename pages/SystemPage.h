@@ -102,6 +102,8 @@ private:
     // The store-right text and the controls it decides.
     void ShowStoreRight();
     void ShowStoreRightText();
+    // The meters' accessible names, as the panel picture labels them.
+    void NameMeters();
     // Every segment and lamp of the twelve meters dark.
     void ClearMeters();
     // Empties both password groups and enables only their first edits.

@@ -1,0 +1,138 @@
+// What a screen reader or UI-automation tool finds on the pages, by walking
+// the widget tree: every control shown has an accessible name, from its
+// caption in the current language (a band strip's fields by band), and its
+// value as the accessible value.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QComboBox>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+#include "controls/AsciiEdit.h"
+#include "controls/BitmapButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
+#include "controls/LevelMeter.h"
+#include "controls/NumEdit.h"
+#include "controls/TrackBar.h"
+#include "controls/ValueLabel.h"
+#include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
+#include "pages/BandStripRow.h"
+#include "pages/MusicPage.h"
+#include "pages/PageTestHost.h"
+#include "pages/SystemPage.h"
+
+namespace orv {
+namespace {
+
+using test::PageTestHost;
+
+QString Text(QWidget* widget, QAccessible::Text what) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(what) : QString();
+}
+
+bool IsControl(QWidget* w) {
+    return qobject_cast<BitmapSlider*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<ValueLabel*>(w) ||
+           qobject_cast<LevelMeter*>(w) || qobject_cast<BitmapButton*>(w) ||
+           qobject_cast<TrackBar*>(w) || qobject_cast<EqGraph*>(w);
+}
+
+// Every shown control of the page without an accessible name.
+std::vector<std::string> Unnamed(QWidget& page) {
+    std::vector<std::string> unnamed;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page) || !IsControl(w)) continue;
+        if (Text(w, QAccessible::Name).trimmed().isEmpty())
+            unnamed.push_back(w->objectName().toStdString() + " " + w->metaObject()->className());
+    }
+    return unnamed;
+}
+
+struct Expected {
+    std::function<QWidget*(TablePage&)> control;
+    const char* english;
+    const char* chinese;
+    const char* value;  // null: not checked
+};
+
+void Check(TablePage& page, PageTestHost& host, const std::vector<Expected>& expected) {
+    for (bool chinese : {false, true}) {
+        host.chinese = chinese;
+        page.ApplyLanguage();
+        EXPECT_EQ(Unnamed(page), std::vector<std::string>{}) << (chinese ? "zh" : "en");
+        for (const Expected& e : expected) {
+            QWidget* w = e.control(page);
+            ASSERT_NE(w, nullptr);
+            // Qt on Linux gives a closed list's current item as its name and
+            // its caption through the label relation; the name set is its own.
+            const QString name =
+                qobject_cast<QComboBox*>(w) ? w->accessibleName() : Text(w, QAccessible::Name);
+            EXPECT_EQ(name.toStdString(), chinese ? e.chinese : e.english);
+            if (e.value) {
+                EXPECT_EQ(Text(w, QAccessible::Value).toStdString(), e.value) << e.english;
+            }
+        }
+    }
+}
+
+TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
+    PageTestHost host;
+    auto page = std::make_unique<MusicPage>(host);
+    page->show();
+    const auto strip = [](TablePage& p, int i) {
+        return static_cast<MusicPage&>(p).Strips().Strip(i);
+    };
+    Check(*page, host,
+          {
+              {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainEdit(); }, "Gain(dB) band 3",
+               "增益(dB) 第3段", "0.0"},
+              {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainSlider(); }, "Gain(dB) band 3",
+               "增益(dB) 第3段", "60"},
+              {[&](TablePage& p) -> QWidget* { return strip(p, 9)->QEdit(); }, "Q band 10", "Q值 第10段",
+               "0.710"},
+              {[](TablePage& p) -> QWidget* { return p.Controls().Slider(1047); }, "Threshold", "启动电平",
+               "0"},
+              {[](TablePage& p) -> QWidget* { return p.Controls().Label(1046); }, "Threshold", "启动电平",
+               "OFF"},
+              {[](TablePage& p) -> QWidget* { return p.Controls().List(1053); }, "HPF", "高通", nullptr},
+              {[](TablePage& p) -> QWidget* { return p.Controls().Button(1068); }, "EQ Bypass", "EQ Bypass",
+               nullptr},
+          });
+    // Scrolled, a strip names the band it shows now.
+    page->Strips().ScrollTo(5);
+    EXPECT_EQ(Text(page->Strips().Strip(9)->FreqEdit(), QAccessible::Name).toStdString(),
+              "频率(Hz) 第15段");
+}
+
+TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
+    PageTestHost host;
+    auto page = std::make_unique<SystemPage>(host);
+    page->show();
+    Check(*page, host,
+          {
+              {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(0); }, "Music L",
+               "音乐 L", "0"},
+              {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(11); }, "Surround R",
+               "环绕 R", nullptr},
+              {[](TablePage& p) -> QWidget* { return p.Controls().Slider(SystemPage::kMusicMaxSlider); },
+               "Music max volume", "音乐最大音量", nullptr},
+              {[](TablePage& p) -> QWidget* { return p.Controls().TextEdit(SystemPage::kSystemNew); },
+               "New password", "新密码", nullptr},
+              {[](TablePage& p) -> QWidget* { return p.Controls().List(SystemPage::kModeList); }, "Mode",
+               "模式", nullptr},
+          });
+    // A slider's value interface gives its range.
+    QAccessibleInterface* slider =
+        QAccessible::queryAccessibleInterface(page->Controls().Slider(SystemPage::kMusicMaxSlider));
+    ASSERT_NE(slider->valueInterface(), nullptr);
+    EXPECT_EQ(slider->valueInterface()->maximumValue().toInt(), 84);
+}
+
+}  // namespace
+}  // namespace orv
