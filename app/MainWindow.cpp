@@ -36,6 +36,7 @@
 #include "link/BulkTransfer.h"
 #include "link/ImageLayout.h"
 #include "link/usb/HidapiDevice.h"
+#include "pages/DynamicEqPage.h"
 #include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
@@ -86,7 +87,7 @@ struct PageEntry {
 // clang-format off
 constexpr PageEntry kPages[MainWindow::kPageCount] = {
     {{"音乐", "Music"}, &Make<MusicPage>},
-    {{"动态均衡", "Dynamic EQ"}, nullptr},
+    {{"动态均衡", "Dynamic EQ"}, &Make<DynamicEqPage>},
     {{"话筒", "Mic"}, &Make<MicPage>},
     {{"效果", "Effect"}, &Make<EffectsPage>},
     {{"输出", "Outputs"}, &Make<OutputPage>},

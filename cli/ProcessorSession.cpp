@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "cli/ExitCode.h"
 #include "cli/NoHidDevice.h"
@@ -17,6 +18,8 @@ namespace orv::cli {
 namespace {
 
 constexpr std::chrono::milliseconds kPumpWait{10};
+// The items the change detection compares (and may send one frame each).
+constexpr std::size_t kChangeItems = 413;
 
 // The pacing of the link: the real one, or divided by ORV_PACING_SCALE.
 Pacing PacingFromEnvironment(std::string& error) {
@@ -75,11 +78,17 @@ int ProcessorSession::Open() {
     // like a silent one, so a script never waits forever.
     const auto answerTime = 4 * link_.pacing.usbReplyTimeout;
     auto candidateOpened = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> readBackDeadline;
     for (;;) {
         if (!flow_->LinkOpen()) return ClosedCode();
         if (answered_ && LinkSettled(link_)) {
             if (!DrainStillOpen()) return ClosedCode();
             break;
+        }
+        if (answered_ && !readBackDeadline) readBackDeadline = DeadlineFor(kChangeItems);
+        if (readBackDeadline && std::chrono::steady_clock::now() > *readBackDeadline) {
+            GiveUp("the read-back of the names, the system block and the current mode");
+            return kExitFailure;
         }
         if (!answered_ && std::chrono::steady_clock::now() - candidateOpened > answerTime) {
             flow_->LinkFailed(flow_->Kind(), true);
@@ -94,15 +103,40 @@ int ProcessorSession::Open() {
     return kExitOk;
 }
 
+std::chrono::steady_clock::time_point ProcessorSession::DeadlineFor(std::size_t frames) {
+    const Pacing& p = link_.pacing;
+    const auto reply = std::max({p.usbReplyTimeout, p.serialReplyTimeout, p.serialReplyWait});
+    const auto turns = 4 * (p.stepPause + p.replyWait + p.serialTurnPause + p.serialPoll);
+    const auto exchange = p.longWait + p.settleAfterWrite + 3 * (reply + turns);
+    std::size_t queued;
+    {
+        std::lock_guard lock(link_.linkLock);
+        queued = link_.queue.Count();
+    }
+    return std::chrono::steady_clock::now() + exchange * static_cast<long long>(queued + frames);
+}
+
+void ProcessorSession::GiveUp(const std::string& what) {
+    notices_.Say(what + " did not arrive in the time the link allows; giving up");
+    Close();
+}
+
 int ProcessorSession::WaitSettled() {
+    // Besides the queue, at most every item of the change detection is sent.
+    const auto deadline = DeadlineFor(kChangeItems);
     for (;;) {
         if (!flow_->LinkOpen()) return kExitFailure;
         if (LinkSettled(link_)) return DrainStillOpen() ? kExitOk : kExitFailure;
+        if (std::chrono::steady_clock::now() > deadline) {
+            GiveUp("the processor's acknowledgement of every frame");
+            return kExitFailure;
+        }
         Pump(kPumpWait);
     }
 }
 
 bool ProcessorSession::WaitForNotice(Notice notice) {
+    const auto deadline = DeadlineFor(1);
     for (;;) {
         const auto it = std::find(seen_.begin(), seen_.end(), notice);
         if (it != seen_.end()) {
@@ -110,6 +144,11 @@ bool ProcessorSession::WaitForNotice(Notice notice) {
             return true;
         }
         if (!flow_->LinkOpen()) return false;
+        if (std::chrono::steady_clock::now() > deadline) {
+            GiveUp(notice == Notice::AllModesReceived ? "the last stored mode"
+                                                      : "the processor's answer");
+            return false;
+        }
         Pump(kPumpWait);
     }
 }

@@ -68,6 +68,12 @@ public:
 private:
     // Takes one notice (waiting up to `wait`) and handles it.
     void Pump(std::chrono::milliseconds wait);
+    // When a wait for `frames` more exchanges (and the frames queued now)
+    // must have ended: each exchange may take its pauses after writing and
+    // three tries of the longest reply time-out of the link's pacing.
+    std::chrono::steady_clock::time_point DeadlineFor(std::size_t frames);
+    // Past the deadline: says what did not arrive and ends the link.
+    void GiveUp(const std::string& what);
     // Handles what was posted so far; false when the link is closed now.
     bool DrainStillOpen();
     // The flow's notices go to the flow; the others are remembered.

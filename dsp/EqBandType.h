@@ -2,6 +2,9 @@
 // The kind of a EqFilter. An EqBand record's type byte holds 0..3; a filter bound
 // to a Crossover record is a high-pass (4) or a low-pass (5).
 
+#include <array>
+#include <string_view>
+
 namespace orv {
 
 enum EqBandType : int {
@@ -12,6 +15,9 @@ enum EqBandType : int {
     EQ_HIGHPASS = 4,
     EQ_LOWPASS = 5,
 };
+
+// The short names of the band kinds 0..3, as the type lists show them.
+inline constexpr std::array<std::string_view, 4> kEqBandTypeText = {"BY", "P", "LS", "HS"};
 
 // Band kinds that an EqBand record may hold.
 constexpr bool IsBandType(int type) {

@@ -31,6 +31,11 @@ enum class ControlKind : std::uint8_t {
 // Whether easy mode (fullMode 0) greys the control out.
 enum class InEasyMode : std::uint8_t { Enabled, Disabled };
 
+// A slider's direction: horizontal with its minimum on the left, or vertical
+// with its maximum at the top (an EQ gain slider, +12 dB at the top). The
+// value of a vertical slider is its reversed position.
+enum class SliderAxis : std::uint8_t { Horizontal, VerticalMaxOnTop };
+
 // A rectangle in dialog units. A width or height of 0 takes the kind's
 // default (PageBuilder::DefaultSize); a caption's zero width fits the wider of
 // its texts.
@@ -91,6 +96,7 @@ struct ControlRow {
     // Zero: the page pictures (sliders 142 / 155 / 141, buttons 152 / 154 / 158).
     Pictures pictures;
     TextRules textRules;
+    SliderAxis axis = SliderAxis::Horizontal;
 };
 
 // Short forms for the rows of a table, so that a row reads like the layout
@@ -119,6 +125,15 @@ constexpr ControlRow Slider(int id, DialogRect rect, ValueSpec value) {
     c.kind = ControlKind::Slider;
     c.rect = rect;
     c.value = value;
+    return c;
+}
+// A vertical gain slider: maximum at the top, the gain channel `channel`
+// (whose scale matches the range) and the fader thumb 137. It keeps the
+// picture's size, centred on its rectangle.
+constexpr ControlRow GainSlider(int id, DialogRect rect, ValueSpec value, int channel) {
+    ControlRow c = Slider(id, rect, value);
+    c.axis = SliderAxis::VerticalMaxOnTop;
+    c.pictures = Pictures(channel, 0, 137);
     return c;
 }
 constexpr ControlRow Label(int id, DialogRect rect, ValueSpec value) {

@@ -59,7 +59,7 @@ void FieldBinder::Write(const FieldBinding& field, int value) const {
 }
 
 int FieldBinder::ControlValue(int id) const {
-    if (BitmapSlider* slider = controls_.Slider(id)) return slider->GetPos();
+    if (controls_.Slider(id)) return controls_.SliderValue(id);
     if (NumEdit* edit = controls_.Edit(id)) return edit->Value();
     if (QComboBox* list = controls_.List(id)) return list->currentIndex();
     return -1;
@@ -72,7 +72,7 @@ void FieldBinder::Show(int id, int value) const {
     // the image keeps it until the user moves the control.
     if (const ControlRow* row = controls_.Row(id); row && row->value.max > row->value.min)
         value = std::clamp(value, row->value.min, row->value.max);
-    if (BitmapSlider* slider = controls_.Slider(id)) slider->SetPos(value);
+    if (controls_.Slider(id)) controls_.SetSliderValue(id, value);
     if (NumEdit* edit = controls_.Edit(id)) edit->SetValue(value);
     if (ValueLabel* label = controls_.Label(id)) label->SetValue(value);
     if (BitmapButton* button = controls_.Button(id)) button->SetChecked(value != 0);
@@ -146,6 +146,9 @@ void FieldBinder::RefreshCrossover(bool highPass) const {
 
 void FieldBinder::Refresh() const {
     for (const FieldBinding& field : fields_) {
+        // A byte beyond the control's range (a file or the processor can
+        // carry one) shows as the nearest end; the byte itself stays until
+        // the user moves the control.
         const int value = Shown(field);
         Show(field.control, value);
         Show(field.partner, value);

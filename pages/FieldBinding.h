@@ -85,4 +85,17 @@ struct CrossoverBinding {
     int edit = 0;
 };
 
+// The controls of one EQ band laid out on the page itself (not in a band
+// strip): its type list, frequency edit, gain slider and gain edit (one
+// value, shown by both) and Q edit. They edit band `band` of the curve the
+// page shows through that band's EqFilter, which writes the band's record.
+struct BandBinding {
+    int band = 0;
+    int type = 0;
+    int freq = 0;
+    int gainSlider = 0;
+    int gainEdit = 0;
+    int q = 0;
+};
+
 }  // namespace orv

@@ -91,6 +91,13 @@ void PageBuilder::Build(std::span<const ControlRow> table) {
     for (const ControlRow& row : table) {
         QWidget* widget = Create(row);
         widget->setGeometry(Pixels(row));
+        // A vertical slider keeps its picture's size, so that its scale lines
+        // up with the thumb.
+        if (row.kind == ControlKind::Slider && row.axis == SliderAxis::VerticalMaxOnTop) {
+            QRect place(QPoint(), widget->sizeHint());
+            place.moveCenter(Pixels(row).center());
+            widget->setGeometry(place);
+        }
         widget->setObjectName(QString::number(row.id));
         controls_[row.id] = Entry{&row, widget};
         // A meter lays its segments out for the size it was given.
@@ -167,6 +174,10 @@ QWidget* PageBuilder::CreateSlider(const ControlRow& row) {
     slider->SetChannelBitmaps(art.first, art.second);
     slider->SetThumbBitmaps(art.third, art.third);
     slider->SetRange(row.value.min, row.value.max, false);
+    if (row.axis == SliderAxis::VerticalMaxOnTop) {
+        slider->SetVertical(true);
+        slider->SetPosReversed(row.value.min);
+    }
     // Page Up / Page Down take a tenth of the range: a larger step than the
     // arrows on every slider, short of the ends on long ones.
     slider->SetPageSize(std::max(2, (row.value.max - row.value.min) / 10));
@@ -333,8 +344,11 @@ void PageBuilder::ApplyGroup(std::span<const GroupRow> rows, int group, bool chi
 }
 
 void PageBuilder::ApplyMode(bool chinese, int fullMode) {
+    fullMode_ = fullMode;
     for (const auto& [id, entry] : controls_) {
-        if (entry.row->easy == InEasyMode::Disabled) entry.widget->setEnabled(fullMode != 0);
+        if (entry.row->easy == InEasyMode::Disabled) {
+            entry.widget->setEnabled(fullMode != 0 && entry.pageEnabled);
+        }
         if (!entry.row->easyText.Empty()) SetText(entry, TextOf(*entry.row, chinese, fullMode));
     }
 }
@@ -413,8 +427,33 @@ void PageBuilder::SetTrackbarPos(int id, int pos) const {
     bar->setValue(pos);
 }
 
+int PageBuilder::SliderValue(int id) const {
+    BitmapSlider* slider = Slider(id);
+    if (!slider) return -1;
+    return slider->IsVertical() ? slider->GetPosReversed() : slider->GetPos();
+}
+
+void PageBuilder::SetSliderValue(int id, int value) const {
+    BitmapSlider* slider = Slider(id);
+    if (!slider) return;
+    if (slider->IsVertical()) {
+        slider->SetPosReversed(std::clamp(value, slider->GetMin(), slider->GetMax()));
+    } else {
+        slider->SetPos(value);
+    }
+}
+
+void PageBuilder::Enable(int id, bool on) const {
+    const auto it = controls_.find(id);
+    if (it == controls_.end()) return;
+    const Entry& entry = it->second;
+    entry.pageEnabled = on;
+    const bool modeAllows = entry.row->easy != InEasyMode::Disabled || fullMode_ != 0;
+    entry.widget->setEnabled(on && modeAllows);
+}
+
 void PageBuilder::SetSliderAndPartner(int sliderId, int partnerId, int raw) const {
-    if (BitmapSlider* slider = Slider(sliderId)) slider->SetPos(raw);
+    if (Slider(sliderId)) SetSliderValue(sliderId, raw);
     if (ValueLabel* label = Label(partnerId)) label->SetValue(raw);
     if (NumEdit* edit = Edit(partnerId)) edit->SetValue(raw);
 }

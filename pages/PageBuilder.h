@@ -5,7 +5,9 @@
 // items refilled with the selection kept) and the mode switch (exactly the
 // rows marked InEasyMode::Disabled are greyed in easy mode; no other control
 // is touched, so a page's own enabling, such as channel buttons while a link
-// is on, stays as the page set it).
+// is on, stays as the page set it). A control that easy mode greys and that
+// the page also enables by itself is enabled through Enable: it is enabled
+// only when both the page and the mode allow it.
 //
 // Positions are dialog units of the dialog font, turned into pixels by
 // DialogUnits::ToPixels in one place (Pixels). Every control is connected to the
@@ -91,6 +93,14 @@ public:
     void SetTrackbarPos(int id, int pos) const;
     // A slider and its value label (or numeric edit) both show raw.
     void SetSliderAndPartner(int sliderId, int partnerId, int raw) const;
+    // A slider's value: its position, reversed for a vertical slider whose
+    // maximum is at the top (SliderAxis). -1 when `id` is no slider.
+    int SliderValue(int id) const;
+    void SetSliderValue(int id, int value) const;
+    // The page's own enabling of a control (a channel button while a link is
+    // on). A row that easy mode greys stays disabled in easy mode whatever
+    // the page says, and gets the page's state back in full mode.
+    void Enable(int id, bool on) const;
 
     // ---- Geometry ------------------------------------------------------------
     // Dialog units to pixels, with the kind's default size for a zero width
@@ -102,6 +112,8 @@ private:
     struct Entry {
         const ControlRow* row = nullptr;
         QWidget* widget = nullptr;
+        // What the page last said through Enable.
+        mutable bool pageEnabled = true;
     };
 
     // Accessible names: every control after its caption in the language.
@@ -128,6 +140,7 @@ private:
     CurveModels* models_;
     std::span<const ControlRow> table_;
     std::map<int, Entry> controls_;
+    int fullMode_ = 1;  // of the last ApplyMode
 };
 
 }  // namespace orv

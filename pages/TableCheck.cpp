@@ -49,7 +49,8 @@ private:
 
 std::vector<std::string> TableProblems(std::span<const ControlRow> controls,
                                        std::span<const FieldBinding> fields,
-                                       std::span<const CrossoverBinding> crossovers) {
+                                       std::span<const CrossoverBinding> crossovers,
+                                       std::span<const BandBinding> bands) {
     Checker check(controls);
     for (const FieldBinding& field : fields) {
         check.Bound(field.control);
@@ -62,6 +63,14 @@ std::vector<std::string> TableProblems(std::span<const ControlRow> controls,
         check.Expect(c.list, {ControlKind::List}, "crossover list");
         check.Expect(c.slider, {ControlKind::Slider}, "crossover slider");
         check.Expect(c.edit, {ControlKind::NumEdit}, "crossover edit");
+    }
+    for (const BandBinding& b : bands) {
+        for (const int id : {b.type, b.freq, b.gainSlider, b.gainEdit, b.q}) check.Bound(id);
+        check.Expect(b.type, {ControlKind::List}, "band type list");
+        check.Expect(b.gainSlider, {ControlKind::Slider}, "band gain slider");
+        for (const int id : {b.freq, b.gainEdit, b.q}) {
+            check.Expect(id, {ControlKind::NumEdit}, "band edit");
+        }
     }
     return std::move(check).Problems();
 }

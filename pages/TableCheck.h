@@ -4,7 +4,8 @@
 // the last control of that id), a control bound twice (the second binding
 // would never be used), and a bound control, partner or crossover control
 // that the control table lacks or that cannot take the part (a partner must
-// show a value: a value label, an edit or a slider).
+// show a value: a value label, an edit or a slider). The controls of a band
+// laid out on the page (BandBinding) count as bound, each of its own kind.
 
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@ namespace orv {
 // One line per problem, naming the id; empty when the tables are sound.
 std::vector<std::string> TableProblems(std::span<const ControlRow> controls,
                                        std::span<const FieldBinding> fields,
-                                       std::span<const CrossoverBinding> crossovers = {});
+                                       std::span<const CrossoverBinding> crossovers = {},
+                                       std::span<const BandBinding> bands = {});
 
 }  // namespace orv

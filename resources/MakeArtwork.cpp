@@ -214,40 +214,40 @@ Drawing FaderCap(bool vertical) {
     };
 }
 
-// --- The vertical gain slider of the band strips ----------------------------
+// --- The vertical gain sliders ----------------------------------------------
 
 // 38 x 123: the groove under the thumb's centre (the thumb sits at the left
 // edge), a dB scale to its right. The gain runs from +12 dB at the top to
-// -24 dB at the bottom over the thumb's travel.
-void GainChannel(QPainter& p, QSizeF size) {
-    const double thumbHeight = 17.0, thumbWidth = 15.0;
-    const double top = std::floor(thumbHeight / 2.0);               // +12 dB
-    const double bottom = size.height() - thumbHeight + top - 1.0;  // -24 dB
-    const double grooveX = std::floor(thumbWidth / 2.0) + 0.5;
-    const QRectF groove(grooveX - 2.5, top - 3.0, 5.0, bottom - top + 6.0);
-    DrawGroove(p, groove, false, true);
+// `lowestDb` at the bottom over the thumb's travel, with a tick every 6 dB;
+// `labelEvery` of them (counted from +12) carry their number.
+Drawing GainChannel(int lowestDb, int labelEvery) {
+    return [lowestDb, labelEvery](QPainter& p, QSizeF size) {
+        const double thumbHeight = 17.0, thumbWidth = 15.0;
+        const double top = std::floor(thumbHeight / 2.0);               // +12 dB
+        const double bottom = size.height() - thumbHeight + top - 1.0;  // lowestDb
+        const double grooveX = std::floor(thumbWidth / 2.0) + 0.5;
+        const QRectF groove(grooveX - 2.5, top - 3.0, 5.0, bottom - top + 6.0);
+        DrawGroove(p, groove, false, true);
 
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(8);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    p.setFont(font);
-    const struct {
-        int dB;
-        const char* text;
-    } marks[] = {{12, "+12"},  {6, nullptr},   {0, "0"},    {-6, nullptr},
-                 {-12, "-12"}, {-18, nullptr}, {-24, "-24"}};
-    for (const auto& mark : marks) {
-        const double y = std::floor(top + (bottom - top) * (12 - mark.dB) / 36.0) + 0.5;
-        const bool major = mark.text != nullptr;
-        const bool zero = mark.dB == 0;
-        p.setPen(QPen(zero ? kAccent : major ? kTickMajor : kTick, 1.0));
-        p.drawLine(QPointF(15.5, y), QPointF(major ? 19.0 : 17.5, y));
-        if (mark.text) {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(8);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        p.setFont(font);
+        const double span = 12.0 - lowestDb;
+        int count = 0;
+        for (int dB = 12; dB >= lowestDb; dB -= 6, ++count) {
+            const double y = std::floor(top + (bottom - top) * (12 - dB) / span) + 0.5;
+            const bool major = count % labelEvery == 0;
+            const bool zero = dB == 0;
+            p.setPen(QPen(zero ? kAccent : major ? kTickMajor : kTick, 1.0));
+            p.drawLine(QPointF(15.5, y), QPointF(major ? 19.0 : 17.5, y));
+            if (!major) continue;
             p.setPen(zero ? kAccentLight : kLabel);
+            const QString text = dB > 0 ? QStringLiteral("+%1").arg(dB) : QString::number(dB);
             p.drawText(QRectF(22.0, y - 5.0, size.width() - 22.0, 10.0),
-                       Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(mark.text));
+                       Qt::AlignLeft | Qt::AlignVCenter, text);
         }
-    }
+    };
 }
 
 // --- Button faces -----------------------------------------------------------
@@ -448,8 +448,10 @@ std::vector<Picture> Pictures() {
     all.push_back({"142", QSize(184, 19), HorizontalChannel(false, 16.0)});
     all.push_back({"155", QSize(184, 19), HorizontalChannel(true, 16.0)});
     all.push_back({"141", QSize(16, 19), FaderCap(false)});
-    // The band strips' vertical gain slider.
-    all.push_back({"138", QSize(38, 123), GainChannel});
+    // The band strips' vertical gain slider (+12 .. -24 dB) and the dynamic
+    // EQ's (+12 .. -12 dB).
+    all.push_back({"138", QSize(38, 123), GainChannel(-24, 2)});
+    all.push_back({"139", QSize(38, 123), GainChannel(-12, 1)});
     all.push_back({"137", QSize(15, 17), FaderCap(true)});
     // Master volumes.
     all.push_back({"134", QSize(116, 20), VolumeChannel(false)});

@@ -143,6 +143,34 @@ TEST_F(CliHostileProcessor, AnswersThatNeverMakeAFrameEndTheCommandWithExit1) {
     }
 }
 
+// Whatever the processor does wrong, from the first frame or only once the
+// stored modes are read, the command ends by itself; a pull that fails
+// leaves no file.
+TEST_F(CliHostileProcessor, NoCommandWaitsForever) {
+    for (const char* fault :
+         {"no-reply", "bad-checksum", "refuse", "split", "double", "noise", "delay", "overlong",
+          "close", "ack-read", "wrong-code", "short-read"}) {
+        for (const char* after : {"0", "30"}) {
+            SCOPED_TRACE(std::string(fault) + " after " + after);
+            SimProgram sim({"--fault", fault, "--fault-after", after});
+            ASSERT_FALSE(sim.Path().empty());
+            const auto set =
+                RunCliWithin(kMustEndWithin, {"set", "--port", sim.Path(), "music-a.eq.3.gain=-3"});
+            EXPECT_FALSE(set.timedOut);
+            EXPECT_GE(set.exitCode, 0);
+            const auto out = folder / "all.dat";
+            const auto pull =
+                RunCliWithin(kMustEndWithin, {"pull", "--port", sim.Path(), out.string()});
+            EXPECT_FALSE(pull.timedOut);
+            EXPECT_GE(pull.exitCode, 0);
+            if (pull.exitCode != 0) {
+                EXPECT_FALSE(std::filesystem::exists(out));
+            }
+            std::filesystem::remove(out);
+        }
+    }
+}
+
 TEST_F(CliHostileProcessor, RepliesStillArrivingAreWaitedForAndNotAskedAgain) {
     // The real pacing, whose reply time-out these answers stay inside.
     ScopedEnvironment real{"ORV_PACING_SCALE", nullptr};

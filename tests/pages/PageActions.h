@@ -20,15 +20,24 @@
 namespace orv::test {
 
 // Drags the thumb to the pixel of `value`, then steps with the arrow keys to
-// land exactly on it (a long range has more positions than pixels).
+// land exactly on it (a long range has more positions than pixels). A
+// vertical slider's value is its reversed position (maximum at the top).
 inline void DragSlider(BitmapSlider* slider, int value) {
-    const double y = slider->height() / 2.0;
-    Press(slider, QPointF(slider->ThumbCentre(), y));
-    Move(slider, QPointF(slider->PixelOfPosition(value) + 1, y));
-    Release(slider, QPointF(slider->PixelOfPosition(value) + 1, y));
+    const bool vertical = slider->IsVertical();
+    const int pos = vertical ? slider->GetMax() + slider->GetMin() - value : value;
+    const auto at = [&](int pixel) {
+        return vertical ? QPointF(slider->width() / 2.0, pixel)
+                        : QPointF(pixel, slider->height() / 2.0);
+    };
+    Press(slider, at(slider->ThumbCentre()));
+    Move(slider, at(slider->PixelOfPosition(pos) + 1));
+    Release(slider, at(slider->PixelOfPosition(pos) + 1));
     RunPosted();
-    for (int guard = 0; slider->GetPos() != value && guard < 400; ++guard) {
-        Key(slider, slider->GetPos() < value ? Qt::Key_Up : Qt::Key_Down);
+    // Up raises a horizontal slider's position and lowers a vertical one's.
+    const Qt::Key raise = vertical ? Qt::Key_Down : Qt::Key_Up;
+    const Qt::Key lower = vertical ? Qt::Key_Up : Qt::Key_Down;
+    for (int guard = 0; slider->GetPos() != pos && guard < 400; ++guard) {
+        Key(slider, slider->GetPos() < pos ? raise : lower);
     }
     RunPosted();
 }

@@ -18,6 +18,7 @@
 #include "eqview/EqGraph.h"
 #include "link/CurveModels.h"
 #include "pages/ChannelEqPage.h"
+#include "pages/DynamicEqPage.h"
 #include "pages/EffectEqPage.h"
 #include "pages/PageActions.h"
 #include "pages/PageBuilder.h"
@@ -93,7 +94,7 @@ inline void Perform(const PageBuilder& controls, const FieldCase& c) {
 // What a control shows as a raw value: slider position, edit or label value,
 // list item, button pressed (1) or not.
 inline int Shows(const PageBuilder& controls, int id) {
-    if (BitmapSlider* slider = controls.Slider(id)) return slider->GetPos();
+    if (controls.Slider(id)) return controls.SliderValue(id);
     if (NumEdit* edit = controls.Edit(id)) return edit->Value();
     if (ValueLabel* label = controls.Label(id)) return label->GetValue();
     if (QComboBox* list = controls.List(id)) return list->currentIndex();
@@ -159,12 +160,15 @@ inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& contro
     }
 }
 
-// The curve a channel page or an effect page shows.
+// The curve a channel page, an effect page or the dynamic-EQ page shows.
 inline CurveKind ShownKind(const ChannelEqPage& page) {
     return page.Channel();
 }
 inline CurveKind ShownKind(const EffectEqPage& page) {
     return page.Kind();
+}
+inline CurveKind ShownKind(const DynamicEqPage& page) {
+    return page.Channel();
 }
 
 // The same on a channel page or an effect page, on the block it shows.

@@ -18,6 +18,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
+#include "pages/DynamicEqPage.h"
 #include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
@@ -54,6 +55,7 @@ const PageCase kPages[] = {
     {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
     {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
     {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
+    {"dynamicEq", [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); }},
     {"effects_echo", [](PageHost& h) { return std::make_unique<EffectsPage>(h); }},
     {"effects_reverb", EffectsOnReverb},
     {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},

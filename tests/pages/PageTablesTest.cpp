@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pages/DynamicEqPage.h"
 #include "pages/EchoPage.h"
 #include "pages/EffectsPage.h"
 #include "pages/MicPage.h"
@@ -24,6 +25,7 @@ struct PageTables {
     std::span<const ControlRow> controls;
     std::span<const FieldBinding> fields;
     std::span<const CrossoverBinding> crossovers;
+    std::span<const BandBinding> bands = {};
 };
 
 TEST(PageTablesTest, EveryPagesTablesAreSound) {
@@ -37,11 +39,16 @@ TEST(PageTablesTest, EveryPagesTablesAreSound) {
         {"output", OutputPage::ControlTable(), OutputPage::FieldTable(),
          OutputPage::CrossoverTable()},
         {"system", SystemPage::ControlTable(), SystemPage::FieldTable(), {}},
+        {"dynamic EQ",
+         DynamicEqPage::ControlTable(),
+         DynamicEqPage::FieldTable(),
+         {},
+         DynamicEqPage::BandTable()},
     };
     for (const PageTables& p : pages) {
         SCOPED_TRACE(p.page);
         EXPECT_FALSE(p.controls.empty());
-        EXPECT_THAT(TableProblems(p.controls, p.fields, p.crossovers), IsEmpty());
+        EXPECT_THAT(TableProblems(p.controls, p.fields, p.crossovers, p.bands), IsEmpty());
     }
 }
 
@@ -70,6 +77,20 @@ TEST(PageTablesTest, TheCheckNamesEachFault) {
                     "control 10 is bound twice",
                     "crossover slider 15 is of a kind that cannot be bound there",
                     "crossover edit 10 is of a kind that cannot be bound there"));
+}
+
+TEST(PageTablesTest, TheCheckNamesTheFaultsOfABandsControls) {
+    using namespace row;
+    constexpr ControlRow controls[] = {
+        List(1, {0, 0}, nullptr),  Edit(2, {0, 12}, {0, 10}),  Slider(3, {0, 24}, {0, 10}),
+        Edit(4, {0, 36}, {0, 10}), Label(5, {0, 48}, {0, 10}),
+    };
+    constexpr FieldBinding fields[] = {bind::Byte(3, 0, 0, 0)};
+    // The gain slider also in the binding table, a label as the Q edit.
+    constexpr BandBinding bands[] = {{0, 1, 2, 3, 4, 5}};
+    EXPECT_THAT(TableProblems(controls, fields, {}, bands),
+                ElementsAre("control 3 is bound twice",
+                            "band edit 5 is of a kind that cannot be bound there"));
 }
 
 }  // namespace
