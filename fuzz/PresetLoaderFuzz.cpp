@@ -53,20 +53,29 @@ void FormatFields(ParameterArea area, const ByteArea& bytes) {
     Check(total > 0);
 }
 
-// Every model is built over what was loaded, then lays out and sums its
-// curve, as the graph does before drawing. (The models are built after the
-// checks above: binding a band currently writes a stray Q index back clamped,
-// which would change the loaded bytes under the checks.)
-void CombineCurves(ParameterImage& image) {
+// The models over what was loaded, and one group of them (picked by the
+// input) laid out and summed into its curves, as the graph does before
+// drawing; summing all nine groups for every input would make a run a few
+// inputs a second. (The models are built after the checks above: binding a
+// band currently writes a stray Q index back clamped, which would change the
+// loaded bytes under the checks.)
+void CombineCurves(ParameterImage& image, std::size_t pick) {
+    // Building the 34 models is most of a run's time: one input in eight
+    // (picked by its content) draws them, the others check the loads.
+    if (pick % 8 != 0) return;
+    pick /= 8;
     CurveModels models(image);
-    for (int g = 0; g < kGraphGroupCount; ++g) {
-        const auto group = static_cast<GraphGroup>(g);
-        models.SetGroupRect(group, Rect{0, 0, 700, 300});
-        for (CurveModel* model : models.Group(group)) model->Combine();
-    }
+    const auto group = static_cast<GraphGroup>(pick % kGraphGroupCount);
+    models.SetGroupRect(group, Rect{0, 0, 700, 300});
+    for (CurveModel* model : models.Group(group)) model->Combine();
 }
 
-void LoadAsModeFile(std::span<const std::uint8_t> data, bool withCurves) {
+// A number taken from the input, the same for the same input.
+std::size_t Pick(std::span<const std::uint8_t> data) {
+    return data.size() + (data.empty() ? 0 : data[data.size() / 2]);
+}
+
+void LoadAsModeFile(std::span<const std::uint8_t> data) {
     ParameterImage image;
     image.LoadDefaults();
     OfflinePresetLink link;
@@ -83,10 +92,10 @@ void LoadAsModeFile(std::span<const std::uint8_t> data, bool withCurves) {
     const ModeFile::Bytes saved = ModeFile::Capture(image);
     Check(std::equal(saved.begin(), saved.begin() + ModeFile::kModeOffset, system.begin()));
     FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
-    if (withCurves) CombineCurves(image);
+    CombineCurves(image, Pick(data));
 }
 
-void LoadAsAllModesFile(std::span<const std::uint8_t> data, bool withCurves) {
+void LoadAsAllModesFile(std::span<const std::uint8_t> data) {
     ParameterImage image;
     image.LoadDefaults();
     OfflinePresetLink link;
@@ -107,7 +116,7 @@ void LoadAsAllModesFile(std::span<const std::uint8_t> data, bool withCurves) {
     FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
     FormatFields(ParameterArea::CurrentMode,
                  image.StoredMode(1 + static_cast<int>(data.size() % 21)));
-    if (withCurves) CombineCurves(image);
+    CombineCurves(image, Pick(data) / 3);
 }
 
 // The input repeated to `size` bytes, so that short inputs also reach the
@@ -121,13 +130,25 @@ std::vector<std::uint8_t> Repeated(std::span<const std::uint8_t> data, std::size
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::span<const std::uint8_t> bytes(data, size);
-    // Building all 34 curve models is the slow part; each input draws them for
-    // one of the two formats.
-    const bool modeCurves = size % 2 == 0;
-    LoadAsModeFile(bytes, modeCurves);
-    LoadAsAllModesFile(bytes, !modeCurves);
-    LoadAsModeFile(Repeated(bytes, ModeFile::kSize), modeCurves);
-    LoadAsAllModesFile(Repeated(bytes, AllModesFile::kSize), !modeCurves);
+    const std::span<const std::uint8_t> bytes(data, size);
+    // The input is read as the file its length makes it: the run is seeded
+    // with real mode and all-modes files and may grow inputs to an all-modes
+    // file's size (scripts/run-fuzzers). A file too short for a format is
+    // refused by it; a short input is also repeated to one format's size
+    // (picked by its first byte), so its content reaches a complete load too.
+    if (size >= AllModesFile::kSize) {
+        LoadAsAllModesFile(bytes);
+        LoadAsModeFile(bytes);
+    } else if (size >= ModeFile::kSize) {
+        LoadAsModeFile(bytes);
+        LoadAsAllModesFile(bytes);
+    } else {
+        LoadAsModeFile(bytes);
+        LoadAsAllModesFile(bytes);
+        if (size > 0 && data[0] % 2 == 0)
+            LoadAsModeFile(Repeated(bytes, ModeFile::kSize));
+        else if (size > 0)
+            LoadAsAllModesFile(Repeated(bytes, AllModesFile::kSize));
+    }
     return 0;
 }

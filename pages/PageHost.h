@@ -5,6 +5,7 @@
 // window implements them; every call comes from the window thread.
 
 #include <cstdint>
+#include <string>
 
 namespace orv {
 
@@ -44,6 +45,11 @@ public:
     virtual void ClampEffectVolume() = 0;
     virtual void ClampMicVolume() = 0;
     virtual void ClampMusicVolume() = 0;
+
+    // A confirmation or a reason why something was not done, already in the
+    // user's language, in a message box with an OK button. Hosts without a
+    // window show nothing.
+    virtual void ShowMessage(const std::string& text) { (void)text; }
 
     // The preset files; each returns whether it completed.
     virtual bool SaveModeFile() = 0;

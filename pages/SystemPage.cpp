@@ -551,6 +551,28 @@ void SystemPage::Store() {
     Host().SendCommand(CmdStoreMode, mode);
     image.SystemBlock().Set(L::sys::kLastMode, static_cast<std::uint8_t>(mode));
     FillModeList();
+    // The name as the mode list shows it, blanks trimmed.
+    const std::string stored =
+        FieldToText(image.StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize));
+    Tell(("已保存到 " + std::to_string(mode) + ": " + stored).c_str(),
+         ("Stored to " + std::to_string(mode) + ": " + stored).c_str());
+}
+
+void SystemPage::Tell(const char* chinese, const char* english) const {
+    Host().ShowMessage(Host().UiChinese() ? chinese : english);
+}
+
+void SystemPage::TellWhyNot(bool oldMatches, bool longEnough, std::size_t length) const {
+    const std::string n = std::to_string(length);
+    if (!oldMatches) {
+        Tell("密码未修改：旧密码不正确", "Password not changed: the old password is wrong");
+    } else if (!longEnough) {
+        Tell(("密码未修改：新密码须为 " + n + " 个字符").c_str(),
+             ("Password not changed: the new password must have " + n + " characters").c_str());
+    } else {
+        Tell("密码未修改：确认密码与新密码不同",
+             "Password not changed: the confirmation differs from the new password");
+    }
 }
 
 void SystemPage::Verify() {
@@ -576,8 +598,9 @@ void SystemPage::ChangeSystemPassword() {
     std::string confirm = Typed(kSystemConfirm);
     // The whole chain is checked again: an edit changed after the button was
     // enabled must not slip through.
-    const bool ready = old == systemPasswordCopy_ && fresh.size() == L::sys::kSystemPasswordSize &&
-                       confirm == fresh;
+    const bool oldMatches = old == systemPasswordCopy_;
+    const bool longEnough = fresh.size() == L::sys::kSystemPasswordSize;
+    const bool ready = oldMatches && longEnough && confirm == fresh;
     if (ready) {
         TextToField(fresh, Host().Image().PasswordEntry().Sub(L::password::kNewSystem,
                                                               L::sys::kSystemPasswordSize));
@@ -586,7 +609,13 @@ void SystemPage::ChangeSystemPassword() {
     Wipe(old);
     Wipe(fresh);
     Wipe(confirm);
-    if (ready) ResetPasswordGroups();
+    // Told once the typed texts are wiped and the groups start again.
+    if (ready) {
+        ResetPasswordGroups();
+        Tell("系统密码已修改", "System password changed");
+    } else {
+        TellWhyNot(oldMatches, longEnough, L::sys::kSystemPasswordSize);
+    }
 }
 
 void SystemPage::ChangePanelPassword() {
@@ -595,8 +624,9 @@ void SystemPage::ChangePanelPassword() {
     std::string old = Typed(kPanelOld);
     std::string fresh = Typed(kPanelNew);
     std::string confirm = Typed(kPanelConfirm);
-    const bool ready =
-        old == panelPasswordCopy_ && fresh.size() == L::sys::kPanelPasswordSize && confirm == fresh;
+    const bool oldMatches = old == panelPasswordCopy_;
+    const bool longEnough = fresh.size() == L::sys::kPanelPasswordSize;
+    const bool ready = oldMatches && longEnough && confirm == fresh;
     if (ready) {
         TextToField(fresh, Host().Image().PasswordEntry().Sub(L::password::kNewPanel,
                                                               L::sys::kPanelPasswordSize));
@@ -605,7 +635,13 @@ void SystemPage::ChangePanelPassword() {
     Wipe(old);
     Wipe(fresh);
     Wipe(confirm);
-    if (ready) ResetPasswordGroups();
+    // Told once the typed texts are wiped and the groups start again.
+    if (ready) {
+        ResetPasswordGroups();
+        Tell("面板密码已修改", "Panel password changed");
+    } else {
+        TellWhyNot(oldMatches, longEnough, L::sys::kPanelPasswordSize);
+    }
 }
 
 // ---- Typing ---------------------------------------------------------------------------

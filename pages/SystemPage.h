@@ -109,6 +109,11 @@ private:
     // Empties both password groups and enables only their first edits.
     void ResetPasswordGroups();
 
+    // A message in the user's language (through the host's message box).
+    void Tell(const char* chinese, const char* english) const;
+    // Why a password change was not made: the first link of the chain that
+    // does not hold (old password, length of the new one, confirmation).
+    void TellWhyNot(bool oldMatches, bool longEnough, std::size_t length) const;
     void Recall();
     void Store();
     void Verify();

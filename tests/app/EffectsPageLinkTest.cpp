@@ -33,7 +33,6 @@ using test::CountCode;
 using test::MainWindowHarness;
 using test::ProcessorLine;
 using test::Pump;
-using test::PumpFor;
 
 constexpr int kEffectsTab = 3;
 constexpr int kEchoBDelayIndex = 6;       // CmdTime of echo B's delay
@@ -113,6 +112,20 @@ protected:
     static int Word(const ReceivedFrame& f) {
         return f.bytes.size() < kPayload + 2 ? -1 : f.bytes[kPayload] | f.bytes[kPayload + 1] << 8;
     }
+    // The u16 the last frame of `code` and `index` carries, -1 for none.
+    int LastWord(std::uint8_t code, int index) {
+        const auto frames = FramesOf(code, index);
+        return frames.empty() ? -1 : Word(frames.back());
+    }
+    // The last frame of `code` and `index` carries the record's bytes.
+    bool LastCarries(std::uint8_t code, int index, const ByteArea& record, std::size_t size) {
+        const auto frames = FramesOf(code, index);
+        if (frames.empty() || frames.back().bytes.size() < kPayload + size) return false;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
+        }
+        return true;
+    }
 
     ProcessorLine line;
     MainWindowHarness w;
@@ -126,22 +139,22 @@ TEST_F(EffectsPageLinkTest, EchoBDelayDragArrivesAsAStreamEndingWithTheFinalValu
     BitmapSlider* delay = page.Echo().Controls().Slider(3607);
     EXPECT_EQ(delay->GetPos(), 100) << "echo B's read-back shows";
 
+    // Each step of the drag reaches the processor before the next one.
     const double y = delay->height() / 2.0;
     test::Press(delay, QPointF(delay->ThumbCentre(), y));
     for (int pos : {120, 140, 160, 180, 200}) {
         test::Move(delay, QPointF(delay->PixelOfPosition(pos) + 1, y));
-        PumpFor(40);
+        const int stored = delay->GetPos() * 20;
+        ASSERT_TRUE(Pump([&] { return LastWord(CmdTime, kEchoBDelayIndex) == stored; })) << pos;
     }
     test::Release(delay, QPointF(delay->PixelOfPosition(200) + 1, y));
     const int last = delay->GetPos() * 20;
     ASSERT_GT(last, 3500);
-    ASSERT_TRUE(Pump([&] {
-        const auto frames = FramesOf(CmdTime, kEchoBDelayIndex);
-        return !frames.empty() && Word(frames.back()) == last;
-    }));
+    ASSERT_TRUE(Pump([&] { return LastWord(CmdTime, kEchoBDelayIndex) == last; }));
     line.Stop();
     const auto frames = FramesOf(CmdTime, kEchoBDelayIndex);
-    EXPECT_GE(frames.size(), 2u) << "the drag is sent while it goes on";
+    EXPECT_GE(frames.size(), 5u) << "the drag is sent while it goes on";
+    EXPECT_EQ(Word(frames.back()), last);
     for (const ReceivedFrame& f : frames) EXPECT_TRUE(f.checksumOk);
     EXPECT_EQ(CountCode(line.Frames(), CmdTime), static_cast<int>(frames.size()))
         << "no other time was sent";
@@ -159,29 +172,25 @@ TEST_F(EffectsPageLinkTest, ReverbBandDraggedInTheGraphArrivesAsFramesOfThatBand
     EqGraph& graph = page.Graph();
     const Rect handle = w.models->Model(CurveKind::Reverb)->GetAt(band)->HandleRect();
     const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
+    const ByteArea record = w.image.CurrentMode().Sub(
+        L::mode::kReverb + L::reverb::kEq + band * L::eqband::kSize, L::eqband::kSize);
+    const auto arrived = [&] {
+        return LastCarries(CmdEqBand, kReverbBandIndexBase + band, record, L::eqband::kSize);
+    };
+    // Each step of the drag reaches the processor before the next one.
     test::Move(&graph, at);
     test::Press(&graph, at);
     for (int step = 1; step <= 4; ++step) {
         test::Move(&graph, at + QPointF(0, -8.0 * step));
-        PumpFor(40);
+        ASSERT_TRUE(Pump(arrived)) << step;
     }
     test::Release(&graph, at + QPointF(0, -32));
-    const ByteArea record = w.image.CurrentMode().Sub(
-        L::mode::kReverb + L::reverb::kEq + band * L::eqband::kSize, L::eqband::kSize);
     ASSERT_GT(record.Get(L::eqband::kGain), 120) << "dragged up";
-    ASSERT_TRUE(Pump([&] {
-        const auto frames = FramesOf(CmdEqBand, kReverbBandIndexBase + band);
-        if (frames.empty() || frames.back().bytes.size() < kPayload + L::eqband::kSize) {
-            return false;
-        }
-        for (std::size_t i = 0; i < L::eqband::kSize; ++i) {
-            if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
-        }
-        return true;
-    }));
+    ASSERT_TRUE(Pump(arrived));
+    test::RunPosted();
     line.Stop();
     const auto frames = FramesOf(CmdEqBand, kReverbBandIndexBase + band);
-    EXPECT_GE(frames.size(), 2u);
+    EXPECT_GE(frames.size(), 4u) << "the drag is sent while it goes on";
     EXPECT_EQ(CountCode(line.Frames(), CmdEqBand), static_cast<int>(frames.size()))
         << "only that band was sent";
     EXPECT_EQ(page.Reverb().Strips().HighlightedStrip(), band)
@@ -237,7 +246,7 @@ TEST_F(EffectsPageLinkTest, TabFitsTheWindowAndKeepsTheEffectAcrossTabs) {
             for (int mode : {0, 1}) {
                 w->SelectMode(mode);
                 w->RefreshShownPage();
-                PumpFor(50);
+                test::RunPosted();
                 const QRect area(QPoint(0, 0), page.size());
                 for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                     if (!child->isVisibleTo(&page)) continue;

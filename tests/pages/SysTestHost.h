@@ -31,12 +31,14 @@ public:
     bool LoadAllModesFile() override { return ++files.loadAll, true; }
     bool ExportAllModes() override { return SendCommand(CmdReadMode, 1); }
     void OpenAllModesSave() override { ++files.saveAll; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
 
     void SetOnline(bool open, std::uint8_t storeRight) {
         online = open;
         Link().state.linkOpen = open;
         Link().state.deviceStatus = storeRight;
     }
+    std::vector<std::string> messages;
     int Sys(std::size_t offset) { return Image().SystemBlock().Get(offset); }
     void SetPasswords(const std::string& system, const std::string& panel) {
         TextToField(system, Image().SystemBlock().Sub(layout::sys::kSystemPassword, 6));

@@ -125,6 +125,59 @@ TEST_F(SystemPageLinkTest, AStoredModeNameComesBackFromTheProcessor) {
     EXPECT_EQ(name->text(), "My Mode");
 }
 
+// A password change and a store say what they did, in the user's language;
+// a change whose chain no longer holds (the old password edited after the
+// button was enabled) says why it was not made and sends nothing.
+TEST_F(SystemPageLinkTest, PasswordChangesAndStoresSayWhatTheyDid) {
+    TypeInto(SystemPage::kSystemOld, "123456");
+    TypeInto(SystemPage::kSystemNew, "654321");
+    TypeInto(SystemPage::kSystemConfirm, "654321");
+    Click(SystemPage::kSystemModify);
+    ASSERT_EQ(Drain(), 0);
+    EXPECT_EQ(Of(sim.SystemBlock().subspan(L::sys::kSystemPassword, 6)), Chars("654321"));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"System password changed"});
+
+    host.chinese = true;
+    page->ApplyLanguage();
+    TypeInto(SystemPage::kPanelOld, "1234");
+    TypeInto(SystemPage::kPanelNew, "5678");
+    TypeInto(SystemPage::kPanelConfirm, "5678");
+    Click(SystemPage::kPanelModify);
+    ASSERT_EQ(Drain(), 0);
+    EXPECT_EQ(host.messages.back(), "面板密码已修改");
+
+    // Not made: the old password was changed after the button was enabled.
+    host.chinese = false;
+    page->ApplyLanguage();
+    TypeInto(SystemPage::kSystemOld, "654321");
+    TypeInto(SystemPage::kSystemNew, "111111");
+    TypeInto(SystemPage::kSystemConfirm, "111111");
+    page->TextEdit(SystemPage::kSystemOld)->selectAll();
+    TypeInto(SystemPage::kSystemOld, "000000");
+    const std::size_t sent = host.requests.size();
+    Click(SystemPage::kSystemModify);
+    EXPECT_EQ(host.requests.size(), sent) << "nothing is sent";
+    EXPECT_EQ(host.messages.back(), "Password not changed: the old password is wrong");
+
+    // A store, with the store right the system password grants.
+    TypeInto(SystemPage::kVerifyEdit, "654321");
+    Click(SystemPage::kVerifyButton);
+    ASSERT_EQ(Drain(), 0);
+    for (bool chinese : {false, true}) {
+        host.chinese = chinese;
+        page->ApplyLanguage();
+        page->Controls().List(SystemPage::kModeList)->setCurrentIndex(2);
+        AsciiEdit* name = page->TextEdit(SystemPage::kNameEdit);
+        name->selectAll();
+        Key(name, Qt::Key_Backspace);
+        TypeInto(SystemPage::kNameEdit, "LIVE ROOM");
+        Click(SystemPage::kStoreButton);
+        ASSERT_EQ(Drain(), 0);
+        EXPECT_EQ(host.messages.back(), chinese ? "已保存到 3: LIVE ROOM" : "Stored to 3: LIVE ROOM");
+    }
+    EXPECT_EQ(Of(sim.StoredMode(3).first(20)), Chars("LIVE ROOM           "));
+}
+
 // The processor's panel password changed behind the tool's back: the tool's
 // change is refused, the page starts its groups again, and once the system
 // block is read back the processor's password is the one the page asks for.
