@@ -137,16 +137,26 @@ TEST_F(DynamicEqPageLinkTest, AThresholdDragOnMusicBBand2ArrivesAsItsWholeRecord
 
     const double y = threshold->height() / 2.0;
     test::Press(threshold, QPointF(threshold->ThumbCentre(), y));
+    const std::size_t at = Record(L::mode::kMusicB, 2);
+    const ByteArea record = w.image.CurrentMode().Sub(at, L::dyneq::kSize);
+    auto lastSentThreshold = [&] {
+        const auto frames = FramesOf(CmdDynEq, kMusicBIndexBase + 2);
+        return !frames.empty() && frames.back().bytes.size() > kPayload + L::dyneq::kThreshold
+                   ? int(frames.back().bytes[kPayload + L::dyneq::kThreshold])
+                   : -1;
+    };
     for (int pos : {34, 38, 42, 46, 50}) {
         test::Move(threshold, QPointF(threshold->PixelOfPosition(pos) + 1, y));
-        PumpFor(40);
+        // The link runs between the moves: each position reaches the
+        // processor before the next move.
+        const int now = threshold->GetPos();
+        ASSERT_TRUE(Pump([&] { return lastSentThreshold() == now; })) << now;
     }
     test::Release(threshold, QPointF(threshold->PixelOfPosition(50) + 1, y));
     const int last = threshold->GetPos();
     ASSERT_GT(last, 45);
-    const std::size_t at = Record(L::mode::kMusicB, 2);
-    const ByteArea record = w.image.CurrentMode().Sub(at, L::dyneq::kSize);
-    ASSERT_EQ(record.Get(L::dyneq::kThreshold), last);
+    // The release is posted; the page writes it when the posted event runs.
+    ASSERT_TRUE(Pump([&] { return record.Get(L::dyneq::kThreshold) == last; }));
     ASSERT_TRUE(Pump([&] { return LastFrameCarries(kMusicBIndexBase + 2, record); }));
     line.Stop();
     ExpectOnlyThatRecordWasSent(kMusicBIndexBase + 2, record, at);
@@ -161,15 +171,17 @@ TEST_F(DynamicEqPageLinkTest, ABandPointDraggedInTheGraphArrivesAsFramesOfThatBa
     EqGraph& graph = page->Graph();
     const Rect handle = w.models->Model(P::kCurveA)->GetAt(band)->HandleRect();
     const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
+    const std::size_t offset = Record(L::mode::kMusicA, band);
+    const ByteArea record = w.image.CurrentMode().Sub(offset, L::dyneq::kSize);
     test::Move(&graph, at);
     test::Press(&graph, at);
     for (int step = 1; step <= 4; ++step) {
         test::Move(&graph, at + QPointF(6.0 * step, -8.0 * step));
-        PumpFor(40);
+        // The link runs between the moves: each step reaches the processor
+        // before the next one.
+        ASSERT_TRUE(Pump([&] { return LastFrameCarries(band, record); })) << step;
     }
     test::Release(&graph, at + QPointF(24, -32));
-    const std::size_t offset = Record(L::mode::kMusicA, band);
-    const ByteArea record = w.image.CurrentMode().Sub(offset, L::dyneq::kSize);
     ASSERT_GT(record.Get(L::eqband::kGain), 110) << "dragged up";
     ASSERT_TRUE(Pump([&] { return LastFrameCarries(band, record); }));
     line.Stop();
