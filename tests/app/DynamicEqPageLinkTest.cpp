@@ -135,29 +135,26 @@ TEST_F(DynamicEqPageLinkTest, AThresholdDragOnMusicBBand2ArrivesAsItsWholeRecord
     EXPECT_EQ(page->Controls().Edit(P::kGainEdit + 2)->Value(), 150);
     ASSERT_TRUE(threshold->isEnabled());
 
-    const double y = threshold->height() / 2.0;
-    test::Press(threshold, QPointF(threshold->ThumbCentre(), y));
     const std::size_t at = Record(L::mode::kMusicB, 2);
     const ByteArea record = w.image.CurrentMode().Sub(at, L::dyneq::kSize);
-    auto lastSentThreshold = [&] {
-        const auto frames = FramesOf(CmdDynEq, kMusicBIndexBase + 2);
-        return !frames.empty() && frames.back().bytes.size() > kPayload + L::dyneq::kThreshold
-                   ? int(frames.back().bytes[kPayload + L::dyneq::kThreshold])
-                   : -1;
+    // The slider's position is in the image (its tick or its release has
+    // been handled) and the last frame carries the record.
+    const auto arrived = [&] {
+        return record.Get(L::dyneq::kThreshold) == threshold->GetPos() &&
+               LastFrameCarries(kMusicBIndexBase + 2, record);
     };
+    const double y = threshold->height() / 2.0;
+    test::Press(threshold, QPointF(threshold->ThumbCentre(), y));
+    // Each step of the drag reaches the processor before the next one.
     for (int pos : {34, 38, 42, 46, 50}) {
         test::Move(threshold, QPointF(threshold->PixelOfPosition(pos) + 1, y));
-        // The link runs between the moves: each position reaches the
-        // processor before the next move.
-        const int now = threshold->GetPos();
-        ASSERT_TRUE(Pump([&] { return lastSentThreshold() == now; })) << now;
+        ASSERT_TRUE(Pump(arrived)) << pos;
     }
     test::Release(threshold, QPointF(threshold->PixelOfPosition(50) + 1, y));
     const int last = threshold->GetPos();
     ASSERT_GT(last, 45);
-    // The release is posted; the page writes it when the posted event runs.
-    ASSERT_TRUE(Pump([&] { return record.Get(L::dyneq::kThreshold) == last; }));
-    ASSERT_TRUE(Pump([&] { return LastFrameCarries(kMusicBIndexBase + 2, record); }));
+    ASSERT_TRUE(Pump(arrived));
+    ASSERT_EQ(record.Get(L::dyneq::kThreshold), last);
     line.Stop();
     ExpectOnlyThatRecordWasSent(kMusicBIndexBase + 2, record, at);
     EXPECT_EQ(line.Processor().CurrentMode()[at + L::dyneq::kThreshold], last);
@@ -175,10 +172,9 @@ TEST_F(DynamicEqPageLinkTest, ABandPointDraggedInTheGraphArrivesAsFramesOfThatBa
     const ByteArea record = w.image.CurrentMode().Sub(offset, L::dyneq::kSize);
     test::Move(&graph, at);
     test::Press(&graph, at);
+    // Each step of the drag reaches the processor before the next one.
     for (int step = 1; step <= 4; ++step) {
         test::Move(&graph, at + QPointF(6.0 * step, -8.0 * step));
-        // The link runs between the moves: each step reaches the processor
-        // before the next one.
         ASSERT_TRUE(Pump([&] { return LastFrameCarries(band, record); })) << step;
     }
     test::Release(&graph, at + QPointF(24, -32));

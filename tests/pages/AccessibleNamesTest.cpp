@@ -22,7 +22,11 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "pages/BandStripRow.h"
+#include "pages/DynamicEqPage.h"
+#include "pages/EchoPage.h"
+#include "pages/EffectsPage.h"
 #include "pages/MusicPage.h"
+#include "pages/OutputPage.h"
 #include "pages/PageTestHost.h"
 #include "pages/SystemPage.h"
 
@@ -110,6 +114,28 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
               "频率(Hz) 第15段");
 }
 
+// The effects tab names the controls of the child page it shows, the on/off
+// switches (buttons without a caption of their own) after their level.
+TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
+    PageTestHost host;
+    auto page = std::make_unique<EffectsPage>(host);
+    page->show();
+    const auto echo = [](TablePage& p) -> const PageBuilder& {
+        return static_cast<EffectsPage&>(p).Echo().Controls();
+    };
+    Check(*page, host,
+          {
+              {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kWetButton); },
+               "Echo Wet Volume", "回声音量", nullptr},
+              {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
+               "Echo Dry Volume", "回声直达声", nullptr},
+              {[&](TablePage& p) -> QWidget* { return echo(p).Slider(3607); }, "Echo Delay",
+               "回声延时", "0"},
+              {[](TablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
+               "EQ graph", "EQ 曲线", nullptr},
+          });
+}
+
 TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
     PageTestHost host;
     auto page = std::make_unique<SystemPage>(host);
@@ -132,6 +158,27 @@ TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
         QAccessible::queryAccessibleInterface(page->Controls().Slider(SystemPage::kMusicMaxSlider));
     ASSERT_NE(slider->valueInterface(), nullptr);
     EXPECT_EQ(slider->valueInterface()->maximumValue().toInt(), 84);
+}
+
+// The pages made on the same kit name their controls the same way: a host
+// page with its child pages, the output page, the dynamic EQ page.
+TEST(AccessibleNamesTest, EveryOtherPageNamesEveryControl) {
+    const std::function<std::unique_ptr<TablePage>(PageHost&)> pages[] = {
+        [](PageHost& h) { return std::make_unique<EffectsPage>(h); },
+        [](PageHost& h) { return std::make_unique<OutputPage>(h); },
+        [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); },
+    };
+    for (const auto& make : pages) {
+        PageTestHost host;
+        std::unique_ptr<TablePage> page = make(host);
+        page->show();
+        for (bool chinese : {false, true}) {
+            host.chinese = chinese;
+            page->ApplyLanguage();
+            EXPECT_EQ(Unnamed(*page), std::vector<std::string>{})
+                << page->metaObject()->className() << (chinese ? " zh" : " en");
+        }
+    }
 }
 
 }  // namespace
