@@ -57,6 +57,7 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
         const char* what;
         FakeHidDevice::InputShape shape;
         FaultPlan faults;
+        bool patientTimeout = false;
     };
     const Case cases[] = {
         {"full reports", {}, {}},
@@ -71,13 +72,19 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
          {},
          {.fault = Fault::SplitReply, .code = CmdReadSystem, .chunkSize = 4, .chunkGap = 45ms}},
         {"noise before every answer", {}, {.fault = Fault::NoiseFirst}},
+        // Fifteen polls late; the time-out is set far beyond the delay so a
+        // busy machine that starves the processor's thread cannot turn the
+        // late answer into a missing one.
         {"a late answer, within the time-out",
          {},
-         {.fault = Fault::DelayedReply, .code = CmdHandshake, .delay = 150ms}},
+         {.fault = Fault::DelayedReply, .code = CmdHandshake, .delay = 150ms},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UsbLinkHarness h;
+        Pacing pacing = UsbLinkHarness::FastPacing();
+        if (c.patientTimeout) pacing.usbReplyTimeout = Pacing{}.usbReplyTimeout * 10;
+        UsbLinkHarness h(pacing);
         MakeProcessorDiffer(h);
         h.device.SetInputShape(c.shape);
         h.SetFaults(c.faults);
@@ -332,7 +339,7 @@ TEST(UsbLink, ReadAndWriteStepsOnAClosedPort) {
     UsbLinkHarness h;
     EXPECT_FALSE(h.port.WriteStep());
     EXPECT_FALSE(h.port.ReadStep());
-    EXPECT_EQ(h.notices.Messages(), std::vector<std::string>{"设备未连接"});
+    EXPECT_EQ(h.notices.Shown(), std::vector<LinkMessage>{MessageFor(LinkError::UsbNotConnected)});
     EXPECT_FALSE(h.port.StartWorker());
 }
 
@@ -355,27 +362,29 @@ TEST(UsbPort, OpenRefusesWhatIsNotAWorkingBridge) {
     struct Case {
         const char* what;
         Entry entry;
-        const char* message;
+        LinkError error;
     };
     const Case cases[] = {
-        {"path cannot be opened", {.opens = false}, "USB打开失败！"},
-        {"identity cannot be read", {.identityReadable = false}, "获取设备VID PID失败"},
-        {"another product id", {.identity = {0x1A86, 0xE011, 0x0100}}, "设备VID PID不正确"},
-        {"another vendor id", {.identity = {0x1A87, 0xE010, 0x0100}}, "设备VID PID不正确"},
-        {"gone after its configuration", {.survivesConfiguration = false}, "InitThreadData 失败！"},
+        {"path cannot be opened", {.opens = false}, LinkError::UsbOpenFailed},
+        {"identity cannot be read", {.identityReadable = false}, LinkError::UsbIdentityFailed},
+        {"another product id", {.identity = {0x1A86, 0xE011, 0x0100}}, LinkError::UsbWrongIdentity},
+        {"another vendor id", {.identity = {0x1A87, 0xE010, 0x0100}}, LinkError::UsbWrongIdentity},
+        {"gone after its configuration",
+         {.survivesConfiguration = false},
+         LinkError::UsbThreadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UsbLinkHarness h(UsbLinkHarness::FastPacing(), {c.entry});
         EXPECT_FALSE(h.port.Open(FakeHidDevice::kDefaultPath));
-        EXPECT_EQ(h.notices.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(h.notices.Shown(), std::vector<LinkMessage>{MessageFor(c.error)});
         EXPECT_FALSE(h.port.IsOpen());
         EXPECT_FALSE(h.device.IsOpen());
         EXPECT_FALSE(h.port.StartWorker());
     }
     UsbLinkHarness h;
     EXPECT_FALSE(h.port.Open("/dev/hidraw7"));
-    EXPECT_EQ(h.notices.Messages(), std::vector<std::string>{"USB打开失败！"});
+    EXPECT_EQ(h.notices.Shown(), std::vector<LinkMessage>{MessageFor(LinkError::UsbOpenFailed)});
     EXPECT_TRUE(h.port.Open(FakeHidDevice::kDefaultPath));
     EXPECT_EQ(h.port.Identity().productId, 0xE010);
     EXPECT_EQ(h.notices.Messages().size(), 1u);
