@@ -99,8 +99,19 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
         ASSERT_TRUE(h.GoOnline());
 
         auto frames = h.Frames();
-        ASSERT_GE(frames.size(), UsbLinkHarness::kConnectFrames);
+        ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames[0].code, CmdHandshake);
+        // Until the test's thread, as the main window, has queued the read-back
+        // the handshake's answer asks for, the idle link polls the levels: on a
+        // busy machine a poll or more may go out before the first name, and
+        // nothing else may.
+        const auto firstName =
+            std::find_if(frames.begin() + 1, frames.end(),
+                         [](const ReceivedFrame& f) { return f.code == CmdReadName; });
+        for (auto f = frames.begin() + 1; f != firstName; ++f)
+            EXPECT_TRUE(f->code == CmdPollA || f->code == CmdPollB) << int{f->code};
+        frames.erase(frames.begin() + 1, firstName);
+        ASSERT_GE(frames.size(), UsbLinkHarness::kConnectFrames);
         for (int k = 0; k <= 21; ++k) {
             EXPECT_EQ(frames[1 + k].code, CmdReadName);
             EXPECT_EQ(frames[1 + k].index, k);
