@@ -169,6 +169,19 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
 
+    TuningCompare::Host compareHost;
+    compareHost.uiChinese = [this] { return uiChinese_; };
+    compareHost.refresh = [this] { RefreshShownPage(); };
+    compareHost.statusChanged = [this] { UpdateStatus(true); };
+    compareHost.chooseModeFile = [this] {
+        return ChoosePresetFile(PresetFileDialog::Kind::Open, false);
+    };
+    compareHost.message = [this](const QString& text) {
+        ShowMessageBox(text.toStdString(), windowTitle().toStdString());
+    };
+    compareHost.compareDialog = options_.compareDialog;
+    compare_ = new TuningCompare(*this, *link_, std::move(compareHost));
+
     const int rule = options_.languageRule.value_or(AppSettings::LanguageRule());
     const LanguageStart start = LanguageRule(rule, options_.systemLocale);
     uiChinese_ = start.uiChinese;
@@ -273,7 +286,8 @@ void MainWindow::BuildControls() {
     modeSelector_->addItem(Utf8("全功能模式"));
     connect(modeSelector_, &QComboBox::activated, this, &MainWindow::SelectMode);
 
-    status_ = new Caption(canvas_, Utf8(kInitialStatus), 3830);
+    statusBase_ = Utf8(kInitialStatus);
+    status_ = new Caption(canvas_, statusBase_, 3830);
     status_->setGeometry(Dlu(490, 3, 113, 9));
     status_->SetTextColor(QColor::fromRgb(kStatusColour));
     status_->SetHeight(13);
@@ -461,12 +475,14 @@ void MainWindow::UpdateStatus(bool fullForm) {
         if (fullForm) {
             const std::string name =
                 FieldToText(image_.CurrentMode().Sub(layout::mode::kName, layout::mode::kNameSize));
-            status_->SetText(ModeStatusText(image_.SystemBlock().Get(sys::kLastMode), name));
+            statusBase_ = ModeStatusText(image_.SystemBlock().Get(sys::kLastMode), name);
         }
-        return;
+    } else {
+        connectButton_->setText(Text("联机", "Connect"));
+        statusBase_ = Text("脱机", "Off Line");
     }
-    connectButton_->setText(Text("联机", "Connect"));
-    status_->SetText(Text("脱机", "Off Line"));
+    // Which of A and B plays, once a B was kept.
+    status_->SetText(statusBase_ + (compare_ ? compare_->StatusSuffix() : QString()));
 }
 
 QString MainWindow::StatusText() const {
@@ -557,6 +573,7 @@ void MainWindow::ShowLookup() {
 }
 
 void MainWindow::LinkClosed() {
+    compare_->LinkClosed();
     progress_->HideBusy();
     UpdateStatus(true);
     if (currentTab_ == kSystemTab) systemPage_->Refresh();
@@ -580,6 +597,8 @@ void MainWindow::HandleNotice(const PostedNotice& notice) {
             models_.ApplyPending();
             RefreshShownPage();
             UpdateStatus(true);
+            // An A/B switch the link broke off goes on from what was read back.
+            compare_->ReadBackArrived();
             emit modeShown();
             break;
         case Notice::AllModesReceived:
@@ -723,6 +742,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    compare_->AddMenuItems(menu);
+    menu.addSeparator();
     menu.addAction(Utf8(kAboutItem), this, &MainWindow::ShowAbout);
     menu.exec(event->globalPos());
 }

@@ -26,6 +26,7 @@
 
 #include "app/PresetFileDialog.h"
 #include "app/PresetFolders.h"
+#include "app/TuningCompare.h"
 #include "dsp/ValueFormats.h"
 #include "link/Command.h"
 #include "link/ConnectFlow.h"
@@ -93,6 +94,8 @@ public:
         // Answers the preset-file dialogs with the chosen path (empty: cancelled);
         // unset: the standard file dialogs (PresetFileDialog::Run).
         std::function<QString(const PresetFileDialog::Request&)> fileDialog;
+        // Answers the compare table (TuningCompare); unset: the real dialog.
+        TuningCompare::CompareDialogFunction compareDialog;
     };
 
     MainWindow(ParameterImage& image, CurveModels& models, Options options,
@@ -143,6 +146,8 @@ public:
     // A notice of the link, on the window thread.
     void HandleNotice(const PostedNotice& notice);
     void ShowAbout();
+    // A/B and the compare table (context menu, F5, F6, F7).
+    TuningCompare& Compare() { return *compare_; }
 
     // ---- ConnectFlowHost ---------------------------------------------------
     void ShowLookup() override;
@@ -251,6 +256,8 @@ private:
     QScrollBar* hScroll_ = nullptr;
     QPoint scrolled_{1, 1};  // the bars' last positions
     ProgressWindow* progress_ = nullptr;
+    TuningCompare* compare_ = nullptr;
+    QString statusBase_;  // the status text before the A/B suffix
 };
 
 }  // namespace orv

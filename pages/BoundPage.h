@@ -22,6 +22,7 @@
 namespace orv {
 
 class CurveModel;
+class EqGraph;
 
 class BoundPage : public TablePage {
 public:
@@ -53,6 +54,9 @@ protected:
     virtual void OnButton(int /*id*/) {}
 
     const FieldBinder& Binder() const { return binder_; }
+    // Crossover edits redraw `graph`, a host's graph, instead of one of this
+    // page's controls.
+    void UseHostGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
 
 private:
     void SliderMoved(int id, int pos) final;

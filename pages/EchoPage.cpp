@@ -96,6 +96,9 @@ constexpr FieldBinding kFields[] = {
     ScaledWord(3607, 3523, kShown, E::kDelay, kDelayScale),
     Word(3608, 3526, kShown, E::kRightDelay),
     Byte(3606, 3520, kShown, E::kRepeat),
+    Toggle(EchoPage::kWetButton, kShown, E::kVolume + L::mixsend::kButton),
+    Toggle(EchoPage::kDryButton, kShown, E::kDirect + L::mixsend::kButton),
+    Toggle(EchoPage::kBypassButton, kShown, E::kEqBypass),
 };
 
 constexpr CrossoverBinding kCrossovers[] = {
@@ -108,16 +111,9 @@ constexpr EffectEqPage::Block kBlocks[] = {
     {CurveKind::EchoB, L::mode::kEchoB},
 };
 
-constexpr EffectEqPage::OnOffButton kOnOff[] = {
-    {EchoPage::kWetButton, E::kVolume + L::mixsend::kButton},
-    {EchoPage::kDryButton, E::kDirect + L::mixsend::kButton},
-};
-
 constexpr EffectEqPage::Effect kEffect{
     .blocks = kBlocks,
     .blockSize = E::kSize,
-    .eqBypass = E::kEqBypass,
-    .onOffButtons = kOnOff,
     .resetButton = EchoPage::kResetButton,
     .bypassButton = EchoPage::kBypassButton,
 };

@@ -1,6 +1,5 @@
 #include "pages/EffectEqPage.h"
 
-#include "controls/BitmapButton.h"
 #include "dsp/CurveModel.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
@@ -19,15 +18,12 @@ constexpr int kStripStep = 58;
 
 EffectEqPage::EffectEqPage(PageHost& host, EqGraph& graph, const Effect& effect,
                            const Tables& tables, QWidget* parent)
-    : TablePage(host, kDialogSize, parent),
+    : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers}, parent),
       effect_(effect),
       kind_(effect.blocks.front().kind),
-      graph_(graph),
-      binder_(
-          Controls(), tables.fields, tables.crossovers, [this](int) { return ShownBlock(); },
-          [this] { return ShownModel(); }) {
+      graph_(graph) {
     Build(tables.controls);
-    binder_.UseGraph(&graph_);
+    UseHostGraph(graph_);
     strips_ = std::make_unique<BandStripRow>(*this, graph_, host.Models(), kind_, kStrips,
                                              kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
@@ -51,6 +47,10 @@ ByteArea EffectEqPage::ShownBlock() const {
     return Host().Image().CurrentMode().Sub(BlockOf(kind_)->offset, effect_.blockSize);
 }
 
+ByteArea EffectEqPage::AreaOf(int) const {
+    return ShownBlock();
+}
+
 CurveModel* EffectEqPage::ShownModel() const {
     return Host().Models().Model(kind_);
 }
@@ -66,49 +66,20 @@ void EffectEqPage::ShowKind(CurveKind kind) {
 
 void EffectEqPage::Refresh() {
     strips_->RefreshAll();
-    binder_.Refresh();
-    const ByteArea block = ShownBlock();
-    for (const OnOffButton& button : effect_.onOffButtons) {
-        Controls().Button(button.button)->SetChecked(block.Get(button.offset) != 0);
-    }
-    Controls().Button(effect_.bypassButton)->SetChecked(block.Get(effect_.eqBypass) != 0);
+    Binder().Refresh();
     graph_.SelectCurve(kind_);
     graph_.Redraw(-1, false);
 }
 
 // ---- Handlers -------------------------------------------------------------------
 
-void EffectEqPage::SliderMoved(int id, int) {
-    binder_.Changed(id);
+void EffectEqPage::FieldWritten(int id) {
+    // The graph shows "EQ BYPASS" while the bypass byte is set.
+    if (id == effect_.bypassButton) graph_.Redraw(-1, false);
 }
 
-void EffectEqPage::EditCommitted(int id) {
-    binder_.Changed(id);
-}
-
-void EffectEqPage::ListChosen(int id, int) {
-    binder_.Changed(id);
-}
-
-void EffectEqPage::ButtonClicked(int id) {
-    if (id == effect_.resetButton) {
-        ResetEq();
-        return;
-    }
-    if (id == effect_.bypassButton) {
-        ToggleBypass();
-        return;
-    }
-    for (const OnOffButton& button : effect_.onOffButtons) {
-        if (button.button == id) ToggleOnOff(button);
-    }
-}
-
-void EffectEqPage::ToggleOnOff(const OnOffButton& button) {
-    const ByteArea block = ShownBlock();
-    const bool on = block.Get(button.offset) == 0;
-    block.Set(button.offset, on ? 1 : 0);
-    Controls().Button(button.button)->SetChecked(on);
+void EffectEqPage::OnButton(int id) {
+    if (id == effect_.resetButton) ResetEq();
 }
 
 void EffectEqPage::ResetEq() {
@@ -119,14 +90,6 @@ void EffectEqPage::ResetEq() {
     graph_.Redraw(-1, false);
 }
 
-void EffectEqPage::ToggleBypass() {
-    const ByteArea block = ShownBlock();
-    const bool bypassed = block.Get(effect_.eqBypass) == 0;
-    block.Set(effect_.eqBypass, bypassed ? 1 : 0);
-    graph_.Redraw(-1, false);
-    Controls().Button(effect_.bypassButton)->SetChecked(bypassed);
-}
-
 void EffectEqPage::SelectElement(int element) {
     CurveModel* model = ShownModel();
     if (!model) return;
@@ -134,9 +97,9 @@ void EffectEqPage::SelectElement(int element) {
         strips_->Strip(element)->Refresh();
         strips_->HighlightBand(element);
     } else if (element == model->HighPassIndex()) {
-        binder_.RefreshCrossover(true);
+        Binder().RefreshCrossover(true);
     } else if (element == model->LowPassIndex()) {
-        binder_.RefreshCrossover(false);
+        Binder().RefreshCrossover(false);
     }
 }
 

@@ -2,10 +2,10 @@
 // A child page of the effects tab with a seven-band EQ: the echo page and the
 // reverb page. It draws into the graph of its host (EffectsPage), which
 // routes the graph's reports here (SelectElement). Seven band strips edit the
-// bands of the curve shown, EQ Reset and EQ pass act on it, and two on/off
-// buttons switch the wet and dry sends. The rest of the page is its two
-// tables: the controls (ControlRow) and what they write (FieldBinding,
-// CrossoverBinding); every field lies in the block of the effect shown.
+// bands of the curve shown and EQ Reset acts on it. Everything else is the
+// page's two tables: the controls (ControlRow) and what they write
+// (FieldBinding, CrossoverBinding), the on/off buttons and EQ pass included
+// (bind::Toggle); every field lies in the block of the effect shown.
 //
 // One page object may serve several blocks of the same layout (the echo page
 // edits echo A or echo B): ShowKind picks the block and curve by the curve
@@ -19,15 +19,14 @@
 #include "dsp/ByteArea.h"
 #include "dsp/CurveKind.h"
 #include "pages/BandStripRow.h"
-#include "pages/FieldBinder.h"
-#include "pages/TablePage.h"
+#include "pages/BoundPage.h"
 
 namespace orv {
 
 class EqGraph;
 class CurveModel;
 
-class EffectEqPage : public TablePage {
+class EffectEqPage : public BoundPage {
 public:
     // The only area of the binding table: the block of the effect shown.
     enum Area { kShownBlock = 0 };
@@ -37,19 +36,12 @@ public:
         CurveKind kind = CurveKind::EchoA;
         std::size_t offset = 0;  // in CurrentMode
     };
-    // An on/off button bound to a byte of the block (0 released, 1 pressed).
-    struct OnOffButton {
-        int button = 0;
-        std::size_t offset = 0;
-    };
     // What differs between the effects.
     struct Effect {
         std::span<const Block> blocks;
         std::size_t blockSize = 0;
-        std::size_t eqBypass = 0;  // in a block
-        std::span<const OnOffButton> onOffButtons;
         int resetButton = 0;
-        int bypassButton = 0;
+        int bypassButton = 0;  // bound to the block's EQ bypass byte
     };
     struct Tables {
         std::span<const ControlRow> controls;
@@ -94,22 +86,19 @@ public:
     BandStripRow& Strips() const { return *strips_; }
 
 protected:
-    void SliderMoved(int id, int pos) override;
-    void EditCommitted(int id) override;
-    void ListChosen(int id, int index) override;
-    void ButtonClicked(int id) override;
+    ByteArea AreaOf(int area) const override;
+    CurveModel* CrossoverModel() const override { return ShownModel(); }
+    void FieldWritten(int id) override;
+    void OnButton(int id) override;
 
 private:
     const Block* BlockOf(CurveKind kind) const;
     void ResetEq();
-    void ToggleBypass();
-    void ToggleOnOff(const OnOffButton& button);
 
     Effect effect_;
     CurveKind kind_;
     EqGraph& graph_;
     std::unique_ptr<BandStripRow> strips_;
-    FieldBinder binder_;
 };
 
 }  // namespace orv

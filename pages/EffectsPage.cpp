@@ -38,7 +38,7 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
     return kControls;
 }
 
-EffectsPage::EffectsPage(PageHost& host, QWidget* parent) : TablePage(host, kDialogSize, parent) {
+EffectsPage::EffectsPage(PageHost& host, QWidget* parent) : HostPage(host, kDialogSize, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
@@ -48,12 +48,8 @@ EffectsPage::EffectsPage(PageHost& host, QWidget* parent) : TablePage(host, kDia
     connect(graph_, &EqGraph::eqGraphPoint, this,
             [this](CurveKind kind, int element) { GraphPoint(kind, element); });
 
-    echo_ = new EchoPage(host, *graph_, this);
-    reverb_ = new ReverbPage(host, *graph_, this);
-    for (TablePage* child : {static_cast<TablePage*>(echo_), static_cast<TablePage*>(reverb_)}) {
-        child->move(kChildOrigin);
-        child->hide();
-    }
+    echo_ = &AddChild<EchoPage>(kChildOrigin, *graph_);
+    reverb_ = &AddChild<ReverbPage>(kChildOrigin, *graph_);
     // The graph's context menu imports and exports parametric EQ text for
     // the effect shown; imported bands are written into the image, so the
     // page reloads afterwards.
@@ -69,26 +65,12 @@ void EffectsPage::Refresh() {
     Controls().Button(kEchoAButton)->SetChecked(effectView_ == CurveKind::EchoA);
     Controls().Button(kEchoBButton)->SetChecked(effectView_ == CurveKind::EchoB);
     Controls().Button(kReverbButton)->SetChecked(reverb);
-    echo_->setVisible(!reverb);
-    reverb_->setVisible(reverb);
     if (reverb) {
-        reverb_->Refresh();
+        ShowChild(*reverb_);
     } else {
-        echo_->Refresh();
+        ShowChild(*echo_);
     }
     graph_->Redraw(-1, false);
-}
-
-void EffectsPage::ApplyLanguage() {
-    TablePage::ApplyLanguage();
-    echo_->ApplyLanguage();
-    reverb_->ApplyLanguage();
-}
-
-void EffectsPage::ApplyMode() {
-    TablePage::ApplyMode();
-    echo_->ApplyMode();
-    reverb_->ApplyMode();
 }
 
 void EffectsPage::ButtonClicked(int id) {

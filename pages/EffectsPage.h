@@ -1,17 +1,15 @@
 #pragma once
 // The effects tab: three buttons choose what is shown (echo A, echo B, the
 // reverb), the EQ graph under them shows that effect's seven-band curve, and
-// the echo page or the reverb page edits it beside the buttons. Both child
-// pages draw into this page's graph; the graph's reports go to the child of
-// the curve they name.
+// the echo page or the reverb page, child pages of this host, edits it beside
+// the buttons. Both children draw into this page's graph; the graph's
+// reports go to the child of the curve they name.
 //
 // effectView, the effect shown as its curve kind, starts on echo A and keeps
 // its value while other tabs are shown.
 
-#include <memory>
-
 #include "dsp/CurveKind.h"
-#include "pages/TablePage.h"
+#include "pages/HostPage.h"
 
 namespace orv {
 
@@ -19,7 +17,7 @@ class EchoPage;
 class EqGraph;
 class ReverbPage;
 
-class EffectsPage : public TablePage {
+class EffectsPage : public HostPage {
 public:
     static constexpr int kEchoAButton = 1064;
     static constexpr int kEchoBButton = 1065;
@@ -31,9 +29,6 @@ public:
 
     // Shows the page of effectView and refreshes it.
     void Refresh() override;
-    // The buttons, then the echo page, then the reverb page.
-    void ApplyLanguage() override;
-    void ApplyMode() override;
 
     // The effect shown: CurveKind::EchoA, EchoB or Reverb.
     CurveKind EffectView() const { return effectView_; }

@@ -311,8 +311,12 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
                 captionLabel = qobject_cast<QLabel*>(widget);
                 break;
             case ControlKind::Button:
+                // A button says its text; one with a picture only (an on/off
+                // switch) is named after its caption as other controls are.
+                if (row.text.Empty()) widget->setAccessibleName(caption);
+                break;
             case ControlKind::Meter:
-                break;  // a button says its text; the meters are named by their page
+                break;  // the meters are named by their page
             case ControlKind::Trackbar:
                 widget->setAccessibleName(chinese ? QString::fromUtf8("EQ 频段") : "EQ bands");
                 break;

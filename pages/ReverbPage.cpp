@@ -80,6 +80,9 @@ constexpr FieldBinding kFields[] = {
     Byte(3623, 3533, kShown, R::kDirect + L::mixsend::kLevel),
     ScaledWord(3624, 3545, kShown, R::kPreDelay, kPreDelayScale),
     ScaledWord(3625, 3548, kShown, R::kTime, kTimeScale),
+    Toggle(ReverbPage::kWetButton, kShown, R::kVolume + L::mixsend::kButton),
+    Toggle(ReverbPage::kDryButton, kShown, R::kDirect + L::mixsend::kButton),
+    Toggle(ReverbPage::kBypassButton, kShown, R::kEqBypass),
 };
 
 constexpr CrossoverBinding kCrossovers[] = {
@@ -91,16 +94,9 @@ constexpr EffectEqPage::Block kBlocks[] = {
     {CurveKind::Reverb, L::mode::kReverb},
 };
 
-constexpr EffectEqPage::OnOffButton kOnOff[] = {
-    {ReverbPage::kWetButton, R::kVolume + L::mixsend::kButton},
-    {ReverbPage::kDryButton, R::kDirect + L::mixsend::kButton},
-};
-
 constexpr EffectEqPage::Effect kEffect{
     .blocks = kBlocks,
     .blockSize = R::kSize,
-    .eqBypass = R::kEqBypass,
-    .onOffButtons = kOnOff,
     .resetButton = ReverbPage::kResetButton,
     .bypassButton = ReverbPage::kBypassButton,
 };

@@ -5,7 +5,8 @@
 // only candidates are the extra ports a test names (pseudo-terminals); message
 // boxes are recorded instead of shown, and the link runs ten times faster.
 // The preset-file dialogs are recorded and answered by `fileAnswer` (unset:
-// cancelled), so no test waits on a modal dialog.
+// cancelled), and so is the compare table (`compareAnswer`), so no test waits
+// on a modal dialog.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -83,6 +84,11 @@ public:
             dialogs.push_back(request);
             return fileAnswer ? fileAnswer(request) : QString();
         };
+        options.compareDialog = [this](const std::vector<ParameterDifference>& differences,
+                                       const QString& otherName) {
+            return compareAnswer ? compareAnswer(differences, otherName)
+                                 : TuningCompare::CompareAnswer();
+        };
         window = std::make_unique<MainWindow>(image, *models, std::move(options));
     }
     ~MainWindowHarness() {
@@ -99,6 +105,8 @@ public:
     std::vector<QString> boxes;
     std::vector<PresetFileDialog::Request> dialogs;
     std::function<QString(const PresetFileDialog::Request&)> fileAnswer;
+    // Answers the compare table (unset: cancelled).
+    TuningCompare::CompareDialogFunction compareAnswer;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -22,7 +22,10 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "pages/BandStripRow.h"
+#include "pages/DynamicEqPage.h"
+#include "pages/EffectsPage.h"
 #include "pages/MusicPage.h"
+#include "pages/OutputPage.h"
 #include "pages/PageTestHost.h"
 #include "pages/SystemPage.h"
 
@@ -132,6 +135,27 @@ TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
         QAccessible::queryAccessibleInterface(page->Controls().Slider(SystemPage::kMusicMaxSlider));
     ASSERT_NE(slider->valueInterface(), nullptr);
     EXPECT_EQ(slider->valueInterface()->maximumValue().toInt(), 84);
+}
+
+// The pages made on the same kit name their controls the same way: a host
+// page with its child pages, the output page, the dynamic EQ page.
+TEST(AccessibleNamesTest, EveryOtherPageNamesEveryControl) {
+    const std::function<std::unique_ptr<TablePage>(PageHost&)> pages[] = {
+        [](PageHost& h) { return std::make_unique<EffectsPage>(h); },
+        [](PageHost& h) { return std::make_unique<OutputPage>(h); },
+        [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); },
+    };
+    for (const auto& make : pages) {
+        PageTestHost host;
+        std::unique_ptr<TablePage> page = make(host);
+        page->show();
+        for (bool chinese : {false, true}) {
+            host.chinese = chinese;
+            page->ApplyLanguage();
+            EXPECT_EQ(Unnamed(*page), std::vector<std::string>{})
+                << page->metaObject()->className() << (chinese ? " zh" : " en");
+        }
+    }
 }
 
 }  // namespace

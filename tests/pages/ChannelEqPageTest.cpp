@@ -21,6 +21,7 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
+#include "eqview/GraphEvents.h"
 #include "link/ImageLayout.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
@@ -246,7 +247,7 @@ TEST_P(ChannelEqPageTest, ABandPickedInTheGraphScrollsItsStripIntoViewAndTurnsIt
 // the band (Right: frequency, Up: gain, Page Up: Q), and the band's strip
 // follows every key.
 TEST_P(ChannelEqPageTest, APressedBandKeepsTheFocusOnTheGraphForItsKeys) {
-    QApplication::setActiveWindow(page.get());
+    ASSERT_TRUE(ShowActive(page.get()));
     constexpr int element = 3;
     EqFilter* band = host.Models().Model(kind.kindA)->GetAt(element);
     const Rect handle = band->HandleRect();

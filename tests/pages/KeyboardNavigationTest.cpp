@@ -17,6 +17,7 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
+#include "eqview/GraphEvents.h"
 #include "link/ImageLayout.h"
 #include "pages/BandStripRow.h"
 #include "pages/ChannelEqPage.h"
@@ -135,8 +136,7 @@ TEST(KeyboardNavigationTest, TabShiftTabAndEnterOnThePages) {
         host.fullMode = c.fullMode;
         std::unique_ptr<TablePage> page = c.make(host);
         page->ApplyMode();
-        page->show();
-        QApplication::setActiveWindow(page.get());
+        ASSERT_TRUE(test::ShowActive(page.get())) << c.name;
         if (auto* channels = dynamic_cast<ChannelEqPage*>(page.get()))
             channels->Strips().ScrollTo(c.firstBand);
         QWidget* from = Find(*page, c.from);

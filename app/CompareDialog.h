@@ -1,0 +1,51 @@
+#pragma once
+// The table of the differences between the current mode and another tuning
+// (a mode file or the kept B): one row per differing parameter with both
+// values as the pages show them, grouped under a row per section. Every row
+// and every section has a check box (a section's box checks all its rows);
+// nothing is checked at first. "Apply selected" closes the dialog with the
+// checked parameters; nothing is changed or sent before that.
+//
+// Keyboard: the arrows move through the table, Space checks the row, Enter
+// applies, Escape cancels.
+
+#include <QDialog>
+#include <vector>
+
+#include "link/ParameterDifference.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QPushButton;
+
+namespace orv {
+
+class CompareDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `otherName`: the header of the other tuning's column (a file name, "B").
+    CompareDialog(const std::vector<ParameterDifference>& differences, const QString& otherName,
+                  bool uiChinese, QWidget* parent = nullptr);
+
+    // The parameters whose rows are checked, in table order.
+    std::vector<const ParameterEntry*> Checked() const;
+    // Checks or clears the row of a parameter, or every row of a section.
+    void SetChecked(const ParameterEntry& entry, bool checked);
+    void SetSectionChecked(ParameterSection section, bool checked);
+
+    QTreeWidget& Table() const { return *table_; }
+    QPushButton& ApplyButton() const { return *apply_; }
+
+    // The section's name as the window shows it.
+    static QString SectionTitle(ParameterSection section, bool uiChinese);
+
+private:
+    void UpdateApplyButton();
+
+    QTreeWidget* table_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    bool uiChinese_ = false;
+};
+
+}  // namespace orv

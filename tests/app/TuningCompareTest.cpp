@@ -1,0 +1,231 @@
+// The window's A/B comparison and compare table against the virtual
+// processor on a pseudo-terminal: a swap sends only the frames in which the
+// two tunings differ and the status says which plays; the compare table's
+// checked rows land exactly, through the same edits as the controls, and
+// nothing is sent before "Apply selected".
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <set>
+
+#include "MainWindowHarness.h"
+#include "app/CompareDialog.h"
+#include "app/ProgressWindow.h"
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+#include "link/LinkSettled.h"
+#include "link/ParameterEdit.h"
+#include "presets/ModeFile.h"
+#include "support/ProcessorLine.h"
+
+namespace orv {
+namespace {
+
+using test::MainWindowHarness;
+using test::ProcessorLine;
+using test::Pump;
+using Frame = std::pair<int, int>;  // code, index
+
+const ParameterEntry& Entry(const std::string& name) {
+    const ParameterEntry* e = FindParameter(name);
+    EXPECT_NE(e, nullptr) << name;
+    return *e;
+}
+
+// Sets a parameter the way a control does.
+void Edit(ParameterImage& image, const std::string& name, const std::string& value) {
+    const ParameterParse parsed = ParseParameterValue(Entry(name), value);
+    ASSERT_TRUE(parsed.raw) << parsed.error;
+    EditParameter(image, Entry(name), *parsed.raw);
+}
+
+std::string Value(const ParameterImage& image, const std::string& name) {
+    return FormatParameterValue(Entry(name), ParameterSource::Of(image).Read(Entry(name)));
+}
+
+class TuningCompareTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(line.Ok());
+        setup.ports = {line.Path()};
+        setup.connectAtStart = true;
+        w = std::make_unique<MainWindowHarness>(setup);
+        ASSERT_TRUE(Pump([&] {
+            return (*w)->NoticesHandled(Notice::RefreshAll) > 0 &&
+                   (*w)->Progress().Shown() == ProgressWindow::Display::None;
+        }));
+        Settle();
+        Sent();
+    }
+    // Waits until the processor has everything the image holds.
+    void Settle() {
+        ASSERT_TRUE(Pump([&] {
+            return !(*w)->Compare().Slots().Switch().Running() && LinkSettled((*w)->Link());
+        }));
+    }
+    // The frames since the last call, polls left out.
+    std::vector<Frame> Sent() {
+        std::vector<Frame> out;
+        const auto frames = line.Frames();
+        for (std::size_t i = mark; i < frames.size(); ++i)
+            if (frames[i].code != CmdPollA && frames[i].code != CmdPollB)
+                out.emplace_back(frames[i].code, frames[i].index);
+        mark = frames.size();
+        return out;
+    }
+    ParameterImage& Image() { return w->image; }
+
+    ProcessorLine line;
+    MainWindowHarness::Setup setup;
+    std::unique_ptr<MainWindowHarness> w;
+    std::size_t mark = 0;
+};
+
+TEST_F(TuningCompareTest, SwappingAAndBSendsOnlyTheDifferingFrames) {
+    MainWindow& window = **w;
+    const QString mode = window.StatusText();
+    window.Compare().KeepAsB();
+    EXPECT_EQ(window.StatusText(), mode + " · A");
+
+    // A: two changes, sent as the controls' edits are.
+    Edit(Image(), "mic-a.eq.3.gain", "-6.0");
+    Edit(Image(), "out-2.delay", "12.5");
+    Settle();
+    Sent();
+
+    window.Compare().Swap();
+    EXPECT_THAT(window.StatusText().toStdString(),
+                ::testing::StartsWith(mode.toStdString() + " → B "));
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · B");
+    EXPECT_THAT(Sent(), ::testing::UnorderedElementsAre(Frame{CmdEqBand, 42}, Frame{CmdTime, 12}));
+    EXPECT_EQ(Value(Image(), "mic-a.eq.3.gain"), "0.0");
+
+    // A tab change leaves both alone; back to A sends the same two frames.
+    window.SelectTab(2);
+    window.SelectTab(9);
+    window.Compare().Swap();
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · A");
+    EXPECT_THAT(Sent(), ::testing::UnorderedElementsAre(Frame{CmdEqBand, 42}, Frame{CmdTime, 12}));
+    EXPECT_EQ(Value(Image(), "out-2.delay"), "12.5");
+
+    // Copy A to B: the kept tuning takes A, nothing is sent; a swap then
+    // sends nothing either.
+    window.Compare().CopyAToB();
+    window.Compare().Swap();
+    Settle();
+    EXPECT_THAT(Sent(), ::testing::IsEmpty());
+    EXPECT_EQ(window.StatusText(), mode + " · B");
+
+    // What the processor plays is what the window shows.
+    w->window.reset();
+    line.Stop();
+    const ByteArea none;
+    const ByteArea played(line.Processor().CurrentMode().data(), layout::mode::kSize);
+    EXPECT_THAT(
+        DifferencesBetween(ParameterSource::Of(Image()), ParameterSource::OfMode(played, none)),
+        ::testing::IsEmpty());
+}
+
+TEST_F(TuningCompareTest, TheCheckedRowsOfTheCompareTableLandExactly) {
+    // A file that differs in mic A, mic B, an output delay and the input.
+    QTemporaryDir dir;
+    ParameterImage file;
+    file.LoadDefaults();
+    file.CurrentMode().CopyFrom(Image().CurrentMode());
+    file.SystemBlock().CopyFrom(Image().SystemBlock());
+    Edit(file, "mic-a.eq.3.gain", "-6.0");
+    Edit(file, "mic-a.limiter.threshold", "-10");
+    Edit(file, "mic-b.feedback", "FB.EX2");
+    Edit(file, "out-2.delay", "12.5");
+    Edit(file, "system.input", "COAX");
+    const std::string path = dir.filePath("party.dia").toStdString();
+    ASSERT_EQ(ModeFile::Save(file, path), PresetError::None);
+    w->fileAnswer = [&](const PresetFileDialog::Request& r) {
+        EXPECT_EQ(r.kind, PresetFileDialog::Kind::Open);
+        return QString::fromStdString(path);
+    };
+
+    // Cancelled: nothing changes, nothing is sent.
+    std::vector<std::string> offered;
+    w->compareAnswer = [&](const std::vector<ParameterDifference>& differences,
+                           const QString& name) {
+        EXPECT_EQ(name, "party.dia");
+        for (const ParameterDifference& d : differences) offered.push_back(d.entry->name);
+        return TuningCompare::CompareAnswer();
+    };
+    EXPECT_FALSE((*w)->Compare().CompareWithFile());
+    EXPECT_THAT(offered, ::testing::ElementsAre("mic-a.limiter.threshold", "mic-a.eq.3.gain",
+                                                "mic-b.feedback", "out-2.delay", "system.input"));
+    Settle();
+    EXPECT_THAT(Sent(), ::testing::IsEmpty());
+    EXPECT_EQ(Value(Image(), "mic-a.eq.3.gain"), "0.0");
+
+    // The mic A section and one output row, checked in the real table.
+    w->compareAnswer = [&](const std::vector<ParameterDifference>& differences,
+                           const QString& name) {
+        CompareDialog dialog(differences, name, false);
+        EXPECT_FALSE(dialog.ApplyButton().isEnabled());
+        dialog.SetSectionChecked(ParameterSection::MicA, true);
+        dialog.SetChecked(Entry("out-2.delay"), true);
+        EXPECT_TRUE(dialog.ApplyButton().isEnabled());
+        return TuningCompare::CompareAnswer(dialog.Checked());
+    };
+    EXPECT_TRUE((*w)->Compare().CompareWithFile());
+    Settle();
+    EXPECT_THAT(Sent(), ::testing::UnorderedElementsAre(Frame{CmdEqBand, 42}, Frame{CmdTime, 12},
+                                                        Frame{CmdLimiter, 0}));
+    const ByteArea fileMode = file.CurrentMode(), fileSystem = file.SystemBlock();
+    std::vector<std::string> left;
+    for (const ParameterDifference& d : DifferencesBetween(
+             ParameterSource::Of(Image()), ParameterSource::OfMode(fileMode, fileSystem)))
+        left.push_back(d.entry->name);
+    EXPECT_THAT(left, ::testing::ElementsAre("mic-b.feedback", "system.input"));
+
+    // The kept B against the current mode, offered with its own name.
+    (*w)->Compare().KeepAsB();
+    EXPECT_FALSE((*w)->Compare().CompareWithKept());
+    EXPECT_THAT(w->boxes.back().toStdString(), ::testing::HasSubstr("do not differ"));
+}
+
+TEST(CompareDialogTest, SectionsCheckTheirRowsFromTheKeyboardInBothLanguages) {
+    ParameterImage a, b;
+    a.LoadDefaults();
+    b.LoadDefaults();
+    Edit(b, "mic-a.eq.3.gain", "-6.0");
+    Edit(b, "mic-a.level", "5.0");
+    Edit(b, "out-7.mute", "ON");
+    const auto differences = DifferencesBetween(ParameterSource::Of(a), ParameterSource::Of(b));
+    CompareDialog dialog(differences, "B", true);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("比较"));
+    QTreeWidget& table = dialog.Table();
+    ASSERT_EQ(table.topLevelItemCount(), 2);
+    EXPECT_EQ(table.topLevelItem(0)->text(0), QString::fromUtf8("话筒左 (2)"));
+    EXPECT_EQ(table.topLevelItem(0)->child(0)->text(1), "-10.0 dB");
+    EXPECT_EQ(table.topLevelItem(0)->child(1)->text(2), "-6.0 dB");
+    EXPECT_EQ(dialog.ApplyButton().text(), QString::fromUtf8("应用所选"));
+
+    // Space on the section checks both its rows; Down to the second section
+    // row and Space clears it again.
+    table.setCurrentItem(table.topLevelItem(0));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(&table, &space);
+    EXPECT_THAT(dialog.Checked(),
+                ::testing::ElementsAre(&Entry("mic-a.level"), &Entry("mic-a.eq.3.gain")));
+    table.setCurrentItem(table.topLevelItem(0)->child(1));
+    QApplication::sendEvent(&table, &space);
+    EXPECT_THAT(dialog.Checked(), ::testing::ElementsAre(&Entry("mic-a.level")));
+    EXPECT_EQ(table.topLevelItem(0)->checkState(0), Qt::PartiallyChecked);
+    EXPECT_EQ(CompareDialog::SectionTitle(ParameterSection::Out7, false), "Surround R");
+}
+
+}  // namespace
+}  // namespace orv
