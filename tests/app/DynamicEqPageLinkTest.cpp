@@ -135,19 +135,26 @@ TEST_F(DynamicEqPageLinkTest, AThresholdDragOnMusicBBand2ArrivesAsItsWholeRecord
     EXPECT_EQ(page->Controls().Edit(P::kGainEdit + 2)->Value(), 150);
     ASSERT_TRUE(threshold->isEnabled());
 
+    const std::size_t at = Record(L::mode::kMusicB, 2);
+    const ByteArea record = w.image.CurrentMode().Sub(at, L::dyneq::kSize);
+    // The slider's position is in the image (its tick or its release has
+    // been handled) and the last frame carries the record.
+    const auto arrived = [&] {
+        return record.Get(L::dyneq::kThreshold) == threshold->GetPos() &&
+               LastFrameCarries(kMusicBIndexBase + 2, record);
+    };
     const double y = threshold->height() / 2.0;
     test::Press(threshold, QPointF(threshold->ThumbCentre(), y));
+    // Each step of the drag reaches the processor before the next one.
     for (int pos : {34, 38, 42, 46, 50}) {
         test::Move(threshold, QPointF(threshold->PixelOfPosition(pos) + 1, y));
-        PumpFor(40);
+        ASSERT_TRUE(Pump(arrived)) << pos;
     }
     test::Release(threshold, QPointF(threshold->PixelOfPosition(50) + 1, y));
     const int last = threshold->GetPos();
     ASSERT_GT(last, 45);
-    const std::size_t at = Record(L::mode::kMusicB, 2);
-    const ByteArea record = w.image.CurrentMode().Sub(at, L::dyneq::kSize);
+    ASSERT_TRUE(Pump(arrived));
     ASSERT_EQ(record.Get(L::dyneq::kThreshold), last);
-    ASSERT_TRUE(Pump([&] { return LastFrameCarries(kMusicBIndexBase + 2, record); }));
     line.Stop();
     ExpectOnlyThatRecordWasSent(kMusicBIndexBase + 2, record, at);
     EXPECT_EQ(line.Processor().CurrentMode()[at + L::dyneq::kThreshold], last);
@@ -161,15 +168,16 @@ TEST_F(DynamicEqPageLinkTest, ABandPointDraggedInTheGraphArrivesAsFramesOfThatBa
     EqGraph& graph = page->Graph();
     const Rect handle = w.models->Model(P::kCurveA)->GetAt(band)->HandleRect();
     const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
-    test::Move(&graph, at);
-    test::Press(&graph, at);
-    for (int step = 1; step <= 4; ++step) {
-        test::Move(&graph, at + QPointF(6.0 * step, -8.0 * step));
-        PumpFor(40);
-    }
-    test::Release(&graph, at + QPointF(24, -32));
     const std::size_t offset = Record(L::mode::kMusicA, band);
     const ByteArea record = w.image.CurrentMode().Sub(offset, L::dyneq::kSize);
+    test::Move(&graph, at);
+    test::Press(&graph, at);
+    // Each step of the drag reaches the processor before the next one.
+    for (int step = 1; step <= 4; ++step) {
+        test::Move(&graph, at + QPointF(6.0 * step, -8.0 * step));
+        ASSERT_TRUE(Pump([&] { return LastFrameCarries(band, record); })) << step;
+    }
+    test::Release(&graph, at + QPointF(24, -32));
     ASSERT_GT(record.Get(L::eqband::kGain), 110) << "dragged up";
     ASSERT_TRUE(Pump([&] { return LastFrameCarries(band, record); }));
     line.Stop();

@@ -118,15 +118,15 @@ TEST(MainWindowLinkTest, MasterVolumeEditsReachTheProcessorAsOneFrameEach) {
 }
 
 TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMessage) {
-    FaultPlan plan;
-    plan.breakAfter = 30;  // handshake, the read-back of 24, a few polls
-    ProcessorLine line(plan, KaraokeProcessor);
+    ProcessorLine line(FaultPlan{}, KaraokeProcessor);
     ASSERT_TRUE(line.Ok());
     MainWindowHarness::Setup setup;
     setup.ports = {line.Path()};
     setup.connectAtStart = true;
     MainWindowHarness w(setup);
     ASSERT_TRUE(Pump([&] { return ReadBackShown(w); }));
+    ASSERT_TRUE(Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; })) << "polling";
+    line.FallSilent();
     ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 10000));
     // The message is posted as the link closes; then a moment for a second one.
     ASSERT_TRUE(Pump([&] { return !w.boxes.empty(); }));
@@ -146,15 +146,13 @@ TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMess
 TEST(MainWindowLinkTest, TheMetersGoDarkWhenTheLinkCloses) {
     struct Case {
         const char* name;
-        int breakAfter;  // -1: the user disconnects
+        bool lost;  // the processor falls silent; otherwise the user disconnects
         int tabShown;
     };
-    for (const Case& c :
-         {Case{"disconnect", -1, MainWindow::kSystemTab}, Case{"disconnect on another page", -1, 0},
-          Case{"link lost", 120, MainWindow::kSystemTab}}) {
-        FaultPlan plan;
-        plan.breakAfter = c.breakAfter;
-        ProcessorLine line(plan, KaraokeProcessor);
+    for (const Case& c : {Case{"disconnect", false, MainWindow::kSystemTab},
+                          Case{"disconnect on another page", false, 0},
+                          Case{"link lost", true, MainWindow::kSystemTab}}) {
+        ProcessorLine line(FaultPlan{}, KaraokeProcessor);
         ASSERT_TRUE(line.Ok());
         MainWindowHarness::Setup setup;
         setup.ports = {line.Path()};
@@ -169,9 +167,10 @@ TEST(MainWindowLinkTest, TheMetersGoDarkWhenTheLinkCloses) {
         ASSERT_TRUE(Pump([&] { return ReadBackShown(w); })) << c.name;
         ASSERT_TRUE(Pump([&] { return lit() > 0; })) << c.name << ": the levels show";
         w->SelectTab(c.tabShown);
-        if (c.breakAfter < 0) {
+        if (!c.lost) {
             w->ConnectToggle();
         } else {
+            line.FallSilent();
             ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 10000)) << c.name;
         }
         ASSERT_FALSE(w->LinkOpen());

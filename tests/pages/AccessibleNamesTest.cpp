@@ -23,6 +23,7 @@
 #include "eqview/EqGraph.h"
 #include "pages/BandStripRow.h"
 #include "pages/DynamicEqPage.h"
+#include "pages/EchoPage.h"
 #include "pages/EffectsPage.h"
 #include "pages/MusicPage.h"
 #include "pages/OutputPage.h"
@@ -111,6 +112,28 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
     page->Strips().ScrollTo(5);
     EXPECT_EQ(Text(page->Strips().Strip(9)->FreqEdit(), QAccessible::Name).toStdString(),
               "频率(Hz) 第15段");
+}
+
+// The effects tab names the controls of the child page it shows, the on/off
+// switches (buttons without a caption of their own) after their level.
+TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
+    PageTestHost host;
+    auto page = std::make_unique<EffectsPage>(host);
+    page->show();
+    const auto echo = [](TablePage& p) -> const PageBuilder& {
+        return static_cast<EffectsPage&>(p).Echo().Controls();
+    };
+    Check(*page, host,
+          {
+              {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kWetButton); },
+               "Echo Wet Volume", "回声音量", nullptr},
+              {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
+               "Echo Dry Volume", "回声直达声", nullptr},
+              {[&](TablePage& p) -> QWidget* { return echo(p).Slider(3607); }, "Echo Delay",
+               "回声延时", "0"},
+              {[](TablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
+               "EQ graph", "EQ 曲线", nullptr},
+          });
 }
 
 TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {

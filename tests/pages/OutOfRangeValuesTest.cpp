@@ -14,6 +14,7 @@
 #include "link/ImageLayout.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
+#include "pages/OutputPage.h"
 #include "pages/PageTestHost.h"
 #include "pages/SystemPage.h"
 
@@ -41,6 +42,9 @@ std::unique_ptr<TablePage> Mic(PageHost& h) {
 std::unique_ptr<TablePage> Music(PageHost& h) {
     return std::make_unique<MusicPage>(h);
 }
+std::unique_ptr<TablePage> Output(PageHost& h) {
+    return std::make_unique<OutputPage>(h);
+}
 std::unique_ptr<TablePage> System(PageHost& h) {
     return std::make_unique<SystemPage>(h);
 }
@@ -58,14 +62,22 @@ const Case kCases[] = {
     {"mic high-pass 400 of 0..361", Mic, false,
      L::mode::kMicA + L::mic::kHighPass + L::crossover::kFreq, 400, 3001, 361, 3031, "20600Hz"},
     {"effect maximum 90 of 0..70", System, true, L::sys::kEffectMax, 90, 2570, 70, 2550, "70"},
+    {"main left music level 250 of 0..200", Output, false,
+     L::mode::OutputChannel(0, 0) + L::output::kMix + L::mixsend::kLevel, 250,
+     OutputPage::kMixSlider, 200, OutputPage::kMixLabels[0], "200%"},
+    {"main left delay 2000 of 0..1500", Output, false,
+     L::mode::OutputChannel(0, 0) + L::output::kDelay, 2000, OutputPage::kLeftDelaySlider, 1500,
+     OutputPage::kLeftDistance, "51.000m"},
 };
 
 TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
     for (const Case& c : kCases) {
         PageTestHost host;
         std::unique_ptr<TablePage> page = c.make(host);
-        const ByteArea area = c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();
-        const bool word = c.shownBy == 1293 || c.shownBy == 3031;
+        const ByteArea area =
+            c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();
+        const bool word =
+            c.shownBy == 1293 || c.shownBy == 3031 || c.shownBy == OutputPage::kLeftDistance;
         if (word) {
             area.SetU16(c.offset, static_cast<std::uint16_t>(c.raw));
         } else {

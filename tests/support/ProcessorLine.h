@@ -55,6 +55,11 @@ public:
         [[maybe_unused]] auto n = ::write(stop_[1], "x", 1);
         thread_.join();
     }
+    // The processor stops answering, as one that hangs, at the moment the
+    // test chooses (a frame budget would depend on how many resends a busy
+    // machine causes first). The line stays open: the code under test sees
+    // silence, not a hang-up.
+    void FallSilent() { Stop(); }
     VirtualProcessor& Processor() { return processor_; }
 
     std::vector<ReceivedFrame> Frames() {
