@@ -57,7 +57,7 @@ constexpr ControlRow LimitCaption(int i, int id, UiText text) {
     return Left(id, {kLimitX, 38 + kLimitPitch * i}, text);
 }
 constexpr ControlRow LimitLabel(int i, ValueSpec value) {
-    return EasyOff(Label(P::kLimiterLabels[i], {kLimitX + 75, 38 + kLimitPitch * i}, value));
+    return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i}, value));
 }
 constexpr ControlRow LimitSlider(int i, int max) {
     return EasyOff(Slider(P::kLimiterSlider + i, {kLimitX, 48 + kLimitPitch * i}, {0, max}));

@@ -15,8 +15,10 @@
 //
 // Scenes: the four scene buttons write outputScene directly (the remembered
 // scene stays as it is) under linkLock, because the scene decides which set
-// the link compares. In scene Auto every editing control is disabled and the
-// remembered scene's set is shown.
+// the link compares. In scene Auto every editing control (the graph too) is
+// disabled and the remembered scene's set is shown; the main window's
+// ApplyMode after its Refresh lets SYNC and the limiter follow the mode
+// again, and leaving Auto never ungreys what easy mode greys.
 //
 // SYNC (pair groups, under linkLock) toggles the group's link flag: on, the
 // left channel is edited and the channel buttons are disabled; off, the
