@@ -139,7 +139,9 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     // The link: its notices come to this window's thread.
     QtLinkNotices::Receiver receiver;
     receiver.notice = [this](const PostedNotice& notice) { HandleNotice(notice); };
-    receiver.message = [this](const std::string& t, const std::string& c) { ShowMessageBox(t, c); };
+    receiver.message = [this](const LinkMessage& message) {
+        ShowMessageBox(message.In(uiChinese_), kLinkMessageCaption);
+    };
     receiver.progressArmed = [this](int steps) {
         if (progress_) progress_->ShowProgress(steps);
     };

@@ -26,9 +26,9 @@ void QtLinkNotices::Post(const PostedNotice& notice) {
     RunOnWindowThread([this, notice] { receiver_.notice(notice); }, true);
 }
 
-void QtLinkNotices::ShowMessage(const std::string& text, const std::string& caption) {
+void QtLinkNotices::ShowMessage(const LinkMessage& message) {
     if (!receiver_.message) return;
-    RunOnWindowThread([this, text, caption] { receiver_.message(text, caption); }, false);
+    RunOnWindowThread([this, message] { receiver_.message(message); }, false);
 }
 
 void QtLinkNotices::ProgressArmed(int steps) {

@@ -20,7 +20,7 @@ public:
     // What the window does with each call, on its thread.
     struct Receiver {
         std::function<void(const PostedNotice& notice)> notice;
-        std::function<void(const std::string& text, const std::string& caption)> message;
+        std::function<void(const LinkMessage& message)> message;
         std::function<void(int steps)> progressArmed;
         std::function<void(int step)> progressStep;
         std::function<void()> progressBusy;
@@ -31,7 +31,7 @@ public:
     QtLinkNotices(QObject* context, Receiver receiver);
 
     void Post(const PostedNotice& notice) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowMessage(const LinkMessage& message) override;
     void ProgressArmed(int steps) override;
     void ProgressStep(int step) override;
     void ProgressBusy() override;

@@ -51,7 +51,7 @@ public:
         }
         arrived_.notify_all();
     }
-    void ShowMessage(const std::string&, const std::string&) override {}
+    void ShowMessage(const LinkMessage&) override {}
     bool Take(Arrival& notice, std::chrono::milliseconds timeout) {
         std::unique_lock lock(mutex_);
         if (!arrived_.wait_for(lock, timeout, [this] { return !queue_.empty(); })) return false;

@@ -3,22 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "link/usb/UsbPort.h"
-
 namespace orv::cli {
-
-std::string EnglishMessage(const std::string& text) {
-    static const std::array<std::pair<std::string_view, std::string_view>, 5> kUsbMessages = {{
-        {kUsbOpenFailed, "USB open failed!"},
-        {kUsbIdentityFailed, "Could not read the device's VID and PID"},
-        {kUsbWrongIdentity, "The device's VID and PID are wrong"},
-        {kUsbThreadFailed, "The USB receive thread could not start!"},
-        {kUsbNotConnected, "The device is not connected"},
-    }};
-    for (const auto& [chinese, english] : kUsbMessages)
-        if (text == chinese) return std::string(english);
-    return text;
-}
 
 void CliLinkNotices::Post(const PostedNotice& notice) {
     {
@@ -28,8 +13,8 @@ void CliLinkNotices::Post(const PostedNotice& notice) {
     posted_.notify_all();
 }
 
-void CliLinkNotices::ShowMessage(const std::string& text, const std::string&) {
-    Say(EnglishMessage(text));
+void CliLinkNotices::ShowMessage(const LinkMessage& message) {
+    Say(message.english);
 }
 
 void CliLinkNotices::ProgressArmed(int steps) {

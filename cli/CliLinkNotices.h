@@ -1,7 +1,7 @@
 #pragma once
 // The link's notices in orv-cli. Posted notices wait in a queue until the main
 // thread, which drives the connect flow, takes them; messages (the GUI's
-// message boxes) become lines on standard error, in English; progress goes to
+// message boxes) become lines on standard error, in their English form; progress goes to
 // the progress display. Every call may come from a worker thread.
 
 #include <chrono>
@@ -24,7 +24,7 @@ public:
     CliLinkNotices(std::ostream& err, bool terminal) : err_(err), progress_(err, terminal) {}
 
     void Post(const PostedNotice& notice) override;
-    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowMessage(const LinkMessage& message) override;
     void ProgressArmed(int steps) override;
     void ProgressStep(int step) override;
     void ProgressBusy() override;
@@ -45,9 +45,5 @@ private:
     std::deque<PostedNotice> queue_;
     ProgressDisplay progress_;
 };
-
-// The English form of a link message. The USB transport's messages exist in
-// Chinese only; orv-cli reports in English.
-std::string EnglishMessage(const std::string& text);
 
 }  // namespace orv::cli

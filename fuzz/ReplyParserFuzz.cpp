@@ -33,7 +33,9 @@ public:
         if (notice.notice == Notice::LevelsReceived)
             Check(notice.replyCode == 12 || notice.replyCode == 24);
     }
-    void ShowMessage(const std::string& text, const std::string&) override { Check(text == "11"); }
+    void ShowMessage(const LinkMessage& message) override {
+        Check(message == MessageFor(LinkError::WrongModeReply));
+    }
     bool HasMainWindow() const override { return mainWindow; }
     bool SystemPageShown() const override { return systemPage; }
     bool mainWindow = true;

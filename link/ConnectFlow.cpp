@@ -145,8 +145,7 @@ void ConnectFlow::Closed(bool showMessage) {
 }
 
 void ConnectFlow::ShowUnableToOpen() {
-    link_.notices->ShowMessage(host_.UiChinese() ? kUnableToOpenChinese : kUnableToOpenEnglish,
-                               kMessageCaption);
+    link_.notices->ShowMessage(MessageFor(LinkError::UnableToOpen));
 }
 
 void ConnectFlow::ReadEverything() {

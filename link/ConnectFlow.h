@@ -36,10 +36,6 @@ namespace orv {
 
 class ConnectFlow {
 public:
-    static constexpr const char* kUnableToOpenChinese = "不能打开设备!";
-    static constexpr const char* kUnableToOpenEnglish = "Unable to Open Device!";
-    static constexpr const char* kMessageCaption = "Orv";
-
     // `usbDevice` is the HID device the USB transport reaches the bridges
     // through; `enumerator` lists the system's serial ports.
     ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowHost& host,

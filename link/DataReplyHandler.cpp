@@ -87,7 +87,7 @@ void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
         return;
     }
     const int requested = sent.Index();
-    if (k != requested) link.notices->ShowMessage("11", "");
+    if (k != requested) link.notices->ShowMessage(MessageFor(LinkError::WrongModeReply));
     // The data is kept under the number that was asked for. A stored-mode
     // reply to anything but a stored-mode request has no place to go.
     if (requested < 1 || requested > static_cast<int>(kStoredModeCount)) return;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "link/LinkError.h"
 #include "link/LinkState.h"
 
 namespace orv {
@@ -46,8 +47,9 @@ public:
     virtual ~LinkNotices() = default;
     // A posted notice: PostedNotice::LinkFailed(...), {Notice::RefreshAll}, ...
     virtual void Post(const PostedNotice& notice) = 0;
-    // A message box with an OK button (GUI) or a line on standard error (CLI).
-    virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+    // A message box with an OK button in the language shown (GUI) or the
+    // English form on standard error (CLI).
+    virtual void ShowMessage(const LinkMessage& message) = 0;
     // Progress window: a long operation of `steps` numbered packets starts, a
     // numbered packet was written, a bulk write/recall is running.
     virtual void ProgressArmed(int steps) { (void)steps; }
@@ -63,7 +65,7 @@ public:
 class NullNotices : public LinkNotices {
 public:
     void Post(const PostedNotice&) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
+    void ShowMessage(const LinkMessage&) override {}
 };
 
 }  // namespace orv

@@ -207,6 +207,48 @@ void Wipe(std::string& text) {
     text.clear();
 }
 
+}  // namespace
+
+struct SystemPage::PasswordGroup {
+    int oldEdit, newEdit, confirmEdit, modifyButton;
+    std::size_t stored, size;  // the password in the system block
+    std::size_t entry;         // where the new one goes in PasswordEntry
+    std::uint8_t command;
+    UiText changed;
+    // The copy of the group's password that Refresh and every change take.
+    std::string SystemPage::*copy;
+    // The old-password edit compares with the password stored now (system)
+    // or with the copy (panel).
+    bool oldAgainstStored;
+};
+
+const SystemPage::PasswordGroup SystemPage::kPasswordGroups[2] = {
+    {SystemPage::kPanelOld,
+     SystemPage::kPanelNew,
+     SystemPage::kPanelConfirm,
+     SystemPage::kPanelModify,
+     L::sys::kPanelPassword,
+     L::sys::kPanelPasswordSize,
+     L::password::kNewPanel,
+     CmdPanelPassword,
+     {"面板密码已修改", "Panel password changed"},
+     &SystemPage::panelPasswordCopy_,
+     false},
+    {SystemPage::kSystemOld,
+     SystemPage::kSystemNew,
+     SystemPage::kSystemConfirm,
+     SystemPage::kSystemModify,
+     L::sys::kSystemPassword,
+     L::sys::kSystemPasswordSize,
+     L::password::kNewSystem,
+     CmdSystemPassword,
+     {"系统密码已修改", "System password changed"},
+     &SystemPage::systemPasswordCopy_,
+     true},
+};
+
+namespace {
+
 QString ModeItem(int k, const std::string& name) {
     const QString prefix = k <= SystemPage::kLastStorableMode
                                ? QStringLiteral("%1-").arg(k)
@@ -269,9 +311,8 @@ std::string SystemPage::SystemPassword() const {
         Host().Image().SystemBlock().Sub(L::sys::kSystemPassword, L::sys::kSystemPasswordSize));
 }
 
-std::string SystemPage::PanelPassword() const {
-    return FieldToText(
-        Host().Image().SystemBlock().Sub(L::sys::kPanelPassword, L::sys::kPanelPasswordSize));
+std::string SystemPage::StoredPassword(const PasswordGroup& group) const {
+    return FieldToText(Host().Image().SystemBlock().Sub(group.stored, group.size));
 }
 
 std::string SystemPage::Typed(int id) const {
@@ -318,14 +359,15 @@ void SystemPage::NameMeters() {
         const char* english;
     };
     static constexpr Name kNames[SystemArtwork::kMeterCount] = {
-        {"音乐 L", "Music L"},    {"音乐 R", "Music R"},    {"话筒 A", "Mic A"},
-        {"话筒 B", "Mic B"},      {"主输出 L", "Main L"},   {"主输出 R", "Main R"},
-        {"中置", "Center"},       {"超低", "SUB"},          {"后置 L", "REAR L"},
-        {"后置 R", "REAR R"},     {"环绕 L", "Surround L"}, {"环绕 R", "Surround R"},
+        {"音乐 L", "Music L"}, {"音乐 R", "Music R"},    {"话筒 A", "Mic A"},
+        {"话筒 B", "Mic B"},   {"主输出 L", "Main L"},   {"主输出 R", "Main R"},
+        {"中置", "Center"},    {"超低", "SUB"},          {"后置 L", "REAR L"},
+        {"后置 R", "REAR R"},  {"环绕 L", "Surround L"}, {"环绕 R", "Surround R"},
     };
     for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
         const Name& name = kNames[static_cast<std::size_t>(i)];
-        Meter(i)->setAccessibleName(QString::fromUtf8(Host().UiChinese() ? name.chinese : name.english));
+        Meter(i)->setAccessibleName(
+            QString::fromUtf8(Host().UiChinese() ? name.chinese : name.english));
     }
 }
 
@@ -421,22 +463,18 @@ void SystemPage::ShowStoreRight() {
 }
 
 void SystemPage::ResetPasswordGroups() {
-    const bool online = Host().LinkOpen();
-    Wipe(panelPasswordCopy_);
-    panelPasswordCopy_ = PanelPassword();
-    for (int id : {kPanelOld, kPanelNew, kPanelConfirm}) TextEdit(id)->clear();
-    Enable(kPanelOld, online);
-    Enable(kPanelNew, false);
-    Enable(kPanelConfirm, false);
-    Enable(kPanelModify, false);
+    for (const PasswordGroup& group : kPasswordGroups) ResetPasswordGroup(group);
+}
 
-    Wipe(systemPasswordCopy_);
-    systemPasswordCopy_ = SystemPassword();
-    for (int id : {kSystemOld, kSystemNew, kSystemConfirm}) TextEdit(id)->clear();
-    Enable(kSystemOld, online);
-    Enable(kSystemNew, false);
-    Enable(kSystemConfirm, false);
-    Enable(kSystemModify, false);
+void SystemPage::ResetPasswordGroup(const PasswordGroup& group) {
+    std::string& copy = this->*group.copy;
+    Wipe(copy);
+    copy = StoredPassword(group);
+    for (int id : {group.oldEdit, group.newEdit, group.confirmEdit}) TextEdit(id)->clear();
+    Enable(group.oldEdit, Host().LinkOpen());
+    Enable(group.newEdit, false);
+    Enable(group.confirmEdit, false);
+    Enable(group.modifyButton, false);
 }
 
 // ---- Levels ---------------------------------------------------------------------
@@ -493,6 +531,11 @@ void SystemPage::ListChosen(int id, int index) {
 // ---- Buttons ------------------------------------------------------------------------
 
 void SystemPage::ButtonClicked(int id) {
+    for (const PasswordGroup& group : kPasswordGroups) {
+        if (id != group.modifyButton) continue;
+        ChangePassword(group);
+        return;
+    }
     switch (id) {
         case kRecallButton:
             Recall();
@@ -514,12 +557,6 @@ void SystemPage::ButtonClicked(int id) {
             break;
         case kVerifyButton:
             Verify();
-            break;
-        case kSystemModify:
-            ChangeSystemPassword();
-            break;
-        case kPanelModify:
-            ChangePanelPassword();
             break;
         default:
             break;
@@ -590,21 +627,21 @@ void SystemPage::Verify() {
     ShowStoreRight();
 }
 
-void SystemPage::ChangeSystemPassword() {
-    Wipe(systemPasswordCopy_);
-    systemPasswordCopy_ = SystemPassword();
-    std::string old = Typed(kSystemOld);
-    std::string fresh = Typed(kSystemNew);
-    std::string confirm = Typed(kSystemConfirm);
+void SystemPage::ChangePassword(const PasswordGroup& group) {
+    std::string& copy = this->*group.copy;
+    Wipe(copy);
+    copy = StoredPassword(group);
+    std::string old = Typed(group.oldEdit);
+    std::string fresh = Typed(group.newEdit);
+    std::string confirm = Typed(group.confirmEdit);
     // The whole chain is checked again: an edit changed after the button was
     // enabled must not slip through.
-    const bool oldMatches = old == systemPasswordCopy_;
-    const bool longEnough = fresh.size() == L::sys::kSystemPasswordSize;
+    const bool oldMatches = old == copy;
+    const bool longEnough = fresh.size() == group.size;
     const bool ready = oldMatches && longEnough && confirm == fresh;
     if (ready) {
-        TextToField(fresh, Host().Image().PasswordEntry().Sub(L::password::kNewSystem,
-                                                              L::sys::kSystemPasswordSize));
-        Host().SendCommand(CmdSystemPassword, 0);
+        TextToField(fresh, Host().Image().PasswordEntry().Sub(group.entry, group.size));
+        Host().SendCommand(group.command, 0);
     }
     Wipe(old);
     Wipe(fresh);
@@ -612,70 +649,44 @@ void SystemPage::ChangeSystemPassword() {
     // Told once the typed texts are wiped and the groups start again.
     if (ready) {
         ResetPasswordGroups();
-        Tell("系统密码已修改", "System password changed");
+        Tell(group.changed.chinese, group.changed.english);
     } else {
-        TellWhyNot(oldMatches, longEnough, L::sys::kSystemPasswordSize);
-    }
-}
-
-void SystemPage::ChangePanelPassword() {
-    Wipe(panelPasswordCopy_);
-    panelPasswordCopy_ = PanelPassword();
-    std::string old = Typed(kPanelOld);
-    std::string fresh = Typed(kPanelNew);
-    std::string confirm = Typed(kPanelConfirm);
-    const bool oldMatches = old == panelPasswordCopy_;
-    const bool longEnough = fresh.size() == L::sys::kPanelPasswordSize;
-    const bool ready = oldMatches && longEnough && confirm == fresh;
-    if (ready) {
-        TextToField(fresh, Host().Image().PasswordEntry().Sub(L::password::kNewPanel,
-                                                              L::sys::kPanelPasswordSize));
-        Host().SendCommand(CmdPanelPassword, 0);
-    }
-    Wipe(old);
-    Wipe(fresh);
-    Wipe(confirm);
-    // Told once the typed texts are wiped and the groups start again.
-    if (ready) {
-        ResetPasswordGroups();
-        Tell("面板密码已修改", "Panel password changed");
-    } else {
-        TellWhyNot(oldMatches, longEnough, L::sys::kPanelPasswordSize);
+        TellWhyNot(oldMatches, longEnough, group.size);
     }
 }
 
 // ---- Typing ---------------------------------------------------------------------------
 
+bool SystemPage::PasswordTyped(int id, const std::string& text) {
+    for (const PasswordGroup& group : kPasswordGroups) {
+        if (id == group.oldEdit) {
+            const bool matches =
+                group.oldAgainstStored ? text == StoredPassword(group) : text == this->*group.copy;
+            Enable(group.newEdit, matches);
+        } else if (id == group.newEdit) {
+            Enable(group.confirmEdit, text.size() == group.size);
+        } else if (id == group.confirmEdit) {
+            std::string fresh = Typed(group.newEdit);
+            Enable(group.modifyButton, text == fresh);
+            Wipe(fresh);
+        } else {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 void SystemPage::TextEdited(int id) {
     std::string text = Typed(id);
+    if (PasswordTyped(id, text)) {
+        Wipe(text);
+        return;
+    }
     switch (id) {
         case kVerifyEdit:
             Enable(kVerifyButton, text == SystemPassword());
             break;
-        case kSystemOld:
-            Enable(kSystemNew, text == SystemPassword());
-            break;
-        case kSystemNew:
-            Enable(kSystemConfirm, text.size() == L::sys::kSystemPasswordSize);
-            break;
-        case kSystemConfirm: {
-            std::string fresh = Typed(kSystemNew);
-            Enable(kSystemModify, text == fresh);
-            Wipe(fresh);
-            break;
-        }
-        case kPanelOld:
-            Enable(kPanelNew, text == panelPasswordCopy_);
-            break;
-        case kPanelNew:
-            Enable(kPanelConfirm, text.size() == L::sys::kPanelPasswordSize);
-            break;
-        case kPanelConfirm: {
-            std::string fresh = Typed(kPanelNew);
-            Enable(kPanelModify, text == fresh);
-            Wipe(fresh);
-            break;
-        }
         default:
             break;
     }

@@ -117,13 +117,19 @@ private:
     void Recall();
     void Store();
     void Verify();
-    void ChangeSystemPassword();
-    void ChangePanelPassword();
+    // One of the two password groups (the system and the panel password):
+    // its controls, where its password lives and how a change goes out.
+    struct PasswordGroup;
+    static const PasswordGroup kPasswordGroups[2];
+    void ResetPasswordGroup(const PasswordGroup& group);
+    void ChangePassword(const PasswordGroup& group);
+    // What typing into `id` enables, when `id` is an edit of a password group.
+    bool PasswordTyped(int id, const std::string& text);
+    std::string StoredPassword(const PasswordGroup& group) const;
 
     bool AllModesValid() const;
     bool StoreRight() const;
     std::string SystemPassword() const;
-    std::string PanelPassword() const;
     std::string Typed(int id) const;
     void Enable(int id, bool enable) const;
 

@@ -50,8 +50,8 @@ bool PortEnumerator::EnumerateSerialPorts(std::vector<SerialPortRecord>& list,
     std::vector<ListedPort> ports;
     std::string error;
     if (!list_ || !list_(ports, error)) {
-        if (error.empty()) error = "Could not list the serial ports.";
-        if (notices != nullptr) notices->ShowMessage(error, "");
+        if (notices != nullptr)
+            notices->ShowMessage(MessageFor(LinkError::PortListFailed, {}, 0, error));
         return false;
     }
     for (const ListedPort& port : ports) add(port.name, port.description, port.isUsb);

@@ -45,13 +45,9 @@ SerialPort::~SerialPort() {
     Close();
 }
 
-void SerialPort::ShowError(const char* step, int error) {
+void SerialPort::ShowError(LinkError error, int systemError) {
     if (owner_ == nullptr) return;
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n", step,
-                  std::strerror(error), portNumber_);
-    owner_->ShowMessage(text, "Application Error");
+    owner_->ShowMessage(MessageFor(error, portName_, systemError));
 }
 
 bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, char parity,
@@ -64,6 +60,7 @@ bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, cha
     bufferSize_ = bufferSize;
     eventMask_ = eventMask;
     portNumber_ = TrailingNumber(name);
+    portName_ = name;
     if (!events_.Create()) return false;
 
     std::lock_guard lock(portLock_);
@@ -72,10 +69,8 @@ bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, cha
         // moves on to the next candidate.
         if (port_.LastError() == EBUSY) {
             const pid_t holder = port_.LockHolder();
-            owner_->ShowMessage(name + ": the port is in use" +
-                                    (holder > 0 ? " by process " + std::to_string(holder) : "") +
-                                    ", so it is not opened",
-                                "Application Error");
+            owner_->ShowMessage(MessageFor(LinkError::PortInUse, name, 0,
+                                           holder > 0 ? std::to_string(holder) : std::string()));
         }
         events_.Destroy();
         writeBuffer_.clear();
@@ -92,13 +87,13 @@ bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, cha
     settings.stopBits = LineSettings::StopBitsFromCode(stopBits);
     switch (port_.Configure(settings)) {
         case TermiosBackend::ConfigureResult::ReadFailed:
-            ShowError("GetCommState()", port_.LastError());
+            ShowError(LinkError::PortSetupFailed, port_.LastError());
             break;
         case TermiosBackend::ConfigureResult::WriteFailed:
-            ShowError("SetCommState()", port_.LastError());
+            ShowError(LinkError::PortSetupFailed, port_.LastError());
             break;
         case TermiosBackend::ConfigureResult::Done:
-            if (!port_.SetRts(true)) ShowError("SetCommState()", port_.LastError());
+            if (!port_.SetRts(true)) ShowError(LinkError::PortSetupFailed, port_.LastError());
             break;
     }
     port_.Purge();
@@ -231,7 +226,7 @@ void SerialPort::WriteRoutine() {
             }
             // The line did not take the frame in time; the missing answer
             // brings the resend.
-            ShowError("GetOverlappedResults() in WriteFile()", port_.LastError());
+            ShowError(LinkError::PortWriteFailed, port_.LastError());
         }
     }
     link_.serialRxRecord.awaitingReply = 1;

@@ -72,7 +72,7 @@ private:
     void ReadFailed();
     void NoAnswer();
     void ReportLinkFailure();
-    void ShowError(const char* step, int error);
+    void ShowError(LinkError error, int systemError);
     std::chrono::milliseconds NextWait() const;  // linkLock held
 
     Command& link_;
@@ -86,6 +86,7 @@ private:
     std::size_t bufferSize_ = 0;
     std::uint32_t eventMask_ = 0;
     int portNumber_ = 0;
+    std::string portName_;
 
     std::thread worker_;
     std::atomic<bool> workerAlive_{false};

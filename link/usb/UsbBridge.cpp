@@ -107,10 +107,7 @@ bool UsbBridge::SetRate(int handle, int baudCode, int parityCode, int stopCode, 
     const bool wasReceiving = receiver_.joinable();
     StopThreadLocked();
     const bool sent = device_.SendUartConfiguration(*config);
-    if (wasReceiving) {
-        stopReceiver_ = false;
-        receiver_ = std::thread([this] { ReceiveLoop(); });
-    }
+    if (wasReceiving && !StartReceiverLocked()) return false;
     return sent;
 }
 
@@ -135,6 +132,10 @@ bool UsbBridge::InitThreadData(int handle) {
     std::lock_guard lock(deviceMutex_);
     if (!Valid(handle) || !device_.IsOpen()) return false;  // lost to a failed reconfiguration
     if (receiver_.joinable()) return true;
+    return StartReceiverLocked();
+}
+
+bool UsbBridge::StartReceiverLocked() {
     stopReceiver_ = false;
     // The link uses no exceptions; a thread that cannot start is a false result.
     try {

@@ -80,7 +80,9 @@ public:
     // Sets the bridge's UART. Codes: baud 1..13 (300 .. 115200; only 9600 and
     // 115200, whose wire values are published, are accepted), parity 1 odd,
     // 2 even, 3 space, 4 none; stop bits 1 one, 2 two; data bits 1..4 = 5..8;
-    // `interval` is the bridge's receive packing time-out byte.
+    // `interval` is the bridge's receive packing time-out byte. A receive
+    // thread that was running is started again; false when it cannot start,
+    // as InitThreadData reports it.
     bool SetRate(int handle, int baudCode, int parityCode, int stopCode, int dataCode,
                  int interval);
     // The receive buffer's capacity and the most data bytes one write takes.
@@ -120,6 +122,8 @@ public:
 private:
     bool Valid(int handle) const;  // deviceMutex_ held
     void StopThreadLocked();       // deviceMutex_ held
+    // Starts the receive thread; false when it cannot start. deviceMutex_ held.
+    bool StartReceiverLocked();
     void ReceiveLoop();
 
     HidDevice& device_;

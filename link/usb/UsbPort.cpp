@@ -39,22 +39,22 @@ std::vector<std::string> UsbPort::FindUsbCandidates() {
 
 bool UsbPort::Open(const std::string& path) {
     Close();
-    auto tell = [this](const char* text) { link_.notices->ShowMessage(text, kUsbMessageCaption); };
+    auto tell = [this](LinkError error) { link_.notices->ShowMessage(MessageFor(error)); };
     const int handle = bridge_.OpenDevicePath(path);
     if (handle == UsbBridge::kNoHandle) {
-        tell(kUsbOpenFailed);
+        tell(LinkError::UsbOpenFailed);
         return false;
     }
     path_ = path;
     auto identity = bridge_.GetAttributes(handle);
     if (!identity) {
-        tell(kUsbIdentityFailed);
+        tell(LinkError::UsbIdentityFailed);
         bridge_.CloseDevice(handle);
         return false;
     }
     identity_ = *identity;
     if (identity->vendorId != kBridgeVendorId || identity->productId != kBridgeProductId) {
-        tell(kUsbWrongIdentity);
+        tell(LinkError::UsbWrongIdentity);
         bridge_.CloseDevice(handle);
         return false;
     }
@@ -65,7 +65,7 @@ bool UsbPort::Open(const std::string& path) {
     bridge_.GetBufferLen(handle, inputLength, outputLength);
     bridge_.SetTimeOut(handle, kBridgeTimeout, kBridgeTimeout);
     if (!bridge_.InitThreadData(handle)) {
-        tell(kUsbThreadFailed);
+        tell(LinkError::UsbThreadFailed);
         bridge_.CloseDevice(handle);
         return false;
     }
@@ -198,7 +198,7 @@ bool UsbPort::ReadStep() {
     const int handle = handle_.load();
     FrameRecord& send = link_.usbSendRecord;
     if (handle == UsbBridge::kNoHandle) {
-        link_.notices->ShowMessage(kUsbNotConnected, kUsbMessageCaption);
+        link_.notices->ShowMessage(MessageFor(LinkError::UsbNotConnected));
         return false;
     }
     const int limit = EmptyPollLimit();

@@ -24,14 +24,6 @@
 
 namespace orv {
 
-// The USB transport's messages exist in Chinese only.
-inline constexpr const char* kUsbOpenFailed = "USB打开失败！";
-inline constexpr const char* kUsbIdentityFailed = "获取设备VID PID失败";
-inline constexpr const char* kUsbWrongIdentity = "设备VID PID不正确";
-inline constexpr const char* kUsbThreadFailed = "InitThreadData 失败！";
-inline constexpr const char* kUsbNotConnected = "设备未连接";
-inline constexpr const char* kUsbMessageCaption = "Orv";
-
 class UsbPort {
 public:
     // The worker's events, in the order they are waited on: a stop wins over

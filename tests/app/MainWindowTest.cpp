@@ -320,7 +320,7 @@ TEST(MainWindowTest, LinkNoticesFromAWorkerAreHandledOnTheWindowThread) {
     std::thread worker([&] {
         notices.Post({Notice::SystemReceived});
         notices.Post(PostedNotice::LevelsReceived(12));
-        notices.ShowMessage("11", "");
+        notices.ShowMessage(MessageFor(LinkError::WrongModeReply));
     });
     worker.join();
     EXPECT_EQ(w->MasterValue(MainWindow::kMic).GetValue(), 0) << "nothing runs on the worker";

@@ -79,7 +79,7 @@ protected:
     ConnectFlow flow{link, usbDevice, host, NoSystemPorts()};
 };
 
-TEST_F(ConnectFlowTest, NoCandidateAtAllShowsTheMessageOnceInTheUiLanguage) {
+TEST_F(ConnectFlowTest, NoCandidateAtAllShowsTheMessageOncePerConnect) {
     for (bool chinese : {false, true}) {
         host.chinese = chinese;
         EXPECT_FALSE(flow.Connect());
@@ -87,10 +87,11 @@ TEST_F(ConnectFlowTest, NoCandidateAtAllShowsTheMessageOnceInTheUiLanguage) {
         EXPECT_FALSE(flow.DeviceSearch());
         EXPECT_EQ(host.lookups, 0);
     }
-    const auto boxes = notices.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].first, "Unable to Open Device!");
-    EXPECT_EQ(boxes[1].first, "不能打开设备!");
+    // Both forms go to the owner, which shows the one of its language.
+    const LinkMessage unable = MessageFor(LinkError::UnableToOpen);
+    EXPECT_EQ(notices.Shown(), (std::vector<LinkMessage>{unable, unable}));
+    EXPECT_EQ(unable.english, "Unable to Open Device!");
+    EXPECT_EQ(unable.chinese, "不能打开设备!");
 }
 
 TEST_F(ConnectFlowTest, PortsThatDoNotOpenAreSkippedSilently) {

@@ -258,14 +258,8 @@ TEST_F(SerialPortTest, AFailingConfigurationStepShowsTheErrorBoxAndTheOpenSuccee
     ASSERT_TRUE(line->Ok());
     ASSERT_TRUE(port.Open(&notices, line->Path(), 12345, 'N', 8, 0, 0, 1024));
     EXPECT_TRUE(port.IsOpen());
-    const auto boxes = notices.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    char expected[256];
-    std::snprintf(expected, sizeof expected,
-                  "WARNING:  SetCommState() Failed with the following error: \n%s\nPort: %d\n",
-                  std::strerror(EINVAL), port.PortNumber());
-    EXPECT_EQ(boxes[0].first, expected);
-    EXPECT_EQ(boxes[0].second, "Application Error");
+    EXPECT_EQ(notices.Shown(), std::vector<LinkMessage>{
+                                   MessageFor(LinkError::PortSetupFailed, line->Path(), EINVAL)});
 }
 
 }  // namespace

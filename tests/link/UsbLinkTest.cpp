@@ -332,7 +332,7 @@ TEST(UsbLink, ReadAndWriteStepsOnAClosedPort) {
     UsbLinkHarness h;
     EXPECT_FALSE(h.port.WriteStep());
     EXPECT_FALSE(h.port.ReadStep());
-    EXPECT_EQ(h.notices.Messages(), std::vector<std::string>{"设备未连接"});
+    EXPECT_EQ(h.notices.Shown(), std::vector<LinkMessage>{MessageFor(LinkError::UsbNotConnected)});
     EXPECT_FALSE(h.port.StartWorker());
 }
 
@@ -355,27 +355,29 @@ TEST(UsbPort, OpenRefusesWhatIsNotAWorkingBridge) {
     struct Case {
         const char* what;
         Entry entry;
-        const char* message;
+        LinkError error;
     };
     const Case cases[] = {
-        {"path cannot be opened", {.opens = false}, "USB打开失败！"},
-        {"identity cannot be read", {.identityReadable = false}, "获取设备VID PID失败"},
-        {"another product id", {.identity = {0x1A86, 0xE011, 0x0100}}, "设备VID PID不正确"},
-        {"another vendor id", {.identity = {0x1A87, 0xE010, 0x0100}}, "设备VID PID不正确"},
-        {"gone after its configuration", {.survivesConfiguration = false}, "InitThreadData 失败！"},
+        {"path cannot be opened", {.opens = false}, LinkError::UsbOpenFailed},
+        {"identity cannot be read", {.identityReadable = false}, LinkError::UsbIdentityFailed},
+        {"another product id", {.identity = {0x1A86, 0xE011, 0x0100}}, LinkError::UsbWrongIdentity},
+        {"another vendor id", {.identity = {0x1A87, 0xE010, 0x0100}}, LinkError::UsbWrongIdentity},
+        {"gone after its configuration",
+         {.survivesConfiguration = false},
+         LinkError::UsbThreadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UsbLinkHarness h(UsbLinkHarness::FastPacing(), {c.entry});
         EXPECT_FALSE(h.port.Open(FakeHidDevice::kDefaultPath));
-        EXPECT_EQ(h.notices.Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(h.notices.Shown(), std::vector<LinkMessage>{MessageFor(c.error)});
         EXPECT_FALSE(h.port.IsOpen());
         EXPECT_FALSE(h.device.IsOpen());
         EXPECT_FALSE(h.port.StartWorker());
     }
     UsbLinkHarness h;
     EXPECT_FALSE(h.port.Open("/dev/hidraw7"));
-    EXPECT_EQ(h.notices.Messages(), std::vector<std::string>{"USB打开失败！"});
+    EXPECT_EQ(h.notices.Shown(), std::vector<LinkMessage>{MessageFor(LinkError::UsbOpenFailed)});
     EXPECT_TRUE(h.port.Open(FakeHidDevice::kDefaultPath));
     EXPECT_EQ(h.port.Identity().productId, 0xE010);
     EXPECT_EQ(h.notices.Messages().size(), 1u);

@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "controls/AsciiEdit.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
-#include "controls/ValueLabel.h"
-#include "controls/AsciiEdit.h"
 #include "controls/LevelMeter.h"
+#include "controls/ValueLabel.h"
 #include "dsp/TextFields.h"
 #include "link/BulkTransfer.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
-#include "pages/SystemPage.h"
 #include "pages/SysTestHost.h"
+#include "pages/SystemPage.h"
 
 namespace orv {
 namespace {
@@ -116,13 +116,13 @@ TEST_F(SystemPageTest, OfflineAfterStartUpListsTheModesWithoutNames) {
     EXPECT_EQ(list->itemText(15), "16-");
     EXPECT_EQ(list->itemText(16), "F1-");
     EXPECT_EQ(list->itemText(20), "F5-");
-    for (int id :
-         {SystemPage::kRecallButton, SystemPage::kExportAllButton, SystemPage::kStoreButton, SystemPage::kNameEdit,
-          SystemPage::kVerifyEdit, SystemPage::kVerifyButton, SystemPage::kSystemOld, SystemPage::kPanelOld}) {
+    for (int id : {SystemPage::kRecallButton, SystemPage::kExportAllButton,
+                   SystemPage::kStoreButton, SystemPage::kNameEdit, SystemPage::kVerifyEdit,
+                   SystemPage::kVerifyButton, SystemPage::kSystemOld, SystemPage::kPanelOld}) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
-    for (int id : {SystemPage::kImportButton, SystemPage::kImportAllButton, SystemPage::kExportButton,
-                   SystemPage::kModeList}) {
+    for (int id : {SystemPage::kImportButton, SystemPage::kImportAllButton,
+                   SystemPage::kExportButton, SystemPage::kModeList}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
     EXPECT_EQ(CaptionText(SystemPage::kStoreRightText), "No Store Allow");
@@ -286,45 +286,74 @@ TEST_F(SystemPageTest, GrantingTheRightLeavesAChosenFactoryModeLocked) {
 
 // ---- Password changes ---------------------------------------------------------------
 
-TEST_F(SystemPageTest, SystemPasswordChangeStepByStep) {
-    host.SetPasswords("123456", "1234");
-    host.SetOnline(true, 1);
-    Open();
-    EXPECT_TRUE(Enabled(SystemPage::kSystemOld));
-    EXPECT_FALSE(Enabled(SystemPage::kSystemNew));
-    TypeInto(SystemPage::kSystemOld, "123450");
-    EXPECT_FALSE(Enabled(SystemPage::kSystemNew));  // wrong old password
-    Replace(SystemPage::kSystemOld, "123456");
-    EXPECT_TRUE(Enabled(SystemPage::kSystemNew));
-    TypeInto(SystemPage::kSystemNew, "65432");
-    EXPECT_FALSE(Enabled(SystemPage::kSystemConfirm));  // five digits
-    TypeInto(SystemPage::kSystemNew, "1");
-    EXPECT_TRUE(Enabled(SystemPage::kSystemConfirm));
-    TypeInto(SystemPage::kSystemConfirm, "654320");
-    EXPECT_FALSE(Enabled(SystemPage::kSystemModify));
-    Replace(SystemPage::kSystemConfirm, "654321");
-    EXPECT_TRUE(Enabled(SystemPage::kSystemModify));
-    Click(SystemPage::kSystemModify);
+// Each password group, step by step: the old password enables the new one,
+// the full length the confirmation, a matching confirmation Modify; Modify
+// sends the old and new password, stores the new one and starts both groups
+// again; the new password is the one the next change starts from.
+TEST_F(SystemPageTest, PasswordChangeStepByStepInEachGroup) {
+    struct Group {
+        const char* name;
+        int oldEdit, newEdit, confirmEdit, modify;
+        const char* wrongOld;
+        const char* old;
+        const char* shortNew;  // one character short; the last one follows
+        const char* lastChar;
+        const char* wrongConfirm;
+        const char* fresh;
+        std::uint8_t command;
+        std::size_t stored, size;
+    };
+    const Group groups[] = {
+        {"system", SystemPage::kSystemOld, SystemPage::kSystemNew, SystemPage::kSystemConfirm,
+         SystemPage::kSystemModify, "123450", "123456", "65432", "1", "654320", "654321",
+         CmdSystemPassword, L::sys::kSystemPassword, 6},
+        {"panel", SystemPage::kPanelOld, SystemPage::kPanelNew, SystemPage::kPanelConfirm,
+         SystemPage::kPanelModify, "9999", "1234", "987", "6", "9870", "9876", CmdPanelPassword,
+         L::sys::kPanelPassword, 4},
+    };
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.name);
+        host.Link().queue.Clear();
+        host.SetPasswords("123456", "1234");
+        host.SetOnline(true, 1);
+        Open();
+        EXPECT_TRUE(Enabled(g.oldEdit));
+        EXPECT_FALSE(Enabled(g.newEdit));
+        TypeInto(g.oldEdit, g.wrongOld);
+        EXPECT_FALSE(Enabled(g.newEdit)) << "wrong old password";
+        Replace(g.oldEdit, g.old);
+        EXPECT_TRUE(Enabled(g.newEdit));
+        TypeInto(g.newEdit, g.shortNew);
+        EXPECT_FALSE(Enabled(g.confirmEdit)) << "one character short";
+        TypeInto(g.newEdit, g.lastChar);
+        EXPECT_TRUE(Enabled(g.confirmEdit));
+        TypeInto(g.confirmEdit, g.wrongConfirm);
+        EXPECT_FALSE(Enabled(g.modify));
+        Replace(g.confirmEdit, g.fresh);
+        EXPECT_TRUE(Enabled(g.modify));
+        Click(g.modify);
 
-    const auto frames = host.Queued();
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0][4], CmdSystemPassword);
-    EXPECT_EQ(Slice(frames[0], 5, 12), Chars("123456654321"));
-    EXPECT_EQ(FieldToText(host.Image().SystemBlock().Sub(L::sys::kSystemPassword, 6)), "654321");
-    // Both groups start again, empty.
-    for (int id : {SystemPage::kSystemOld, SystemPage::kSystemNew, SystemPage::kSystemConfirm,
-                   SystemPage::kPanelOld, SystemPage::kPanelNew, SystemPage::kPanelConfirm}) {
-        EXPECT_TRUE(Edit(id)->text().isEmpty()) << id;
+        const auto frames = host.Queued();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0][4], g.command);
+        EXPECT_EQ(Slice(frames[0], 5, 2 * g.size), Chars(std::string(g.old) + g.fresh));
+        EXPECT_EQ(FieldToText(host.Image().SystemBlock().Sub(g.stored, g.size)), g.fresh);
+        // Both groups start again, empty.
+        for (int id : {SystemPage::kSystemOld, SystemPage::kSystemNew, SystemPage::kSystemConfirm,
+                       SystemPage::kPanelOld, SystemPage::kPanelNew, SystemPage::kPanelConfirm}) {
+            EXPECT_TRUE(Edit(id)->text().isEmpty()) << id;
+        }
+        EXPECT_TRUE(Enabled(SystemPage::kSystemOld));
+        EXPECT_TRUE(Enabled(SystemPage::kPanelOld));
+        for (int id :
+             {SystemPage::kSystemNew, SystemPage::kSystemConfirm, SystemPage::kSystemModify,
+              SystemPage::kPanelNew, SystemPage::kPanelConfirm, SystemPage::kPanelModify}) {
+            EXPECT_FALSE(Enabled(id)) << id;
+        }
+        // The new password is the one the next change starts from.
+        TypeInto(g.oldEdit, g.fresh);
+        EXPECT_TRUE(Enabled(g.newEdit));
     }
-    EXPECT_TRUE(Enabled(SystemPage::kSystemOld));
-    EXPECT_TRUE(Enabled(SystemPage::kPanelOld));
-    for (int id : {SystemPage::kSystemNew, SystemPage::kSystemConfirm, SystemPage::kSystemModify,
-                   SystemPage::kPanelNew, SystemPage::kPanelConfirm, SystemPage::kPanelModify}) {
-        EXPECT_FALSE(Enabled(id)) << id;
-    }
-    // The new password is the one the next change starts from.
-    TypeInto(SystemPage::kSystemOld, "654321");
-    EXPECT_TRUE(Enabled(SystemPage::kSystemNew));
 }
 
 TEST_F(SystemPageTest, ChangingTheOldPasswordLaterDisablesOnlyTheNextEdit) {
@@ -348,39 +377,14 @@ TEST_F(SystemPageTest, ChangingTheOldPasswordLaterDisablesOnlyTheNextEdit) {
     EXPECT_EQ(Edit(SystemPage::kSystemNew)->text(), "111111");
 }
 
-TEST_F(SystemPageTest, PanelPasswordChangeStepByStep) {
-    host.SetPasswords("123456", "1234");
-    host.SetOnline(true, 1);
-    Open();
-    TypeInto(SystemPage::kPanelOld, "9999");
-    EXPECT_FALSE(Enabled(SystemPage::kPanelNew));  // wrong old password
-    Replace(SystemPage::kPanelOld, "1234");
-    EXPECT_TRUE(Enabled(SystemPage::kPanelNew));
-    TypeInto(SystemPage::kPanelNew, "987");
-    EXPECT_FALSE(Enabled(SystemPage::kPanelConfirm));
-    TypeInto(SystemPage::kPanelNew, "6");
-    EXPECT_TRUE(Enabled(SystemPage::kPanelConfirm));
-    TypeInto(SystemPage::kPanelConfirm, "9876");
-    EXPECT_TRUE(Enabled(SystemPage::kPanelModify));
-    Click(SystemPage::kPanelModify);
-
-    const auto frames = host.Queued();
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0][4], CmdPanelPassword);
-    EXPECT_EQ(Slice(frames[0], 5, 8), Chars("12349876"));
-    EXPECT_EQ(FieldToText(host.Image().SystemBlock().Sub(L::sys::kPanelPassword, 4)), "9876");
-    EXPECT_TRUE(Edit(SystemPage::kPanelOld)->text().isEmpty());
-    EXPECT_FALSE(Enabled(SystemPage::kPanelNew));
-    EXPECT_FALSE(Enabled(SystemPage::kPanelModify));
-}
-
 TEST_F(SystemPageTest, EditsTakeSingleByteCharactersDigitsWhereListedAndHideThePasswords) {
     host.SetOnline(true, 1);
     Open();
     // Every edit enabled, to type into it.
-    const int edits[] = {SystemPage::kPanelOld,   SystemPage::kPanelNew,  SystemPage::kPanelConfirm,
-                         SystemPage::kSystemOld,  SystemPage::kSystemNew, SystemPage::kSystemConfirm,
-                         SystemPage::kVerifyEdit, SystemPage::kNameEdit};
+    const int edits[] = {SystemPage::kPanelOld,     SystemPage::kPanelNew,
+                         SystemPage::kPanelConfirm, SystemPage::kSystemOld,
+                         SystemPage::kSystemNew,    SystemPage::kSystemConfirm,
+                         SystemPage::kVerifyEdit,   SystemPage::kNameEdit};
     for (int id : edits) {
         AsciiEdit* edit = Edit(id);
         edit->setEnabled(true);
@@ -391,8 +395,8 @@ TEST_F(SystemPageTest, EditsTakeSingleByteCharactersDigitsWhereListedAndHideTheP
         QCoreApplication::sendEvent(edit, &composed);
         EXPECT_TRUE(edit->text().isEmpty()) << id;
         TypeInto(id, "a1");
-        const bool digits =
-            id == SystemPage::kPanelNew || id == SystemPage::kSystemOld || id == SystemPage::kSystemNew;
+        const bool digits = id == SystemPage::kPanelNew || id == SystemPage::kSystemOld ||
+                            id == SystemPage::kSystemNew;
         EXPECT_EQ(edit->text(), digits ? "1" : "a1") << id;
         EXPECT_EQ(edit->IsMasked(), id != SystemPage::kNameEdit) << id;
     }

@@ -44,9 +44,11 @@ public:
         }
         changed_.notify_all();
     }
-    void ShowMessage(const std::string& text, const std::string& caption) override {
+    // Boxes keep the English form; Shown keeps both.
+    void ShowMessage(const LinkMessage& message) override {
         std::lock_guard lock(mutex_);
-        boxes_.emplace_back(text, caption);
+        boxes_.emplace_back(message.english, kLinkMessageCaption);
+        shown_.push_back(message);
     }
     void ProgressArmed(int steps) override {
         std::lock_guard lock(mutex_);
@@ -109,6 +111,10 @@ public:
         std::lock_guard lock(mutex_);
         return boxes_;
     }
+    std::vector<LinkMessage> Shown() const {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
     std::vector<std::string> Messages() const {
         std::lock_guard lock(mutex_);
         std::vector<std::string> texts;
@@ -134,6 +140,7 @@ private:
     std::vector<PostedNotice> posted_;
     std::deque<PostedNotice> untaken_;
     std::vector<std::pair<std::string, std::string>> boxes_;
+    std::vector<LinkMessage> shown_;
     std::vector<int> armed_;
     std::vector<int> steps_;
     int busy_ = 0;

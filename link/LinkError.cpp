@@ -1,0 +1,63 @@
+#include "link/LinkError.h"
+
+#include <cstring>
+
+namespace orv {
+
+namespace {
+
+std::string Reason(int systemError) {
+    return systemError == 0 ? std::string() : std::string(std::strerror(systemError));
+}
+
+LinkMessage WithReason(std::string chinese, std::string english, int systemError) {
+    const std::string reason = Reason(systemError);
+    if (!reason.empty()) {
+        chinese += "：" + reason;
+        english += ": " + reason;
+    }
+    return {chinese, english};
+}
+
+}  // namespace
+
+LinkMessage MessageFor(LinkError error, std::string_view port, int systemError,
+                       std::string_view detail) {
+    const std::string name(port);
+    switch (error) {
+        case LinkError::UnableToOpen:
+            return {"不能打开设备!", "Unable to Open Device!"};
+        case LinkError::UsbOpenFailed:
+            return {"USB打开失败！", "USB open failed!"};
+        case LinkError::UsbIdentityFailed:
+            return {"获取设备VID PID失败", "Could not read the device's VID and PID"};
+        case LinkError::UsbWrongIdentity:
+            return {"设备VID PID不正确", "The device's VID and PID are wrong"};
+        case LinkError::UsbThreadFailed:
+            return {"USB接收线程无法启动！", "The USB receive thread could not start!"};
+        case LinkError::UsbNotConnected:
+            return {"设备未连接", "The device is not connected"};
+        case LinkError::PortInUse: {
+            const std::string holder(detail);
+            return {"串口 " + name + " 正被" + (holder.empty() ? "" : "进程 " + holder + " ") +
+                        "占用，不打开",
+                    name + ": the port is in use" +
+                        (holder.empty() ? "" : " by process " + holder) + ", so it is not opened"};
+        }
+        case LinkError::PortSetupFailed:
+            return WithReason("串口 " + name + " 设置失败",
+                              "The serial port " + name + " did not take its settings",
+                              systemError);
+        case LinkError::PortWriteFailed:
+            return WithReason("串口 " + name + " 写入失败",
+                              "Writing to the serial port " + name + " failed", systemError);
+        case LinkError::PortListFailed:
+            if (!detail.empty()) return {std::string(detail), std::string(detail)};
+            return {"无法列出串口。", "Could not list the serial ports."};
+        case LinkError::WrongModeReply:
+            return {"11", "11"};
+    }
+    return {};
+}
+
+}  // namespace orv

@@ -1,0 +1,43 @@
+#pragma once
+// What went wrong on the link, and the message the user sees for it, in both
+// languages: the GUI shows the form of the language in use in a box with an
+// OK button, orv-cli prints the English form on standard error. Messages
+// about a port name the port and, where the system gave one, its error.
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+enum class LinkError {
+    UnableToOpen,       // no candidate could be opened, or the link was lost
+    UsbOpenFailed,      // the bridge's device path could not be opened
+    UsbIdentityFailed,  // the bridge's vendor and product id could not be read
+    UsbWrongIdentity,   // the device is not the bridge
+    UsbThreadFailed,    // the receive thread could not start
+    UsbNotConnected,    // a read was asked of a bridge that is not open
+    PortInUse,          // another process holds the serial port (detail: its id, if known)
+    PortSetupFailed,    // the serial line settings were not taken
+    PortWriteFailed,    // a write to the serial port did not complete
+    PortListFailed,     // the system's serial ports could not be listed
+    WrongModeReply,     // a stored mode arrived under another number than asked
+};
+
+struct LinkMessage {
+    std::string chinese;
+    std::string english;
+
+    const std::string& In(bool uiChinese) const { return uiChinese ? chinese : english; }
+    bool operator==(const LinkMessage&) const = default;
+};
+
+// The caption of every link message box.
+inline constexpr const char* kLinkMessageCaption = "Orv";
+
+// The message of an error; `port` names the port and `systemError` (an errno
+// value, 0 for none) the system's reason where the error has them; `detail`
+// is what the port listing reported.
+LinkMessage MessageFor(LinkError error, std::string_view port = {}, int systemError = 0,
+                       std::string_view detail = {});
+
+}  // namespace orv
