@@ -7,6 +7,9 @@
 namespace orv {
 
 std::vector<std::uint8_t> TuningSlots::CurrentBytes() const {
+    // Half-way through a switch the current mode holds only the new links
+    // and scene: the tuning it is becoming is the one to keep.
+    if (switch_.Running()) return switch_.Target();
     std::vector<std::uint8_t> bytes(layout::mode::kSize);
     std::lock_guard lock(link_.linkLock);
     link_.image.CurrentMode().Read(0, bytes);

@@ -45,6 +45,8 @@ public:
     Stage Advance();
     Stage Current() const { return stage_; }
     bool Running() const { return stage_ != Stage::Idle; }
+    // The tuning being switched in (the last one started).
+    const std::vector<std::uint8_t>& Target() const { return target_; }
     // Time since Start, for the display while it runs.
     std::chrono::milliseconds Elapsed() const;
 

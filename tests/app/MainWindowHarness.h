@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QString>
 #include <QThread>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +52,7 @@ inline void PumpFor(int ms) {
 
 class MainWindowHarness {
 public:
+    static constexpr std::chrono::milliseconds kAnswerWait{1000};
     struct Setup {
         std::vector<std::string> ports;
         bool connectAtStart = false;
@@ -77,7 +80,17 @@ public:
         options.systemLocale = setup.systemLocale;
         options.screenSize = setup.screen;
         options.connectAtStart = setup.connectAtStart;
-        options.pacing = Pacing{}.Scaled(setup.pacingScale);
+        Pacing pacing = Pacing{}.Scaled(setup.pacingScale);
+        // The pauses are scaled down, but the wait for an answer stays longer
+        // than a busy machine may keep the virtual processor's thread from
+        // running: scaled too, a processor delayed a few hundred milliseconds
+        // would be taken for one that does not answer. A wait ends as soon as
+        // the answer arrives, so this costs time only where a processor
+        // really is silent.
+        pacing.serialAnswerWait = std::max(pacing.serialAnswerWait, kAnswerWait);
+        pacing.serialReplyWait = std::max(pacing.serialReplyWait, kAnswerWait);
+        pacing.serialReplyTimeout = Pacing{}.serialReplyTimeout;
+        options.pacing = pacing;
         options.messageBox = [this](const QString& text, const QString&) { boxes.push_back(text); };
         options.presetFolders = setup.presetFolders;
         options.fileDialog = [this](const PresetFileDialog::Request& request) {

@@ -11,6 +11,7 @@
 
 #include "link/ImageLayout.h"
 #include "link/ParameterDifference.h"
+#include "link/TuningSlots.h"
 #include "link/TuningSwitch.h"
 #include "support/InMemoryExchange.h"
 
@@ -43,11 +44,12 @@ protected:
         b[mode::kMicB + mic::kFeedback] = 2;
     }
     // Exchanges until the switch is over; the frames sent, polls left out.
-    std::vector<Frame> Run() {
+    std::vector<Frame> Run() { return Run(sw); }
+    std::vector<Frame> Run(TuningSwitch& running) {
         processor.ClearLog();
-        for (int guard = 0; guard < 500 && sw.Advance() != TuningSwitch::Stage::Idle; ++guard)
+        for (int guard = 0; guard < 500 && running.Advance() != TuningSwitch::Stage::Idle; ++guard)
             EXPECT_TRUE(test::ExchangeInMemory(link, processor));
-        EXPECT_FALSE(sw.Running());
+        EXPECT_FALSE(running.Running());
         std::vector<Frame> sent;
         for (const ReceivedFrame& f : processor.Log())
             if (f.code != CmdPollA && f.code != CmdPollB) sent.emplace_back(f.code, f.index);
@@ -96,6 +98,25 @@ TEST_F(TuningSwitchTest, OnlyTheDifferingFramesGoOutTheSettingsFirst) {
     b = a;
     sw.Start(b);
     EXPECT_EQ(Run().size(), 5u);
+    EXPECT_THAT(ProcessorAgainstB(), ::testing::IsEmpty());
+}
+
+TEST_F(TuningSwitchTest, ASwapHalfWayKeepsTheTuningsWhole) {
+    // B is the processor's tuning; A is then tuned to another scene and links.
+    TuningSlots slots(link);
+    slots.KeepAsB();
+    const Bytes kept(slots.Kept().begin(), slots.Kept().end());
+    image.CurrentMode().Write(0, b);
+    slots.Swap();
+    ASSERT_EQ(slots.Switch().Current(), TuningSwitch::Stage::Settings);
+    EXPECT_EQ(Bytes(slots.Kept().begin(), slots.Kept().end()), b);
+    // Swapped back before the processor took B's settings: the kept tuning
+    // is all of B, not the half-written current mode.
+    slots.Swap();
+    EXPECT_EQ(Bytes(slots.Kept().begin(), slots.Kept().end()), kept);
+    EXPECT_EQ(slots.Playing(), TuningSlots::Label::A);
+    Run(slots.Switch());
+    EXPECT_TRUE(image.CurrentMode().Equal(0, ByteArea(b.data(), b.size()), mode::kSize));
     EXPECT_THAT(ProcessorAgainstB(), ::testing::IsEmpty());
 }
 

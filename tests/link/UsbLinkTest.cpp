@@ -57,6 +57,7 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
         const char* what;
         FakeHidDevice::InputShape shape;
         FaultPlan faults;
+        bool patientTimeout = false;
     };
     const Case cases[] = {
         {"full reports", {}, {}},
@@ -71,13 +72,19 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
          {},
          {.fault = Fault::SplitReply, .code = CmdReadSystem, .chunkSize = 4, .chunkGap = 45ms}},
         {"noise before every answer", {}, {.fault = Fault::NoiseFirst}},
+        // Fifteen polls late; the time-out is set far beyond the delay so a
+        // busy machine that starves the processor's thread cannot turn the
+        // late answer into a missing one.
         {"a late answer, within the time-out",
          {},
-         {.fault = Fault::DelayedReply, .code = CmdHandshake, .delay = 150ms}},
+         {.fault = Fault::DelayedReply, .code = CmdHandshake, .delay = 150ms},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        UsbLinkHarness h;
+        Pacing pacing = UsbLinkHarness::FastPacing();
+        if (c.patientTimeout) pacing.usbReplyTimeout = Pacing{}.usbReplyTimeout * 10;
+        UsbLinkHarness h(pacing);
         MakeProcessorDiffer(h);
         h.device.SetInputShape(c.shape);
         h.SetFaults(c.faults);

@@ -92,36 +92,26 @@ protected:
 
 TEST_F(MicPageTest, EveryControlWritesExactlyItsFieldOfTheChannelShown) {
     ASSERT_EQ(page.MicChannel(), CurveKind::MicA);
-    ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
-    StartAgain();
-    ShowMic2();
-    ASSERT_EQ(page.MicChannel(), CurveKind::MicB);
     // Mic 2's limiter and everything else change mic B only.
-    ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
+    OnBothChannels(
+        page, [this] { StartAgain(); },
+        [this] { ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks); });
+    EXPECT_EQ(page.MicChannel(), CurveKind::MicB);
 }
 
 TEST_F(MicPageTest, RefreshShowsTheImageInEveryControl) {
-    ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks);
-    StartAgain();
-    ShowMic2();
-    ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks);
+    OnBothChannels(
+        page, [this] { StartAgain(); },
+        [this] { ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks); });
 }
 
 TEST_F(MicPageTest, LevelAndGateLabelsAndFeedbackItems) {
-    struct Text {
-        int slider, label, raw;
-        const char* text;
-    };
-    const Text texts[] = {
+    const SliderText texts[] = {
         {3003, 3045, 20, "0.0dB"}, {3003, 3045, 0, "-10.0dB"}, {3003, 3045, 40, "10.0dB"},
         {3003, 3045, 21, "0.5dB"}, {3004, 3049, 0, "OFF"},     {3004, 3049, 60, "-18dBV"},
         {3007, 3056, 34, "12dBV"},
     };
-    for (const Text& t : texts) {
-        SCOPED_TRACE(t.text);
-        DragSlider(page.Controls().Slider(t.slider), t.raw);
-        EXPECT_EQ(page.Controls().Label(t.label)->Text().toStdString(), t.text);
-    }
+    ExpectLabelTexts(page.Controls(), texts);
     QComboBox* feedback = page.Controls().List(1053);
     ASSERT_EQ(feedback->count(), 5);
     EXPECT_EQ(feedback->itemText(0).toStdString(), "OFF");

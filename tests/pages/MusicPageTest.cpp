@@ -104,38 +104,30 @@ protected:
 };
 
 TEST_F(MusicPageTest, EveryControlWritesExactlyItsFieldOnEitherChannel) {
-    ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
-    EXPECT_EQ(host.Image().SystemBlock().Get(L::sys::kPitchSensitivity), 0x53)
-        << "the key keeps the low nibble";
-    StartAgain();
-    ShowRight();
-    ASSERT_EQ(page.MusicChannel(), CurveKind::MusicB);
-    ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
+    OnBothChannels(
+        page, [this] { StartAgain(); },
+        [this] {
+            ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
+            EXPECT_EQ(host.Image().SystemBlock().Get(L::sys::kPitchSensitivity), 0x53)
+                << "the key keeps the low nibble";
+        });
+    EXPECT_EQ(page.MusicChannel(), CurveKind::MusicB);
 }
 
 TEST_F(MusicPageTest, RefreshShowsTheImageInEveryControl) {
-    ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks);
-    StartAgain();
-    ShowRight();
-    ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks);
+    OnBothChannels(
+        page, [this] { StartAgain(); },
+        [this] { ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks); });
 }
 
 TEST_F(MusicPageTest, ValueLabelsShowKeyGateAndLimiterTexts) {
-    struct Text {
-        int slider, label, raw;
-        const char* text;
-    };
-    const Text texts[] = {
+    const SliderText texts[] = {
         {1387, 1386, 7, "0"},       {1387, 1386, 0, "-7"},      {1387, 1386, 14, "7"},
         {1047, 1046, 0, "OFF"},     {1047, 1046, 60, "-18dBV"}, {1047, 1046, 1, "-77dBV"},
         {1038, 1037, 22, "0dBV"},   {1038, 1037, 0, "-22dBV"},  {1050, 1049, 19, "400ms"},
         {1080, 1052, 7, "Atk X32"}, {1042, 1043, 40, "100"},
     };
-    for (const Text& t : texts) {
-        SCOPED_TRACE(t.text);
-        DragSlider(page.Controls().Slider(t.slider), t.raw);
-        EXPECT_EQ(page.Controls().Label(t.label)->Text().toStdString(), t.text);
-    }
+    ExpectLabelTexts(page.Controls(), texts);
 }
 
 TEST_F(MusicPageTest, GateAndLimiterStayOnTheLeftChannelWhileTheRightIsShown) {

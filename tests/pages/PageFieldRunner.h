@@ -191,4 +191,29 @@ void ExpectRefreshShowsTheFields(Page& page, PageHost& host, std::span<const Fie
     EXPECT_EQ(page.Graph().Kind(), ShownKind(page));
 }
 
+// A value label's text for a slider position: the slider dragged there, the
+// label reads the text.
+struct SliderText {
+    int slider, label, raw;
+    const char* text;
+};
+inline void ExpectLabelTexts(const PageBuilder& controls, std::span<const SliderText> texts) {
+    for (const SliderText& t : texts) {
+        SCOPED_TRACE(t.text);
+        DragSlider(controls.Slider(t.slider), t.raw);
+        EXPECT_EQ(controls.Label(t.label)->Text().toStdString(), t.text);
+    }
+}
+
+// `check` on channel A, then, after `startAgain`, on channel B.
+inline void OnBothChannels(ChannelEqPage& page, const std::function<void()>& startAgain,
+                           const std::function<void()>& check) {
+    ASSERT_FALSE(page.ShowsB());
+    check();
+    startAgain();
+    Click(page.Controls().Button(ChannelEqPage::kChannelBButton));
+    ASSERT_TRUE(page.ShowsB());
+    check();
+}
+
 }  // namespace orv::test
