@@ -135,8 +135,8 @@ TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
                "Echo Wet Volume", "回声音量", nullptr},
               {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
                "Echo Dry Volume", "回声直达声", nullptr},
-              {[&](TablePage& p) -> QWidget* { return echo(p).Slider(3607); }, "Echo Delay",
-               "回声延时", "0"},
+              {[&](TablePage& p) -> QWidget* { return echo(p).Slider(EchoPage::kDelaySlider); },
+               "Echo Delay", "回声延时", "0"},
               {[](TablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
                "EQ graph", "EQ 曲线", nullptr},
           });
