@@ -3,6 +3,8 @@
 // (loads, link copies, section resets). The models live above the image, so
 // they register here; with no hook set, the image just changes bytes.
 
+#include <cstddef>
+
 #include "dsp/CurveKind.h"
 
 namespace orv {
@@ -20,6 +22,13 @@ public:
     virtual void RebuildMusicB() = 0;  // music B and its dynamic EQ
     // The right channel of the pair in all three output sets.
     virtual void RebuildOutputRight(OutputPair pair) = 0;
+    // The models whose records lie in these bytes of CurrentMode (an undo wrote
+    // them back); a hook that cannot tell rebuilds every model.
+    virtual void RebuildRange(std::size_t offset, std::size_t length) {
+        (void)offset;
+        (void)length;
+        RebuildAll();
+    }
 };
 
 }  // namespace orv

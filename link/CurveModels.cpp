@@ -214,4 +214,33 @@ void CurveModels::RebuildOutputRight(OutputPair pair) {
     Request(slots);
 }
 
+namespace {
+
+bool Within(std::size_t offset, std::size_t length, std::size_t at, std::size_t size) {
+    return at < offset + length && offset < at + size;
+}
+
+bool ChannelWithin(const ChannelEq& ch, std::size_t offset, std::size_t length) {
+    return Within(offset, length, ch.eq, static_cast<std::size_t>(ch.bands) * eqband::kSize) ||
+           Within(offset, length, ch.highPass, crossover::kSize) ||
+           Within(offset, length, ch.lowPass, crossover::kSize);
+}
+
+}  // namespace
+
+void CurveModels::RebuildRange(std::size_t offset, std::size_t length) {
+    std::uint64_t slots = 0;
+    for (int slot = 0; slot < kFixedKinds; ++slot)
+        if (ChannelWithin(FixedChannel(static_cast<CurveKind>(slot)), offset, length))
+            slots |= Bit(slot);
+    for (int set = 0; set < 3; ++set)
+        for (int ch = 0; ch < 8; ++ch)
+            if (ChannelWithin(Output(set, ch), offset, length)) slots |= Bit(OutputSlot(set, ch));
+    const std::size_t dynSize = music::kDynEqCount * dyneq::kSize;
+    if (Within(offset, length, mode::kMusicA + music::kDynEq, dynSize)) slots |= Bit(kDynamicSlot);
+    if (Within(offset, length, mode::kMusicB + music::kDynEq, dynSize))
+        slots |= Bit(kDynamicSlot + 1);
+    if (slots) Request(slots);
+}
+
 }  // namespace orv

@@ -70,6 +70,7 @@ public:
     void RebuildMicB() override;
     void RebuildMusicB() override;
     void RebuildOutputRight(OutputPair pair) override;
+    void RebuildRange(std::size_t offset, std::size_t length) override;
 
 private:
     // Slots: 0..7 the kinds music A .. reverb shadow, 8..31 output set s
