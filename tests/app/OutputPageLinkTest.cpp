@@ -103,9 +103,17 @@ protected:
         setup.connectAtStart = true;
         return setup;
     }
-    bool Online() {
-        return Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
-               Pump([&] { return test::CountCode(line.Frames(), CmdPollA) > 0; });
+    // On-line: the read-back shown and the idle link polling. When not, what
+    // the processor received and what the window told the user.
+    ::testing::AssertionResult Online() {
+        if (Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
+            Pump([&] { return test::CountCode(line.Frames(), CmdPollA) > 0; }))
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure() << "not on-line; frames (code/index):";
+        for (const ReceivedFrame& f : line.Frames())
+            failure << ' ' << int{f.code} << '/' << int{f.index};
+        for (const QString& box : w.boxes) failure << "; message: " << box.toStdString();
+        return failure;
     }
     OutputPage& Page() { return *static_cast<OutputPage*>(w->Page(4)); }
     std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
