@@ -77,6 +77,9 @@ private:
     bool Pause(std::chrono::milliseconds duration) const;
     bool StopSignalled() const { return events_.IsSet(kStopEvent); }
     int EmptyPollLimit() const;
+    // The longWait of a read request: takes in the answer as the bridge
+    // receives it, for at most `wait`; true when it was accepted.
+    bool AnswerWithin(int handle, std::chrono::milliseconds wait);
 
     Command& link_;
     UsbBridge bridge_;
@@ -88,6 +91,9 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequest_{false};
     std::thread worker_;
+    // Worker only: the answer to the frame last written came in its longWait,
+    // so the read step has nothing left to read.
+    bool answeredInWait_ = false;
 
     // Bytes taken from the bridge in one read: the longest frame fits.
     std::array<std::uint8_t, kFrameAreaSize> receiveBuffer_{};
