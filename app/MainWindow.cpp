@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QFileInfo>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -170,11 +171,24 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     setFocusPolicy(Qt::ClickFocus);
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
+    history_ = std::make_unique<EditHistory>(image_);
+    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Z)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::Undo);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::Redo);
 
     TuningCompare::Host compareHost;
     compareHost.uiChinese = [this] { return uiChinese_; };
     compareHost.refresh = [this] { RefreshShownPage(); };
-    compareHost.statusChanged = [this] { UpdateStatus(true); };
+    compareHost.statusChanged = [this] {
+        UpdateStatus(true);
+        // A tuning switched in stage by stage is one step, however long it takes.
+        if (compare_->Slots().Switch().Running())
+            history_->Hold();
+        else
+            history_->Release();
+    };
     compareHost.chooseModeFile = [this] {
         return ChoosePresetFile(PresetFileDialog::Kind::Open, false);
     };
@@ -208,6 +222,9 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     sources.deviceSearch = [this] { return flow_->DeviceSearch(); };
     progress_ = new ProgressWindow(this, std::move(sources));
     qApp->installEventFilter(this);
+    // Whatever the start-up wrote is no step; the gestures start here.
+    history_->Barrier(HistoryBarrier::None);
+    qApp->installEventFilter(new GestureMarks(*history_, options_.gestureClock, this));
     if (options_.connectAtStart) notices_->Post({Notice::ConnectToggle});
 
     // Small screens get the resizable, scrolling window.
@@ -563,7 +580,11 @@ void MainWindow::ReadEverything() {
 }
 
 bool MainWindow::SendCommand(std::uint8_t code, int argument) {
-    return orv::SendCommand(*link_, code, argument, *this);
+    const bool sent = orv::SendCommand(*link_, code, argument, *this);
+    // The processor's mode replaces the tool's: no undo reaches behind it.
+    if (code == CmdRecallMode) history_->Barrier(HistoryBarrier::Recall);
+    if (code == CmdStoreMode) history_->Barrier(HistoryBarrier::Store);
+    return sent;
 }
 
 void MainWindow::ArmProgress() {
@@ -592,10 +613,12 @@ void MainWindow::HandleNotice(const PostedNotice& notice) {
             flow_->HandleNotice(notice);
             break;
         case Notice::SystemReceived:
+            history_->Barrier(HistoryBarrier::ReadBack);
             if (currentTab_ == kSystemTab) systemPage_->RefreshSystemValues();
             ReloadMasterBar();
             break;
         case Notice::RefreshAll:
+            history_->Barrier(HistoryBarrier::ReadBack);
             models_.ApplyPending();
             RefreshShownPage();
             UpdateStatus(true);
@@ -691,8 +714,14 @@ bool MainWindow::SaveModeFile() {
 bool MainWindow::LoadModeFile() {
     const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, false);
     if (chosen.isEmpty()) return false;
+    // One step, named by the file.
+    history_->Mark((Text("载入", "Load") + QLatin1Char(' ') + QFileInfo(chosen).fileName())
+                       .toStdString(),
+                   GestureName::Always);
     // With the link open the load queues the write of the whole mode.
-    if (!PresetDone(ModeFile::Load(image_, ToPath(chosen), *presetLink_))) return false;
+    const PresetError loaded = ModeFile::Load(image_, ToPath(chosen), *presetLink_);
+    history_->Mark();
+    if (!PresetDone(loaded)) return false;
     RefreshShownPage();
     if (LinkOpen()) UpdateStatus(true);
     return true;
@@ -710,9 +739,14 @@ bool MainWindow::SaveAllModesFile() {
 bool MainWindow::LoadAllModesFile() {
     const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, true);
     if (chosen.isEmpty()) return false;
+    history_->Mark((Text("载入", "Load") + QLatin1Char(' ') + QFileInfo(chosen).fileName())
+                       .toStdString(),
+                   GestureName::Always);
     // With the link open the load queues the writes of all stored modes and
     // the system block and arms the progress count.
-    if (!PresetDone(AllModesFile::Load(image_, ToPath(chosen), *presetLink_))) return false;
+    const PresetError loaded = AllModesFile::Load(image_, ToPath(chosen), *presetLink_);
+    history_->Mark();
+    if (!PresetDone(loaded)) return false;
     RefreshShownPage();
     UpdateStatus(true);
     return true;
@@ -744,10 +778,63 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    menu.addAction(UndoText() + QStringLiteral("\tCtrl+Z"), this, &MainWindow::Undo)
+        ->setEnabled(history_->CanUndo());
+    menu.addAction(RedoText() + QStringLiteral("\tCtrl+Y"), this, &MainWindow::Redo)
+        ->setEnabled(history_->CanRedo());
+    menu.addSeparator();
     compare_->AddMenuItems(menu);
     menu.addSeparator();
     menu.addAction(Utf8(kAboutItem), this, &MainWindow::ShowAbout);
     menu.exec(event->globalPos());
+}
+
+// ---- Undo and redo ----------------------------------------------------------
+
+bool MainWindow::Undo() {
+    bool done = false;
+    {
+        // The change detection sees the step whole, never half written back.
+        std::lock_guard lock(link_->linkLock);
+        done = history_->Undo();
+    }
+    if (done) RefreshShownPage();
+    return done;
+}
+
+bool MainWindow::Redo() {
+    bool done = false;
+    {
+        std::lock_guard lock(link_->linkLock);
+        done = history_->Redo();
+    }
+    if (done) RefreshShownPage();
+    return done;
+}
+
+QString MainWindow::UndoText() {
+    history_->Mark();  // the gesture going on is the step to name
+    if (history_->CanUndo())
+        return Text("撤销 ", "Undo ") + QString::fromStdString(history_->UndoName());
+    switch (history_->EmptyBecause()) {
+        case HistoryBarrier::ReadBack:
+            return Text("撤销（读回处理器数据后无可撤销）",
+                        "Undo (nothing since the processor's values were read back)");
+        case HistoryBarrier::Recall:
+            return Text("撤销（调用模式后无可撤销）", "Undo (nothing since the mode was recalled)");
+        case HistoryBarrier::Store:
+            return Text("撤销（存储模式后无可撤销）", "Undo (nothing since the mode was stored)");
+        case HistoryBarrier::None:
+            break;
+    }
+    return Text("撤销（无可撤销）", "Undo (nothing to undo)");
+}
+
+QString MainWindow::RedoText() {
+    history_->Mark();
+    if (history_->CanRedo())
+        return Text("重做 ", "Redo ") + QString::fromStdString(history_->RedoName());
+    return Text("重做（无可重做）", "Redo (nothing to redo)");
 }
 
 void MainWindow::ShowAbout() {

@@ -32,9 +32,11 @@
 #include "link/ConnectFlow.h"
 #include "link/ConnectFlowHost.h"
 #include "link/CurveModels.h"
+#include "link/EditHistory.h"
 #include "link/ParameterImage.h"
 #include "link/serial/PortEnumerator.h"
 #include "link/usb/HidDevice.h"
+#include "pages/GestureMarks.h"
 #include "pages/PageHost.h"
 #include "pages/TabPage.h"
 #include "presets/CommandPresetLink.h"
@@ -96,6 +98,8 @@ public:
         std::function<QString(const PresetFileDialog::Request&)> fileDialog;
         // Answers the compare table (TuningCompare); unset: the real dialog.
         TuningCompare::CompareDialogFunction compareDialog;
+        // The clock that ends a key or wheel burst; unset: the steady clock.
+        GestureMarks::Clock gestureClock;
     };
 
     MainWindow(ParameterImage& image, CurveModels& models, Options options,
@@ -146,6 +150,17 @@ public:
     // A notice of the link, on the window thread.
     void HandleNotice(const PostedNotice& notice);
     void ShowAbout();
+    // Ctrl+Z / Ctrl+Shift+Z, Ctrl+Y and the context menu: the last gesture
+    // taken back or made again, the shown page refreshed; false when there
+    // was nothing to take back.
+    bool Undo();
+    bool Redo();
+    EditHistory& History() { return *history_; }
+    // The context menu's entries: "Undo music-a.eq.3.gain", or why there is
+    // nothing to undo; "Redo …", or that there is nothing to redo. Asking ends
+    // the gesture going on (the menu's own press has done so already).
+    QString UndoText();
+    QString RedoText();
     // A/B and the compare table (context menu, F5, F6, F7).
     TuningCompare& Compare() { return *compare_; }
 
@@ -236,6 +251,7 @@ private:
     std::unique_ptr<Command> link_;
     std::unique_ptr<ConnectFlow> flow_;
     std::unique_ptr<CommandPresetLink> presetLink_;
+    std::unique_ptr<EditHistory> history_;
 
     bool uiChinese_ = false;
     int fullMode_ = 0;

@@ -28,16 +28,26 @@ EditHistory::EditHistory(ParameterImage& image, Limits limits) : image_(image), 
     start_.Take(image_);
 }
 
-void EditHistory::Mark(std::string_view gesture) {
+void EditHistory::Mark(std::string_view gesture, GestureName how) {
+    if (held_) return;
     Record();
     gesture_.assign(gesture);
+    how_ = how;
+}
+
+void EditHistory::Release() {
+    if (!held_) return;
+    held_ = false;
+    Record();
 }
 
 void EditHistory::Record() {
     std::vector<EditRange> ranges = ChangedRanges(start_, image_);
     if (!ranges.empty()) {
         EditStep step;
-        step.name = EditStepName(ranges, gesture_);
+        step.name = how_ == GestureName::Always && !gesture_.empty()
+                        ? gesture_
+                        : EditStepName(ranges, gesture_);
         step.ranges = std::move(ranges);
         ClearRedo();
         Push(undo_, std::move(step));
@@ -46,9 +56,11 @@ void EditHistory::Record() {
     }
     start_.Take(image_);
     gesture_.clear();
+    how_ = GestureName::WhenMany;
 }
 
 bool EditHistory::Undo() {
+    held_ = false;
     Record();
     if (undo_.empty()) return false;
     EditStep step = std::move(undo_.back());
@@ -60,6 +72,7 @@ bool EditHistory::Undo() {
 }
 
 bool EditHistory::Redo() {
+    held_ = false;
     Record();
     if (redo_.empty()) return false;
     EditStep step = std::move(redo_.back());
@@ -80,6 +93,7 @@ void EditHistory::Barrier(HistoryBarrier reason) {
         barrier_ = reason;
     start_.Take(image_);
     gesture_.clear();
+    how_ = GestureName::WhenMany;
 }
 
 void EditHistory::Apply(const EditStep& step, bool after) {
@@ -110,6 +124,7 @@ void EditHistory::Apply(const EditStep& step, bool after) {
     }
     start_.Take(image_);
     gesture_.clear();
+    how_ = GestureName::WhenMany;
 }
 
 void EditHistory::Push(std::deque<EditStep>& to, EditStep step) {

@@ -31,6 +31,10 @@ namespace orv {
 
 enum class HistoryBarrier { None, ReadBack, Recall, Store };
 
+// When a gesture's text names its step: only when the step changed more than
+// one record (a button's text), or always (a file loaded, named by the file).
+enum class GestureName { WhenMany, Always };
+
 class EditHistory {
 public:
     struct Limits {
@@ -44,7 +48,13 @@ public:
     // Ends the gesture that is open (recording what changed since it began)
     // and begins the next; gesture says what it is ("EQ Reset", a button's
     // text), used when the step changes more than one record.
-    void Mark(std::string_view gesture = {});
+    void Mark(std::string_view gesture = {}, GestureName how = GestureName::WhenMany);
+    // A gesture whose writes go on after the user's next action (a tuning
+    // switched in stage by stage): while held, marks do not end it; Release
+    // records it as one step. Undo and redo release it first.
+    void Hold() { held_ = true; }
+    void Release();
+    bool Held() const { return held_; }
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
@@ -76,10 +86,12 @@ private:
     Limits limits_;
     ImageCopy start_;      // the image when the open gesture began
     std::string gesture_;  // what the open gesture is
+    GestureName how_ = GestureName::WhenMany;
     std::deque<EditStep> undo_;
     std::deque<EditStep> redo_;
     std::size_t bytes_ = 0;
     HistoryBarrier barrier_ = HistoryBarrier::None;
+    bool held_ = false;
 };
 
 }  // namespace orv

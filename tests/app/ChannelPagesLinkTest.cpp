@@ -138,17 +138,18 @@ TEST_F(ChannelPagesLinkTest, SliderKeysStepAndEveryStepReachesTheProcessor) {
         int key;
         int pos;
     };
-    for (const Step& step : {Step{Qt::Key_Right, 12}, Step{Qt::Key_PageUp, 15},
-                             Step{Qt::Key_Left, 14}, Step{Qt::Key_Down, 13},
-                             Step{Qt::Key_PageDown, 10}, Step{Qt::Key_End, 34},
-                             Step{Qt::Key_Home, 0}}) {
+    for (const Step& step :
+         {Step{Qt::Key_Right, 12}, Step{Qt::Key_PageUp, 15}, Step{Qt::Key_Left, 14},
+          Step{Qt::Key_Down, 13}, Step{Qt::Key_PageDown, 10}, Step{Qt::Key_End, 34},
+          Step{Qt::Key_Home, 0}}) {
         test::Key(limiter, step.key);
         EXPECT_EQ(limiter->GetPos(), step.pos) << step.key;
         ASSERT_TRUE(Pump([&] {
             const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
             return !frames.empty() && frames.back().bytes.size() > kPayload &&
                    frames.back().bytes[kPayload] == step.pos;
-        })) << "key " << step.key << " reaches the processor";
+        })) << "key "
+            << step.key << " reaches the processor";
         EXPECT_EQ(w.image.CurrentMode().Get(L::mode::kMusicA + L::music::kLimiter), step.pos);
     }
 }
@@ -195,6 +196,12 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
     const auto* sent = line.Processor().CurrentMode().data() + L::mode::kMicA + L::mic::kEq +
                        band * L::eqband::kSize;
     for (std::size_t i = 0; i < L::eqband::kSize; ++i) EXPECT_EQ(sent[i], record.Get(i)) << i;
+    // The strip follows the graph's posted notice, which may still be on its
+    // way when the frame has arrived.
+    EXPECT_TRUE(Pump([&] {
+        return page->Strips().Strip(band)->GainSlider()->GetPosReversed() ==
+               record.Get(L::eqband::kGain);
+    }));
     EXPECT_EQ(page->Strips().Strip(band)->GainSlider()->GetPosReversed(),
               record.Get(L::eqband::kGain))
         << "the strip's slider followed the drag";

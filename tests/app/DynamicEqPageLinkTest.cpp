@@ -182,6 +182,14 @@ TEST_F(DynamicEqPageLinkTest, ABandPointDraggedInTheGraphArrivesAsFramesOfThatBa
     ASSERT_TRUE(Pump([&] { return LastFrameCarries(band, record); }));
     line.Stop();
     ExpectOnlyThatRecordWasSent(band, record, offset);
+    // The controls follow the graph's posted notice, which may still be on
+    // its way when the frame has arrived.
+    EXPECT_TRUE(Pump([&] {
+        return page->Controls().Edit(P::kGainEdit + band)->Value() ==
+                   record.Get(L::eqband::kGain) &&
+               page->Controls().Edit(P::kFreqEdit + band)->Value() ==
+                   record.GetU16(L::eqband::kFreq);
+    }));
     EXPECT_EQ(page->Controls().Edit(P::kGainEdit + band)->Value(), record.Get(L::eqband::kGain))
         << "the band's controls followed the drag";
     EXPECT_EQ(page->Controls().Edit(P::kFreqEdit + band)->Value(), record.GetU16(L::eqband::kFreq));

@@ -61,6 +61,8 @@ public:
         QSize screen{1600, 900};
         int pacingScale = 10;
         PresetFolders presetFolders;
+        // The clock that ends key and wheel bursts; unset: the steady clock.
+        GestureMarks::Clock gestureClock;
     };
 
     MainWindowHarness() : MainWindowHarness(Setup{}) {}
@@ -93,6 +95,7 @@ public:
         options.pacing = pacing;
         options.messageBox = [this](const QString& text, const QString&) { boxes.push_back(text); };
         options.presetFolders = setup.presetFolders;
+        options.gestureClock = setup.gestureClock;
         options.fileDialog = [this](const PresetFileDialog::Request& request) {
             dialogs.push_back(request);
             return fileAnswer ? fileAnswer(request) : QString();

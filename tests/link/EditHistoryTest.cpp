@@ -205,6 +205,26 @@ TEST(EditHistory, UndoRebuildsTheCurveModelsOverTheBytes) {
     EXPECT_EQ(out->GetType(), 2);
 }
 
+TEST(EditHistory, AHeldGestureIsOneStepAcrossMarks) {
+    ParameterImage image;
+    image.LoadDefaults();
+    EditHistory history(image);
+    history.Mark("Apply selected");
+    Set(image, "link.music", 1);
+    history.Hold();
+    history.Mark();  // the user clicks while the switch goes on
+    Set(image, "music-a.eq.2.gain", 99);
+    history.Mark();
+    Set(image, "out-3.eq.1.gain", 98);
+    history.Release();
+    EXPECT_EQ(history.Steps(), 1u);
+    EXPECT_EQ(history.UndoName(), "Apply selected");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(image.CurrentMode().Get(mode::kMusicLink), 0);
+    EXPECT_EQ(image.CurrentMode().Get(mode::kMusicA + music::kEq + eqband::kSize + eqband::kGain),
+              120);
+}
+
 TEST(EditHistory, ANewStepDropsWhatRedoWouldHaveDone) {
     ParameterImage image;
     image.LoadDefaults();
