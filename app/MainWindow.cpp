@@ -310,6 +310,11 @@ void MainWindow::BuildControls() {
     status_->setGeometry(Dlu(490, 3, 113, 9));
     status_->SetTextColor(QColor::fromRgb(kStatusColour));
     status_->SetHeight(13);
+    auto* pendingCaption = new Caption(canvas_, QString(), 3831);
+    pendingCaption->setGeometry(Dlu(490, 13, 113, 9));
+    pendingCaption->SetTextColor(QColor::fromRgb(kStatusColour));
+    pendingCaption->SetHeight(12);
+    pending_ = new PendingStatus(image_, *pendingCaption, this);
 
     auto textButton = [&](int id, const char* caption, QRect rect) {
         auto* button = new BitmapButton(Utf8(caption), canvas_, id);
@@ -502,6 +507,7 @@ void MainWindow::UpdateStatus(bool fullForm) {
     }
     // Which of A and B plays, once a B was kept.
     status_->SetText(statusBase_ + (compare_ ? compare_->StatusSuffix() : QString()));
+    if (pending_) pending_->Refresh(uiChinese_, online);
 }
 
 QString MainWindow::StatusText() const {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PendingStatus.h"
 #include "app/PresetFileDialog.h"
 #include "app/PresetFolders.h"
 #include "app/TuningCompare.h"
@@ -181,6 +182,7 @@ public:
     BitmapButton& MasterMute(int channel) const { return *master_[channel].mute; }
     Caption& MasterCaption(int channel) const { return *master_[channel].caption; }
     QString StatusText() const;
+    PendingStatus& Pending() const { return *pending_; }
     BitmapButton& ConnectButton() const { return *connectButton_; }
     BitmapButton& LanguageButton() const { return *languageButton_; }
     QComboBox& ModeSelector() const { return *modeSelector_; }
@@ -266,6 +268,7 @@ private:
     std::array<MasterChannel, 3> master_;
     QComboBox* modeSelector_ = nullptr;
     Caption* status_ = nullptr;
+    PendingStatus* pending_ = nullptr;
     BitmapButton* connectButton_ = nullptr;
     BitmapButton* languageButton_ = nullptr;
     QScrollBar* vScroll_ = nullptr;

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "cli/ExitCode.h"
-#include "cli/JsonWriter.h"
+#include "cli/JsonOutput.h"
 #include "cli/ProcessorSession.h"
 #include "cli/TuningArgument.h"
 
@@ -32,46 +32,30 @@ void PrintText(const std::vector<ParameterDifference>& differences, std::ostream
     }
 }
 
-void WriteSide(const ParameterEntry& entry, const std::string& value, int raw, JsonWriter& json) {
-    json.BeginObject();
-    json.Key("value");
-    json.String(value);
-    if (WithUnit(entry, value) != value) {
-        json.Key("unit");
-        json.String(entry.unit);
-    }
-    json.Key("raw");
-    json.Number(raw);
-    json.EndObject();
+Json SideJson(const ParameterEntry& entry, const std::string& value, int raw) {
+    Json side = Json::object();
+    side["value"] = value;
+    if (WithUnit(entry, value) != value) side["unit"] = entry.unit;
+    side["raw"] = raw;
+    return side;
 }
 
 void PrintJson(const TuningArgument& a, const TuningArgument& b,
                const std::vector<ParameterDifference>& differences, std::ostream& out) {
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("a");
-    json.String(a.label);
-    json.Key("b");
-    json.String(b.label);
-    json.Key("same");
-    json.Bool(differences.empty());
-    json.Key("differences");
-    json.BeginArray();
+    Json document = Json::object();
+    document["a"] = a.label;
+    document["b"] = b.label;
+    document["same"] = differences.empty();
+    Json& list = document["differences"] = Json::array();
     for (const ParameterDifference& d : differences) {
-        json.BeginObject();
-        json.Key("name");
-        json.String(d.entry->name);
-        json.Key("section");
-        json.String(SectionKey(d.section));
-        json.Key("a");
-        WriteSide(*d.entry, d.valueA, d.rawA, json);
-        json.Key("b");
-        WriteSide(*d.entry, d.valueB, d.rawB, json);
-        json.EndObject();
+        Json entry = Json::object();
+        entry["name"] = d.entry->name;
+        entry["section"] = std::string(SectionKey(d.section));
+        entry["a"] = SideJson(*d.entry, d.valueA, d.rawA);
+        entry["b"] = SideJson(*d.entry, d.valueB, d.rawB);
+        list.push_back(std::move(entry));
     }
-    json.EndArray();
-    json.EndObject();
-    json.Finish();
+    WriteJson(document, out);
 }
 
 int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {

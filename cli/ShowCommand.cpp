@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "cli/ExitCode.h"
-#include "cli/JsonWriter.h"
+#include "cli/JsonOutput.h"
 #include "cli/PresetListing.h"
 #include "cli/PrintableText.h"
 
@@ -41,67 +41,43 @@ void PrintText(const PresetListing& listing, std::ostream& out) {
     }
 }
 
-void WriteValues(const std::vector<ListedValue>& values, JsonWriter& json) {
-    json.BeginObject();
+Json ValuesJson(const std::vector<ListedValue>& values) {
+    Json object = Json::object();
     for (const ListedValue& v : values) {
-        json.Key(v.name);
-        json.BeginObject();
-        json.Key("value");
-        json.String(v.value);
-        if (!v.unit.empty()) {
-            json.Key("unit");
-            json.String(v.unit);
-        }
-        json.Key("raw");
-        json.Number(v.raw);
-        json.EndObject();
+        Json& entry = object[v.name];
+        entry["value"] = v.value;
+        if (!v.unit.empty()) entry["unit"] = v.unit;
+        entry["raw"] = v.raw;
     }
-    json.EndObject();
+    return object;
 }
 
-void WriteMode(const ListedMode& mode, JsonWriter& json) {
-    json.BeginObject();
+Json ModeJson(const ListedMode& mode) {
+    Json object = Json::object();
     if (mode.number != 0) {
-        json.Key("number");
-        json.Number(mode.number);
-        json.Key("label");
-        json.String(mode.label);
+        object["number"] = mode.number;
+        object["label"] = mode.label;
     }
-    json.Key("name");
-    json.String(mode.name);
-    json.Key("effectiveScene");
-    json.Number(mode.effectiveScene);
-    json.Key("parameters");
-    WriteValues(mode.values, json);
-    json.EndObject();
+    object["name"] = mode.name;
+    object["effectiveScene"] = mode.effectiveScene;
+    object["parameters"] = ValuesJson(mode.values);
+    return object;
 }
 
 void PrintJson(const PresetListing& listing, std::ostream& out) {
-    JsonWriter json(out);
-    json.BeginObject();
-    json.Key("file");
-    json.String(listing.path);
-    json.Key("kind");
-    json.String(listing.kind == PresetKind::Mode ? "mode" : "all-modes");
-    if (listing.kind == PresetKind::AllModes) {
-        json.Key("allModesValid");
-        json.Bool(listing.allModesValid);
-    }
-    json.Key("modeNumber");
-    json.Number(listing.currentModeNumber);
-    json.Key("system");
-    WriteValues(listing.system, json);
+    Json document = Json::object();
+    document["file"] = listing.path;
+    document["kind"] = listing.kind == PresetKind::Mode ? "mode" : "all-modes";
+    if (listing.kind == PresetKind::AllModes) document["allModesValid"] = listing.allModesValid;
+    document["modeNumber"] = listing.currentModeNumber;
+    document["system"] = ValuesJson(listing.system);
     if (listing.kind == PresetKind::Mode) {
-        json.Key("mode");
-        WriteMode(listing.modes.front(), json);
+        document["mode"] = ModeJson(listing.modes.front());
     } else {
-        json.Key("modes");
-        json.BeginArray();
-        for (const ListedMode& mode : listing.modes) WriteMode(mode, json);
-        json.EndArray();
+        Json& modes = document["modes"] = Json::array();
+        for (const ListedMode& mode : listing.modes) modes.push_back(ModeJson(mode));
     }
-    json.EndObject();
-    json.Finish();
+    WriteJson(document, out);
 }
 
 }  // namespace

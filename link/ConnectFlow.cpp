@@ -5,6 +5,7 @@
 
 #include "link/BulkTransfer.h"
 #include "link/CommandCode.h"
+#include "link/PendingChanges.h"
 
 namespace orv {
 
@@ -145,7 +146,10 @@ void ConnectFlow::Closed(bool showMessage) {
 }
 
 void ConnectFlow::ShowUnableToOpen() {
-    link_.notices->ShowMessage(MessageFor(LinkError::UnableToOpen));
+    // Edits that never reached the processor are still in the tool; the user
+    // is told which, so nothing is lost unnoticed.
+    link_.notices->ShowMessage(
+        WithChangesNotSent(MessageFor(LinkError::UnableToOpen), PendingParameters(link_.image)));
 }
 
 void ConnectFlow::ReadEverything() {

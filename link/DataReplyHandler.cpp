@@ -61,6 +61,7 @@ void System(Command& link, const FrameRecord& reply) {
     const ByteArea sys = image.SystemBlock();
     sys.Write(0, Bytes(reply, kSystemPayload, sys::kSize));
     image.SentSystem().CopyFrom(sys);
+    image.ConfirmedSystem().CopyFrom(sys);
     link.arrived.SystemArrived();
     // The system page shows the first four characters of the processor's
     // system password and clears the new-password field.
@@ -73,6 +74,7 @@ void System(Command& link, const FrameRecord& reply) {
 
 void CurrentModeArrived(Command& link, const FrameRecord& reply) {
     link.image.CurrentMode().Write(0, Bytes(reply, kModePayload, mode::kSize));
+    link.image.ConfirmedMode().CopyFrom(link.image.CurrentMode());
     link.arrived.CurrentModeArrived();
     link.image.SyncAfterLoad(false);
     if (link.notices->HasMainWindow()) link.notices->Post({Notice::RefreshAll});

@@ -9,6 +9,19 @@ namespace orv {
 
 inline constexpr std::size_t kFrameAreaSize = 4206;
 
+// The image bytes a change frame carries, so that the processor's
+// acknowledgement can confirm exactly those (the sent copy may have moved on
+// by the time the reply arrives: a file load, a link copy).
+struct SentChange {
+    enum class Area : std::uint8_t { None, Mode, System };
+    static constexpr std::size_t kLargest = 16;
+    Area area = Area::None;
+    std::uint16_t offset = 0;  // in CurrentMode / SystemBlock
+    std::uint8_t size = 0;
+    std::uint8_t mask = 0xFF;  // the bits of a one-byte item that travelled (a nibble)
+    std::array<std::uint8_t, kLargest> bytes{};
+};
+
 struct FrameRecord {
     std::array<std::uint8_t, kFrameAreaSize> bytes{};
     std::uint8_t rxChecksum = 0;        // rx: checksum byte of the completed frame; tx: computed checksum
@@ -26,6 +39,7 @@ struct FrameRecord {
     std::uint16_t rxLength = 0;         // rx: length field of the frame being received
     std::uint8_t longWait = 0;          // pause 1000 ms (USB) / wait up to 2000 ms for the reply (serial)
     std::uint8_t emptyPolls = 0;        // serial rx: consecutive reads that found no input
+    SentChange change;                  // tx: what a change frame carries; Area::None otherwise
 
     // A fresh send-side record: zero-filled with the header bytes in place.
     static FrameRecord Fresh() {

@@ -1,5 +1,6 @@
 #include "link/NextChange.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 
@@ -238,6 +239,19 @@ static_assert(kOrder.items_[kOrder.count_ - 1].code == CmdOutputScene,
 
 constexpr std::size_t kLargestItem = dyneq::kSize;
 
+static_assert(kLargestItem <= SentChange::kLargest, "a sent change holds the largest item");
+
+// Keeps the bytes the frame carries with it, for its acknowledgement.
+void NoteChange(FrameRecord& record, const ChangeItem& item, std::size_t at,
+                std::span<const std::uint8_t> value, std::uint8_t mask) {
+    SentChange& change = record.change;
+    change.area = item.area == Area::System ? SentChange::Area::System : SentChange::Area::Mode;
+    change.offset = static_cast<std::uint16_t>(at);
+    change.size = static_cast<std::uint8_t>(value.size());
+    change.mask = mask;
+    std::copy(value.begin(), value.end(), change.bytes.begin());
+}
+
 // Builds the frame of one differing item and updates the sent copy; false when
 // the item does not differ.
 bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteArea& sent,
@@ -250,6 +264,7 @@ bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteAre
             edited.Read(at, value);
             BuildFrame(record, item.code, item.index, value);
             sent.Write(at, value);
+            NoteChange(record, item, at, value, 0xFF);
             return true;
         }
         case Kind::LowNibble: {
@@ -258,6 +273,7 @@ bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteAre
             const std::uint8_t low = now & 0x0F;
             BuildFrame(record, item.code, item.index, std::span<const std::uint8_t>(&low, 1));
             sent.Set(at, static_cast<std::uint8_t>((was & 0xF0) | low));
+            NoteChange(record, item, at, std::span<const std::uint8_t>(&low, 1), 0x0F);
             return true;
         }
         case Kind::HighNibble: {
@@ -265,6 +281,8 @@ bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteAre
             if (((now ^ was) & 0xF0) == 0) return false;
             BuildFrame(record, item.code, static_cast<std::uint8_t>(now >> 4));
             sent.Set(at, static_cast<std::uint8_t>((was & 0x0F) | (now & 0xF0)));
+            const std::uint8_t high = now & 0xF0;
+            NoteChange(record, item, at, std::span<const std::uint8_t>(&high, 1), 0xF0);
             return true;
         }
         case Kind::ValueInIndex: {
@@ -272,6 +290,7 @@ bool SendIfChanged(const ChangeItem& item, const ByteArea& edited, const ByteAre
             if (now == sent.Get(at)) return false;
             BuildFrame(record, item.code, now);
             sent.Set(at, now);
+            NoteChange(record, item, at, std::span<const std::uint8_t>(&now, 1), 0xFF);
             return true;
         }
     }
@@ -293,6 +312,9 @@ bool NextChange(Command& link) {
     const ByteArea sentSystem = image.SentSystem();
     const std::size_t outputSet =
         mode::kOutputs + static_cast<std::size_t>(image.EffectiveScene() - 1) * output::kSetSize;
+    // The record is reused: a poll must not carry the change of an earlier
+    // (refused) frame into its own acknowledgement.
+    link.buildRecord.change = {};
 
     // The processor applies output frames to the set of its own scene, so a
     // scene change goes before the first output frame that follows it; the

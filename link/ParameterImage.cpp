@@ -155,6 +155,8 @@ struct ParameterImage::Storage {
     std::array<std::uint8_t, layout::mode::kSize> sentMode{};
     std::array<std::uint8_t, layout::sys::kSize> systemBlock{};
     std::array<std::uint8_t, layout::sys::kSize> sentSystem{};
+    std::array<std::uint8_t, layout::mode::kSize> confirmedMode{};
+    std::array<std::uint8_t, layout::sys::kSize> confirmedSystem{};
     std::array<std::uint8_t, layout::kAllModesSize> allModes{};
     std::array<std::uint8_t, layout::password::kSize> passwordEntry{};
     std::array<std::uint8_t, layout::kLevelReplySize> levelReply{};
@@ -174,6 +176,12 @@ ByteArea ParameterImage::SystemBlock() const {
 }
 ByteArea ParameterImage::SentSystem() const {
     return {storage_->sentSystem.data(), storage_->sentSystem.size()};
+}
+ByteArea ParameterImage::ConfirmedMode() const {
+    return {storage_->confirmedMode.data(), storage_->confirmedMode.size()};
+}
+ByteArea ParameterImage::ConfirmedSystem() const {
+    return {storage_->confirmedSystem.data(), storage_->confirmedSystem.size()};
 }
 ByteArea ParameterImage::AllModes() const {
     return {storage_->allModes.data(), storage_->allModes.size()};
@@ -223,6 +231,10 @@ void ParameterImage::LoadDefaults(const ImageDefaults& defaults) {
     for (std::size_t i = 0; i < kLevelReplySize; ++i) levels.Set(i, i < 12 ? 200 : 100);
     levelArmed.store(true);
     levelToggle.store(false);
+    // Nothing is known of a processor yet: the start-up values count as what
+    // it has, so only edits made since are pending.
+    ConfirmedMode().CopyFrom(cur);
+    ConfirmedSystem().CopyFrom(sys);
 }
 
 int ParameterImage::EffectiveScene() const {
@@ -317,14 +329,24 @@ void ParameterImage::ApplyModeLinks() {
         if (cur.Get(PairFlag(pair))) ApplyOutputLink(pair);
 }
 
+namespace {
+
+// The links a mode's own flags set, inside that mode.
+void CopyLinksWithin(const ByteArea& m) {
+    if (m.Get(mode::kMusicLink)) CopyMusicLink(m);
+    if (m.Get(mode::kMicLink)) CopyMicLink(m);
+    for (OutputPair pair : kPairs)
+        if (m.Get(PairFlag(pair))) CopyOutputLink(m, m, pair);
+}
+
+}  // namespace
+
 void ParameterImage::ApplyStoredModeLinks() {
-    for (int k = 1; k <= static_cast<int>(kStoredModeCount); ++k) {
-        const ByteArea stored = StoredMode(k);
-        if (stored.Get(mode::kMusicLink)) CopyMusicLink(stored);
-        if (stored.Get(mode::kMicLink)) CopyMicLink(stored);
-        for (OutputPair pair : kPairs)
-            if (stored.Get(PairFlag(pair))) CopyOutputLink(stored, stored, pair);
-    }
+    for (int k = 1; k <= static_cast<int>(kStoredModeCount); ++k) CopyLinksWithin(StoredMode(k));
+}
+
+void ParameterImage::ApplyConfirmedLinks() {
+    CopyLinksWithin(ConfirmedMode());
 }
 
 }  // namespace orv

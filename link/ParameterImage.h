@@ -28,6 +28,13 @@ public:
     ByteArea SentMode() const;
     ByteArea SystemBlock() const;
     ByteArea SentSystem() const;
+    // What the processor has acknowledged: the values it sent in a read-back
+    // and those of every change frame it accepted. Where CurrentMode or
+    // SystemBlock differ from these, a change is still on its way (or was
+    // refused, or was made off-line). Before any link they hold the start-up
+    // values.
+    ByteArea ConfirmedMode() const;
+    ByteArea ConfirmedSystem() const;
     ByteArea AllModes() const;         // AllModesImage, 57019 bytes
     ByteArea StoredMode(int k) const;  // k = 1..21, a view into AllModes()
     ByteArea PasswordEntry() const;    // 21 bytes
@@ -74,6 +81,9 @@ public:
     void ApplyModeLinks();
     // Each stored mode's own links inside that mode; no model, no SentMode.
     void ApplyStoredModeLinks();
+    // The processor copies a linked channel itself, so what it has for the
+    // follower is its leader's acknowledged value.
+    void ApplyConfirmedLinks();
 
 private:
     struct Storage;

@@ -4,6 +4,7 @@
 
 #include "link/DataReplyHandler.h"
 #include "link/FrameBuilder.h"
+#include "link/PendingChanges.h"
 
 namespace orv {
 
@@ -116,6 +117,7 @@ bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk) {
         HandleDataReply(link, *rx, *tx);
     }
 
+    ConfirmAnswered(link.image, *tx);
     if (tx->clearsBusy) link.state.bulkBusy = false;
     *rx = FrameRecord{};
     ClearAnswered(*tx);

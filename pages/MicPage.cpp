@@ -13,6 +13,7 @@ using namespace row;
 using namespace format;
 using namespace bind;
 namespace L = layout;
+using P = MicPage;
 
 constexpr ValueSpec kLevel{0, 40, kLabelReal, 0.5, 10.0, "dB"};
 
@@ -26,83 +27,85 @@ constexpr int kColumnWidth = 105;
 
 constexpr ControlRow kControls[] = {
     // Row captions of the band strips, the strip scroll and the graph.
-    Left(1394, {4, 17}, {"类型", "Type"}),
-    Left(1395, {4, 31}, {"增益(dB)", "Gain(dB)"}),
-    Left(1396, {3, 117}, {"频率(Hz)", "Freq(Hz)"}),
-    Left(1397, {3, 130}, {"Q值", "Q"}),
-    Trackbar(MicPage::kTrackbar, {1, 143, 366, 15}, {0, MicPage::kBands - 10}),
-    Graph(MicPage::kGraph, {6, 176, 706, 164}),
+    Left(P::kTypeRowCaption, {4, 17}, {"类型", "Type"}),
+    Left(P::kGainRowCaption, {4, 31}, {"增益(dB)", "Gain(dB)"}),
+    Left(P::kFreqRowCaption, {3, 117}, {"频率(Hz)", "Freq(Hz)"}),
+    Left(P::kQRowCaption, {3, 130}, {"Q值", "Q"}),
+    Trackbar(P::kTrackbar, {1, 143, 366, 15}, {0, P::kBands - 10}),
+    Graph(P::kGraph, {6, 176, 706, 164}),
 
     // Curve high-pass and low-pass.
-    Centred(3041, {374, 4, kColumnWidth}, {"高通", "HPF"}),
-    List(3025, {374, 17, kSlopeWidth}, PageLists::Slopes),
-    Edit(3031, {443, 17}, kFreq),
-    Slider(3001, {374, 31}, kFreqIndex),
-    Centred(3043, {374, 51, kColumnWidth}, {"低通", "LPF"}),
-    List(3024, {374, 66, kSlopeWidth}, PageLists::Slopes),
-    Edit(3030, {443, 66}, kFreq),
-    Slider(3002, {374, 80}, kFreqIndex),
+    Centred(P::kHighPassCaption, {374, 4, kColumnWidth}, {"高通", "HPF"}),
+    List(P::kHighPassList, {374, 17, kSlopeWidth}, PageLists::Slopes),
+    Edit(P::kHighPassEdit, {443, 17}, kFreq),
+    Slider(P::kHighPassSlider, {374, 31}, kFreqIndex),
+    Centred(P::kLowPassCaption, {374, 51, kColumnWidth}, {"低通", "LPF"}),
+    List(P::kLowPassList, {374, 66, kSlopeWidth}, PageLists::Slopes),
+    Edit(P::kLowPassEdit, {443, 66}, kFreq),
+    Slider(P::kLowPassSlider, {374, 80}, kFreqIndex),
 
     // Level and feedback suppression.
-    Left(3044, {375, 95}, {"话筒电平", "Mic Level"}),
-    Slider(3003, {373, 106}, {0, 40}),
-    Label(3045, {442, 95}, kLevel),
-    Left(3046, {377, 120}, {"啸叫抑制", "Feedback"}),
-    List(1053, {432, 118, 47}, MicPage::FeedbackItems),
+    Left(P::kLevelCaption, {375, 95}, {"话筒电平", "Mic Level"}),
+    Slider(P::kLevelSlider, {373, 106}, {0, 40}),
+    Label(P::kLevelLabel, {442, 95}, kLevel),
+    Left(P::kFeedbackCaption, {377, 120}, {"啸叫抑制", "Feedback"}),
+    List(P::kFeedbackList, {432, 118, 47}, P::FeedbackItems),
 
     // Noise gate.
-    Left(3047, {489, 4}, {"噪声门", "NoiseGate"}),
-    Left(3048, {489, 19}, {"启动电平", "Threshold"}),
-    Slider(3004, {488, 31}, {0, 60}),
-    Label(3049, {554, 19}, kGateThreshold),
-    Left(3050, {490, 43}, {"启动时间", "Attack Time"}),
-    EasyOff(Slider(3005, {489, 55}, {0, 19})),
-    EasyOff(Label(3051, {554, 43}, kAttack)),
-    Left(3052, {490, 69}, {"释放时间", "Release Time"}),
-    EasyOff(Slider(3006, {489, 80}, {0, 7})),
-    EasyOff(Label(3053, {554, 69}, kRelease)),
+    Left(P::kGateCaption, {489, 4}, {"噪声门", "NoiseGate"}),
+    Left(P::kGateThresholdCaption, {489, 19}, {"启动电平", "Threshold"}),
+    Slider(P::kGateThresholdSlider, {488, 31}, {0, 60}),
+    Label(P::kGateThresholdLabel, {554, 19}, kGateThreshold),
+    Left(P::kGateAttackCaption, {490, 43}, {"启动时间", "Attack Time"}),
+    EasyOff(Slider(P::kGateAttackSlider, {489, 55}, {0, 19})),
+    EasyOff(Label(P::kGateAttackLabel, {554, 43}, kAttack)),
+    Left(P::kGateReleaseCaption, {490, 69}, {"释放时间", "Release Time"}),
+    EasyOff(Slider(P::kGateReleaseSlider, {489, 80}, {0, 7})),
+    EasyOff(Label(P::kGateReleaseLabel, {554, 69}, kRelease)),
 
     // Limiter.
-    Left(3054, {604, 2}, {"压限器", "Limit"}),
-    Left(3055, {605, 19}, {"压限启动电平", "Limit Level"}),
-    EasyOff(Slider(3007, {603, 31}, {0, 34})),
-    EasyOff(Label(3056, {665, 19}, kLimitThreshold)),
-    Left(3057, {605, 43}, {"压限启动时间(Atk)", "Attack Time(Atk)"}),
-    EasyOff(Slider(3008, {603, 55}, {0, 19})),
-    EasyOff(Label(3058, {665, 43}, kAttack)),
-    Left(3059, {605, 69}, {"压限释放时间", "Release Time"}),
-    EasyOff(Slider(3009, {603, 80}, {0, 7})),
-    EasyOff(Label(3060, {665, 69}, kRelease)),
-    Left(3061, {605, 92}, {"压缩比例", "Ratio"}),
-    EasyOff(Slider(3010, {603, 102}, {0, 40})),
-    EasyOff(Label(3062, {665, 93}, kRatio)),
+    Left(P::kLimiterCaption, {604, 2}, {"压限器", "Limit"}),
+    Left(P::kLimiterThresholdCaption, {605, 19}, {"压限启动电平", "Limit Level"}),
+    EasyOff(Slider(P::kLimiterThresholdSlider, {603, 31}, {0, 34})),
+    EasyOff(Label(P::kLimiterThresholdLabel, {665, 19}, kLimitThreshold)),
+    Left(P::kLimiterAttackCaption, {605, 43}, {"压限启动时间(Atk)", "Attack Time(Atk)"}),
+    EasyOff(Slider(P::kLimiterAttackSlider, {603, 55}, {0, 19})),
+    EasyOff(Label(P::kLimiterAttackLabel, {665, 43}, kAttack)),
+    Left(P::kLimiterReleaseCaption, {605, 69}, {"压限释放时间", "Release Time"}),
+    EasyOff(Slider(P::kLimiterReleaseSlider, {603, 80}, {0, 7})),
+    EasyOff(Label(P::kLimiterReleaseLabel, {665, 69}, kRelease)),
+    Left(P::kLimiterRatioCaption, {605, 92}, {"压缩比例", "Ratio"}),
+    EasyOff(Slider(P::kLimiterRatioSlider, {603, 102}, {0, 40})),
+    EasyOff(Label(P::kLimiterRatioLabel, {665, 93}, kRatio)),
 
     // Bass exciter.
-    Left(3063, {489, 114}, {"低音激励", "Low Exciter"}),
-    Left(3064, {489, 126}, kFreqText),
-    Slider(3012, {489, 137}, kFreqIndex),
-    EasyOff(Edit(1022, {558, 123}, kFreq)),
-    EasyText(Left(3066, {489, 152}, kHarmonicText), {"低音激励等级", "Low Exciter"}),
-    List(3023, {546, 149, kDigitWidth}, PageLists::Digits),
-    Left(3067, {489, 166}, kTimbreText),
-    EasyOff(List(3020, {546, 163, kDigitWidth}, PageLists::Digits)),
+    Left(P::kBassCaption, {489, 114}, {"低音激励", "Low Exciter"}),
+    Left(P::kBassFreqCaption, {489, 126}, kFreqText),
+    Slider(P::kBassFreqSlider, {489, 137}, kFreqIndex),
+    EasyOff(Edit(P::kBassFreqEdit, {558, 123}, kFreq)),
+    EasyText(Left(P::kBassHarmonicsCaption, {489, 152}, kHarmonicText),
+             {"低音激励等级", "Low Exciter"}),
+    List(P::kBassHarmonicsList, {546, 149, kDigitWidth}, PageLists::Digits),
+    Left(P::kBassTimbreCaption, {489, 166}, kTimbreText),
+    EasyOff(List(P::kBassTimbreList, {546, 163, kDigitWidth}, PageLists::Digits)),
 
     // Treble exciter.
-    Left(3068, {605, 114}, {"高音激励", "High Exciter"}),
-    Left(3069, {605, 126}, kFreqText),
-    Slider(3011, {603, 137}, kFreqIndex),
-    EasyOff(Edit(1023, {672, 122}, kFreq)),
-    EasyText(Left(3071, {605, 150}, kHarmonicText), {"高音激励等级", "High Exciter"}),
-    List(3022, {660, 148, kDigitWidth}, PageLists::Digits),
-    Left(3072, {605, 164}, kTimbreText),
-    EasyOff(List(3021, {660, 162, kDigitWidth}, PageLists::Digits)),
+    Left(P::kTrebleCaption, {605, 114}, {"高音激励", "High Exciter"}),
+    Left(P::kTrebleFreqCaption, {605, 126}, kFreqText),
+    Slider(P::kTrebleFreqSlider, {603, 137}, kFreqIndex),
+    EasyOff(Edit(P::kTrebleFreqEdit, {672, 122}, kFreq)),
+    EasyText(Left(P::kTrebleHarmonicsCaption, {605, 150}, kHarmonicText),
+             {"高音激励等级", "High Exciter"}),
+    List(P::kTrebleHarmonicsList, {660, 148, kDigitWidth}, PageLists::Digits),
+    Left(P::kTrebleTimbreCaption, {605, 164}, kTimbreText),
+    EasyOff(List(P::kTrebleTimbreList, {660, 162, kDigitWidth}, PageLists::Digits)),
 
     // Channel buttons, EQ reset and bypass.
-    EasyOff(Button(ChannelEqPage::kSyncButton, {14, 158}, {"同步", "SYNC"})),
-    Button(ChannelEqPage::kChannelAButton, {80, 158}, {"话筒1", "Mic 1"}),
-    Button(ChannelEqPage::kChannelBButton, {145, 158}, {"话筒2", "Mic 2"}),
-    Button(ChannelEqPage::kResetButton, {245, 158}, {"EQ 重置", "EQ Reset"}),
-    Button(ChannelEqPage::kBypassButton, {313, 158}, {nullptr, "EQ Bypass"}),
+    EasyOff(Button(P::kSyncButton, {14, 158}, {"同步", "SYNC"})),
+    Button(P::kChannelAButton, {80, 158}, {"话筒1", "Mic 1"}),
+    Button(P::kChannelBButton, {145, 158}, {"话筒2", "Mic 2"}),
+    Button(P::kResetButton, {245, 158}, {"EQ 重置", "EQ Reset"}),
+    Button(P::kBypassButton, {313, 158}, {nullptr, "EQ Bypass"}),
 };
 
 constexpr auto kShown = ChannelEqPage::kShownBlock;
@@ -112,29 +115,30 @@ constexpr std::size_t kBass = L::mic::kBassExciter;
 constexpr std::size_t kTreble = L::mic::kTrebleExciter;
 
 constexpr FieldBinding kFields[] = {
-    Byte(3003, 3045, kShown, L::mic::kLevel),
-    Byte(1053, 0, kShown, L::mic::kFeedback),
-    Byte(3007, 3056, kShown, kLimit + L::limiter::kThreshold),
-    Byte(3008, 3058, kShown, kLimit + L::limiter::kAttack),
-    Byte(3009, 3060, kShown, kLimit + L::limiter::kRelease),
-    Byte(3010, 3062, kShown, kLimit + L::limiter::kRatio),
-    Byte(3004, 3049, kShown, kGate + L::gate::kThreshold),
-    Byte(3005, 3051, kShown, kGate + L::gate::kAttack),
-    Byte(3006, 3053, kShown, kGate + L::gate::kRelease),
-    Word(3012, 1022, kShown, kBass + L::exciter::kFreq),
-    Word(1022, 3012, kShown, kBass + L::exciter::kFreq),
-    Byte(3023, 0, kShown, kBass + L::exciter::kHarmonics),
-    Byte(3020, 0, kShown, kBass + L::exciter::kTimbre),
-    Word(3011, 1023, kShown, kTreble + L::exciter::kFreq),
-    Word(1023, 3011, kShown, kTreble + L::exciter::kFreq),
-    Byte(3022, 0, kShown, kTreble + L::exciter::kHarmonics),
-    Byte(3021, 0, kShown, kTreble + L::exciter::kTimbre),
-    Toggle(ChannelEqPage::kBypassButton, kShown, L::mic::kEqBypass),
+    Byte(P::kLevelSlider, P::kLevelLabel, kShown, L::mic::kLevel),
+    Byte(P::kFeedbackList, 0, kShown, L::mic::kFeedback),
+    Byte(P::kLimiterThresholdSlider, P::kLimiterThresholdLabel, kShown,
+         kLimit + L::limiter::kThreshold),
+    Byte(P::kLimiterAttackSlider, P::kLimiterAttackLabel, kShown, kLimit + L::limiter::kAttack),
+    Byte(P::kLimiterReleaseSlider, P::kLimiterReleaseLabel, kShown, kLimit + L::limiter::kRelease),
+    Byte(P::kLimiterRatioSlider, P::kLimiterRatioLabel, kShown, kLimit + L::limiter::kRatio),
+    Byte(P::kGateThresholdSlider, P::kGateThresholdLabel, kShown, kGate + L::gate::kThreshold),
+    Byte(P::kGateAttackSlider, P::kGateAttackLabel, kShown, kGate + L::gate::kAttack),
+    Byte(P::kGateReleaseSlider, P::kGateReleaseLabel, kShown, kGate + L::gate::kRelease),
+    Word(P::kBassFreqSlider, P::kBassFreqEdit, kShown, kBass + L::exciter::kFreq),
+    Word(P::kBassFreqEdit, P::kBassFreqSlider, kShown, kBass + L::exciter::kFreq),
+    Byte(P::kBassHarmonicsList, 0, kShown, kBass + L::exciter::kHarmonics),
+    Byte(P::kBassTimbreList, 0, kShown, kBass + L::exciter::kTimbre),
+    Word(P::kTrebleFreqSlider, P::kTrebleFreqEdit, kShown, kTreble + L::exciter::kFreq),
+    Word(P::kTrebleFreqEdit, P::kTrebleFreqSlider, kShown, kTreble + L::exciter::kFreq),
+    Byte(P::kTrebleHarmonicsList, 0, kShown, kTreble + L::exciter::kHarmonics),
+    Byte(P::kTrebleTimbreList, 0, kShown, kTreble + L::exciter::kTimbre),
+    Toggle(P::kBypassButton, kShown, L::mic::kEqBypass),
 };
 
 constexpr CrossoverBinding kCrossovers[] = {
-    {true, 3025, 3001, 3031},
-    {false, 3024, 3002, 3030},
+    {true, P::kHighPassList, P::kHighPassSlider, P::kHighPassEdit},
+    {false, P::kLowPassList, P::kLowPassSlider, P::kLowPassEdit},
 };
 
 constexpr ChannelEqPage::Channels kChannels{
@@ -145,8 +149,8 @@ constexpr ChannelEqPage::Channels kChannels{
     .linkFlag = L::mode::kMicLink,
     .graphGroup = GraphGroup::Mic,
     .applyLink = &ParameterImage::ApplyMicLink,
-    .trackbarId = MicPage::kTrackbar,
-    .graphId = MicPage::kGraph,
+    .trackbarId = P::kTrackbar,
+    .graphId = P::kGraph,
 };
 
 }  // namespace

@@ -89,9 +89,9 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
     ASSERT_TRUE(Online());
     w->SelectTab(0);
     auto* page = static_cast<MusicPage*>(w->Page(0));
-    BitmapSlider* limiter = page->Controls().Slider(1038);
+    BitmapSlider* limiter = page->Controls().Slider(MusicPage::kLimiterThresholdSlider);
     EXPECT_EQ(limiter->GetPos(), 11) << "the read-back shows";
-    EXPECT_EQ(page->Controls().Slider(1047)->GetPos(), 40);
+    EXPECT_EQ(page->Controls().Slider(MusicPage::kGateThresholdSlider)->GetPos(), 40);
     ASSERT_TRUE(limiter->isEnabled());
 
     const double y = limiter->height() / 2.0;
@@ -132,7 +132,7 @@ TEST_F(ChannelPagesLinkTest, SliderKeysStepAndEveryStepReachesTheProcessor) {
     ASSERT_TRUE(Online());
     w->SelectTab(0);
     auto* page = static_cast<MusicPage*>(w->Page(0));
-    BitmapSlider* limiter = page->Controls().Slider(1038);
+    BitmapSlider* limiter = page->Controls().Slider(MusicPage::kLimiterThresholdSlider);
     ASSERT_EQ(limiter->GetPos(), 11);
     struct Step {
         int key;
@@ -158,8 +158,9 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
     ASSERT_TRUE(Online());
     w->SelectTab(2);
     auto* page = static_cast<MicPage*>(w->Page(2));
-    EXPECT_EQ(page->Controls().Slider(3003)->GetPos(), 28) << "the read-back shows";
-    EXPECT_EQ(page->Controls().List(1053)->currentIndex(), 3);
+    EXPECT_EQ(page->Controls().Slider(MicPage::kLevelSlider)->GetPos(), 28)
+        << "the read-back shows";
+    EXPECT_EQ(page->Controls().List(MicPage::kFeedbackList)->currentIndex(), 3);
 
     constexpr int band = 6;
     EqGraph& graph = page->Graph();

@@ -134,9 +134,10 @@ protected:
 TEST_F(EffectsPageLinkTest, EchoBDelayDragArrivesAsAStreamEndingWithTheFinalValue) {
     ASSERT_TRUE(Online());
     EffectsPage& page = Effects();
-    EXPECT_EQ(page.Echo().Controls().Slider(3600)->GetPos(), 42) << "echo A's read-back shows";
+    EXPECT_EQ(page.Echo().Controls().Slider(EchoPage::kWetSlider)->GetPos(), 42)
+        << "echo A's read-back shows";
     Press(page, EffectsPage::kEchoBButton);
-    BitmapSlider* delay = page.Echo().Controls().Slider(3607);
+    BitmapSlider* delay = page.Echo().Controls().Slider(EchoPage::kDelaySlider);
     EXPECT_EQ(delay->GetPos(), 100) << "echo B's read-back shows";
 
     // Each step of the drag reaches the processor before the next one.
@@ -166,7 +167,8 @@ TEST_F(EffectsPageLinkTest, ReverbBandDraggedInTheGraphArrivesAsFramesOfThatBand
     ASSERT_TRUE(Online());
     EffectsPage& page = Effects();
     Press(page, EffectsPage::kReverbButton);
-    EXPECT_EQ(page.Reverb().Controls().Slider(3625)->GetPos(), 40) << "the read-back shows";
+    EXPECT_EQ(page.Reverb().Controls().Slider(ReverbPage::kReverbTimeSlider)->GetPos(), 40)
+        << "the read-back shows";
 
     constexpr int band = 3;
     EqGraph& graph = page.Graph();

@@ -114,7 +114,7 @@ TEST(MainWindowTest, StartsOnTheSystemPageAndSelectingTheShownTabRefreshesNothin
     EXPECT_EQ(w->CurrentTab(), 3);
     EXPECT_FALSE(w->Page(3)->isHidden());
     auto* effects = static_cast<EffectsPage*>(w->Page(3));
-    EXPECT_EQ(effects->Echo().Controls().Slider(3600)->GetPos(), 37);
+    EXPECT_EQ(effects->Echo().Controls().Slider(EchoPage::kWetSlider)->GetPos(), 37);
 }
 
 TEST(MainWindowTest, MovingTheMusicSliderAboveItsMaximumPutsItBackAndUnmutes) {

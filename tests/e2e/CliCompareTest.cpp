@@ -7,11 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "CliImages.h"
 #include "CliProcess.h"
-#include "JsonValue.h"
 #include "ModeFileFolder.h"
 #include "SimProgram.h"
 #include "link/CommandCode.h"
@@ -61,16 +61,16 @@ TEST_F(CliCompare, DiffListsEachDifferingParameterAndExitsAsDiffDoes) {
 
     r = RunCli({"diff", b, a, "--json", "--section", "system"});
     EXPECT_EQ(r.exitCode, 1);
-    const std::optional<JsonValue> json = JsonValue::Parse(r.out);
-    ASSERT_TRUE(json) << r.out;
-    EXPECT_FALSE((*json)["same"].boolean);
-    ASSERT_EQ((*json)["differences"].items.size(), 1u);
-    const JsonValue& d = (*json)["differences"][0];
-    EXPECT_EQ(d["name"].text, "system.input");
-    EXPECT_EQ(d["section"].text, "system");
-    EXPECT_EQ(d["a"]["value"].text, "COAX");
-    EXPECT_EQ(d["a"]["raw"].number, 3);
-    EXPECT_EQ(d["b"]["value"].text, "Auto");
+    auto json = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << r.out;
+    EXPECT_EQ(json["same"], false);
+    ASSERT_EQ(json["differences"].size(), 1u);
+    auto& d = json["differences"][0];
+    EXPECT_EQ(d["name"], "system.input");
+    EXPECT_EQ(d["section"], "system");
+    EXPECT_EQ(d["a"]["value"], "COAX");
+    EXPECT_EQ(d["a"]["raw"], 3);
+    EXPECT_EQ(d["b"]["value"], "Auto");
 }
 
 TEST_F(CliCompare, DiffTakesStoredModesOfAnAllModesFile) {

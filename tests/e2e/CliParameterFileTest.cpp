@@ -6,12 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "CliImages.h"
 #include "CliProcess.h"
-#include "JsonValue.h"
 #include "SimProgram.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterNames.h"
@@ -60,11 +60,11 @@ TEST_F(CliParameterFile, NamesListsTheVocabularyOfShowJson) {
     // Every key of show --json is a name, and every name is a key.
     WriteBytes(file, StartModeFile());
     const auto show = RunCli({"show", file, "--json"});
-    const auto json = JsonValue::Parse(show.out);
-    ASSERT_TRUE(json) << show.out.substr(0, 200);
+    auto json = nlohmann::json::parse(show.out, nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << show.out.substr(0, 200);
     std::set<std::string> keys;
-    for (const auto& [key, value] : (*json)["system"].members) keys.insert(key);
-    for (const auto& [key, value] : (*json)["mode"]["parameters"].members) keys.insert(key);
+    for (const auto& [key, value] : json["system"].items()) keys.insert(key);
+    for (const auto& [key, value] : json["mode"]["parameters"].items()) keys.insert(key);
     EXPECT_EQ(keys, listed);
 
     const auto some = RunCli({"names", "out-7.limiter"});

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "CliProcess.h"
-#include "JsonValue.h"
 #include "ModeFileFolder.h"
 #include "dsp/TextFields.h"
 #include "link/ParameterImage.h"
@@ -61,27 +61,58 @@ TEST(CliShow, JsonOfAModeFileParsesBackWithTheSameContent) {
     WriteModeFile(dir / "party.dia");
     const auto r = RunCli({"show", dir / "party.dia", "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto doc = orv::testing::JsonValue::Parse(r.out);
-    ASSERT_TRUE(doc) << r.out.substr(0, 400);
-    EXPECT_EQ((*doc)["kind"].text, "mode");
-    EXPECT_EQ((*doc)["modeNumber"].number, 4);
-    EXPECT_EQ((*doc)["system"]["master.music"]["value"].text, "40");
-    const auto& mode = (*doc)["mode"];
-    EXPECT_EQ(mode["name"].text, "Party 派对");
-    EXPECT_EQ(mode["effectiveScene"].number, 2);
-    const auto& gain = mode["parameters"]["music-a.eq.3.gain"];
-    EXPECT_EQ(gain["value"].text, "-6.0");
-    EXPECT_EQ(gain["unit"].text, "dB");
-    EXPECT_EQ(gain["raw"].number, 90);
-    EXPECT_EQ(mode["parameters"]["out-2.delay"]["value"].text, "12.5");
-    EXPECT_EQ(mode["parameters"]["music-a.gate.threshold"]["value"].text, "OFF");
-    EXPECT_FALSE(mode["parameters"]["music-a.gate.threshold"].Has("unit"));
+    auto doc = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << r.out.substr(0, 400);
+    EXPECT_EQ(doc["kind"], "mode");
+    EXPECT_EQ(doc["modeNumber"], 4);
+    EXPECT_EQ(doc["system"]["master.music"]["value"], "40");
+    auto& mode = doc["mode"];
+    EXPECT_EQ(mode["name"], "Party 派对");
+    EXPECT_EQ(mode["effectiveScene"], 2);
+    auto& gain = mode["parameters"]["music-a.eq.3.gain"];
+    EXPECT_EQ(gain["value"], "-6.0");
+    EXPECT_EQ(gain["unit"], "dB");
+    EXPECT_EQ(gain["raw"], 90);
+    EXPECT_EQ(mode["parameters"]["out-2.delay"]["value"], "12.5");
+    EXPECT_EQ(mode["parameters"]["music-a.gate.threshold"]["value"], "OFF");
+    EXPECT_FALSE(mode["parameters"]["music-a.gate.threshold"].contains("unit"));
     // Every named parameter of a mode is there, and nothing of the passwords.
     std::size_t modeEntries = 0;
     for (const ParameterEntry& e : ParameterTable())
         modeEntries += e.area == ParameterArea::CurrentMode;
-    EXPECT_EQ(mode["parameters"].members.size(), modeEntries);
+    EXPECT_EQ(mode["parameters"].size(), modeEntries);
     EXPECT_THAT(r.out, Not(HasSubstr("password")));
+}
+
+// Names a user can type or a damaged file can hold come back from the JSON
+// byte for byte; bytes that are not UTF-8 come back as U+FFFD.
+TEST(CliShow, JsonCarriesAwkwardModeNamesIntact) {
+    struct Case {
+        std::string stored;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"Say \"hi\" \\ now", "Say \"hi\" \\ now"},
+        {"tab\tbell\x07\x1F\x7F", "tab\tbell\x07\x1F\x7F"},
+        {"卡拉OK 派對", "卡拉OK 派對"},
+        {"bad \xFF\xC0 end", "bad \xEF\xBF\xBD\xEF\xBF\xBD end"},
+    };
+    ModeFileFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ParameterImage image;
+        image.LoadDefaults();
+        TextToField(c.stored,
+                    image.CurrentMode().Sub(layout::mode::kName, layout::mode::kNameSize));
+        ASSERT_EQ(ModeFile::Save(image, dir / "name.dia"), PresetError::None);
+        const auto r = RunCli({"show", dir / "name.dia", "--json"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto doc = nlohmann::json::parse(r.out, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << r.out.substr(0, 400);
+        EXPECT_EQ(doc["mode"]["name"], c.read);
+        // Control characters are escaped, never written raw.
+        for (char ch : r.out) EXPECT_FALSE(ch != '\n' && static_cast<unsigned char>(ch) < 0x20);
+    }
 }
 
 TEST(CliShow, AllModesFileListsEveryStoredModeByItsNumber) {
@@ -107,13 +138,13 @@ TEST(CliShow, AllModesFileListsEveryStoredModeByItsNumber) {
 
     const auto json = RunCli({"show", dir / "all.dat", "--json"});
     ASSERT_EQ(json.exitCode, 0) << json.err;
-    const auto doc = orv::testing::JsonValue::Parse(json.out);
-    ASSERT_TRUE(doc);
-    ASSERT_EQ((*doc)["modes"].items.size(), 21u);
-    EXPECT_EQ((*doc)["modes"][16]["label"].text, "F1");
-    EXPECT_EQ((*doc)["modes"][16]["name"].text, "\x1B[de 17");
-    EXPECT_EQ((*doc)["modes"][20]["number"].number, 21);
-    EXPECT_TRUE((*doc)["allModesValid"].boolean);
+    auto doc = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    ASSERT_EQ(doc["modes"].size(), 21u);
+    EXPECT_EQ(doc["modes"][16]["label"], "F1");
+    EXPECT_EQ(doc["modes"][16]["name"], "\x1B[de 17");
+    EXPECT_EQ(doc["modes"][20]["number"], 21);
+    EXPECT_EQ(doc["allModesValid"], true);
 }
 
 TEST(CliShow, FilesThatCannotBeShownExitWith3AndTheGuisMessage) {

@@ -92,22 +92,28 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
     const auto strip = [](TablePage& p, int i) {
         return static_cast<MusicPage&>(p).Strips().Strip(i);
     };
-    Check(*page, host,
-          {
-              {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainEdit(); }, "Gain(dB) band 3",
-               "增益(dB) 第3段", "0.0"},
-              {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainSlider(); }, "Gain(dB) band 3",
-               "增益(dB) 第3段", "60"},
-              {[&](TablePage& p) -> QWidget* { return strip(p, 9)->QEdit(); }, "Q band 10", "Q值 第10段",
-               "0.710"},
-              {[](TablePage& p) -> QWidget* { return p.Controls().Slider(1047); }, "Threshold", "启动电平",
-               "0"},
-              {[](TablePage& p) -> QWidget* { return p.Controls().Label(1046); }, "Threshold", "启动电平",
-               "OFF"},
-              {[](TablePage& p) -> QWidget* { return p.Controls().List(1053); }, "HPF", "高通", nullptr},
-              {[](TablePage& p) -> QWidget* { return p.Controls().Button(1068); }, "EQ Bypass", "EQ Bypass",
-               nullptr},
-          });
+    Check(
+        *page, host,
+        {
+            {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainEdit(); }, "Gain(dB) band 3",
+             "增益(dB) 第3段", "0.0"},
+            {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainSlider(); }, "Gain(dB) band 3",
+             "增益(dB) 第3段", "60"},
+            {[&](TablePage& p) -> QWidget* { return strip(p, 9)->QEdit(); }, "Q band 10",
+             "Q值 第10段", "0.710"},
+            {[](TablePage& p) -> QWidget* {
+                 return p.Controls().Slider(MusicPage::kGateThresholdSlider);
+             },
+             "Threshold", "启动电平", "0"},
+            {[](TablePage& p) -> QWidget* {
+                 return p.Controls().Label(MusicPage::kGateThresholdLabel);
+             },
+             "Threshold", "启动电平", "OFF"},
+            {[](TablePage& p) -> QWidget* { return p.Controls().List(MusicPage::kHighPassList); },
+             "HPF", "高通", nullptr},
+            {[](TablePage& p) -> QWidget* { return p.Controls().Button(MusicPage::kBypassButton); },
+             "EQ Bypass", "EQ Bypass", nullptr},
+        });
     // Scrolled, a strip names the band it shows now.
     page->Strips().ScrollTo(5);
     EXPECT_EQ(Text(page->Strips().Strip(9)->FreqEdit(), QAccessible::Name).toStdString(),
@@ -129,8 +135,8 @@ TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
                "Echo Wet Volume", "回声音量", nullptr},
               {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
                "Echo Dry Volume", "回声直达声", nullptr},
-              {[&](TablePage& p) -> QWidget* { return echo(p).Slider(3607); }, "Echo Delay",
-               "回声延时", "0"},
+              {[&](TablePage& p) -> QWidget* { return echo(p).Slider(EchoPage::kDelaySlider); },
+               "Echo Delay", "回声延时", "0"},
               {[](TablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
                "EQ graph", "EQ 曲线", nullptr},
           });

@@ -50,10 +50,10 @@ struct PageKind {
 const PageKind kKinds[] = {
     {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, CurveKind::MusicA,
      L::mode::kMusicA, L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicPage::kTrackbar,
-     L::mode::kMusicLink, 1023, 1076},
+     L::mode::kMusicLink, MusicPage::kHighPassEdit, MusicPage::kHighPassSlider},
     {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, CurveKind::MicA,
      L::mode::kMicA, L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, MicPage::kTrackbar,
-     L::mode::kMicLink, 3031, 3001},
+     L::mode::kMicLink, MicPage::kHighPassEdit, MicPage::kHighPassSlider},
 };
 
 class ChannelEqPageTest : public ::testing::TestWithParam<int> {

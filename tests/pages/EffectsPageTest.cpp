@@ -42,31 +42,36 @@ constexpr std::size_t kFreq = L::crossover::kFreq;
 // Every control of the echo page once. The pre-delay slider moves in 1 ms
 // steps (the field in 0.1 ms), the delay slider in 2 ms steps.
 const FieldCase kEchoEdits[] = {
-    {3600, Action::Drag, 64, nullptr, Where::Shown, E::kVolume + kLevel, Width::Byte, 3501,
-     kNoCheck},
+    {EchoPage::kWetSlider, Action::Drag, 64, nullptr, Where::Shown, E::kVolume + kLevel,
+     Width::Byte, EchoPage::kWetLabel, kNoCheck},
     {EchoPage::kWetButton, Action::Click, 1, nullptr, Where::Shown, E::kVolume + kButton,
      Width::Byte, 0, kNoCheck},
-    {3601, Action::Drag, 45, nullptr, Where::Shown, E::kDirect + kLevel, Width::Byte, 3504,
-     kNoCheck},
+    {EchoPage::kDrySlider, Action::Drag, 45, nullptr, Where::Shown, E::kDirect + kLevel,
+     Width::Byte, EchoPage::kDryLabel, kNoCheck},
     {EchoPage::kDryButton, Action::Click, 1, nullptr, Where::Shown, E::kDirect + kButton,
      Width::Byte, 0, kNoCheck},
-    {1025, Action::Choose, 4, nullptr, Where::Shown, E::kHighPass + kSlope, Width::Byte, 0,
-     kHighPass},
-    {3602, Action::Drag, 100, nullptr, Where::Shown, E::kHighPass + kFreq, Width::Word, 3508,
-     kHighPass},
-    {3508, Action::Type, FreqToIndex(250), "250", Where::Shown, E::kHighPass + kFreq, Width::Word,
-     3602, kHighPass},
-    {3506, Action::Choose, 6, nullptr, Where::Shown, E::kLowPass + kSlope, Width::Byte, 0,
-     kLowPass},
-    {3603, Action::Drag, 300, nullptr, Where::Shown, E::kLowPass + kFreq, Width::Word, 3511,
-     kLowPass},
-    {3511, Action::Type, FreqToIndex(8000), "8000", Where::Shown, E::kLowPass + kFreq, Width::Word,
-     3603, kLowPass},
-    {3604, Action::Drag, 150, nullptr, Where::Shown, E::kPreDelay, Width::Word, 3514, kNoCheck, 10},
-    {3605, Action::Drag, 50, nullptr, Where::Shown, E::kRightPreDelay, Width::Word, 3517, kNoCheck},
-    {3607, Action::Drag, 250, nullptr, Where::Shown, E::kDelay, Width::Word, 3523, kNoCheck, 20},
-    {3608, Action::Drag, 100, nullptr, Where::Shown, E::kRightDelay, Width::Word, 3526, kNoCheck},
-    {3606, Action::Drag, 90, nullptr, Where::Shown, E::kRepeat, Width::Byte, 3520, kNoCheck},
+    {EchoPage::kHighPassList, Action::Choose, 4, nullptr, Where::Shown, E::kHighPass + kSlope,
+     Width::Byte, 0, kHighPass},
+    {EchoPage::kHighPassSlider, Action::Drag, 100, nullptr, Where::Shown, E::kHighPass + kFreq,
+     Width::Word, EchoPage::kHighPassEdit, kHighPass},
+    {EchoPage::kHighPassEdit, Action::Type, FreqToIndex(250), "250", Where::Shown,
+     E::kHighPass + kFreq, Width::Word, EchoPage::kHighPassSlider, kHighPass},
+    {EchoPage::kLowPassList, Action::Choose, 6, nullptr, Where::Shown, E::kLowPass + kSlope,
+     Width::Byte, 0, kLowPass},
+    {EchoPage::kLowPassSlider, Action::Drag, 300, nullptr, Where::Shown, E::kLowPass + kFreq,
+     Width::Word, EchoPage::kLowPassEdit, kLowPass},
+    {EchoPage::kLowPassEdit, Action::Type, FreqToIndex(8000), "8000", Where::Shown,
+     E::kLowPass + kFreq, Width::Word, EchoPage::kLowPassSlider, kLowPass},
+    {EchoPage::kPreDelaySlider, Action::Drag, 150, nullptr, Where::Shown, E::kPreDelay, Width::Word,
+     EchoPage::kPreDelayLabel, kNoCheck, 10},
+    {EchoPage::kRightPreDelaySlider, Action::Drag, 50, nullptr, Where::Shown, E::kRightPreDelay,
+     Width::Word, EchoPage::kRightPreDelayLabel, kNoCheck},
+    {EchoPage::kDelaySlider, Action::Drag, 250, nullptr, Where::Shown, E::kDelay, Width::Word,
+     EchoPage::kDelayLabel, kNoCheck, 20},
+    {EchoPage::kRightDelaySlider, Action::Drag, 100, nullptr, Where::Shown, E::kRightDelay,
+     Width::Word, EchoPage::kRightDelayLabel, kNoCheck},
+    {EchoPage::kRepeatSlider, Action::Drag, 90, nullptr, Where::Shown, E::kRepeat, Width::Byte,
+     EchoPage::kRepeatLabel, kNoCheck},
     {EchoPage::kBypassButton, Action::Click, 1, nullptr, Where::Shown, E::kEqBypass, Width::Byte, 0,
      kNoCheck},
 };
@@ -74,28 +79,30 @@ const FieldCase kEchoEdits[] = {
 // Every control of the reverb page once: pre-delay in 2 ms steps, the time
 // in 50 ms steps.
 const FieldCase kReverbEdits[] = {
-    {3622, Action::Drag, 70, nullptr, Where::Shown, R::kVolume + kLevel, Width::Byte, 3529,
-     kNoCheck},
+    {ReverbPage::kWetSlider, Action::Drag, 70, nullptr, Where::Shown, R::kVolume + kLevel,
+     Width::Byte, ReverbPage::kWetLabel, kNoCheck},
     {ReverbPage::kWetButton, Action::Click, 1, nullptr, Where::Shown, R::kVolume + kButton,
      Width::Byte, 0, kNoCheck},
-    {3623, Action::Drag, 33, nullptr, Where::Shown, R::kDirect + kLevel, Width::Byte, 3533,
-     kNoCheck},
+    {ReverbPage::kDrySlider, Action::Drag, 33, nullptr, Where::Shown, R::kDirect + kLevel,
+     Width::Byte, ReverbPage::kDryLabel, kNoCheck},
     {ReverbPage::kDryButton, Action::Click, 1, nullptr, Where::Shown, R::kDirect + kButton,
      Width::Byte, 0, kNoCheck},
-    {3537, Action::Choose, 3, nullptr, Where::Shown, R::kHighPass + kSlope, Width::Byte, 0,
-     kHighPass},
-    {3620, Action::Drag, 120, nullptr, Where::Shown, R::kHighPass + kFreq, Width::Word, 3538,
-     kHighPass},
-    {3538, Action::Type, FreqToIndex(100), "100", Where::Shown, R::kHighPass + kFreq, Width::Word,
-     3620, kHighPass},
-    {3541, Action::Choose, 12, nullptr, Where::Shown, R::kLowPass + kSlope, Width::Byte, 0,
-     kLowPass},
-    {3621, Action::Drag, 280, nullptr, Where::Shown, R::kLowPass + kFreq, Width::Word, 3542,
-     kLowPass},
-    {3542, Action::Type, FreqToIndex(5000), "5000", Where::Shown, R::kLowPass + kFreq, Width::Word,
-     3621, kLowPass},
-    {3624, Action::Drag, 100, nullptr, Where::Shown, R::kPreDelay, Width::Word, 3545, kNoCheck, 20},
-    {3625, Action::Drag, 100, nullptr, Where::Shown, R::kTime, Width::Word, 3548, kNoCheck, 500},
+    {ReverbPage::kHighPassList, Action::Choose, 3, nullptr, Where::Shown, R::kHighPass + kSlope,
+     Width::Byte, 0, kHighPass},
+    {ReverbPage::kHighPassSlider, Action::Drag, 120, nullptr, Where::Shown, R::kHighPass + kFreq,
+     Width::Word, ReverbPage::kHighPassEdit, kHighPass},
+    {ReverbPage::kHighPassEdit, Action::Type, FreqToIndex(100), "100", Where::Shown,
+     R::kHighPass + kFreq, Width::Word, ReverbPage::kHighPassSlider, kHighPass},
+    {ReverbPage::kLowPassList, Action::Choose, 12, nullptr, Where::Shown, R::kLowPass + kSlope,
+     Width::Byte, 0, kLowPass},
+    {ReverbPage::kLowPassSlider, Action::Drag, 280, nullptr, Where::Shown, R::kLowPass + kFreq,
+     Width::Word, ReverbPage::kLowPassEdit, kLowPass},
+    {ReverbPage::kLowPassEdit, Action::Type, FreqToIndex(5000), "5000", Where::Shown,
+     R::kLowPass + kFreq, Width::Word, ReverbPage::kLowPassSlider, kLowPass},
+    {ReverbPage::kPreDelaySlider, Action::Drag, 100, nullptr, Where::Shown, R::kPreDelay,
+     Width::Word, ReverbPage::kPreDelayLabel, kNoCheck, 20},
+    {ReverbPage::kReverbTimeSlider, Action::Drag, 100, nullptr, Where::Shown, R::kTime, Width::Word,
+     ReverbPage::kReverbTimeLabel, kNoCheck, 500},
     {ReverbPage::kBypassButton, Action::Click, 1, nullptr, Where::Shown, R::kEqBypass, Width::Byte,
      0, kNoCheck},
 };
@@ -168,19 +175,28 @@ TEST_F(EffectsPageTest, TimeAndLevelLabelsShowTheirUnits) {
         const char* text;
     };
     const Text texts[] = {
-        {false, 3604, 3514, 150, E::kPreDelay, 1500, "150ms"},
-        {false, 3604, 3514, 1, E::kPreDelay, 10, "1ms"},
-        {false, 3607, 3523, 250, E::kDelay, 5000, "500ms"},
-        {false, 3607, 3523, 1, E::kDelay, 20, "2ms"},
-        {false, 3608, 3526, 0, E::kRightDelay, 0, "-50%"},
-        {false, 3608, 3526, 50, E::kRightDelay, 50, "0%"},
-        {false, 3608, 3526, 100, E::kRightDelay, 100, "50%"},
-        {false, 3605, 3517, 50, E::kRightPreDelay, 50, "50%"},
-        {false, 3606, 3520, 90, E::kRepeat, 90, "90%"},
-        {true, 3625, 3548, 100, R::kTime, 50000, "5000ms"},
-        {true, 3625, 3548, 1, R::kTime, 500, "50ms"},
-        {true, 3624, 3545, 100, R::kPreDelay, 2000, "200ms"},
-        {true, 3622, 3529, 100, R::kVolume + kLevel, 100, "100%"},
+        {false, EchoPage::kPreDelaySlider, EchoPage::kPreDelayLabel, 150, E::kPreDelay, 1500,
+         "150ms"},
+        {false, EchoPage::kPreDelaySlider, EchoPage::kPreDelayLabel, 1, E::kPreDelay, 10, "1ms"},
+        {false, EchoPage::kDelaySlider, EchoPage::kDelayLabel, 250, E::kDelay, 5000, "500ms"},
+        {false, EchoPage::kDelaySlider, EchoPage::kDelayLabel, 1, E::kDelay, 20, "2ms"},
+        {false, EchoPage::kRightDelaySlider, EchoPage::kRightDelayLabel, 0, E::kRightDelay, 0,
+         "-50%"},
+        {false, EchoPage::kRightDelaySlider, EchoPage::kRightDelayLabel, 50, E::kRightDelay, 50,
+         "0%"},
+        {false, EchoPage::kRightDelaySlider, EchoPage::kRightDelayLabel, 100, E::kRightDelay, 100,
+         "50%"},
+        {false, EchoPage::kRightPreDelaySlider, EchoPage::kRightPreDelayLabel, 50,
+         E::kRightPreDelay, 50, "50%"},
+        {false, EchoPage::kRepeatSlider, EchoPage::kRepeatLabel, 90, E::kRepeat, 90, "90%"},
+        {true, ReverbPage::kReverbTimeSlider, ReverbPage::kReverbTimeLabel, 100, R::kTime, 50000,
+         "5000ms"},
+        {true, ReverbPage::kReverbTimeSlider, ReverbPage::kReverbTimeLabel, 1, R::kTime, 500,
+         "50ms"},
+        {true, ReverbPage::kPreDelaySlider, ReverbPage::kPreDelayLabel, 100, R::kPreDelay, 2000,
+         "200ms"},
+        {true, ReverbPage::kWetSlider, ReverbPage::kWetLabel, 100, R::kVolume + kLevel, 100,
+         "100%"},
     };
     for (const Text& t : texts) {
         SCOPED_TRACE(t.text);
@@ -209,16 +225,24 @@ TEST_F(EffectsPageTest, StoredTimesShowAsSliderPositionsAndStayUntilMoved) {
         const char* text;
     };
     const Stored cases[] = {
-        {false, E::kPreDelay, 1234, 3604, 3514, 123, "123ms"},
-        {false, E::kPreDelay, 1505, 3604, 3514, 150, "150ms"},
-        {false, E::kPreDelay, 65535, 3604, 3514, 150, "150ms"},
-        {false, E::kDelay, 4999, 3607, 3523, 249, "498ms"},
-        {false, E::kDelay, 9000, 3607, 3523, 250, "500ms"},
-        {false, E::kRightPreDelay, 80, 3605, 3517, 50, "50%"},
-        {false, E::kRightDelay, 300, 3608, 3526, 100, "50%"},
-        {true, R::kTime, 60000, 3625, 3548, 100, "5000ms"},
-        {true, R::kTime, 499, 3625, 3548, 0, "0ms"},
-        {true, R::kPreDelay, 2100, 3624, 3545, 100, "200ms"},
+        {false, E::kPreDelay, 1234, EchoPage::kPreDelaySlider, EchoPage::kPreDelayLabel, 123,
+         "123ms"},
+        {false, E::kPreDelay, 1505, EchoPage::kPreDelaySlider, EchoPage::kPreDelayLabel, 150,
+         "150ms"},
+        {false, E::kPreDelay, 65535, EchoPage::kPreDelaySlider, EchoPage::kPreDelayLabel, 150,
+         "150ms"},
+        {false, E::kDelay, 4999, EchoPage::kDelaySlider, EchoPage::kDelayLabel, 249, "498ms"},
+        {false, E::kDelay, 9000, EchoPage::kDelaySlider, EchoPage::kDelayLabel, 250, "500ms"},
+        {false, E::kRightPreDelay, 80, EchoPage::kRightPreDelaySlider,
+         EchoPage::kRightPreDelayLabel, 50, "50%"},
+        {false, E::kRightDelay, 300, EchoPage::kRightDelaySlider, EchoPage::kRightDelayLabel, 100,
+         "50%"},
+        {true, R::kTime, 60000, ReverbPage::kReverbTimeSlider, ReverbPage::kReverbTimeLabel, 100,
+         "5000ms"},
+        {true, R::kTime, 499, ReverbPage::kReverbTimeSlider, ReverbPage::kReverbTimeLabel, 0,
+         "0ms"},
+        {true, R::kPreDelay, 2100, ReverbPage::kPreDelaySlider, ReverbPage::kPreDelayLabel, 100,
+         "200ms"},
     };
     for (const Stored& c : cases) {
         SCOPED_TRACE(c.text + std::string(" from ") + std::to_string(c.stored));
@@ -262,14 +286,14 @@ TEST_F(EffectsPageTest, SwitchingToEchoBClearsTheHighlightAndShowsEchoB) {
     EXPECT_EQ(Echo().Strips().HighlightedStrip(), -1);
     EXPECT_EQ(page.Graph().Kind(), CurveKind::EchoB);
     EXPECT_EQ(page.Graph().Highlight(), -1);
-    EXPECT_EQ(Echo().Controls().Slider(3600)->GetPos(), 77);
-    EXPECT_EQ(Echo().Controls().Slider(3607)->GetPos(), 150);
+    EXPECT_EQ(Echo().Controls().Slider(EchoPage::kWetSlider)->GetPos(), 77);
+    EXPECT_EQ(Echo().Controls().Slider(EchoPage::kDelaySlider)->GetPos(), 150);
     EXPECT_EQ(Echo().Strips().Strip(0)->GainSlider()->GetPosReversed(), 150);
     EXPECT_TRUE(page.Controls().Button(EffectsPage::kEchoBButton)->GetChecked());
     EXPECT_FALSE(page.Controls().Button(EffectsPage::kEchoAButton)->GetChecked());
 
     Press(EffectsPage::kEchoAButton);
-    EXPECT_EQ(Echo().Controls().Slider(3600)->GetPos(), 20);
+    EXPECT_EQ(Echo().Controls().Slider(EchoPage::kWetSlider)->GetPos(), 20);
 }
 
 TEST_F(EffectsPageTest, TheReverbStaysShownAcrossAnotherTab) {
@@ -316,20 +340,20 @@ TEST_F(EffectsPageTest, GraphReportsGoToThePageOfTheirCurve) {
         emit page.Graph().eqGraphPoint(kind, kHighPass);
     }
     EXPECT_EQ(Echo().Strips().HighlightedStrip(), -1) << "other curves' reports are ignored";
-    EXPECT_NE(Echo().Controls().Edit(3508)->Value(), 77);
+    EXPECT_NE(Echo().Controls().Edit(EchoPage::kHighPassEdit)->Value(), 77);
 
     emit page.Graph().eqGraphPoint(CurveKind::EchoA, 3);
     EXPECT_EQ(Echo().Strips().HighlightedStrip(), 3);
     emit page.Graph().eqGraphPoint(CurveKind::EchoA, kHighPass);
-    EXPECT_EQ(Echo().Controls().Edit(3508)->Value(), 77);
-    EXPECT_EQ(Echo().Controls().Slider(3602)->GetPos(), 77);
+    EXPECT_EQ(Echo().Controls().Edit(EchoPage::kHighPassEdit)->Value(), 77);
+    EXPECT_EQ(Echo().Controls().Slider(EchoPage::kHighPassSlider)->GetPos(), 77);
 
     Press(EffectsPage::kReverbButton);
     Mode().SetU16(L::mode::kReverb + R::kLowPass + kFreq, 200);
     emit page.Graph().eqGraphPoint(CurveKind::Reverb, 5);
     emit page.Graph().eqGraphPoint(CurveKind::Reverb, kLowPass);
     EXPECT_EQ(Reverb().Strips().HighlightedStrip(), 5);
-    EXPECT_EQ(Reverb().Controls().Edit(3542)->Value(), 200);
+    EXPECT_EQ(Reverb().Controls().Edit(ReverbPage::kLowPassEdit)->Value(), 200);
 }
 
 TEST_F(EffectsPageTest, EqResetActsOnTheEffectShownOnly) {
@@ -349,8 +373,11 @@ TEST_F(EffectsPageTest, EqResetActsOnTheEffectShownOnly) {
 }
 
 TEST_F(EffectsPageTest, EasyModeGreysExactlyTheListedControls) {
-    const std::set<int> echoGreyed = {3601, 3504, 3604, 3514, 3605, 3517, 3608, 3526};
-    const std::set<int> reverbGreyed = {3623, 3533};
+    const std::set<int> echoGreyed = {EchoPage::kDrySlider,           EchoPage::kDryLabel,
+                                      EchoPage::kPreDelaySlider,      EchoPage::kPreDelayLabel,
+                                      EchoPage::kRightPreDelaySlider, EchoPage::kRightPreDelayLabel,
+                                      EchoPage::kRightDelaySlider,    EchoPage::kRightDelayLabel};
+    const std::set<int> reverbGreyed = {ReverbPage::kDrySlider, ReverbPage::kDryLabel};
     for (int mode : {0, 1, 0}) {
         host.fullMode = mode;
         page.ApplyMode();
@@ -380,22 +407,22 @@ TEST_F(EffectsPageTest, LanguageChoosesTheTextsOfAllThreePages) {
         {&page, true, EffectsPage::kEchoBButton, "回声B"},
         {&page, false, EffectsPage::kReverbButton, "Reverb"},
         {&page, true, EffectsPage::kReverbButton, "混响"},
-        {&Echo(), true, 3500, "回声音量"},
-        {&Echo(), false, 3503, "Echo Dry Volume"},
-        {&Echo(), false, 3507, "Echo HPF"},
-        {&Echo(), true, 3510, "回声低通"},
-        {&Echo(), false, 3516, "Echo Right PreDelay"},
-        {&Echo(), true, 3525, "右通道延时"},
-        {&Echo(), false, 3519, "Echo Repeat"},
-        {&Echo(), true, 1399, "增益(dB)"},
+        {&Echo(), true, EchoPage::kWetCaption, "回声音量"},
+        {&Echo(), false, EchoPage::kDryCaption, "Echo Dry Volume"},
+        {&Echo(), false, EchoPage::kHighPassCaption, "Echo HPF"},
+        {&Echo(), true, EchoPage::kLowPassCaption, "回声低通"},
+        {&Echo(), false, EchoPage::kRightPreDelayCaption, "Echo Right PreDelay"},
+        {&Echo(), true, EchoPage::kRightDelayCaption, "右通道延时"},
+        {&Echo(), false, EchoPage::kRepeatCaption, "Echo Repeat"},
+        {&Echo(), true, EchoPage::kGainRowCaption, "增益(dB)"},
         {&Echo(), true, EchoPage::kResetButton, "EQ重置"},
         {&Echo(), false, EchoPage::kResetButton, "EQ Reset"},
         {&Echo(), true, EchoPage::kBypassButton, "EQ pass"},
-        {&Reverb(), true, 3536, "高通"},
-        {&Reverb(), false, 3528, "Reverb Wet Volume"},
-        {&Reverb(), true, 1232, "混响直达声"},
-        {&Reverb(), false, 3547, "Reverb Time"},
-        {&Reverb(), true, 1405, "Q值"},
+        {&Reverb(), true, ReverbPage::kHighPassCaption, "高通"},
+        {&Reverb(), false, ReverbPage::kWetCaption, "Reverb Wet Volume"},
+        {&Reverb(), true, ReverbPage::kDryCaption, "混响直达声"},
+        {&Reverb(), false, ReverbPage::kReverbTimeCaption, "Reverb Time"},
+        {&Reverb(), true, ReverbPage::kQRowCaption, "Q值"},
         {&Reverb(), false, ReverbPage::kResetButton, "EQ Reset"},
         {&Reverb(), true, ReverbPage::kBypassButton, "EQ pass"},
     };

@@ -17,6 +17,7 @@ namespace {
 
 using namespace test;
 namespace L = layout;
+using P = MicPage;
 
 constexpr ChannelBlocks kBlocks{L::mode::kMicA, L::mode::kMicB, L::mic::kSize};
 constexpr int kNoCheck = kNoHighlightCheck;
@@ -29,47 +30,53 @@ constexpr std::size_t kGate = L::mic::kGate;
 constexpr Where kShown = Where::Shown;
 
 const FieldCase kEdits[] = {
-    {3003, Action::Drag, 25, nullptr, kShown, L::mic::kLevel, Width::Byte, 3045, kNoCheck},
-    {1053, Action::Choose, 4, nullptr, kShown, L::mic::kFeedback, Width::Byte, 0, kNoCheck},
-    {3007, Action::Drag, 20, nullptr, kShown, kLimit + L::limiter::kThreshold, Width::Byte, 3056,
+    {P::kLevelSlider, Action::Drag, 25, nullptr, kShown, L::mic::kLevel, Width::Byte,
+     P::kLevelLabel, kNoCheck},
+    {P::kFeedbackList, Action::Choose, 4, nullptr, kShown, L::mic::kFeedback, Width::Byte, 0,
      kNoCheck},
-    {3008, Action::Drag, 9, nullptr, kShown, kLimit + L::limiter::kAttack, Width::Byte, 3058,
-     kNoCheck},
-    {3009, Action::Drag, 3, nullptr, kShown, kLimit + L::limiter::kRelease, Width::Byte, 3060,
-     kNoCheck},
-    {3010, Action::Drag, 33, nullptr, kShown, kLimit + L::limiter::kRatio, Width::Byte, 3062,
-     kNoCheck},
-    {3004, Action::Drag, 30, nullptr, kShown, kGate + L::gate::kThreshold, Width::Byte, 3049,
-     kNoCheck},
-    {3005, Action::Drag, 12, nullptr, kShown, kGate + L::gate::kAttack, Width::Byte, 3051,
-     kNoCheck},
-    {3006, Action::Drag, 5, nullptr, kShown, kGate + L::gate::kRelease, Width::Byte, 3053,
-     kNoCheck},
-    {3025, Action::Choose, 4, nullptr, kShown, L::mic::kHighPass + L::crossover::kSlope,
+    {P::kLimiterThresholdSlider, Action::Drag, 20, nullptr, kShown, kLimit + L::limiter::kThreshold,
+     Width::Byte, P::kLimiterThresholdLabel, kNoCheck},
+    {P::kLimiterAttackSlider, Action::Drag, 9, nullptr, kShown, kLimit + L::limiter::kAttack,
+     Width::Byte, P::kLimiterAttackLabel, kNoCheck},
+    {P::kLimiterReleaseSlider, Action::Drag, 3, nullptr, kShown, kLimit + L::limiter::kRelease,
+     Width::Byte, P::kLimiterReleaseLabel, kNoCheck},
+    {P::kLimiterRatioSlider, Action::Drag, 33, nullptr, kShown, kLimit + L::limiter::kRatio,
+     Width::Byte, P::kLimiterRatioLabel, kNoCheck},
+    {P::kGateThresholdSlider, Action::Drag, 30, nullptr, kShown, kGate + L::gate::kThreshold,
+     Width::Byte, P::kGateThresholdLabel, kNoCheck},
+    {P::kGateAttackSlider, Action::Drag, 12, nullptr, kShown, kGate + L::gate::kAttack, Width::Byte,
+     P::kGateAttackLabel, kNoCheck},
+    {P::kGateReleaseSlider, Action::Drag, 5, nullptr, kShown, kGate + L::gate::kRelease,
+     Width::Byte, P::kGateReleaseLabel, kNoCheck},
+    {P::kHighPassList, Action::Choose, 4, nullptr, kShown, L::mic::kHighPass + L::crossover::kSlope,
      Width::Byte, 0, 20},
-    {3001, Action::Drag, 100, nullptr, kShown, kHpf, Width::Word, 3031, 20},
-    {3031, Action::Type, FreqToIndex(250), "250", kShown, kHpf, Width::Word, 3001, 20},
-    {3024, Action::Choose, 6, nullptr, kShown, L::mic::kLowPass + L::crossover::kSlope, Width::Byte,
-     0, 21},
-    {3002, Action::Drag, 300, nullptr, kShown, kLpf, Width::Word, 3030, 21},
-    {3030, Action::Type, FreqToIndex(8000), "8000", kShown, kLpf, Width::Word, 3002, 21},
-    {3012, Action::Drag, 150, nullptr, kShown, kBass + L::exciter::kFreq, Width::Word, 1022,
+    {P::kHighPassSlider, Action::Drag, 100, nullptr, kShown, kHpf, Width::Word, P::kHighPassEdit,
+     20},
+    {P::kHighPassEdit, Action::Type, FreqToIndex(250), "250", kShown, kHpf, Width::Word,
+     P::kHighPassSlider, 20},
+    {P::kLowPassList, Action::Choose, 6, nullptr, kShown, L::mic::kLowPass + L::crossover::kSlope,
+     Width::Byte, 0, 21},
+    {P::kLowPassSlider, Action::Drag, 300, nullptr, kShown, kLpf, Width::Word, P::kLowPassEdit, 21},
+    {P::kLowPassEdit, Action::Type, FreqToIndex(8000), "8000", kShown, kLpf, Width::Word,
+     P::kLowPassSlider, 21},
+    {P::kBassFreqSlider, Action::Drag, 150, nullptr, kShown, kBass + L::exciter::kFreq, Width::Word,
+     P::kBassFreqEdit, kNoCheck},
+    {P::kBassFreqEdit, Action::Type, FreqToIndex(60), "60", kShown, kBass + L::exciter::kFreq,
+     Width::Word, P::kBassFreqSlider, kNoCheck},
+    {P::kBassHarmonicsList, Action::Choose, 7, nullptr, kShown, kBass + L::exciter::kHarmonics,
+     Width::Byte, 0, kNoCheck},
+    {P::kBassTimbreList, Action::Choose, 2, nullptr, kShown, kBass + L::exciter::kTimbre,
+     Width::Byte, 0, kNoCheck},
+    {P::kTrebleFreqSlider, Action::Drag, 320, nullptr, kShown, kTreble + L::exciter::kFreq,
+     Width::Word, P::kTrebleFreqEdit, kNoCheck},
+    {P::kTrebleFreqEdit, Action::Type, FreqToIndex(12000), "12000", kShown,
+     kTreble + L::exciter::kFreq, Width::Word, P::kTrebleFreqSlider, kNoCheck},
+    {P::kTrebleHarmonicsList, Action::Choose, 8, nullptr, kShown, kTreble + L::exciter::kHarmonics,
+     Width::Byte, 0, kNoCheck},
+    {P::kTrebleTimbreList, Action::Choose, 1, nullptr, kShown, kTreble + L::exciter::kTimbre,
+     Width::Byte, 0, kNoCheck},
+    {P::kBypassButton, Action::Click, 1, nullptr, kShown, L::mic::kEqBypass, Width::Byte, 0,
      kNoCheck},
-    {1022, Action::Type, FreqToIndex(60), "60", kShown, kBass + L::exciter::kFreq, Width::Word,
-     3012, kNoCheck},
-    {3023, Action::Choose, 7, nullptr, kShown, kBass + L::exciter::kHarmonics, Width::Byte, 0,
-     kNoCheck},
-    {3020, Action::Choose, 2, nullptr, kShown, kBass + L::exciter::kTimbre, Width::Byte, 0,
-     kNoCheck},
-    {3011, Action::Drag, 320, nullptr, kShown, kTreble + L::exciter::kFreq, Width::Word, 1023,
-     kNoCheck},
-    {1023, Action::Type, FreqToIndex(12000), "12000", kShown, kTreble + L::exciter::kFreq,
-     Width::Word, 3011, kNoCheck},
-    {3022, Action::Choose, 8, nullptr, kShown, kTreble + L::exciter::kHarmonics, Width::Byte, 0,
-     kNoCheck},
-    {3021, Action::Choose, 1, nullptr, kShown, kTreble + L::exciter::kTimbre, Width::Byte, 0,
-     kNoCheck},
-    {1068, Action::Click, 1, nullptr, kShown, L::mic::kEqBypass, Width::Byte, 0, kNoCheck},
 };
 
 class MicPageTest : public ::testing::Test {
@@ -107,12 +114,16 @@ TEST_F(MicPageTest, RefreshShowsTheImageInEveryControl) {
 
 TEST_F(MicPageTest, LevelAndGateLabelsAndFeedbackItems) {
     const SliderText texts[] = {
-        {3003, 3045, 20, "0.0dB"}, {3003, 3045, 0, "-10.0dB"}, {3003, 3045, 40, "10.0dB"},
-        {3003, 3045, 21, "0.5dB"}, {3004, 3049, 0, "OFF"},     {3004, 3049, 60, "-18dBV"},
-        {3007, 3056, 34, "12dBV"},
+        {P::kLevelSlider, P::kLevelLabel, 20, "0.0dB"},
+        {P::kLevelSlider, P::kLevelLabel, 0, "-10.0dB"},
+        {P::kLevelSlider, P::kLevelLabel, 40, "10.0dB"},
+        {P::kLevelSlider, P::kLevelLabel, 21, "0.5dB"},
+        {P::kGateThresholdSlider, P::kGateThresholdLabel, 0, "OFF"},
+        {P::kGateThresholdSlider, P::kGateThresholdLabel, 60, "-18dBV"},
+        {P::kLimiterThresholdSlider, P::kLimiterThresholdLabel, 34, "12dBV"},
     };
     ExpectLabelTexts(page.Controls(), texts);
-    QComboBox* feedback = page.Controls().List(1053);
+    QComboBox* feedback = page.Controls().List(P::kFeedbackList);
     ASSERT_EQ(feedback->count(), 5);
     EXPECT_EQ(feedback->itemText(0).toStdString(), "OFF");
     EXPECT_EQ(feedback->itemText(4).toStdString(), "FB.EX4");
@@ -125,8 +136,23 @@ TEST_F(MicPageTest, LevelAndGateLabelsAndFeedbackItems) {
 
 TEST_F(MicPageTest, EasyModeGreysExactlyTheListedControls) {
     // The exciter frequency sliders stay enabled, their edits do not.
-    const std::set<int> greyed = {1064, 3005, 3051, 3006, 3053, 3007, 3056, 3008, 3058,
-                                  3009, 3060, 3010, 3062, 1022, 1023, 3020, 3021};
+    const std::set<int> greyed = {P::kSyncButton,
+                                  P::kGateAttackSlider,
+                                  P::kGateAttackLabel,
+                                  P::kGateReleaseSlider,
+                                  P::kGateReleaseLabel,
+                                  P::kLimiterThresholdSlider,
+                                  P::kLimiterThresholdLabel,
+                                  P::kLimiterAttackSlider,
+                                  P::kLimiterAttackLabel,
+                                  P::kLimiterReleaseSlider,
+                                  P::kLimiterReleaseLabel,
+                                  P::kLimiterRatioSlider,
+                                  P::kLimiterRatioLabel,
+                                  P::kBassFreqEdit,
+                                  P::kTrebleFreqEdit,
+                                  P::kBassTimbreList,
+                                  P::kTrebleTimbreList};
     for (int mode : {0, 1, 0}) {
         host.fullMode = mode;
         page.ApplyMode();
@@ -149,11 +175,16 @@ TEST_F(MicPageTest, LanguageAndModeChooseTheTexts) {
         const char* text;
     };
     const Expect expects[] = {
-        {true, 1, 3044, "话筒电平"},      {false, 1, 3044, "Mic Level"},
-        {true, 1, 3046, "啸叫抑制"},      {false, 1, 3046, "Feedback"},
-        {true, 1, 3054, "压限器"},        {false, 1, 3054, "Limit"},
-        {true, 1, 3066, "谐波量"},        {true, 0, 3066, "低音激励等级"},
-        {false, 0, 3071, "High Exciter"}, {false, 1, 3071, "Harmonic"},
+        {true, 1, P::kLevelCaption, "话筒电平"},
+        {false, 1, P::kLevelCaption, "Mic Level"},
+        {true, 1, P::kFeedbackCaption, "啸叫抑制"},
+        {false, 1, P::kFeedbackCaption, "Feedback"},
+        {true, 1, P::kLimiterCaption, "压限器"},
+        {false, 1, P::kLimiterCaption, "Limit"},
+        {true, 1, P::kBassHarmonicsCaption, "谐波量"},
+        {true, 0, P::kBassHarmonicsCaption, "低音激励等级"},
+        {false, 0, P::kTrebleHarmonicsCaption, "High Exciter"},
+        {false, 1, P::kTrebleHarmonicsCaption, "Harmonic"},
     };
     for (const Expect& e : expects) {
         host.chinese = e.chinese;

@@ -20,6 +20,7 @@ namespace {
 
 using namespace test;
 namespace L = layout;
+using P = MusicPage;
 
 constexpr ChannelBlocks kBlocks{L::mode::kMusicA, L::mode::kMusicB, L::music::kSize};
 constexpr int kNoCheck = kNoHighlightCheck;
@@ -33,52 +34,58 @@ constexpr std::size_t kTreble = L::music::kTrebleExciter;
 // Every control of the page once. Gate and limiter are music A's whichever
 // channel is shown; the key is the high nibble of a system byte.
 const FieldCase kEdits[] = {
-    {1387, Action::Drag, 5, nullptr, Where::System, L::sys::kPitchSensitivity, Width::HighNibble,
-     1386, kNoCheck},
-    {1055, Action::Choose, 9, nullptr, Where::Shown, L::music::kMainHighPass + L::crossover::kSlope,
+    {P::kKeySlider, Action::Drag, 5, nullptr, Where::System, L::sys::kPitchSensitivity,
+     Width::HighNibble, P::kKeyLabel, kNoCheck},
+    {P::kMainHighPassList, Action::Choose, 9, nullptr, Where::Shown,
+     L::music::kMainHighPass + L::crossover::kSlope, Width::Byte, 0, kNoCheck},
+    {P::kMainHighPassSlider, Action::Drag, 200, nullptr, Where::Shown, kMainHpf, Width::Word,
+     P::kMainHighPassEdit, kNoCheck},
+    {P::kMainHighPassEdit, Action::Type, FreqToIndex(1000), "1000", Where::Shown, kMainHpf,
+     Width::Word, P::kMainHighPassSlider, kNoCheck},
+    {P::kHighPassList, Action::Choose, 4, nullptr, Where::Shown,
+     L::music::kHighPass + L::crossover::kSlope, Width::Byte, 0, 15},
+    {P::kHighPassSlider, Action::Drag, 100, nullptr, Where::Shown, kHpf, Width::Word,
+     P::kHighPassEdit, 15},
+    {P::kHighPassEdit, Action::Type, FreqToIndex(250), "250", Where::Shown, kHpf, Width::Word,
+     P::kHighPassSlider, 15},
+    {P::kLowPassList, Action::Choose, 6, nullptr, Where::Shown,
+     L::music::kLowPass + L::crossover::kSlope, Width::Byte, 0, 16},
+    {P::kLowPassSlider, Action::Drag, 300, nullptr, Where::Shown, kLpf, Width::Word,
+     P::kLowPassEdit, 16},
+    {P::kLowPassEdit, Action::Type, FreqToIndex(8000), "8000", Where::Shown, kLpf, Width::Word,
+     P::kLowPassSlider, 16},
+    {P::kGateThresholdSlider, Action::Drag, 30, nullptr, Where::BlockA,
+     L::music::kGate + L::gate::kThreshold, Width::Byte, P::kGateThresholdLabel, kNoCheck},
+    {P::kGateAttackSlider, Action::Drag, 12, nullptr, Where::BlockA,
+     L::music::kGate + L::gate::kAttack, Width::Byte, P::kGateAttackLabel, kNoCheck},
+    {P::kGateReleaseSlider, Action::Drag, 5, nullptr, Where::BlockA,
+     L::music::kGate + L::gate::kRelease, Width::Byte, P::kGateReleaseLabel, kNoCheck},
+    {P::kLimiterThresholdSlider, Action::Drag, 20, nullptr, Where::BlockA,
+     L::music::kLimiter + L::limiter::kThreshold, Width::Byte, P::kLimiterThresholdLabel, kNoCheck},
+    {P::kLimiterAttackSlider, Action::Drag, 9, nullptr, Where::BlockA,
+     L::music::kLimiter + L::limiter::kAttack, Width::Byte, P::kLimiterAttackLabel, kNoCheck},
+    {P::kLimiterReleaseSlider, Action::Drag, 3, nullptr, Where::BlockA,
+     L::music::kLimiter + L::limiter::kRelease, Width::Byte, P::kLimiterReleaseLabel, kNoCheck},
+    {P::kLimiterRatioSlider, Action::Drag, 33, nullptr, Where::BlockA,
+     L::music::kLimiter + L::limiter::kRatio, Width::Byte, P::kLimiterRatioLabel, kNoCheck},
+    {P::kBassFreqSlider, Action::Drag, 150, nullptr, Where::Shown, kBass + L::exciter::kFreq,
+     Width::Word, P::kBassFreqEdit, kNoCheck},
+    {P::kBassFreqEdit, Action::Type, FreqToIndex(60), "60", Where::Shown, kBass + L::exciter::kFreq,
+     Width::Word, P::kBassFreqSlider, kNoCheck},
+    {P::kBassHarmonicsList, Action::Choose, 7, nullptr, Where::Shown,
+     kBass + L::exciter::kHarmonics, Width::Byte, 0, kNoCheck},
+    {P::kBassTimbreList, Action::Choose, 2, nullptr, Where::Shown, kBass + L::exciter::kTimbre,
      Width::Byte, 0, kNoCheck},
-    {1069, Action::Drag, 200, nullptr, Where::Shown, kMainHpf, Width::Word, 1022, kNoCheck},
-    {1022, Action::Type, FreqToIndex(1000), "1000", Where::Shown, kMainHpf, Width::Word, 1069,
+    {P::kTrebleFreqSlider, Action::Drag, 320, nullptr, Where::Shown, kTreble + L::exciter::kFreq,
+     Width::Word, P::kTrebleFreqEdit, kNoCheck},
+    {P::kTrebleFreqEdit, Action::Type, FreqToIndex(12000), "12000", Where::Shown,
+     kTreble + L::exciter::kFreq, Width::Word, P::kTrebleFreqSlider, kNoCheck},
+    {P::kTrebleHarmonicsList, Action::Choose, 8, nullptr, Where::Shown,
+     kTreble + L::exciter::kHarmonics, Width::Byte, 0, kNoCheck},
+    {P::kTrebleTimbreList, Action::Choose, 1, nullptr, Where::Shown, kTreble + L::exciter::kTimbre,
+     Width::Byte, 0, kNoCheck},
+    {P::kBypassButton, Action::Click, 1, nullptr, Where::Shown, L::music::kEqBypass, Width::Byte, 0,
      kNoCheck},
-    {1053, Action::Choose, 4, nullptr, Where::Shown, L::music::kHighPass + L::crossover::kSlope,
-     Width::Byte, 0, 15},
-    {1076, Action::Drag, 100, nullptr, Where::Shown, kHpf, Width::Word, 1023, 15},
-    {1023, Action::Type, FreqToIndex(250), "250", Where::Shown, kHpf, Width::Word, 1076, 15},
-    {1054, Action::Choose, 6, nullptr, Where::Shown, L::music::kLowPass + L::crossover::kSlope,
-     Width::Byte, 0, 16},
-    {1079, Action::Drag, 300, nullptr, Where::Shown, kLpf, Width::Word, 1024, 16},
-    {1024, Action::Type, FreqToIndex(8000), "8000", Where::Shown, kLpf, Width::Word, 1079, 16},
-    {1047, Action::Drag, 30, nullptr, Where::BlockA, L::music::kGate + L::gate::kThreshold,
-     Width::Byte, 1046, kNoCheck},
-    {1050, Action::Drag, 12, nullptr, Where::BlockA, L::music::kGate + L::gate::kAttack,
-     Width::Byte, 1049, kNoCheck},
-    {1080, Action::Drag, 5, nullptr, Where::BlockA, L::music::kGate + L::gate::kRelease,
-     Width::Byte, 1052, kNoCheck},
-    {1038, Action::Drag, 20, nullptr, Where::BlockA, L::music::kLimiter + L::limiter::kThreshold,
-     Width::Byte, 1037, kNoCheck},
-    {1081, Action::Drag, 9, nullptr, Where::BlockA, L::music::kLimiter + L::limiter::kAttack,
-     Width::Byte, 1039, kNoCheck},
-    {1041, Action::Drag, 3, nullptr, Where::BlockA, L::music::kLimiter + L::limiter::kRelease,
-     Width::Byte, 1040, kNoCheck},
-    {1042, Action::Drag, 33, nullptr, Where::BlockA, L::music::kLimiter + L::limiter::kRatio,
-     Width::Byte, 1043, kNoCheck},
-    {1084, Action::Drag, 150, nullptr, Where::Shown, kBass + L::exciter::kFreq, Width::Word, 1293,
-     kNoCheck},
-    {1293, Action::Type, FreqToIndex(60), "60", Where::Shown, kBass + L::exciter::kFreq,
-     Width::Word, 1084, kNoCheck},
-    {1025, Action::Choose, 7, nullptr, Where::Shown, kBass + L::exciter::kHarmonics, Width::Byte, 0,
-     kNoCheck},
-    {1030, Action::Choose, 2, nullptr, Where::Shown, kBass + L::exciter::kTimbre, Width::Byte, 0,
-     kNoCheck},
-    {1085, Action::Drag, 320, nullptr, Where::Shown, kTreble + L::exciter::kFreq, Width::Word, 1294,
-     kNoCheck},
-    {1294, Action::Type, FreqToIndex(12000), "12000", Where::Shown, kTreble + L::exciter::kFreq,
-     Width::Word, 1085, kNoCheck},
-    {1026, Action::Choose, 8, nullptr, Where::Shown, kTreble + L::exciter::kHarmonics, Width::Byte,
-     0, kNoCheck},
-    {1031, Action::Choose, 1, nullptr, Where::Shown, kTreble + L::exciter::kTimbre, Width::Byte, 0,
-     kNoCheck},
-    {1068, Action::Click, 1, nullptr, Where::Shown, L::music::kEqBypass, Width::Byte, 0, kNoCheck},
 };
 
 class MusicPageTest : public ::testing::Test {
@@ -122,29 +129,56 @@ TEST_F(MusicPageTest, RefreshShowsTheImageInEveryControl) {
 
 TEST_F(MusicPageTest, ValueLabelsShowKeyGateAndLimiterTexts) {
     const SliderText texts[] = {
-        {1387, 1386, 7, "0"},       {1387, 1386, 0, "-7"},      {1387, 1386, 14, "7"},
-        {1047, 1046, 0, "OFF"},     {1047, 1046, 60, "-18dBV"}, {1047, 1046, 1, "-77dBV"},
-        {1038, 1037, 22, "0dBV"},   {1038, 1037, 0, "-22dBV"},  {1050, 1049, 19, "400ms"},
-        {1080, 1052, 7, "Atk X32"}, {1042, 1043, 40, "100"},
+        {P::kKeySlider, P::kKeyLabel, 7, "0"},
+        {P::kKeySlider, P::kKeyLabel, 0, "-7"},
+        {P::kKeySlider, P::kKeyLabel, 14, "7"},
+        {P::kGateThresholdSlider, P::kGateThresholdLabel, 0, "OFF"},
+        {P::kGateThresholdSlider, P::kGateThresholdLabel, 60, "-18dBV"},
+        {P::kGateThresholdSlider, P::kGateThresholdLabel, 1, "-77dBV"},
+        {P::kLimiterThresholdSlider, P::kLimiterThresholdLabel, 22, "0dBV"},
+        {P::kLimiterThresholdSlider, P::kLimiterThresholdLabel, 0, "-22dBV"},
+        {P::kGateAttackSlider, P::kGateAttackLabel, 19, "400ms"},
+        {P::kGateReleaseSlider, P::kGateReleaseLabel, 7, "Atk X32"},
+        {P::kLimiterRatioSlider, P::kLimiterRatioLabel, 40, "100"},
     };
     ExpectLabelTexts(page.Controls(), texts);
 }
 
 TEST_F(MusicPageTest, GateAndLimiterStayOnTheLeftChannelWhileTheRightIsShown) {
     ShowRight();
-    DragSlider(page.Controls().Slider(1038), 10);
+    DragSlider(page.Controls().Slider(P::kLimiterThresholdSlider), 10);
     const ByteArea mode = host.Image().CurrentMode();
     EXPECT_EQ(mode.Get(L::mode::kMusicA + L::music::kLimiter), 10);
     EXPECT_NE(mode.Get(L::mode::kMusicB + L::music::kLimiter), 10);
     // Refresh of the right channel shows A's limiter, not B's.
     mode.Set(L::mode::kMusicB + L::music::kLimiter, 30);
     page.Refresh();
-    EXPECT_EQ(page.Controls().Slider(1038)->GetPos(), 10);
+    EXPECT_EQ(page.Controls().Slider(P::kLimiterThresholdSlider)->GetPos(), 10);
 }
 
 TEST_F(MusicPageTest, EasyModeGreysExactlyTheListedControls) {
-    const std::set<int> greyed = {1064, 1069, 1055, 1022, 1050, 1049, 1080, 1052, 1038, 1037, 1081,
-                                  1039, 1041, 1040, 1042, 1043, 1084, 1293, 1085, 1294, 1030, 1031};
+    const std::set<int> greyed = {P::kSyncButton,
+                                  P::kMainHighPassSlider,
+                                  P::kMainHighPassList,
+                                  P::kMainHighPassEdit,
+                                  P::kGateAttackSlider,
+                                  P::kGateAttackLabel,
+                                  P::kGateReleaseSlider,
+                                  P::kGateReleaseLabel,
+                                  P::kLimiterThresholdSlider,
+                                  P::kLimiterThresholdLabel,
+                                  P::kLimiterAttackSlider,
+                                  P::kLimiterAttackLabel,
+                                  P::kLimiterReleaseSlider,
+                                  P::kLimiterReleaseLabel,
+                                  P::kLimiterRatioSlider,
+                                  P::kLimiterRatioLabel,
+                                  P::kBassFreqSlider,
+                                  P::kBassFreqEdit,
+                                  P::kTrebleFreqSlider,
+                                  P::kTrebleFreqEdit,
+                                  P::kBassTimbreList,
+                                  P::kTrebleTimbreList};
     for (int mode : {0, 1, 0}) {
         host.fullMode = mode;
         page.ApplyMode();
@@ -166,23 +200,24 @@ TEST_F(MusicPageTest, LanguageAndModeChooseTheTexts) {
         const char* text;
     };
     const Expect expects[] = {
-        {true, 1, 1385, "音乐变调"},
-        {false, 1, 1385, "Key Control"},
-        {true, 1, 1034, "压限启动时间(Atk)"},
-        {false, 1, 1070, "MainMusic HPF"},
-        {true, 1, 1058, "谐波量"},
-        {true, 0, 1058, "低音激励等级"},
-        {false, 1, 1061, "Harmonic"},
-        {false, 0, 1061, "High Exciter"},
-        {true, 0, 1061, "高音激励等级"},
-        {false, 0, 1059, "Timbre"},
-        {true, 1, 1392, "频率(Hz)"},
-        {false, 1, 1393, "Q"},
+        {true, 1, P::kKeyCaption, "音乐变调"},
+        {false, 1, P::kKeyCaption, "Key Control"},
+        {true, 1, P::kLimiterAttackCaption, "压限启动时间(Atk)"},
+        {false, 1, P::kMainHighPassCaption, "MainMusic HPF"},
+        {true, 1, P::kBassHarmonicsCaption, "谐波量"},
+        {true, 0, P::kBassHarmonicsCaption, "低音激励等级"},
+        {false, 1, P::kTrebleHarmonicsCaption, "Harmonic"},
+        {false, 0, P::kTrebleHarmonicsCaption, "High Exciter"},
+        {true, 0, P::kTrebleHarmonicsCaption, "高音激励等级"},
+        {false, 0, P::kBassTimbreCaption, "Timbre"},
+        {true, 1, P::kFreqRowCaption, "频率(Hz)"},
+        {false, 1, P::kQRowCaption, "Q"},
     };
     const Expect buttons[] = {
-        {true, 1, 1064, "同步"},         {false, 1, 1064, "SYNC"},   {true, 1, 1065, "音乐左"},
-        {false, 1, 1066, "Music Right"}, {true, 1, 1067, "EQ 重置"}, {true, 1, 1068, "EQ Bypass"},
-        {false, 0, 1068, "EQ Bypass"},
+        {true, 1, P::kSyncButton, "同步"},         {false, 1, P::kSyncButton, "SYNC"},
+        {true, 1, P::kChannelAButton, "音乐左"},   {false, 1, P::kChannelBButton, "Music Right"},
+        {true, 1, P::kResetButton, "EQ 重置"},     {true, 1, P::kBypassButton, "EQ Bypass"},
+        {false, 0, P::kBypassButton, "EQ Bypass"},
     };
     for (const Expect& e : expects) {
         host.chinese = e.chinese;
@@ -203,15 +238,15 @@ TEST_F(MusicPageTest, LanguageAndModeChooseTheTexts) {
     page.ApplyLanguage();
     host.fullMode = 0;
     page.ApplyMode();
-    EXPECT_EQ(page.Controls().Text(1058)->text().toStdString(), "Low Exciter");
+    EXPECT_EQ(page.Controls().Text(P::kBassHarmonicsCaption)->text().toStdString(), "Low Exciter");
 }
 
 TEST_F(MusicPageTest, ListsOfferTheSlopesAndDigits) {
-    QComboBox* slopes = page.Controls().List(1053);
+    QComboBox* slopes = page.Controls().List(P::kHighPassList);
     ASSERT_EQ(slopes->count(), 13);
     EXPECT_EQ(slopes->itemText(0).toStdString(), "ByPass");
     EXPECT_EQ(slopes->itemText(12).toStdString(), "36dBLink-Riley");
-    QComboBox* digits = page.Controls().List(1025);
+    QComboBox* digits = page.Controls().List(P::kBassHarmonicsList);
     ASSERT_EQ(digits->count(), 10);
     EXPECT_EQ(digits->itemText(9).toStdString(), "9");
     // A language switch keeps the item chosen.

@@ -50,18 +50,22 @@ std::unique_ptr<TablePage> System(PageHost& h) {
 }
 
 const Case kCases[] = {
-    {"mic level 70 of 0..40", Mic, false, L::mode::kMicA + L::mic::kLevel, 70, 3003, 40, 3045,
-     "10.0dB"},
+    {"mic level 70 of 0..40", Mic, false, L::mode::kMicA + L::mic::kLevel, 70,
+     MicPage::kLevelSlider, 40, MicPage::kLevelLabel, "10.0dB"},
     {"gate threshold 90 of 0..60", Music, false,
-     L::mode::kMusicA + L::music::kGate + L::gate::kThreshold, 90, 1047, 60, 1046, "-18dBV"},
+     L::mode::kMusicA + L::music::kGate + L::gate::kThreshold, 90, MusicPage::kGateThresholdSlider,
+     60, MusicPage::kGateThresholdLabel, "-18dBV"},
     {"limiter ratio 200 of 0..40", Mic, false,
-     L::mode::kMicA + L::mic::kLimiter + L::limiter::kRatio, 200, 3010, 40, 3062, nullptr},
+     L::mode::kMicA + L::mic::kLimiter + L::limiter::kRatio, 200, MicPage::kLimiterRatioSlider, 40,
+     MicPage::kLimiterRatioLabel, nullptr},
     {"bass exciter 400 of 0..361", Music, false,
-     L::mode::kMusicA + L::music::kBassExciter + L::exciter::kFreq, 400, 1084, 361, 1293,
-     "20600Hz"},
+     L::mode::kMusicA + L::music::kBassExciter + L::exciter::kFreq, 400, MusicPage::kBassFreqSlider,
+     361, MusicPage::kBassFreqEdit, "20600Hz"},
     {"mic high-pass 400 of 0..361", Mic, false,
-     L::mode::kMicA + L::mic::kHighPass + L::crossover::kFreq, 400, 3001, 361, 3031, "20600Hz"},
-    {"effect maximum 90 of 0..70", System, true, L::sys::kEffectMax, 90, 2570, 70, 2550, "70"},
+     L::mode::kMicA + L::mic::kHighPass + L::crossover::kFreq, 400, MicPage::kHighPassSlider, 361,
+     MicPage::kHighPassEdit, "20600Hz"},
+    {"effect maximum 90 of 0..70", System, true, L::sys::kEffectMax, 90,
+     SystemPage::kEffectMaxSlider, 70, 2550, "70"},
     {"main left music level 250 of 0..200", Output, false,
      L::mode::OutputChannel(0, 0) + L::output::kMix + L::mixsend::kLevel, 250,
      OutputPage::kMixSlider, 200, OutputPage::kMixLabels[0], "200%"},
@@ -76,8 +80,9 @@ TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
         std::unique_ptr<TablePage> page = c.make(host);
         const ByteArea area =
             c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();
-        const bool word =
-            c.shownBy == 1293 || c.shownBy == 3031 || c.shownBy == OutputPage::kLeftDistance;
+        const bool word = c.shownBy == MusicPage::kBassFreqEdit ||
+                          c.shownBy == MicPage::kHighPassEdit ||
+                          c.shownBy == OutputPage::kLeftDistance;
         if (word) {
             area.SetU16(c.offset, static_cast<std::uint16_t>(c.raw));
         } else {

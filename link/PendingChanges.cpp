@@ -1,0 +1,79 @@
+#include "link/PendingChanges.h"
+
+#include "link/CommandCode.h"
+#include "link/ImageLayout.h"
+
+namespace orv {
+
+namespace {
+
+constexpr std::size_t kPayload = 6;  // first payload byte after code and index
+
+void ConfirmChange(ParameterImage& image, const SentChange& change) {
+    const ByteArea area = change.area == SentChange::Area::System ? image.ConfirmedSystem()
+                                                                  : image.ConfirmedMode();
+    if (change.mask == 0xFF) {
+        for (std::size_t i = 0; i < change.size; ++i) area.Set(change.offset + i, change.bytes[i]);
+    } else {
+        const std::uint8_t kept = area.Get(change.offset) & static_cast<std::uint8_t>(~change.mask);
+        area.Set(change.offset, static_cast<std::uint8_t>(kept | (change.bytes[0] & change.mask)));
+    }
+    image.ApplyConfirmedLinks();
+}
+
+}  // namespace
+
+void ConfirmAnswered(ParameterImage& image, const FrameRecord& sent) {
+    if (sent.change.area != SentChange::Area::None) {
+        ConfirmChange(image, sent.change);
+        return;
+    }
+    // The whole current mode, written from the record's own payload.
+    if (sent.Code() == CmdWriteMode && sent.Index() == 0 &&
+        sent.Length() >= layout::mode::kSize + 3) {
+        const ByteArea mode = image.ConfirmedMode();
+        for (std::size_t i = 0; i < layout::mode::kSize; ++i) mode.Set(i, sent.bytes[kPayload + i]);
+    }
+}
+
+std::vector<const ParameterEntry*> PendingParameters(const ParameterImage& image) {
+    const int scene = image.EffectiveScene();
+    const ByteArea current = image.CurrentMode(), confirmed = image.ConfirmedMode();
+    const ByteArea system = image.SystemBlock(), confirmedSystem = image.ConfirmedSystem();
+    std::vector<const ParameterEntry*> pending;
+    for (const ParameterEntry& entry : ParameterTable()) {
+        const bool inSystem = entry.area == ParameterArea::SystemBlock;
+        const ByteArea& now = inSystem ? system : current;
+        const ByteArea& acknowledged = inSystem ? confirmedSystem : confirmed;
+        if (ReadParameter(entry, now, scene) != ReadParameter(entry, acknowledged, scene))
+            pending.push_back(&entry);
+    }
+    return pending;
+}
+
+std::string PendingNameList(const std::vector<const ParameterEntry*>& pending, bool chinese,
+                            std::size_t shown) {
+    std::string list;
+    const std::size_t listed = pending.size() < shown ? pending.size() : shown;
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (i) list += ", ";
+        list += pending[i]->name;
+    }
+    if (pending.size() > listed) {
+        const std::string more = std::to_string(pending.size() - listed);
+        list += chinese ? "，另有 " + more + " 项" : " and " + more + " more";
+    }
+    return list;
+}
+
+LinkMessage WithChangesNotSent(LinkMessage message,
+                               const std::vector<const ParameterEntry*>& pending) {
+    if (pending.empty()) return message;
+    const std::string count = std::to_string(pending.size());
+    message.chinese += "\n" + count + " 项更改未送达处理器：" + PendingNameList(pending, true);
+    message.english += "\n" + count + (pending.size() == 1 ? " change" : " changes") +
+                       " had not reached the processor: " + PendingNameList(pending, false);
+    return message;
+}
+
+}  // namespace orv

@@ -1,0 +1,148 @@
+// What the processor has acknowledged: change frames built by the change
+// detection, answered (or refused) through the reply parser of a serial link,
+// and the names that stay pending.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/CommandCode.h"
+#include "link/FrameBuilder.h"
+#include "link/ImageLayout.h"
+#include "link/NextChange.h"
+#include "link/PendingChanges.h"
+#include "link/ReplyParser.h"
+#include "support/FrameBytes.h"
+
+namespace orv {
+namespace {
+
+namespace sys = layout::sys;
+
+std::vector<std::string> Names(const std::vector<const ParameterEntry*>& entries) {
+    std::vector<std::string> names;
+    for (const ParameterEntry* e : entries) names.push_back(e->name);
+    return names;
+}
+
+// The system-block entry whose bits include `bit` of byte `offset`.
+std::string SystemName(std::size_t offset, unsigned bit) {
+    for (const ParameterEntry& e : ParameterTable())
+        if (e.area == ParameterArea::SystemBlock && e.offset == offset &&
+            (e.bitCount == 0 || (bit >= e.bitShift && bit < e.bitShift + e.bitCount)))
+            return e.name;
+    return {};
+}
+
+class PendingChangesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        image.LoadDefaults();
+        image.SyncAfterLoad(true);  // nothing to send, as after a read-back
+        link.state.linkKind = LinkKind::Serial;
+        link.state.linkOpen = true;
+    }
+    // The change detection builds the next frame into the record that held
+    // the last one, and the processor answers it (a status of 1..3 refuses).
+    std::uint8_t SendAndAnswer(std::uint8_t status) {
+        NextChange(link);
+        const std::uint8_t code = link.buildRecord.Code();  // an accepted answer clears it
+        Answer(status);
+        return code;
+    }
+    void Answer(std::uint8_t status) {
+        link.buildRecord.awaitingReply = 1;
+        link.serialRxRecord = FrameRecord{};  // as the write of a frame leaves it
+        ParseReply(link, static_cast<int>(LinkKind::Serial),
+                   FrameBytes(link.buildRecord.Code(), status));
+    }
+    std::vector<std::string> Pending() const { return Names(PendingParameters(image)); }
+
+    ParameterImage image;
+    NullNotices notices;
+    Command link{image, notices};
+};
+
+TEST_F(PendingChangesTest, OnlyTheAcknowledgementConfirmsAFrame) {
+    EXPECT_TRUE(Pending().empty()) << "the start-up values count as the processor's";
+    image.SystemBlock().Set(sys::kMusicMaster, 40);
+    image.SystemBlock().Set(sys::kMicMaster, 41);
+    image.SystemBlock().Set(sys::kEffectMaster, 20);
+    ASSERT_EQ(Pending().size(), 3u);
+
+    // Built, not answered (the link broke): still waiting.
+    NextChange(link);
+    EXPECT_EQ(Pending().size(), 3u);
+
+    // Refused: the sent copy moved on, the processor's value did not.
+    EXPECT_EQ(SendAndAnswer(2), CmdMasterVolume);
+    EXPECT_EQ(Pending().size(), 3u);
+
+    // Accepted: the last of the three is confirmed; the two before stay
+    // pending, and the polls that follow confirm nothing more, even when one
+    // is built into the record that held the refused frame.
+    EXPECT_EQ(SendAndAnswer(0), CmdMasterVolume);
+    EXPECT_EQ(Pending().size(), 2u);
+    EXPECT_EQ(SendAndAnswer(0), CmdPollA);
+    EXPECT_EQ(Pending().size(), 2u);
+}
+
+TEST_F(PendingChangesTest, APollAfterARefusedFrameDoesNotConfirmIt) {
+    image.SystemBlock().Set(sys::kEffectMaster, 20);
+    EXPECT_EQ(SendAndAnswer(3), CmdMasterVolume);
+    // The serial link builds the next frame into the record that still holds
+    // the refused one: the poll's acknowledgement must not carry it along.
+    EXPECT_EQ(SendAndAnswer(0), CmdPollA);
+    EXPECT_EQ(Pending(), std::vector<std::string>{"master.effect"});
+    image.SentSystem().Set(sys::kEffectMaster, 0);  // as a read-back would start again
+    EXPECT_EQ(SendAndAnswer(0), CmdMasterVolume);
+    EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(PendingChangesTest, ANibbleFrameConfirmsOnlyItsNibble) {
+    // Byte 9 holds the sensitivity in its low nibble and the pitch in its high one;
+    // they travel in separate frames.
+    const std::string sensitivity = SystemName(sys::kPitchSensitivity, 0);
+    const std::string pitch = SystemName(sys::kPitchSensitivity, 4);
+    ASSERT_FALSE(sensitivity.empty());
+    ASSERT_FALSE(pitch.empty());
+    ASSERT_NE(sensitivity, pitch);
+    const std::uint8_t was = image.SystemBlock().Get(sys::kPitchSensitivity);
+    image.SystemBlock().Set(sys::kPitchSensitivity, static_cast<std::uint8_t>((was ^ 0x11)));
+    EXPECT_EQ(Pending().size(), 2u);
+    EXPECT_EQ(SendAndAnswer(0), CmdGain);
+    EXPECT_EQ(Pending(), std::vector<std::string>{pitch});
+    EXPECT_EQ(SendAndAnswer(0), CmdPitch);
+    EXPECT_TRUE(Pending().empty());
+}
+
+TEST_F(PendingChangesTest, AReadBackIsWhatTheProcessorHas) {
+    image.SystemBlock().Set(sys::kMusicMaster, 40);
+    image.CurrentMode().Set(layout::mode::kMicLink, 1);
+    ASSERT_EQ(Pending().size(), 2u);
+    // The processor's system block and mode, as a read-back brings them.
+    BuildFrame(link.buildRecord, CmdReadSystem, 0, {});
+    std::vector<std::uint8_t> system(sys::kSize);
+    image.SystemBlock().Read(0, system);
+    ParseReply(link, static_cast<int>(LinkKind::Serial),
+               FrameBytes(CmdReadSystem, system[0], {system.begin() + 1, system.end()}));
+    EXPECT_EQ(Pending(), std::vector<std::string>{"link.mic"});
+}
+
+TEST(PendingNameListTest, TheFirstTenNamesAndHowManyMore) {
+    std::vector<const ParameterEntry*> pending;
+    for (std::size_t i = 0; i < 22; ++i) pending.push_back(&ParameterTable()[i]);
+    const std::string english = PendingNameList(pending, false);
+    const std::string chinese = PendingNameList(pending, true);
+    EXPECT_NE(english.find(ParameterTable()[9].name), std::string::npos);
+    EXPECT_EQ(english.find(ParameterTable()[10].name), std::string::npos);
+    EXPECT_TRUE(english.ends_with(" and 12 more")) << english;
+    EXPECT_TRUE(chinese.ends_with("另有 12 项")) << chinese;
+    pending.resize(3);
+    EXPECT_EQ(PendingNameList(pending, false), ParameterTable()[0].name + ", " +
+                                                   ParameterTable()[1].name + ", " +
+                                                   ParameterTable()[2].name);
+}
+
+}  // namespace
+}  // namespace orv
