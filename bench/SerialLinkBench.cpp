@@ -160,10 +160,12 @@ void BM_SerialReadAllStoredModes(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
-    // 21 exchanges: requests 21 x 7 bytes, answers 21 x 2719.
+    // 21 exchanges: requests 21 x 7 bytes, answers 21 x 2719. A read that ends
+    // on its answer takes it in during the write's turn: two turns, not three.
     const double lineBytes = 21 * 7 + 21 * 2719;
-    state.counters["floor_ms"] = 21 * 3 * kTurnMs + lineBytes * kByteMs + (strict ? 21000 : 0);
-    state.counters["floor_pty_ms"] = 21 * 3 * kTurnMs + (strict ? 21000 : 0);
+    const double turns = strict ? 21 * 3 * kTurnMs + 21000 : 21 * 2 * kTurnMs;
+    state.counters["floor_ms"] = turns + lineBytes * kByteMs;
+    state.counters["floor_pty_ms"] = turns;
 }
 BENCHMARK(BM_SerialReadAllStoredModes)
     ->ArgName("strict")
