@@ -164,7 +164,8 @@ void SerialPort::WorkerLoop() {
         const auto woke = events_.Wait(watchedFd, wait);
         if (woke == SerialWorkerEvents::Wake::Shutdown) break;
         {
-            std::lock_guard lock(link_.linkLock);
+            std::unique_lock lock(link_.linkLock);
+            stepLock_ = &lock;
             switch (woke) {
                 case SerialWorkerEvents::Wake::DataRequest:
                     DataRequest();
@@ -185,12 +186,22 @@ void SerialPort::WorkerLoop() {
                     break;
             }
             wait = NextWait();
+            stepLock_ = nullptr;
         }
         // The turn's pause runs without linkLock, so the window thread can
         // queue work in it.
         if (events_.SleepUnlessShutdown(pacing_.serialTurnPause)) break;
     }
     workerAlive_ = false;
+}
+
+bool SerialPort::PauseInStep(std::chrono::milliseconds duration) {
+    if (stepLock_ == nullptr || !stepLock_->owns_lock())
+        return events_.SleepUnlessShutdown(duration);
+    stepLock_->unlock();
+    const bool shutdown = events_.SleepUnlessShutdown(duration);
+    stepLock_->lock();
+    return shutdown;
 }
 
 void SerialPort::DataRequest() {
@@ -235,23 +246,28 @@ void SerialPort::WriteRoutine() {
     frame.awaitingReply = 1;
     if (LongWaitEndsOnAnswer(frame, pacing_)) {
         if (AnswerWithin(pacing_.longWait)) return;
-    } else if (frame.longWait && events_.SleepUnlessShutdown(pacing_.longWait)) {
+    } else if (frame.longWait && PauseInStep(pacing_.longWait)) {
         return;
     }
-    if (frame.settleAfterWrite && events_.SleepUnlessShutdown(pacing_.settleAfterWrite)) return;
+    if (frame.settleAfterWrite && PauseInStep(pacing_.settleAfterWrite)) return;
     // The reply's time starts when the processor may answer, after the pauses.
     replyDeadline_ = std::chrono::steady_clock::now() + pacing_.serialReplyTimeout;
 }
 
 bool SerialPort::AnswerWithin(std::chrono::milliseconds wait) {
     // Without the received-character event the port is not watched at all.
-    if (!(eventMask_ & kEventRxChar)) return events_.SleepUnlessShutdown(wait);
+    if (!(eventMask_ & kEventRxChar)) return PauseInStep(wait);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds::zero()) return false;
-        switch (events_.Wait(port_.Fd(), left)) {
+        // linkLock is let go while nothing has arrived, as in every pause.
+        const bool relock = stepLock_ != nullptr && stepLock_->owns_lock();
+        if (relock) stepLock_->unlock();
+        const auto woke = events_.Wait(port_.Fd(), left);
+        if (relock) stepLock_->lock();
+        switch (woke) {
             case SerialWorkerEvents::Wake::Shutdown:
                 return true;
             case SerialWorkerEvents::Wake::PortEvent:
@@ -261,7 +277,7 @@ bool SerialPort::AnswerWithin(std::chrono::milliseconds wait) {
             // A dead line, or an event no one sets during a write: the rest
             // of the wait and the worker's next turn deal with it as before.
             default:
-                return events_.SleepUnlessShutdown(left);
+                return PauseInStep(left);
         }
         int queued;
         std::ptrdiff_t got = 0;
@@ -274,7 +290,7 @@ bool SerialPort::AnswerWithin(std::chrono::milliseconds wait) {
             }
         }
         // A read error is the receive routine's to report, after the wait.
-        if (queued < 0 || got < 0) return events_.SleepUnlessShutdown(left);
+        if (queued < 0 || got < 0) return PauseInStep(left);
         // A broken or refused answer is not accepted: the wait runs out and the
         // receive routine finds no answer, as when it read the bytes itself.
         if (got > 0 &&
@@ -317,7 +333,7 @@ void SerialPort::ReceiveRoutine() {
                 NoAnswer();
                 return;
             }
-            if (events_.SleepUnlessShutdown(pacing_.serialPoll)) return;
+            if (PauseInStep(pacing_.serialPoll)) return;
             continue;
         }
         std::ptrdiff_t got;

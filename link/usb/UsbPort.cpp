@@ -123,6 +123,7 @@ void UsbPort::WorkerLoop() {
         const auto event = events_.WaitAny(wait);
         std::unique_lock lock(link_.linkLock);
         if (event == kStopEvent) break;
+        stepLock_ = &lock;
         if (event == kBuildEvent) {
             if (!link_.queue.IsEmpty()) {
                 link_.queue.PopInto(send);
@@ -147,6 +148,7 @@ void UsbPort::WorkerLoop() {
                 ErrorStep(kReadEvent);
             }
         }
+        stepLock_ = nullptr;
         lock.unlock();
         Pause(link_.pacing.stepPause);
     }
@@ -165,6 +167,14 @@ void UsbPort::ErrorStep(WorkerEvent step) {
 
 bool UsbPort::Pause(std::chrono::milliseconds duration) const {
     return events_.WaitFor(kStopEvent, duration);
+}
+
+bool UsbPort::PauseInStep(std::chrono::milliseconds duration) {
+    if (stepLock_ == nullptr || !stepLock_->owns_lock()) return Pause(duration);
+    stepLock_->unlock();
+    const bool stopped = Pause(duration);
+    stepLock_->lock();
+    return stopped;
 }
 
 int UsbPort::EmptyPollLimit() const {
@@ -195,8 +205,8 @@ bool UsbPort::WriteStep() {
         answeredInWait_ = AnswerWithin(handle, link_.pacing.longWait);
         return true;
     }
-    if (send.longWait && Pause(link_.pacing.longWait)) return true;
-    if (send.settleAfterWrite) Pause(link_.pacing.settleAfterWrite);
+    if (send.longWait && PauseInStep(link_.pacing.longWait)) return true;
+    if (send.settleAfterWrite) PauseInStep(link_.pacing.settleAfterWrite);
     return true;
 }
 
@@ -216,7 +226,7 @@ bool UsbPort::AnswerWithin(int handle, std::chrono::milliseconds wait) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds::zero()) return false;
-        if (Pause(std::min(left, link_.pacing.usbPoll))) return false;
+        if (PauseInStep(std::min(left, link_.pacing.usbPoll))) return false;
     }
 }
 
@@ -247,7 +257,7 @@ bool UsbPort::ReadStep() {
                 send.errorCount = kMaxErrors + 1;
                 return false;
             }
-            if (Pause(link_.pacing.usbPoll)) return false;
+            if (PauseInStep(link_.pacing.usbPoll)) return false;
         } else {
             emptyPolls = 0;
             std::size_t length = std::min(waiting, receiveBuffer_.size());
@@ -259,7 +269,7 @@ bool UsbPort::ReadStep() {
                 return true;
             }
         }
-        if (Pause(link_.pacing.usbPoll)) return false;
+        if (PauseInStep(link_.pacing.usbPoll)) return false;
     }
 }
 
