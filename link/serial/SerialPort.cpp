@@ -163,7 +163,8 @@ void SerialPort::WorkerLoop() {
         const auto woke = events_.Wait(watchedFd, wait);
         if (woke == SerialWorkerEvents::Wake::Shutdown) break;
         {
-            std::lock_guard lock(link_.linkLock);
+            std::unique_lock lock(link_.linkLock);
+            stepLock_ = &lock;
             switch (woke) {
                 case SerialWorkerEvents::Wake::DataRequest:
                     DataRequest();
@@ -184,12 +185,22 @@ void SerialPort::WorkerLoop() {
                     break;
             }
             wait = NextWait();
+            stepLock_ = nullptr;
         }
         // The turn's pause runs without linkLock, so the window thread can
         // queue work in it.
         if (events_.SleepUnlessShutdown(pacing_.serialTurnPause)) break;
     }
     workerAlive_ = false;
+}
+
+bool SerialPort::PauseInStep(std::chrono::milliseconds duration) {
+    if (stepLock_ == nullptr || !stepLock_->owns_lock())
+        return events_.SleepUnlessShutdown(duration);
+    stepLock_->unlock();
+    const bool shutdown = events_.SleepUnlessShutdown(duration);
+    stepLock_->lock();
+    return shutdown;
 }
 
 void SerialPort::DataRequest() {
@@ -232,8 +243,8 @@ void SerialPort::WriteRoutine() {
     link_.serialRxRecord.awaitingReply = 1;
     if (frame.progressStep != 0 && owner_ != nullptr) owner_->ProgressStep(frame.progressStep);
     frame.awaitingReply = 1;
-    if (frame.longWait && events_.SleepUnlessShutdown(pacing_.longWait)) return;
-    if (frame.settleAfterWrite && events_.SleepUnlessShutdown(pacing_.settleAfterWrite)) return;
+    if (frame.longWait && PauseInStep(pacing_.longWait)) return;
+    if (frame.settleAfterWrite && PauseInStep(pacing_.settleAfterWrite)) return;
     // The reply's time starts when the processor may answer, after the pauses.
     replyDeadline_ = std::chrono::steady_clock::now() + pacing_.serialReplyTimeout;
 }
@@ -263,7 +274,7 @@ void SerialPort::ReceiveRoutine() {
                 NoAnswer();
                 return;
             }
-            if (events_.SleepUnlessShutdown(pacing_.serialPoll)) return;
+            if (PauseInStep(pacing_.serialPoll)) return;
             continue;
         }
         std::ptrdiff_t got;

@@ -6,9 +6,11 @@
 // NextChange). It is link kind 1.
 //
 // Threads: the owner's thread opens, starts and closes; the worker does all
-// port input and output and holds linkLock while it handles one event. Close
-// must not be called while the caller holds linkLock (the worker may be waiting
-// for it before it can see the shutdown).
+// port input and output and holds linkLock while it handles one event, except
+// in the waits inside it (the pauses after a write, the polls for a reply),
+// which let go of the lock so the window thread never waits for the
+// processor. Close must not be called while the caller holds linkLock (the
+// worker may be waiting for it before it can see the shutdown).
 
 #include <atomic>
 #include <chrono>
@@ -74,6 +76,9 @@ private:
     void ReportLinkFailure();
     void ShowError(LinkError error, int systemError);
     std::chrono::milliseconds NextWait() const;  // linkLock held
+    // Sleeps unless shut down (true then), without linkLock while an event
+    // is handled.
+    bool PauseInStep(std::chrono::milliseconds duration);
 
     Command& link_;
     Pacing pacing_;  // taken from the link when the worker starts
@@ -89,6 +94,7 @@ private:
     std::string portName_;
 
     std::thread worker_;
+    std::unique_lock<std::recursive_mutex>* stepLock_ = nullptr;  // worker only: the event's hold
     std::atomic<bool> workerAlive_{false};
     std::atomic<bool> stopRequest_{false};
     bool failureReported_ = false;  // worker only: one LinkFailed notice per run

@@ -122,6 +122,7 @@ void UsbPort::WorkerLoop() {
         const auto event = events_.WaitAny(wait);
         std::unique_lock lock(link_.linkLock);
         if (event == kStopEvent) break;
+        stepLock_ = &lock;
         if (event == kBuildEvent) {
             if (!link_.queue.IsEmpty()) {
                 link_.queue.PopInto(send);
@@ -146,6 +147,7 @@ void UsbPort::WorkerLoop() {
                 ErrorStep(kReadEvent);
             }
         }
+        stepLock_ = nullptr;
         lock.unlock();
         Pause(link_.pacing.stepPause);
     }
@@ -164,6 +166,14 @@ void UsbPort::ErrorStep(WorkerEvent step) {
 
 bool UsbPort::Pause(std::chrono::milliseconds duration) const {
     return events_.WaitFor(kStopEvent, duration);
+}
+
+bool UsbPort::PauseInStep(std::chrono::milliseconds duration) {
+    if (stepLock_ == nullptr || !stepLock_->owns_lock()) return Pause(duration);
+    stepLock_->unlock();
+    const bool stopped = Pause(duration);
+    stepLock_->lock();
+    return stopped;
 }
 
 int UsbPort::EmptyPollLimit() const {
@@ -189,8 +199,8 @@ bool UsbPort::WriteStep() {
     if (send.progressStep != 0) link_.notices->ProgressStep(send.progressStep);
     link_.usbRxRecord = FrameRecord{};
     // A stop cuts these pauses short: nothing is waiting for the processor then.
-    if (send.longWait && Pause(link_.pacing.longWait)) return true;
-    if (send.settleAfterWrite) Pause(link_.pacing.settleAfterWrite);
+    if (send.longWait && PauseInStep(link_.pacing.longWait)) return true;
+    if (send.settleAfterWrite) PauseInStep(link_.pacing.settleAfterWrite);
     return true;
 }
 
@@ -215,7 +225,7 @@ bool UsbPort::ReadStep() {
                 send.errorCount = kMaxErrors + 1;
                 return false;
             }
-            if (Pause(link_.pacing.usbPoll)) return false;
+            if (PauseInStep(link_.pacing.usbPoll)) return false;
         } else {
             emptyPolls = 0;
             std::size_t length = std::min(waiting, receiveBuffer_.size());
@@ -227,7 +237,7 @@ bool UsbPort::ReadStep() {
                 return true;
             }
         }
-        if (Pause(link_.pacing.usbPoll)) return false;
+        if (PauseInStep(link_.pacing.usbPoll)) return false;
     }
 }
 

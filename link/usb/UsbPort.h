@@ -5,14 +5,17 @@
 //
 // Threads: FindUsbCandidates, Open, StartWorker, StopWorker and Close run on the
 // window thread; WriteStep, ReadStep and ReportLinkFailure on the worker, which
-// holds linkLock for the whole of each step. Never call StopWorker or Close
-// while holding linkLock: the worker may be waiting for the lock before it can
-// see the stop.
+// holds linkLock while a step reads or writes shared state (the queue, the
+// image, the records) and lets go of it for every wait inside a step (the
+// pauses after a write, the polls for a reply), so the window thread never
+// waits for the processor. Never call StopWorker or Close while holding
+// linkLock: the worker may be waiting for the lock before it can see the stop.
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,6 +78,8 @@ private:
     void ErrorStep(WorkerEvent step);
     // Sleeps for `duration` unless a stop is signalled first; true when it was.
     bool Pause(std::chrono::milliseconds duration) const;
+    // The same inside a step: linkLock is let go for the wait and taken again.
+    bool PauseInStep(std::chrono::milliseconds duration);
     bool StopSignalled() const { return events_.IsSet(kStopEvent); }
     int EmptyPollLimit() const;
 
@@ -88,6 +93,7 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<bool> stopRequest_{false};
     std::thread worker_;
+    std::unique_lock<std::recursive_mutex>* stepLock_ = nullptr;  // held by the worker's step
 
     // Bytes taken from the bridge in one read: the longest frame fits.
     std::array<std::uint8_t, kFrameAreaSize> receiveBuffer_{};

@@ -3,16 +3,23 @@
 // it was before the drag, and the undo sends frames of that band alone.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <cstring>
+#include <span>
 #include <vector>
 
+#include "app/TuningCompare.h"
+#include "controls/MainTabStrip.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
+#include "link/ParameterDifference.h"
 #include "pages/MicPage.h"
+#include "presets/ModeFile.h"
 #include "support/ProcessorLine.h"
 #include "tests/app/MainWindowHarness.h"
 #include "tests/controls/ControlEvents.h"
@@ -108,6 +115,56 @@ TEST(UndoLinkTest, AnUndoneBandDragLeavesTheProcessorAsBeforeWithFramesOfThatBan
     EXPECT_TRUE(std::equal(untouched.CurrentMode().begin(), untouched.CurrentMode().end(),
                            line.Processor().CurrentMode().begin()))
         << "the processor's mode is as it was before the drag";
+}
+
+// The compare table's "Apply selected" switches the tuning in stage by stage;
+// a click made while the processor takes the new links does not split it.
+TEST(UndoLinkTest, ApplySelectedOfTheCompareTableIsOneStep) {
+    ProcessorLine line(FaultPlan{}, TunedProcessor);
+    MainWindowHarness w(Online(line));
+    w->show();
+    w->SelectMode(1);
+    w->SelectTab(0);
+    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }));
+    auto take = [&] {
+        std::vector<std::uint8_t> a(L::mode::kSize + L::sys::kSize);
+        w.image.CurrentMode().Read(0, std::span(a).first(L::mode::kSize));
+        w.image.SystemBlock().Read(0, std::span(a).subspan(L::mode::kSize));
+        return a;
+    };
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("party.dia");
+    {
+        ParameterImage other;
+        other.LoadDefaults();
+        other.CurrentMode().Set(L::mode::kMicA + L::mic::kLevel, 33);
+        other.CurrentMode().Set(L::mode::kMusicLink, 1);
+        other.CurrentMode().Set(L::mode::kOutputs + L::output::kDelay, 40);
+        other.SystemBlock().Set(L::sys::kInput, 3);
+        ASSERT_EQ(ModeFile::Save(other, path.toStdString()), PresetError::None);
+    }
+    w.fileAnswer = [&](const PresetFileDialog::Request&) { return path; };
+    w.compareAnswer = [](const std::vector<ParameterDifference>& differences, const QString&) {
+        std::vector<const ParameterEntry*> all;
+        for (const ParameterDifference& d : differences) all.push_back(d.entry);
+        return TuningCompare::CompareAnswer(all);
+    };
+    w->History().Mark();
+    const auto before = take();
+    ASSERT_TRUE(w->Compare().CompareWithFile());
+    ASSERT_EQ(w->Compare().Slots().Switch().Current(), TuningSwitch::Stage::Settings);
+    QWidget* tab = &w->Tabs();
+    test::Press(tab, QPointF(2, 2));  // meanwhile
+    test::Release(tab, QPointF(2, 2));
+    ASSERT_TRUE(Pump([&] { return !w->Compare().Slots().Switch().Running(); }));
+    const auto after = take();
+    ASSERT_NE(before, after);
+    EXPECT_EQ(w.image.CurrentMode().Get(L::mode::kMicA + L::mic::kLevel), 33);
+    ASSERT_TRUE(w->Undo());
+    EXPECT_EQ(take(), before);
+    EXPECT_FALSE(w->History().CanUndo());
+    ASSERT_TRUE(w->Redo());
+    EXPECT_EQ(take(), after);
 }
 
 }  // namespace
