@@ -2,7 +2,8 @@
 // The arguments of one command: positional arguments and the options the
 // command declared. Options may stand anywhere after the command name, as
 // "--name VALUE" or "--name=VALUE"; "--" ends the options, so a file named
-// "--json" can still be given.
+// "--json" can still be given. CLI11 does the parsing; the mistakes it finds
+// are worded as orv-cli words them ("unknown option '--color'").
 
 #include <map>
 #include <optional>
