@@ -229,10 +229,12 @@ TEST_F(CliCompare, AgainstTheProcessor) {
     TestFolder folder{"compare-device"};
     ScopedEnvironment fast{"ORV_PACING_SCALE", "10"};
     WriteBytes(folder / "start.dat", BaselineAllModes());
-    SimProgram sim(
-        {"--load", (folder / "start.dat").string(), "--frames", (folder / "frames.log").string()});
+    // The port is a link in the test's own folder, which the processor removes
+    // when it ends: the pseudo-terminal's number may be another test's next.
+    const std::string port = (folder / "processor").string();
+    SimProgram sim({"--load", (folder / "start.dat").string(), "--frames",
+                    (folder / "frames.log").string(), "--link", port});
     ASSERT_FALSE(sim.Path().empty());
-    const std::string port = sim.Path();
     // The processor plays stored mode 2 of the baseline, the defaults.
     const std::string start = (folder / "start.dia").string();
     ASSERT_EQ(RunCli({"pull", "--port", port, start}).exitCode, 0);
@@ -305,7 +307,9 @@ TEST_F(CliCompare, AgainstTheProcessor) {
         {"diff", "device", disco, "--port", port, "--section", "out-3", "--section", "mode"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
 
-    sim.Stop();
+    // With the processor gone its link is gone too, and diff fails.
+    ASSERT_EQ(sim.Stop(), 0);
+    ASSERT_FALSE(std::filesystem::exists(port));
     EXPECT_EQ(RunCli({"diff", "device", source, "--port", port}).exitCode, 2);
 }
 

@@ -58,6 +58,7 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
         FakeHidDevice::InputShape shape;
         FaultPlan faults;
         bool patientTimeout = false;
+        std::chrono::milliseconds replyTimeout{0};  // 0: the fast pacing's
     };
     const Case cases[] = {
         {"full reports", {}, {}},
@@ -66,11 +67,17 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
          {}},
         {"over-long counts", {.overlongCounts = true}, {}},
         {"one byte per report", {.bytesPerReport = 1}, {}},
-        // The system block in 18 chunks 45 ms apart: longer in all than the reply
-        // time-out, so the count of empty polls must start again at every chunk.
+        // The system block in 18 chunks 100 ms apart: 1.7 s or more in all, longer than
+        // the 1.5 s reply time-out, so the count of empty polls must start again
+        // at every chunk. The processor queues each chunk a gap after the one
+        // before, so the whole answer never takes less; a gap far below the
+        // time-out leaves room for a busy machine starving the processor's
+        // thread between two chunks.
         {"an answer spread over many polls",
          {},
-         {.fault = Fault::SplitReply, .code = CmdReadSystem, .chunkSize = 4, .chunkGap = 45ms}},
+         {.fault = Fault::SplitReply, .code = CmdReadSystem, .chunkSize = 4, .chunkGap = 100ms},
+         false,
+         1500ms},
         {"noise before every answer", {}, {.fault = Fault::NoiseFirst}},
         // Fifteen polls late; the time-out is set far beyond the delay so a
         // busy machine that starves the processor's thread cannot turn the
@@ -84,6 +91,7 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
         SCOPED_TRACE(c.what);
         Pacing pacing = UsbLinkHarness::FastPacing();
         if (c.patientTimeout) pacing.usbReplyTimeout = Pacing{}.usbReplyTimeout * 10;
+        if (c.replyTimeout.count() > 0) pacing.usbReplyTimeout = c.replyTimeout;
         UsbLinkHarness h(pacing);
         MakeProcessorDiffer(h);
         h.device.SetInputShape(c.shape);
@@ -91,8 +99,19 @@ TEST(UsbLink, ConnectHandshakeAndReadBackInEveryInputShape) {
         ASSERT_TRUE(h.GoOnline());
 
         auto frames = h.Frames();
-        ASSERT_GE(frames.size(), UsbLinkHarness::kConnectFrames);
+        ASSERT_FALSE(frames.empty());
         EXPECT_EQ(frames[0].code, CmdHandshake);
+        // Until the test's thread, as the main window, has queued the read-back
+        // the handshake's answer asks for, the idle link polls the levels: on a
+        // busy machine a poll or more may go out before the first name, and
+        // nothing else may.
+        const auto firstName =
+            std::find_if(frames.begin() + 1, frames.end(),
+                         [](const ReceivedFrame& f) { return f.code == CmdReadName; });
+        for (auto f = frames.begin() + 1; f != firstName; ++f)
+            EXPECT_TRUE(f->code == CmdPollA || f->code == CmdPollB) << int{f->code};
+        frames.erase(frames.begin() + 1, firstName);
+        ASSERT_GE(frames.size(), UsbLinkHarness::kConnectFrames);
         for (int k = 0; k <= 21; ++k) {
             EXPECT_EQ(frames[1 + k].code, CmdReadName);
             EXPECT_EQ(frames[1 + k].index, k);
