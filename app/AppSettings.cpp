@@ -20,6 +20,10 @@ std::vector<std::string> AppSettings::ExtraPorts() {
     return ports;
 }
 
+bool AppSettings::StrictPacing() {
+    return QSettings().value(QStringLiteral("link/strictPacing"), false).toBool();
+}
+
 ImageDefaults AppSettings::Defaults() {
     ImageDefaults defaults;
     const QSettings settings;

@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
     options.presetFolders = orv::PresetFolders::Prepare(QDir::currentPath());
     options.systemLocale = QLocale::system();
     options.usbDevice = &usbDevice;
+    if (orv::AppSettings::StrictPacing()) {
+        orv::Pacing pacing;
+        pacing.strictPacing = true;
+        options.pacing = pacing;
+    }
 
     // Declared before the window, so it ends after the window's link closed.
     orv::SimulatorProcess simulator;

@@ -6,6 +6,12 @@
 // receive) plus the line time of the frame and its answer. A pseudo-terminal
 // has no line time, so the floors shown add it at 115200 baud (10 bits a
 // byte) for comparison with a real port.
+//
+// The stored-mode transfers (a pull's read of all 21 modes, a push's write of
+// them with the system block) run twice: with strict pacing, every longWait
+// waited out (the reference: what every read cost before reads ended on their
+// answer), and with the normal pacing, where a read ends when its answer is in
+// and a write keeps every pause.
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +62,10 @@ private:
 };
 
 struct SerialSession {
-    SerialSession() : notices(linkPtr), link(image, notices), port(link) {
+    explicit SerialSession(bool strictPacing = false)
+        : notices(linkPtr), link(image, notices), port(link) {
         linkPtr = &link;
+        link.pacing.strictPacing = strictPacing;
         ok = line.Ok() && test::StartSerialCandidate(port, link, line.Path());
     }
     ~SerialSession() { port.Close(); }
@@ -124,6 +132,91 @@ void BM_SerialHandshakeAnswerToReadBackEnd(benchmark::State& state) {
 BENCHMARK(BM_SerialHandshakeAnswerToReadBackEnd)
     ->UseManualTime()
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// A session past its read-back, with strict pacing or without.
+SerialSession* OnlineSession(benchmark::State& state, std::unique_ptr<SerialSession>& s,
+                             bool strict) {
+    s = std::make_unique<SerialSession>(strict);
+    if (!s->ok || !s->notices.WaitFor(Notice::RefreshAll, milliseconds(10000))) {
+        state.SkipWithError("no read-back");
+        return nullptr;
+    }
+    return s.get();
+}
+
+void BM_SerialReadAllStoredModes(benchmark::State& state) {
+    const bool strict = state.range(0) != 0;
+    for (auto _ : state) {
+        std::unique_ptr<SerialSession> owner;
+        SerialSession* s = OnlineSession(state, owner, strict);
+        if (s == nullptr) return;
+        SendCommandHost host;
+        const auto start = Clock::now();
+        SendCommand(s->link, CmdReadMode, 1, host);
+        if (!s->notices.WaitFor(Notice::AllModesReceived, milliseconds(120000))) {
+            state.SkipWithError("no stored modes");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    // 21 exchanges: requests 21 x 7 bytes, answers 21 x 2719. A read that ends
+    // on its answer takes it in during the write's turn: two turns, not three.
+    const double lineBytes = 21 * 7 + 21 * 2719;
+    const double turns = strict ? 21 * 3 * kTurnMs + 21000 : 21 * 2 * kTurnMs;
+    state.counters["floor_ms"] = turns + lineBytes * kByteMs;
+    state.counters["floor_pty_ms"] = turns;
+}
+BENCHMARK(BM_SerialReadAllStoredModes)
+    ->ArgName("strict")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SerialWriteAllStoredModes(benchmark::State& state) {
+    const bool strict = state.range(0) != 0;
+    for (auto _ : state) {
+        std::unique_ptr<SerialSession> owner;
+        SerialSession* s = OnlineSession(state, owner, strict);
+        if (s == nullptr) return;
+        const std::size_t from = s->line.Frames().size();
+        const auto start = Clock::now();
+        {
+            std::lock_guard lock(s->link.linkLock);
+            BuildBulk(s->link, CmdWriteMode, 1);
+            BuildBulk(s->link, CmdWriteSystem, 1);
+            ArmProgress(s->link);
+        }
+        // Done when the first frame after the system write arrives: its
+        // settle pause is over.
+        const bool done = s->line.WaitFrames(
+            [from](const auto& f) {
+                for (std::size_t i = from; i + 1 < f.size(); ++i)
+                    if (f[i].code == CmdWriteSystem) return true;
+                return false;
+            },
+            milliseconds(120000));
+        if (!done) {
+            state.SkipWithError("the writes did not finish");
+            return;
+        }
+        const auto frames = s->line.Frames();
+        const auto times = s->line.Arrivals();
+        std::size_t last = from;
+        while (frames[last].code != CmdWriteSystem) ++last;
+        state.SetIterationTime(std::chrono::duration<double>(times[last + 1] - start).count());
+    }
+    // 21 longWait pauses and one settle pause.
+    state.counters["floor_pty_ms"] = 22 * 3 * kTurnMs + 21000 + 3000;
+}
+BENCHMARK(BM_SerialWriteAllStoredModes)
+    ->ArgName("strict")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace orv::cli {
 struct CliStreams {
     std::ostream& out;  // results (what scripts read)
     std::ostream& err;  // messages and progress
+    // --strict-pacing (before the command or among its arguments): every
+    // read request waits out its full pause, as a write does.
+    bool strictPacing = false;
 };
 
 struct CliCommand {

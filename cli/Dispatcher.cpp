@@ -50,7 +50,9 @@ void Dispatcher::PrintOverview(std::ostream& out) const {
     out << "\nExit codes: 0 success, 1 other failure, 2 no processor answered,\n"
         << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error.\n"
         << "\nEnvironment: ORV_PACING_SCALE=N divides every delay of the link by N\n"
-        << "(1..1000; for the virtual processor, never for a real one).\n";
+        << "(1..1000; for the virtual processor, never for a real one).\n"
+        << "\nOption of every command that connects: --strict-pacing waits out the full\n"
+        << "pause after every read request (normally a read ends when its answer is in).\n";
 }
 
 void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) const {
@@ -59,6 +61,22 @@ void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) 
 }
 
 int Dispatcher::Run(const std::vector<std::string>& args, CliStreams& io) const {
+    // --strict-pacing is the link's, not a command's: taken out wherever it
+    // stands before "--".
+    std::vector<std::string> line;
+    bool optionsEnd = false;
+    for (const std::string& a : args) {
+        if (a == "--") optionsEnd = true;
+        if (!optionsEnd && a == "--strict-pacing") {
+            io.strictPacing = true;
+            continue;
+        }
+        line.push_back(a);
+    }
+    return RunCommand(line, io);
+}
+
+int Dispatcher::RunCommand(const std::vector<std::string>& args, CliStreams& io) const {
     if (args.empty()) {
         io.err << program_ << ": no command given\n";
         PrintOverview(io.err);

@@ -18,6 +18,8 @@ public:
     int Run(const std::vector<std::string>& args, CliStreams& io) const;
 
 private:
+    // The command line with the link's own options taken out.
+    int RunCommand(const std::vector<std::string>& args, CliStreams& io) const;
     const CliCommand* Find(const std::string& name) const;
     void PrintOverview(std::ostream& out) const;
     void PrintCommandHelp(const CliCommand& command, std::ostream& out) const;

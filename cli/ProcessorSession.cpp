@@ -51,6 +51,7 @@ ProcessorSession::ProcessorSession(CliStreams& io, std::vector<std::string> port
       presets_(link_, *this) {
     image_.LoadDefaults();
     link_.pacing = PacingFromEnvironment(pacingError_);
+    link_.pacing.strictPacing = io.strictPacing;
     const bool onlyNamed = !ports.empty();
     if (onlyNamed)
         usbDevice_ = std::make_unique<NoHidDevice>();

@@ -23,6 +23,10 @@ struct Pacing {
     ms serialTurnPause{20};    // serial: after every worker turn
     ms serialWriteTimeout{1000}; // serial: a frame not taken by the line within this fails
     ms closePause{200};        // after closing a USB port
+    // The longWait after a read request normally ends as soon as the whole,
+    // checked answer is in; strict pacing waits it out, for a processor that
+    // needs the pause after a read as well as after a write.
+    bool strictPacing = false;
 
     // All values divided by `factor` (at least 1 ms each), for fast tests.
     Pacing Scaled(int factor) const {

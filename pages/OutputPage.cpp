@@ -40,7 +40,7 @@ constexpr int kColumnWidth = 105, kDelayCaptionWidth = 43;
 constexpr int kButtonRow = 158;
 
 constexpr ControlRow MixCaption(int k, UiText text) {
-    return Left(1252 + 3 * k, {kMixX, 6 + kMixPitch * k}, text);
+    return Left(P::kMixCaptions[k], {kMixX, 6 + kMixPitch * k}, text);
 }
 constexpr ControlRow MixLabel(int k) {
     return Label(P::kMixLabels[k], {kMixLabelX, 6 + kMixPitch * k}, kMix);
@@ -53,8 +53,8 @@ constexpr ControlRow MixSwitch(int k) {
     c.pictures = kSwitch;
     return c;
 }
-constexpr ControlRow LimitCaption(int i, int id, UiText text) {
-    return Left(id, {kLimitX, 38 + kLimitPitch * i}, text);
+constexpr ControlRow LimitCaption(int i, UiText text) {
+    return Left(P::kLimiterCaptions[i], {kLimitX, 38 + kLimitPitch * i}, text);
 }
 constexpr ControlRow LimitLabel(int i, ValueSpec value) {
     return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i}, value));
@@ -65,10 +65,10 @@ constexpr ControlRow LimitSlider(int i, int max) {
 
 constexpr ControlRow kControls[] = {
     // Row captions of the band strips, and the graph.
-    Left(1406, {4, 17}, {"类型", "Type"}),
-    Left(1407, {4, 31}, {"增益(dB)", "Gain(dB)"}),
-    Left(1408, {4, 117}, {"频率(Hz)", "Freq(Hz)"}),
-    Left(1409, {4, 130}, {"Q值", "Q"}),
+    Left(P::kTypeRowCaption, {4, 17}, {"类型", "Type"}),
+    Left(P::kGainRowCaption, {4, 31}, {"增益(dB)", "Gain(dB)"}),
+    Left(P::kFreqRowCaption, {4, 117}, {"频率(Hz)", "Freq(Hz)"}),
+    Left(P::kQRowCaption, {4, 130}, {"Q值", "Q"}),
     Graph(P::kGraph, {6, 176, 706, 167}),
 
     // The five mix levels with their on/off buttons.
@@ -98,16 +98,16 @@ constexpr ControlRow kControls[] = {
     Button(P::kLeftMute, {482, 5}, {"左静音", "L Mute"}),
     Button(P::kRightMute, {540, 5}, {"右静音", "R Mute"}),
     Centred(P::kLimiterCaption, {kLimitX, 26, kColumnWidth}, {"主输出压限", "Main Limit"}),
-    LimitCaption(0, 1268, {"压限启动电平", "Limit Level"}),
+    LimitCaption(0, {"压限启动电平", "Limit Level"}),
     LimitLabel(0, kOutputLimitThreshold),
     LimitSlider(0, 34),
-    LimitCaption(1, 1271, {"压限启动时间", "Attack Time"}),
+    LimitCaption(1, {"压限启动时间", "Attack Time"}),
     LimitLabel(1, kAttack),
     LimitSlider(1, 19),
-    LimitCaption(2, 1274, {"压限释放时间", "Release Time"}),
+    LimitCaption(2, {"压限释放时间", "Release Time"}),
     LimitLabel(2, kRelease),
     LimitSlider(2, 7),
-    LimitCaption(3, 1277, {"压缩比例", "Ratio"}),
+    LimitCaption(3, {"压缩比例", "Ratio"}),
     LimitLabel(3, kRatio),
     LimitSlider(3, 40),
 
@@ -122,11 +122,11 @@ constexpr ControlRow kControls[] = {
     Slider(P::kRightDelaySlider, {kTimeX, 41}, {0, 1500}),
 
     // High-pass and low-pass of the channel edited.
-    Centred(1286, {kTimeX, 56, kColumnWidth}, {"高通", "HPF"}),
+    Centred(P::kHighPassCaption, {kTimeX, 56, kColumnWidth}, {"高通", "HPF"}),
     List(P::kHighPassList, {kTimeX, 67, 67}, PageLists::Slopes),
     Edit(P::kHighPassEdit, {672, 67}, kFreq),
     Slider(P::kHighPassSlider, {kTimeX, 82}, kFreqIndex),
-    Centred(1410, {kTimeX, 97, kColumnWidth}, {"低通", "LPF"}),
+    Centred(P::kLowPassCaption, {kTimeX, 97, kColumnWidth}, {"低通", "LPF"}),
     List(P::kLowPassList, {kTimeX, 108, 67}, PageLists::Slopes),
     Edit(P::kLowPassEdit, {672, 108}, kFreq),
     Slider(P::kLowPassSlider, {kTimeX, 123}, kFreqIndex),

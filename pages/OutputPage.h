@@ -69,7 +69,9 @@ public:
     static constexpr int kHighPassSlider = 3731;
     static constexpr int kLowPassSlider = 3732;
     static constexpr int kMixButton = 3750;  // 3750..3754
+    static constexpr int kMixCaptions[5] = {1252, 1255, 1258, 1261, 1264};
     static constexpr int kMixLabels[5] = {1253, 1256, 1259, 1262, 1265};
+    static constexpr int kLimiterCaptions[4] = {1268, 1271, 1274, 1277};
     static constexpr int kLimiterLabels[4] = {1269, 1272, 1275, 1278};
     static constexpr int kLimiterCaption = 1267;
     static constexpr int kLeftDelayCaption = 1280;
@@ -78,11 +80,18 @@ public:
     static constexpr int kRightDelayCaption = 1283;
     static constexpr int kRightDelayLabel = 1284;
     static constexpr int kRightDistance = 1416;
+    static constexpr int kHighPassCaption = 1286;
     static constexpr int kHighPassList = 1025;
     static constexpr int kHighPassEdit = 1287;
+    static constexpr int kLowPassCaption = 1410;
     static constexpr int kLowPassList = 1026;
     static constexpr int kLowPassEdit = 1290;
     static constexpr int kGraph = 1298;
+    // Row captions of the band strips: type, gain, frequency, Q.
+    static constexpr int kTypeRowCaption = 1406;
+    static constexpr int kGainRowCaption = 1407;
+    static constexpr int kFreqRowCaption = 1408;
+    static constexpr int kQRowCaption = 1409;
     static constexpr int kStrips = 10;
     // EqGraph::LayoutCurves: every output group lays out all output models.
     static constexpr GraphGroup kGraphGroup = GraphGroup::OutputMain;

@@ -283,6 +283,9 @@ bool FakeHidDevice::WriteReport(std::span<const std::uint8_t, kHidReportSize> re
         }
         toProcessor_.insert(toProcessor_.end(), data.begin(), data.end());
     }
+    // The processor's clock is brought up to now first, so the bytes are
+    // stamped, and their delays start, when they arrived.
+    PumpPeerClock();
     std::vector<std::uint8_t> answer;
     {
         std::lock_guard peerLock(peerMutex_);

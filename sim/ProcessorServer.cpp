@@ -12,10 +12,16 @@ namespace orv {
 bool ProcessorServer::Run() {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now() - processor_.Now();
-    std::vector<pollfd> fds;
-    while (true) {
+    // The processor's clock is the wall clock since the start, read again after
+    // every wake: a frame is stamped, and its delays start, when it arrived,
+    // not when the server last went to sleep.
+    auto catchUp = [&] {
         const auto elapsed = std::chrono::duration_cast<VirtualProcessor::ms>(Clock::now() - start);
         processor_.Advance(elapsed - processor_.Now());
+    };
+    std::vector<pollfd> fds;
+    while (true) {
+        catchUp();
         if (lineUp_ && processor_.LineClosed()) {
             lineUp_ = false;
             out_.clear();
@@ -40,6 +46,7 @@ bool ProcessorServer::Run() {
             if (errno == EINTR) continue;
             return false;
         }
+        catchUp();
         for (std::size_t i = 0; i < stops_.size(); ++i)
             if (fds[i].revents && StopFired(stops_[i], fds[i].revents)) return true;
         if (!lineUp_) continue;

@@ -8,6 +8,7 @@
 #include <span>
 #include <system_error>
 
+#include "link/AnswerWait.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 
@@ -243,10 +244,68 @@ void SerialPort::WriteRoutine() {
     link_.serialRxRecord.awaitingReply = 1;
     if (frame.progressStep != 0 && owner_ != nullptr) owner_->ProgressStep(frame.progressStep);
     frame.awaitingReply = 1;
-    if (frame.longWait && PauseInStep(pacing_.longWait)) return;
+    if (LongWaitEndsOnAnswer(frame, pacing_)) {
+        if (AnswerWithin(pacing_.longWait)) return;
+    } else if (frame.longWait && PauseInStep(pacing_.longWait)) {
+        return;
+    }
     if (frame.settleAfterWrite && PauseInStep(pacing_.settleAfterWrite)) return;
     // The reply's time starts when the processor may answer, after the pauses.
     replyDeadline_ = std::chrono::steady_clock::now() + pacing_.serialReplyTimeout;
+}
+
+bool SerialPort::AnswerWithin(std::chrono::milliseconds wait) {
+    // Without the received-character event the port is not watched at all.
+    if (!(eventMask_ & kEventRxChar)) return PauseInStep(wait);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds::zero()) return false;
+        // linkLock is let go while nothing has arrived, as in every pause.
+        const bool relock = stepLock_ != nullptr && stepLock_->owns_lock();
+        if (relock) stepLock_->unlock();
+        const auto woke = events_.Wait(port_.Fd(), left);
+        if (relock) stepLock_->lock();
+        switch (woke) {
+            case SerialWorkerEvents::Wake::Shutdown:
+                return true;
+            case SerialWorkerEvents::Wake::PortEvent:
+                break;
+            case SerialWorkerEvents::Wake::Timeout:
+                return false;
+            // A dead line, or an event no one sets during a write: the rest
+            // of the wait and the worker's next turn deal with it as before.
+            default:
+                return PauseInStep(left);
+        }
+        int queued;
+        std::ptrdiff_t got = 0;
+        {
+            std::lock_guard lock(portLock_);
+            queued = port_.InputQueueSize();
+            if (queued > 0) {
+                const std::size_t want = std::min<std::size_t>(queued, readBuffer_.size());
+                got = port_.Read(std::span(readBuffer_.data(), want));
+            }
+        }
+        // A read error is the receive routine's to report, after the wait.
+        if (queued < 0 || got < 0) return PauseInStep(left);
+        // A broken or refused answer is not accepted: the wait runs out and the
+        // receive routine finds no answer, as when it read the bytes itself.
+        if (got > 0 &&
+            ParseReply(link_, kSerialKind,
+                       std::span<const std::uint8_t>(readBuffer_.data(), std::size_t(got)))) {
+            AnswerAccepted();
+            return true;
+        }
+    }
+}
+
+void SerialPort::AnswerAccepted() {
+    std::lock_guard lock(portLock_);
+    events_.Set(SerialWorkerEvents::DataRequest);
+    port_.Purge();
 }
 
 void SerialPort::ReceiveRoutine() {
@@ -293,9 +352,7 @@ void SerialPort::ReceiveRoutine() {
                         std::span<const std::uint8_t>(readBuffer_.data(), std::size_t(got)))) {
             continue;  // incomplete, broken or refused: look again
         }
-        std::lock_guard lock(portLock_);
-        events_.Set(SerialWorkerEvents::DataRequest);
-        port_.Purge();
+        AnswerAccepted();
         return;
     }
 }

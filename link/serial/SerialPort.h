@@ -71,6 +71,11 @@ private:
     void DataRequest();
     void WriteRoutine();
     void ReceiveRoutine();
+    // The longWait of a read request: takes in the answer as it arrives, for
+    // at most `wait`. True when it was accepted (the next frame may go) or a
+    // shutdown came; false when the wait ran out.
+    bool AnswerWithin(std::chrono::milliseconds wait);
+    void AnswerAccepted();
     void ReadFailed();
     void NoAnswer();
     void ReportLinkFailure();

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "link/AnswerWait.h"
 #include "link/FramePieces.h"
 #include "link/LinkNotices.h"
 #include "link/NextChange.h"
@@ -198,15 +199,46 @@ bool UsbPort::WriteStep() {
     send.awaitingReply = 1;
     if (send.progressStep != 0) link_.notices->ProgressStep(send.progressStep);
     link_.usbRxRecord = FrameRecord{};
+    answeredInWait_ = false;
     // A stop cuts these pauses short: nothing is waiting for the processor then.
+    if (LongWaitEndsOnAnswer(send, link_.pacing)) {
+        answeredInWait_ = AnswerWithin(handle, link_.pacing.longWait);
+        return true;
+    }
     if (send.longWait && PauseInStep(link_.pacing.longWait)) return true;
     if (send.settleAfterWrite) PauseInStep(link_.pacing.settleAfterWrite);
     return true;
 }
 
+bool UsbPort::AnswerWithin(int handle, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const std::size_t waiting = bridge_.GetThreadDataLen(handle);
+        if (waiting > 0) {
+            std::size_t length = std::min(waiting, receiveBuffer_.size());
+            bridge_.ReadThreadData(handle, receiveBuffer_, length);
+            // A broken or refused answer is not accepted: the wait runs out
+            // and the read step finds no answer, as when it read it itself.
+            if (ParseReply(link_, static_cast<int>(LinkKind::Usb),
+                           std::span<const std::uint8_t>(receiveBuffer_.data(), length)))
+                return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds::zero()) return false;
+        if (PauseInStep(std::min(left, link_.pacing.usbPoll))) return false;
+    }
+}
+
 bool UsbPort::ReadStep() {
     const int handle = handle_.load();
     FrameRecord& send = link_.usbSendRecord;
+    if (answeredInWait_) {
+        answeredInWait_ = false;
+        events_.Set(kBuildEvent);
+        send.awaitingReply = 0;
+        return true;
+    }
     if (handle == UsbBridge::kNoHandle) {
         link_.notices->ShowMessage(MessageFor(LinkError::UsbNotConnected));
         return false;

@@ -82,6 +82,9 @@ private:
     bool PauseInStep(std::chrono::milliseconds duration);
     bool StopSignalled() const { return events_.IsSet(kStopEvent); }
     int EmptyPollLimit() const;
+    // The longWait of a read request: takes in the answer as the bridge
+    // receives it, for at most `wait`; true when it was accepted.
+    bool AnswerWithin(int handle, std::chrono::milliseconds wait);
 
     Command& link_;
     UsbBridge bridge_;
@@ -94,6 +97,9 @@ private:
     std::atomic<bool> stopRequest_{false};
     std::thread worker_;
     std::unique_lock<std::recursive_mutex>* stepLock_ = nullptr;  // held by the worker's step
+    // Worker only: the answer to the frame last written came in its longWait,
+    // so the read step has nothing left to read.
+    bool answeredInWait_ = false;
 
     // Bytes taken from the bridge in one read: the longest frame fits.
     std::array<std::uint8_t, kFrameAreaSize> receiveBuffer_{};

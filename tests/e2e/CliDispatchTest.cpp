@@ -55,5 +55,18 @@ TEST(CliDispatch, UsageErrorsExitWith64AndSayWhatIsWrong) {
     }
 }
 
+// The link's --strict-pacing belongs to no command: it is taken before the
+// command or among its arguments, and a command that never connects ignores it.
+TEST(CliDispatch, StrictPacingIsTakenBeforeOrAfterTheCommand) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--strict-pacing", "show", "orv-no-such-file.dia"},
+             {"show", "orv-no-such-file.dia", "--strict-pacing"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const auto r = RunCli(args);
+        EXPECT_NE(r.exitCode, 64) << r.err;
+        EXPECT_THAT(r.err, HasSubstr("orv-no-such-file.dia"));
+    }
+}
+
 }  // namespace
 }  // namespace orv

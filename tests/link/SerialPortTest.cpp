@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <numeric>
@@ -251,6 +253,136 @@ TEST_F(SerialPortTest, OpenStartAndCloseRules) {
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.WorkerAlive());
     port.Close();
+}
+
+// Notices that also keep when each progress step was reported: the worker
+// reports a frame's step right after each write of it, before any pause.
+class TimedSteps : public RecordingNotices {
+public:
+    void ProgressStep(int step) override {
+        {
+            std::lock_guard lock(timesMutex_);
+            stepTimes_.push_back(Clock::now());
+        }
+        RecordingNotices::ProgressStep(step);
+    }
+    std::vector<Clock::time_point> StepTimes() {
+        std::lock_guard lock(timesMutex_);
+        return stepTimes_;
+    }
+
+private:
+    std::mutex timesMutex_;
+    std::vector<Clock::time_point> stepTimes_;
+};
+
+// A read of every stored mode whose answers come at once, or in pieces, ends
+// each longWait when the answer is in: with a longWait of ten minutes the
+// transfer finishes all the same.
+TEST_F(SerialPortTest, AReadAnsweredWholeEndsItsLongWait) {
+    struct Case {
+        const char* what;
+        Fault fault;
+    };
+    for (const Case& c : {Case{"answered at once", Fault::None},
+                          Case{"answered in pieces", Fault::SplitReply}}) {
+        SCOPED_TRACE(c.what);
+        RecordingNotices seen;
+        ParameterImage img;
+        Command cmd(img, seen);
+        SerialPort serial(cmd);
+        FaultPlan plan;
+        plan.fault = c.fault;
+        plan.code = CmdReadMode;
+        plan.chunkSize = 256;
+        ProcessorLine processor(plan);
+        ASSERT_TRUE(processor.Ok());
+        cmd.pacing = Pacing{}.Scaled(10);
+        cmd.pacing.longWait = milliseconds(600000);
+        ASSERT_TRUE(StartSerialCandidate(serial, cmd, processor.Path()));
+        ASSERT_TRUE(seen.WaitFor(Notice::ProcessorAnswered, kPatience));
+        QueueReadEverything(cmd, host);
+        ASSERT_TRUE(seen.WaitFor(Notice::RefreshAll, kPatience));
+        SendCommand(cmd, CmdReadMode, 1, host);
+        EXPECT_TRUE(seen.WaitFor(Notice::AllModesReceived, milliseconds(30000)));
+        serial.Close();
+        processor.Stop();
+        EXPECT_EQ(CountCode(processor.Frames(), CmdReadMode), 22) << "each read written once";
+        EXPECT_EQ(seen.Count(Notice::LinkFailed), 0);
+    }
+}
+
+// Every pause that is not a read's waits its full time, whatever the answer
+// does: the writes' pauses, a read under strict pacing, a read whose answer
+// is broken (the wait runs out, then the frame goes again). Measured from the
+// tool's report of the written frame to the next frame's arrival at the
+// processor, so a busy machine can only make it longer.
+TEST_F(SerialPortTest, WritesStrictReadsAndBrokenAnswersWaitTheirFullPause) {
+    const Pacing scaled = Pacing{}.Scaled(10);
+    struct Case {
+        const char* what;
+        std::uint8_t code;
+        int argument;
+        bool strict;
+        Fault fault;
+        milliseconds pause;
+        int frames;           // frames of `code` expected, resends included
+        std::size_t checked;  // the first writes whose pause is checked
+    };
+    const Case cases[] = {
+        {"stored modes written", CmdWriteMode, 1, false, Fault::None, scaled.longWait, 21, 21},
+        {"current mode written", CmdWriteMode, 0, false, Fault::None, scaled.settleAfterWrite, 1, 1},
+        {"system block written", CmdWriteSystem, 1, false, Fault::None, scaled.settleAfterWrite,
+         1, 1},
+        {"mode recalled", CmdRecallMode, 3, false, Fault::None, scaled.settleAfterWrite, 1, 1},
+        {"stored modes read, strict pacing", CmdReadMode, 1, true, Fault::None, scaled.longWait,
+         21, 21},
+        {"stored mode read, broken answer", CmdReadMode, 1, false, Fault::WrongChecksum,
+         scaled.longWait, 22, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimedSteps seen;
+        ParameterImage img;
+        Command cmd(img, seen);
+        SerialPort serial(cmd);
+        FaultPlan plan;
+        plan.fault = c.fault;
+        plan.code = c.code;
+        plan.times = 1;
+        ProcessorLine processor(plan);
+        ASSERT_TRUE(processor.Ok());
+        cmd.pacing = scaled;
+        cmd.pacing.strictPacing = c.strict;
+        ASSERT_TRUE(StartSerialCandidate(serial, cmd, processor.Path()));
+        ASSERT_TRUE(seen.WaitFor(Notice::ProcessorAnswered, kPatience));
+        {
+            std::lock_guard lock(cmd.linkLock);
+            BuildBulk(cmd, c.code, c.argument);
+            ArmProgress(cmd);
+        }
+        // Done once a frame of another kind follows the last one of this kind.
+        const auto code = c.code;
+        const int expected = c.frames;
+        ASSERT_TRUE(processor.WaitFrames(
+            [&](const auto& f) { return CountCode(f, code) == expected && f.back().code != code; },
+            milliseconds(30000)));
+        serial.Close();
+        processor.Stop();
+
+        const auto frames = processor.Frames();
+        const auto arrivals = processor.Arrivals();
+        const auto written = seen.StepTimes();
+        ASSERT_EQ(written.size(), std::size_t(expected)) << "one step report per write";
+        std::size_t write = 0;
+        for (std::size_t i = 0; i + 1 < frames.size() && write < c.checked; ++i) {
+            if (frames[i].code != code) continue;
+            EXPECT_GE(arrivals[i + 1] - written[write], c.pause) << "after write " << write;
+            ++write;
+        }
+        EXPECT_EQ(write, c.checked);
+        EXPECT_EQ(seen.Count(Notice::LinkFailed), 0);
+    }
 }
 
 TEST_F(SerialPortTest, AFailingConfigurationStepShowsTheErrorBoxAndTheOpenSucceeds) {

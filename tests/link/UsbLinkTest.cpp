@@ -186,6 +186,21 @@ TEST(UsbLink, QueuedPacketsGoBeforeAPendingEdit) {
               (std::vector<std::uint8_t>{CmdReadSystem, CmdReadSystem, CmdReadSystem, CmdLimiter}));
 }
 
+// A read of every stored mode ends each longWait when its answer is in: with
+// a longWait of ten minutes the transfer finishes all the same.
+TEST(UsbLink, AReadAnsweredWholeEndsItsLongWait) {
+    Pacing pacing = UsbLinkHarness::FastPacing();
+    pacing.longWait = std::chrono::minutes(10);
+    UsbLinkHarness h(pacing);
+    ASSERT_TRUE(h.GoOnline());
+    SendCommand(h.link, CmdReadMode, 1, h.host);
+    ASSERT_TRUE(
+        h.PumpUntil([&] { return h.notices.Count(Notice::AllModesReceived) > 0; }, 30s));
+    auto codes = h.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdReadMode), 22);
+    EXPECT_EQ(h.failures, 0);
+}
+
 TEST(UsbLink, FramesAreCutIntoFullPieces) {
     UsbLinkHarness h;
     ASSERT_TRUE(h.GoOnline());

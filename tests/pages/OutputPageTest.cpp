@@ -500,14 +500,14 @@ TEST_F(OutputPageTest, GroupTextsInBothLanguages) {
         {8, true, P::kBypassButton, "EQ Pass"},
         {8, true, P::kSceneButton + 2, "热舞"},
         {8, false, P::kSceneButton + 3, "Decode"},
-        {8, true, 1252, "音乐电平"},
-        {8, false, 1261, "EchoB Level"},
-        {8, true, 1268, "压限启动电平"},
-        {8, false, 1277, "Ratio"},
-        {8, true, 1286, "高通"},
-        {8, false, 1410, "LPF"},
-        {8, true, 1407, "增益(dB)"},
-        {8, false, 1409, "Q"},
+        {8, true, P::kMixCaptions[0], "音乐电平"},
+        {8, false, P::kMixCaptions[3], "EchoB Level"},
+        {8, true, P::kLimiterCaptions[0], "压限启动电平"},
+        {8, false, P::kLimiterCaptions[3], "Ratio"},
+        {8, true, P::kHighPassCaption, "高通"},
+        {8, false, P::kLowPassCaption, "LPF"},
+        {8, true, P::kGainRowCaption, "增益(dB)"},
+        {8, false, P::kQRowCaption, "Q"},
     };
     for (const Expect& e : expects) {
         host.tab = e.tab;

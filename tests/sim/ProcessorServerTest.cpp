@@ -95,6 +95,22 @@ TEST_F(ServedTerminal, AnswersAtOnceAndStopsCleanly) {
     EXPECT_EQ(processor_.FramesReceived(), 2);
 }
 
+// A delayed answer is delayed by its full time counted from the frame's
+// arrival, however long the line was quiet before it: the server's clock is
+// read after it wakes, not kept from when it went to sleep. The idle period
+// is the case under test; the check is a lower bound only.
+TEST_F(ServedTerminal, ADelayAfterAnIdlePeriodLastsItsFullTime) {
+    FaultPlan plan;
+    plan.fault = Fault::DelayedReply;
+    plan.delay = std::chrono::milliseconds(300);
+    Start(plan);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const auto written = std::chrono::steady_clock::now();
+    Write(Frame(127, 0));
+    ASSERT_EQ(Read(8, std::chrono::milliseconds(30000)).size(), 8u);
+    EXPECT_GE(std::chrono::steady_clock::now() - written, plan.delay);
+}
+
 TEST_F(ServedTerminal, ALongWriteArrivesWholeAndASplitAnswerIsReassembled) {
     FaultPlan plan;
     plan.fault = Fault::SplitReply;
