@@ -260,7 +260,12 @@ int main(int argc, char** argv) {
     orv::ProcessorServer server(processor, terminal.MasterFd());
     server.AddStopFd(signalPipe[0], true);
     if (StdinIsPipe()) server.AddStopFd(STDIN_FILENO, false);
-    server.onLineClosed = [&terminal] { terminal.Close(); };
+    // A closed line takes its link with it, so nobody reaches a terminal
+    // number that another processor may take next through our name.
+    server.onLineClosed = [&terminal, &options] {
+        if (!options.link.empty()) RemoveLink(options.link, terminal.SlavePath());
+        terminal.Close();
+    };
     const bool clean = server.Run();
 
     terminal.Close();

@@ -152,15 +152,19 @@ TEST_F(CliHostileProcessor, NoCommandWaitsForever) {
           "close", "ack-read", "wrong-code", "short-read"}) {
         for (const char* after : {"0", "30"}) {
             SCOPED_TRACE(std::string(fault) + " after " + after);
-            SimProgram sim({"--fault", fault, "--fault-after", after});
+            // The processor is reached through a link in the test's folder:
+            // after a "close" its terminal number is free for another test's
+            // processor, and the link goes with the line.
+            const std::string port = (folder / "processor").string();
+            SimProgram sim({"--fault", fault, "--fault-after", after, "--link", port});
             ASSERT_FALSE(sim.Path().empty());
             const auto set =
-                RunCliWithin(kMustEndWithin, {"set", "--port", sim.Path(), "music-a.eq.3.gain=-3"});
+                RunCliWithin(kMustEndWithin, {"set", "--port", port, "music-a.eq.3.gain=-3"});
             EXPECT_FALSE(set.timedOut);
             EXPECT_GE(set.exitCode, 0);
             const auto out = folder / "all.dat";
             const auto pull =
-                RunCliWithin(kMustEndWithin, {"pull", "--port", sim.Path(), out.string()});
+                RunCliWithin(kMustEndWithin, {"pull", "--port", port, out.string()});
             EXPECT_FALSE(pull.timedOut);
             EXPECT_GE(pull.exitCode, 0);
             if (pull.exitCode != 0) {

@@ -79,11 +79,17 @@ TEST(LinkLockHold, TheUsbWorkerLetsGoOfTheLockWhileItWaits) {
         if (w.settle) {
             pacing.settleAfterWrite = 1h;
         } else {
-            pacing.usbPoll = 1h;
+            // The worker looks into the bridge's buffer once a second and
+            // gives an unanswered frame two hours. A worker holding the lock
+            // across its reply wait would keep the window out for the two
+            // hours; the look-ups are spaced so that the read-back, whose
+            // answers a busy machine may deliver after the first look, still
+            // completes.
+            pacing.usbPoll = 1s;
             pacing.usbReplyTimeout = 2h;
         }
         UsbLinkHarness h(pacing);
-        ASSERT_TRUE(h.GoOnline()) << w.name;
+        ASSERT_TRUE(h.GoOnline(kPatience)) << w.name;
         h.SetFaults(FaultPlan{.fault = Fault::NoReply, .code = w.code});
         SendCommand(h.link, w.code, 0, h.host);
         ASSERT_TRUE(h.PumpUntil([&] { return CountCode(h.Frames(), w.code) == 1; }, kPatience))

@@ -108,7 +108,11 @@ TEST_F(ServedTerminal, ADelayAfterAnIdlePeriodLastsItsFullTime) {
     const auto written = std::chrono::steady_clock::now();
     Write(Frame(127, 0));
     ASSERT_EQ(Read(8, std::chrono::milliseconds(30000)).size(), 8u);
-    EXPECT_GE(std::chrono::steady_clock::now() - written, plan.delay);
+    // The processor's clock counts whole milliseconds, so the answer may come
+    // up to one millisecond before the full delay measured on a finer clock;
+    // the idle period, had it been counted, would make it come at once.
+    EXPECT_GE(std::chrono::steady_clock::now() - written,
+              plan.delay - std::chrono::milliseconds(1));
 }
 
 TEST_F(ServedTerminal, ALongWriteArrivesWholeAndASplitAnswerIsReassembled) {
