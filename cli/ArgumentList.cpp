@@ -40,16 +40,16 @@ std::optional<ArgumentList> ArgumentList::Parse(const std::vector<std::string>& 
     ArgumentList list;
     app.add_option("arguments", list.positional_)->expected(0, -1);
     std::vector<std::pair<const OptionSpec*, CLI::Option*>> declared;
-    for (const OptionSpec& spec : options) {
+    for (const OptionSpec& wanted : options) {
         CLI::Option* option = nullptr;
-        if (spec.takesValue) {
-            option = app.add_option("--" + spec.name)->expected(1)->allow_extra_args(false);
+        if (wanted.takesValue) {
+            option = app.add_option("--" + wanted.name)->expected(1)->allow_extra_args(false);
         } else {
-            option = app.add_flag("--" + spec.name)->disable_flag_override();
+            option = app.add_flag("--" + wanted.name)->disable_flag_override();
         }
-        option->multi_option_policy(spec.repeatable ? CLI::MultiOptionPolicy::TakeAll
+        option->multi_option_policy(wanted.repeatable ? CLI::MultiOptionPolicy::TakeAll
                                                     : CLI::MultiOptionPolicy::Throw);
-        declared.emplace_back(&spec, option);
+        declared.emplace_back(&wanted, option);
     }
     // Words after "--" are positional whatever they look like; CLI11 keeps
     // them among its extras when extras are allowed, so they are split off here.
@@ -70,10 +70,10 @@ std::optional<ArgumentList> ArgumentList::Parse(const std::vector<std::string>& 
     }
     if (marker != args.end())
         list.positional_.insert(list.positional_.end(), marker + 1, args.end());
-    for (const auto& [spec, option] : declared) {
+    for (const auto& [wanted, option] : declared) {
         if (option->count() == 0) continue;
-        std::vector<std::string>& values = list.values_[spec->name];
-        if (spec->takesValue)
+        std::vector<std::string>& values = list.values_[wanted->name];
+        if (wanted->takesValue)
             values = option->results();
         else
             values.assign(option->count(), "");
