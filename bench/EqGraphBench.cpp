@@ -61,9 +61,10 @@ std::string Platform() {
 // GetInputFocus (the smallest request that has a reply, the one XSync sends)
 // comes only after it has put the flushed image into the window; on a local
 // server Qt puts it through shared memory, so that request is the copy of the
-// pixels to the screen itself. Reading a pixel back would wait just as long
-// and add the copy back to the measurement. Other platforms have no server:
-// their flush is done when it returns.
+// pixels to the screen itself. Reading a pixel back (GetImage) would wait for
+// the same point and add a copy from the server to this program, which a drag
+// does not make. Other platforms have no server: their flush is done when it
+// returns.
 void WaitForDisplayServer() {
     static xcb_connection_t* const connection = [] {
         auto* x11 = App().nativeInterface<QNativeInterface::QX11Application>();
