@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
 #include <chrono>
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Orv"));
     QCoreApplication::setApplicationName(QStringLiteral("Orv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORV_VERSION));
+    // The installed desktop entry's name, so that the desktop shows the window
+    // under its entry and icon (Wayland's app id, the window's desktop file).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orv.Orv"));
     if (const std::optional<int> code = AnswerWithoutWindowSystem(argc, argv)) return *code;
 
     QApplication app(argc, argv);
