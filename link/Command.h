@@ -16,6 +16,8 @@
 
 namespace orv {
 
+class FrameTrace;
+
 class Command {
 public:
     Command(ParameterImage& image, LinkNotices& notices) : image(image), notices(&notices) {}
@@ -27,8 +29,11 @@ public:
     SendDataQueue queue;
     std::recursive_mutex linkLock;
     ArrivedBlocks arrived;  // what the processor has sent since the link opened
+    // Where both transports note every frame written and every frame received
+    // (not owned; null: no trace). Set before a link opens; it outlives the link.
+    FrameTrace* trace = nullptr;
 
-    FrameRecord buildRecord = FrameRecord::Fresh();    // NextChange builds here; serial sends from it
+    FrameRecord buildRecord = FrameRecord::Fresh();  // NextChange builds here; serial sends from it
     FrameRecord usbSendRecord = FrameRecord::Fresh();  // the frame the USB link is sending
     FrameRecord serialRxRecord;                        // replies assembled by ParseReply
     FrameRecord usbRxRecord;
