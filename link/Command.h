@@ -8,6 +8,7 @@
 
 #include "link/ArrivedBlocks.h"
 #include "link/FrameRecord.h"
+#include "link/HeldReadBack.h"
 #include "link/LinkNotices.h"
 #include "link/LinkState.h"
 #include "link/Pacing.h"
@@ -27,6 +28,7 @@ public:
     SendDataQueue queue;
     std::recursive_mutex linkLock;
     ArrivedBlocks arrived;  // what the processor has sent since the link opened
+    HeldReadBack held;      // a read-back kept aside until the user chose (under linkLock)
 
     FrameRecord buildRecord = FrameRecord::Fresh();    // NextChange builds here; serial sends from it
     FrameRecord usbSendRecord = FrameRecord::Fresh();  // the frame the USB link is sending
