@@ -157,6 +157,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     notices_ = std::make_unique<QtLinkNotices>(this, std::move(receiver));
     link_ = std::make_unique<Command>(image_, *notices_);
     if (options_.pacing) link_->pacing = *options_.pacing;
+    link_->trace = options_.trace;
     HidDevice* usbDevice = options_.usbDevice;
     if (usbDevice == nullptr) {
         ownUsbDevice_ = std::make_unique<HidapiDevice>();

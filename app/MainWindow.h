@@ -93,6 +93,9 @@ public:
         bool connectAtStart = true;
         // The link's delays (tests scale them down).
         std::optional<Pacing> pacing;
+        // Where the link notes every frame sent and received (orv --trace; not
+        // owned, outlives the window); null: no trace.
+        FrameTrace* trace = nullptr;
         // Where the preset-file dialogs start.
         PresetFolders presetFolders;
         // Answers the preset-file dialogs with the chosen path (empty: cancelled);

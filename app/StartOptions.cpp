@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 namespace orv {
 
@@ -18,6 +19,11 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     const QCommandLineOption sim(QStringList{QStringLiteral("sim"), QStringLiteral("simulator")},
                                  QStringLiteral("Start the built-in virtual processor and "
                                                 "connect to it."));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Append one line per frame sent to and received from the processor "
+                       "to <file>, a trace for support. Passwords are never written."),
+        QStringLiteral("file"));
     QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("path"));
     screenshot.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption after(QStringLiteral("screenshot-after"), QString(), QStringLiteral("ms"));
@@ -32,7 +38,8 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     reconnect.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption differences(QStringLiteral("show-differences"), QString());
     differences.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({port, sim, screenshot, after, measure, tab, set, reconnect, differences});
+    parser.addOptions(
+        {port, sim, trace, screenshot, after, measure, tab, set, reconnect, differences});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -68,6 +75,14 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
         options.ports.push_back(path.toStdString());
     }
     options.simulator = parser.isSet(sim);
+    if (parser.isSet(trace)) {
+        if (parser.value(trace).isEmpty()) {
+            result.ok = false;
+            result.error = QStringLiteral("--trace needs a file");
+            return result;
+        }
+        options.trace = QFile::encodeName(parser.value(trace)).toStdString();
+    }
     options.screenshot = parser.value(screenshot);
     options.measureStartup = parser.isSet(measure);
     if (parser.isSet(after)) {

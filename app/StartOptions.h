@@ -5,6 +5,8 @@
 //   --sim              start the built-in virtual processor (orv-sim) on a
 //                      pseudo-terminal and connect to it first (--simulator
 //                      is the same)
+//   --trace FILE       append one line per frame sent and received to FILE
+//                      (link/FrameTrace), for support
 //   --screenshot PATH  (hidden) once the read-back is shown, write a picture
 //                      of the window to PATH and quit
 //   --screenshot-after MS  (hidden) take the picture MS milliseconds after
@@ -32,6 +34,7 @@ namespace orv {
 struct StartOptions {
     std::vector<std::string> ports;
     bool simulator = false;
+    std::string trace;  // empty: no trace
     QString screenshot;
     int screenshotAfterMs = 0;
     bool measureStartup = false;

@@ -7,10 +7,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QMessageBox>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/AppSettings.h"
@@ -21,6 +25,8 @@
 #include "app/StartOptions.h"
 #include "app/StartupProbe.h"
 #include "link/CurveModels.h"
+#include "link/FrameTrace.h"
+#include "link/LinkError.h"
 #include "link/ParameterEdit.h"
 #include "link/ParameterImage.h"
 #include "link/usb/HidapiDevice.h"
@@ -41,12 +47,37 @@ std::optional<int> AnswerWithoutWindowSystem(int& argc, char** argv) {
     return 0;
 }
 
+// Opens the trace asked for with --trace. When it cannot be opened the user
+// is told why, in the language the window would start in, and the program
+// ends: a support session without its trace would be lost.
+bool OpenTrace(orv::FrameTrace& trace, const std::string& path) {
+    const int error = trace.Open(path);
+    if (error == 0) return true;
+    const bool chinese =
+        orv::MainWindow::LanguageRule(orv::AppSettings::LanguageRule(), QLocale::system())
+            .uiChinese;
+    const QString text = QString::fromStdString(
+        orv::MessageFor(orv::LinkError::TraceOpenFailed, path, error).In(chinese));
+    std::fprintf(stderr, "orv: %s\n", qPrintable(text));
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(orv::kLinkMessageCaption), text,
+                    QMessageBox::NoButton);
+    box.addButton(chinese ? QString::fromUtf8("确定") : QStringLiteral("OK"),
+                  QMessageBox::AcceptRole);
+    box.exec();
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A trace's times count from here.
+    const auto started = std::chrono::steady_clock::now();
     QCoreApplication::setOrganizationName(QStringLiteral("Orv"));
     QCoreApplication::setApplicationName(QStringLiteral("Orv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORV_VERSION));
+    // The installed desktop entry's name, so that the desktop shows the window
+    // under its entry and icon (Wayland's app id, the window's desktop file).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.orv.Orv"));
     if (const std::optional<int> code = AnswerWithoutWindowSystem(argc, argv)) return *code;
 
     QApplication app(argc, argv);
@@ -62,6 +93,11 @@ int main(int argc, char** argv) {
     }
     orv::AppStyle::Apply(app);
 
+    // Declared before the window, so it writes out the last frames once the
+    // window's link has closed.
+    orv::FrameTrace trace(started);
+    if (!start.trace.empty() && !OpenTrace(trace, start.trace)) return 1;
+
     // The USB bridge layer, once for the whole run.
     orv::HidapiDevice usbDevice;
 
@@ -73,6 +109,7 @@ int main(int argc, char** argv) {
     options.presetFolders = orv::PresetFolders::Prepare(QDir::currentPath());
     options.systemLocale = QLocale::system();
     options.usbDevice = &usbDevice;
+    if (trace.IsOpen()) options.trace = &trace;
     if (orv::AppSettings::StrictPacing()) {
         orv::Pacing pacing;
         pacing.strictPacing = true;

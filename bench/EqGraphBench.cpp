@@ -1,18 +1,34 @@
 // The EQ graph's drawing as the user meets it, on the mic model (20 bands and
 // two crossovers) in a graph of 706 x 164 dialog units:
 //   - one drag step of a band: the mouse move, DragBand, Recompute, Combine,
-//     the off-screen repaint of the plotting area and its copy to the screen;
+//     the off-screen repaint of the plotting area, its copy into the window's
+//     backing store and the flush of that area to the screen; beside it the
+//     reference, a plain widget of the same size that repaints the same area
+//     with one colour on every move;
 //   - a full paint (as after the window was uncovered): the plotting area
 //     drawn anew from the model and both kept images copied;
 // each with and without the "EQ BYPASS" sign. Run with QT_SCALE_FACTOR=2 for
 // a screen of twice the density.
+//
+// The platform: started as it is, the program runs on Qt's off-screen
+// platform (it sets QT_QPA_PLATFORM=offscreen when that is unset), where a
+// flush copies into memory and no display server takes part.
+// bench/eqgraph-under-xvfb runs it on the xcb platform under a virtual X
+// server, where a drag step ends only when the server has drawn the flushed
+// area (WaitForDisplayServer). The platform in use is in the context lines
+// ("qt_platform") and in every row's label.
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "controls/DialogUnits.h"
 #include "dsp/EqFilter.h"
@@ -35,6 +51,48 @@ QApplication& App() {
     return *app;
 }
 
+std::string Platform() {
+    return QGuiApplication::platformName().toStdString();
+}
+
+// Returns when the display server has carried out everything this program
+// asked of it so far, the flush of the backing store included. On xcb, the
+// server handles a connection's requests in order, so the reply to
+// GetInputFocus (the smallest request that has a reply, the one XSync sends)
+// comes only after it has put the flushed image into the window; on a local
+// server Qt puts it through shared memory, so that request is the copy of the
+// pixels to the screen itself. Reading a pixel back (GetImage) would wait for
+// the same point and add a copy from the server to this program, which a drag
+// does not make. Other platforms have no server: their flush is done when it
+// returns.
+void WaitForDisplayServer() {
+    static xcb_connection_t* const connection = [] {
+        auto* x11 = App().nativeInterface<QNativeInterface::QX11Application>();
+        return x11 ? x11->connection() : nullptr;
+    }();
+    if (connection == nullptr) return;
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// Shows a top-level widget and waits (at most five seconds) until the
+// platform has exposed it and it is painted: on xcb the server maps the
+// window and sends the expose event first.
+bool ShowExposed(QWidget& widget) {
+    widget.show();
+    QElapsedTimer waited;
+    waited.start();
+    const auto exposed = [&widget] {
+        return widget.windowHandle() != nullptr && widget.windowHandle()->isExposed();
+    };
+    while (!exposed() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents();
+        WaitForDisplayServer();
+    }
+    QCoreApplication::processEvents();
+    WaitForDisplayServer();
+    return exposed();
+}
+
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
 public:
@@ -46,6 +104,23 @@ protected:
         return false;
     }
 };
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const QPointF local(at.x() + 0.5, at.y() + 0.5);
+    QMouseEvent event(type, local, widget.mapToGlobal(local),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &event);
+}
+
+// One step of a drag: the move goes to the widget (the way in from the
+// display server is not part of it), the update it asked for is painted and
+// flushed, and the server has drawn it.
+void DragStep(QWidget& widget, QPoint to) {
+    SendMouse(widget, QEvent::MouseMove, to, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    WaitForDisplayServer();
+}
 
 // The mic page's graph, shown, with a few bands boosted and cut and both
 // crossovers in use, so that every layer has something to draw.
@@ -72,41 +147,37 @@ struct MicGraph {
         model->GetLowPass()->SetSlope(11);
         image.CurrentMode().Set(layout::mode::kMicA + layout::mic::kEqBypass, bypass ? 1 : 0);
         graph->SelectCurve(CurveKind::MicA);
-        graph->show();
-        QCoreApplication::processEvents();
-    }
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-        const QPointF local(at.x() + 0.5, at.y() + 0.5);
-        QMouseEvent event(type, local, graph->mapToGlobal(local),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(graph.get(), &event);
+        exposed = ShowExposed(*graph);
     }
 
     ParameterImage image;
     std::unique_ptr<CurveModels> models;
     std::unique_ptr<EqGraph> graph;
+    bool exposed = false;
 };
 
 void BM_DragStep(benchmark::State& state) {
+    state.SetLabel(Platform());
     MicGraph rig(state.range(0) != 0);
+    if (!rig.exposed) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
     EqFilter* band = rig.models->Model(CurveKind::MicA)->GetAt(6);
     const Rect handle = band->HandleRect();
     const QPoint centre(handle.Centre().x, handle.Centre().y);
-    rig.Mouse(QEvent::MouseMove, centre, Qt::NoButton);
-    rig.Mouse(QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    SendMouse(*rig.graph, QEvent::MouseMove, centre, Qt::NoButton);
+    SendMouse(*rig.graph, QEvent::MouseButtonPress, centre, Qt::LeftButton);
     rig.graph->repaint();  // the bypass sign is drawn once, here
+    WaitForDisplayServer();
     PaintCounter counter;
     rig.graph->installEventFilter(&counter);
     bool right = false;
     for (auto _ : state) {
         right = !right;
-        rig.Mouse(QEvent::MouseMove, centre + QPoint(right ? 40 : 0, right ? -25 : 0),
-                  Qt::LeftButton);
-        // The update the step asked for: the plotting area painted and flushed.
-        QCoreApplication::processEvents();
+        DragStep(*rig.graph, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
     }
-    rig.Mouse(QEvent::MouseButtonRelease, centre, Qt::NoButton);
+    SendMouse(*rig.graph, QEvent::MouseButtonRelease, centre, Qt::NoButton);
     QCoreApplication::sendPostedEvents();
     state.counters["filters"] = rig.models->Model(CurveKind::MicA)->GetSize();
     state.counters["paints/step"] =
@@ -114,7 +185,54 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->ArgName("bypass")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The reference for a drag step: a widget of the graph's size that answers
+// every move by repainting the graph's plotting area with one colour. It
+// costs what any repaint of that area costs (the events, the paint, the copy
+// into the backing store, the flush and the wait for the server) without the
+// graph's own work.
+class PlainArea : public QWidget {
+public:
+    explicit PlainArea(QRect area) : area_(area) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        update(area_);
+        event->accept();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(event->rect(), QColor(EqGraph::kBackground));
+    }
+
+private:
+    QRect area_;
+};
+
+void BM_DragStepReferencePlainArea(benchmark::State& state) {
+    state.SetLabel(Platform());
+    MicGraph rig(false);
+    const Rect plot = rig.graph->PlotRect();
+    PlainArea plain(QRect(plot.left, plot.top, plot.Width(), plot.Height()));
+    plain.resize(rig.graph->size());
+    rig.graph->hide();
+    if (!ShowExposed(plain)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    const QPoint centre = plain.rect().center();
+    PaintCounter counter;
+    plain.installEventFilter(&counter);
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        DragStep(plain, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
+    }
+    state.counters["paints/step"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DragStepReferencePlainArea)->Unit(benchmark::kMillisecond);
+
 void BM_FullPaint(benchmark::State& state) {
+    state.SetLabel(Platform());
     MicGraph rig(state.range(0) != 0);
     QImage target(rig.graph->size() * rig.graph->devicePixelRatioF(),
                   QImage::Format_ARGB32_Premultiplied);
@@ -129,6 +247,7 @@ BENCHMARK(BM_FullPaint)->ArgName("bypass")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 
 // The off-screen repaint of the plotting area alone, as Redraw does it.
 void BM_Redraw(benchmark::State& state) {
+    state.SetLabel(Platform());
     MicGraph rig(state.range(0) != 0);
     rig.graph->Redraw(6, false);
     for (auto _ : state) {
@@ -140,3 +259,15 @@ BENCHMARK(BM_Redraw)->ArgName("bypass")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 }  // namespace
 }  // namespace orv
+
+// The application is made before the benchmarks run, so that the context
+// lines can name the platform it runs on.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    orv::App();
+    benchmark::AddCustomContext("qt_platform", orv::Platform());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

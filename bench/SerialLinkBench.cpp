@@ -3,9 +3,11 @@
 // the time from the handshake answer to the end of the read-back.
 //
 // Floors: an exchange takes three worker turns of 20 ms (data request, write,
-// receive) plus the line time of the frame and its answer. A pseudo-terminal
-// has no line time, so the floors shown add it at 115200 baud (10 bits a
-// byte) for comparison with a real port.
+// receive) plus the line time of the frame and its answer. Each figure shows
+// two: floor_pty_ms, the floor on the pseudo-terminal measured here, which
+// has no line time (the turns and pauses alone), and floor_115200_ms, the
+// floor on a real port at 115200 baud (10 bits a byte), which adds the line
+// time. The write of the stored modes shows the pseudo-terminal's floor only.
 //
 // The stored-mode transfers (a pull's read of all 21 modes, a push's write of
 // them with the system block) run twice: with strict pacing, every longWait
@@ -106,7 +108,7 @@ void BM_SerialIdleExchangePeriod(benchmark::State& state) {
             std::chrono::duration<double>(times[seen - 1] - times[seen - 2]).count());
     }
     // Poll 7 bytes, level answer 18 bytes.
-    state.counters["floor_ms"] = 3 * kTurnMs + (7 + 18) * kByteMs;
+    state.counters["floor_115200_ms"] = 3 * kTurnMs + (7 + 18) * kByteMs;
     state.counters["floor_pty_ms"] = 3 * kTurnMs;
 }
 BENCHMARK(BM_SerialIdleExchangePeriod)
@@ -126,7 +128,7 @@ void BM_SerialHandshakeAnswerToReadBackEnd(benchmark::State& state) {
     }
     // 24 exchanges; requests 22 x 7 + 7 + 7 bytes, answers 22 x 27 + 72 + 2719.
     const double lineBytes = 22 * 7 + 7 + 7 + 22 * 27 + 72 + 2719;
-    state.counters["floor_ms"] = 24 * 3 * kTurnMs + lineBytes * kByteMs;
+    state.counters["floor_115200_ms"] = 24 * 3 * kTurnMs + lineBytes * kByteMs;
     state.counters["floor_pty_ms"] = 24 * 3 * kTurnMs;
 }
 BENCHMARK(BM_SerialHandshakeAnswerToReadBackEnd)
@@ -164,7 +166,7 @@ void BM_SerialReadAllStoredModes(benchmark::State& state) {
     // on its answer takes it in during the write's turn: two turns, not three.
     const double lineBytes = 21 * 7 + 21 * 2719;
     const double turns = strict ? 21 * 3 * kTurnMs + 21000 : 21 * 2 * kTurnMs;
-    state.counters["floor_ms"] = turns + lineBytes * kByteMs;
+    state.counters["floor_115200_ms"] = turns + lineBytes * kByteMs;
     state.counters["floor_pty_ms"] = turns;
 }
 BENCHMARK(BM_SerialReadAllStoredModes)

@@ -10,6 +10,10 @@
 
 #include "cli/ArgumentList.h"
 
+namespace orv {
+class FrameTrace;
+}
+
 namespace orv::cli {
 
 struct CliStreams {
@@ -18,6 +22,8 @@ struct CliStreams {
     // --strict-pacing (before the command or among its arguments): every
     // read request waits out its full pause, as a write does.
     bool strictPacing = false;
+    // --trace FILE: the open trace the link notes its frames in; null for none.
+    FrameTrace* trace = nullptr;
 };
 
 struct CliCommand {

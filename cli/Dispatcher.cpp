@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string_view>
 
 #include "cli/ExitCode.h"
 #include "cli/PrintableText.h"
+#include "link/FrameTrace.h"
+#include "link/LinkError.h"
 
 namespace orv::cli {
 
@@ -15,8 +18,9 @@ int UsageError(const CliCommand& command, const std::string& message, CliStreams
     return kExitUsage;
 }
 
-Dispatcher::Dispatcher(std::string program, std::string version)
-    : program_(std::move(program)), version_(std::move(version)) {}
+Dispatcher::Dispatcher(std::string program, std::string version,
+                       std::chrono::steady_clock::time_point started)
+    : program_(std::move(program)), version_(std::move(version)), started_(started) {}
 
 void Dispatcher::Add(CliCommand command) {
     commands_.push_back(std::move(command));
@@ -51,8 +55,11 @@ void Dispatcher::PrintOverview(std::ostream& out) const {
         << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error.\n"
         << "\nEnvironment: ORV_PACING_SCALE=N divides every delay of the link by N\n"
         << "(1..1000; for the virtual processor, never for a real one).\n"
-        << "\nOption of every command that connects: --strict-pacing waits out the full\n"
-        << "pause after every read request (normally a read ends when its answer is in).\n";
+        << "\nOptions of every command that connects, before or after it:\n"
+        << "  --strict-pacing  wait out the full pause after every read request\n"
+        << "                   (normally a read ends when its answer is in)\n"
+        << "  --trace FILE     append one line per frame sent and received to FILE,\n"
+        << "                   a trace for support; it never holds a password\n";
 }
 
 void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) const {
@@ -61,22 +68,63 @@ void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) 
 }
 
 int Dispatcher::Run(const std::vector<std::string>& args, CliStreams& io) const {
-    // --strict-pacing is the link's, not a command's: taken out wherever it
-    // stands before "--".
+    // --strict-pacing and --trace are the link's, not a command's: taken out
+    // wherever they stand before "--".
     std::vector<std::string> line;
+    std::optional<std::string> tracePath;
+    const auto traceMistake = [&](const std::string& message) {
+        io.err << program_ << ": " << message << "\nTry '" << program_ << " --help'.\n";
+        return kExitUsage;
+    };
     bool optionsEnd = false;
-    for (const std::string& a : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (a == "--") optionsEnd = true;
         if (!optionsEnd && a == "--strict-pacing") {
             io.strictPacing = true;
             continue;
         }
+        if (!optionsEnd && (a == "--trace" || a.rfind("--trace=", 0) == 0)) {
+            std::string path;
+            if (a == "--trace") {
+                // A value that looks like an option is a forgotten FILE.
+                if (i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0) path = args[++i];
+            } else {
+                path = a.substr(std::string_view("--trace=").size());
+            }
+            if (path.empty()) return traceMistake("--trace needs a FILE");
+            if (tracePath) return traceMistake("--trace given twice");
+            tracePath = path;
+            continue;
+        }
         line.push_back(a);
     }
-    return RunCommand(line, io);
+    return RunCommand(line, tracePath, io);
 }
 
-int Dispatcher::RunCommand(const std::vector<std::string>& args, CliStreams& io) const {
+int Dispatcher::RunTraced(const CliCommand& command, const ArgumentList& args,
+                          const std::optional<std::string>& tracePath, CliStreams& io) const {
+    if (!tracePath) return command.run(command, args, io);
+    FrameTrace trace(started_);
+    if (const int error = trace.Open(*tracePath)) {
+        io.err << program_ << ": "
+               << MessageFor(LinkError::TraceOpenFailed, PrintableText(*tracePath), error).english
+               << "\n";
+        return kExitFailure;
+    }
+    io.trace = &trace;
+    const int code = command.run(command, args, io);
+    io.trace = nullptr;
+    trace.Flush();
+    if (const int error = trace.WriteError())
+        io.err << program_ << ": warning: "
+               << MessageFor(LinkError::TraceWriteFailed, PrintableText(*tracePath), error).english
+               << "\n";
+    return code;
+}
+
+int Dispatcher::RunCommand(const std::vector<std::string>& args,
+                           const std::optional<std::string>& tracePath, CliStreams& io) const {
     if (args.empty()) {
         io.err << program_ << ": no command given\n";
         PrintOverview(io.err);
@@ -120,7 +168,7 @@ int Dispatcher::RunCommand(const std::vector<std::string>& args, CliStreams& io)
     std::string error;
     std::optional<ArgumentList> parsed = ArgumentList::Parse(rest, command->options, error);
     if (!parsed) return UsageError(*command, error, io);
-    return command->run(*command, *parsed, io);
+    return RunTraced(*command, *parsed, tracePath, io);
 }
 
 }  // namespace orv::cli

@@ -52,6 +52,7 @@ ProcessorSession::ProcessorSession(CliStreams& io, std::vector<std::string> port
     image_.LoadDefaults();
     link_.pacing = PacingFromEnvironment(pacingError_);
     link_.pacing.strictPacing = io.strictPacing;
+    link_.trace = io.trace;
     const bool onlyNamed = !ports.empty();
     if (onlyNamed)
         usbDevice_ = std::make_unique<NoHidDevice>();

@@ -1,5 +1,6 @@
 // orv-cli: the processor and its preset files from the command line. Each
 // command lives in a file of its own and registers here.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@
 #include "cli/VolumeCommand.h"
 
 int main(int argc, char** argv) {
-    orv::cli::Dispatcher dispatcher("orv-cli", ORV_VERSION);
+    // A trace's times count from here.
+    const auto started = std::chrono::steady_clock::now();
+    orv::cli::Dispatcher dispatcher("orv-cli", ORV_VERSION, started);
     dispatcher.Add(orv::cli::PortsCommand());
     dispatcher.Add(orv::cli::PullCommand());
     dispatcher.Add(orv::cli::PushCommand());

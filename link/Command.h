@@ -17,6 +17,8 @@
 
 namespace orv {
 
+class FrameTrace;
+
 class Command {
 public:
     Command(ParameterImage& image, LinkNotices& notices) : image(image), notices(&notices) {}
@@ -29,8 +31,11 @@ public:
     std::recursive_mutex linkLock;
     ArrivedBlocks arrived;  // what the processor has sent since the link opened
     HeldReadBack held;      // a read-back kept aside until the user chose (under linkLock)
+    // Where both transports note every frame written and every frame received
+    // (not owned; null: no trace). Set before a link opens; it outlives the link.
+    FrameTrace* trace = nullptr;
 
-    FrameRecord buildRecord = FrameRecord::Fresh();    // NextChange builds here; serial sends from it
+    FrameRecord buildRecord = FrameRecord::Fresh();  // NextChange builds here; serial sends from it
     FrameRecord usbSendRecord = FrameRecord::Fresh();  // the frame the USB link is sending
     FrameRecord serialRxRecord;                        // replies assembled by ParseReply
     FrameRecord usbRxRecord;

@@ -56,6 +56,12 @@ LinkMessage MessageFor(LinkError error, std::string_view port, int systemError,
             return {"无法列出串口。", "Could not list the serial ports."};
         case LinkError::WrongModeReply:
             return {"11", "11"};
+        case LinkError::TraceOpenFailed:
+            return WithReason("无法打开跟踪文件 " + name,
+                              "The trace file " + name + " cannot be opened", systemError);
+        case LinkError::TraceWriteFailed:
+            return WithReason("跟踪文件 " + name + " 写入失败",
+                              "Writing the trace file " + name + " failed", systemError);
     }
     return {};
 }

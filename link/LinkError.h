@@ -21,6 +21,8 @@ enum class LinkError {
     PortWriteFailed,    // a write to the serial port did not complete
     PortListFailed,     // the system's serial ports could not be listed
     WrongModeReply,     // a stored mode arrived under another number than asked
+    TraceOpenFailed,    // the trace file (--trace) could not be opened
+    TraceWriteFailed,   // a write to the trace file failed
 };
 
 struct LinkMessage {
@@ -34,9 +36,9 @@ struct LinkMessage {
 // The caption of every link message box.
 inline constexpr const char* kLinkMessageCaption = "Orv";
 
-// The message of an error; `port` names the port and `systemError` (an errno
-// value, 0 for none) the system's reason where the error has them; `detail`
-// is what the port listing reported.
+// The message of an error; `port` names the port (for the trace errors, the
+// trace file) and `systemError` (an errno value, 0 for none) the system's
+// reason where the error has them; `detail` is what the port listing reported.
 LinkMessage MessageFor(LinkError error, std::string_view port = {}, int systemError = 0,
                        std::string_view detail = {});
 

@@ -4,6 +4,7 @@
 
 #include "link/DataReplyHandler.h"
 #include "link/FrameBuilder.h"
+#include "link/FrameTrace.h"
 #include "link/PendingChanges.h"
 
 namespace orv {
@@ -104,6 +105,11 @@ bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk) {
     if (rx->replyError) return false;
 
     if (TakeIn(*rx, chunk) != Intake::Complete) return false;
+    // Traced as it came, before it is judged: a frame that fails its check
+    // shows in the trace as bad.
+    if (link.trace)
+        link.trace->Received(
+            std::span<const std::uint8_t>(rx->bytes).first(std::size_t{rx->rxLength} + 4));
     if (SumForChecksum(rx->bytes, rx->rxLength) != rx->rxChecksum || !AnswersRequest(*rx, *tx)) {
         rx->replyError = 1;
         return false;

@@ -2,7 +2,7 @@
 
 #include "dsp/DisplayKinds.h"
 #include "link/ImageLayout.h"
-#include "pages/PageLists.h"
+#include "pages/EffectLayout.h"
 
 namespace orv {
 
@@ -15,9 +15,8 @@ namespace L = layout;
 using P = EchoPage;
 namespace E = layout::echo;
 
-// Values of the page's controls. The stored times are in 0.1 ms: pre-delay
-// steps of 1 ms, delay steps of 2 ms.
-constexpr ValueSpec kLevel{0, 100, kLabelInteger, 1.0, 0.0, "%"};
+// Values of the times. The stored times are in 0.1 ms: pre-delay steps of
+// 1 ms, delay steps of 2 ms.
 constexpr ValueSpec kPreDelay{0, 150, kLabelInteger, 1.0, 0.0, "ms"};
 constexpr ValueSpec kRightPreDelay{0, 50, kLabelInteger, 1.0, 0.0, "%"};
 constexpr ValueSpec kDelay{0, 250, kLabelInteger, 2.0, 0.0, "ms"};
@@ -26,46 +25,12 @@ constexpr ValueSpec kRepeat{0, 90, kLabelInteger, 1.0, 0.0, "%"};
 constexpr int kPreDelayScale = 10;
 constexpr int kDelayScale = 20;
 
-// The on/off switches just after the level sliders' ends.
-constexpr ControlRow Switch(int id, int y) {
-    return EffectEqPage::OnOffSwitch(id, {480, y, 15, 13});
-}
-
-// Columns: levels and filters at x 372, times at x 513 with their labels
-// right-aligned to the column's end.
-constexpr int kLevels = 372;
-constexpr int kTimes = 513;
+// The times, their labels right-aligned to the column's end.
+constexpr int kTimes = effect::kTimeColumn;
 constexpr int kTimeLabel = 590;
-constexpr int kSlopeWidth = 67;
 
-constexpr ControlRow kControls[] = {
-    // Row captions of the band strips.
-    Left(P::kTypeRowCaption, {4, 17}, {"类型", "Type"}),
-    Left(P::kGainRowCaption, {4, 31}, {"增益(dB)", "Gain(dB)"}),
-    Left(P::kFreqRowCaption, {4, 117}, {"频率(Hz)", "Freq(Hz)"}),
-    Left(P::kQRowCaption, {4, 130}, {"Q值", "Q"}),
-
-    // Wet and dry levels with their switches.
-    Left(P::kWetCaption, {kLevels, 4}, {"回声音量", "Echo Wet Volume"}),
-    Label(P::kWetLabel, {450, 4, 27}, kLevel),
-    Slider(P::kWetSlider, {kLevels, 15}, {0, 100}),
-    Switch(P::kWetButton, 13),
-    Left(P::kDryCaption, {kLevels, 28}, {"回声直达声", "Echo Dry Volume"}),
-    EasyOff(Label(P::kDryLabel, {450, 28, 27}, kLevel)),
-    EasyOff(Slider(P::kDrySlider, {kLevels, 39}, {0, 100})),
-    Switch(P::kDryButton, 37),
-
-    // High-pass and low-pass.
-    Centred(P::kHighPassCaption, {kLevels, 54, 105}, {"回声高通", "Echo HPF"}),
-    List(P::kHighPassList, {kLevels, 65, kSlopeWidth}, PageLists::Slopes),
-    Edit(P::kHighPassEdit, {441, 65}, kFreq),
-    Slider(P::kHighPassSlider, {kLevels, 79}, kFreqIndex),
-    Centred(P::kLowPassCaption, {kLevels, 94, 105}, {"回声低通", "Echo LPF"}),
-    List(P::kLowPassList, {kLevels, 105, kSlopeWidth}, PageLists::Slopes),
-    Edit(P::kLowPassEdit, {441, 105}, kFreq),
-    Slider(P::kLowPassSlider, {kLevels, 119}, kFreqIndex),
-
-    // The times and the repeat.
+// The times and the repeat.
+constexpr ControlRow kTimeRows[] = {
     Left(P::kPreDelayCaption, {kTimes, 4}, {"回声预延时", "Echo PreDelay"}),
     EasyOff(Label(P::kPreDelayLabel, {kTimeLabel, 4, 28}, kPreDelay)),
     EasyOff(Slider(P::kPreDelaySlider, {kTimes, 15}, {0, 150})),
@@ -81,31 +46,28 @@ constexpr ControlRow kControls[] = {
     Left(P::kRepeatCaption, {kTimes, 100}, {"回声重复比例", "Echo Repeat"}),
     Label(P::kRepeatLabel, {kTimeLabel, 100, 28}, kRepeat),
     Slider(P::kRepeatSlider, {kTimes, 111}, {0, 90}),
-
-    // EQ reset and bypass.
-    Button(P::kResetButton, {34, 148}, {"EQ重置", "EQ Reset"}),
-    Button(P::kBypassButton, {113, 148}, {nullptr, "EQ pass"}),
 };
+
+constexpr auto kControls = effect::ControlTable<P>({.wet = {"回声音量", "Echo Wet Volume"},
+                                                    .dry = {"回声直达声", "Echo Dry Volume"},
+                                                    .highPass = {"回声高通", "Echo HPF"},
+                                                    .lowPass = {"回声低通", "Echo LPF"}},
+                                                   kTimeRows);
 
 constexpr auto kShown = EffectEqPage::kShownBlock;
 
-constexpr FieldBinding kFields[] = {
-    Byte(P::kWetSlider, P::kWetLabel, kShown, E::kVolume + L::mixsend::kLevel),
-    Byte(P::kDrySlider, P::kDryLabel, kShown, E::kDirect + L::mixsend::kLevel),
+constexpr FieldBinding kTimeFields[] = {
     ScaledWord(P::kPreDelaySlider, P::kPreDelayLabel, kShown, E::kPreDelay, kPreDelayScale),
     Word(P::kRightPreDelaySlider, P::kRightPreDelayLabel, kShown, E::kRightPreDelay),
     ScaledWord(P::kDelaySlider, P::kDelayLabel, kShown, E::kDelay, kDelayScale),
     Word(P::kRightDelaySlider, P::kRightDelayLabel, kShown, E::kRightDelay),
     Byte(P::kRepeatSlider, P::kRepeatLabel, kShown, E::kRepeat),
-    Toggle(P::kWetButton, kShown, E::kVolume + L::mixsend::kButton),
-    Toggle(P::kDryButton, kShown, E::kDirect + L::mixsend::kButton),
-    Toggle(P::kBypassButton, kShown, E::kEqBypass),
 };
 
-constexpr CrossoverBinding kCrossovers[] = {
-    {true, P::kHighPassList, P::kHighPassSlider, P::kHighPassEdit},
-    {false, P::kLowPassList, P::kLowPassSlider, P::kLowPassEdit},
-};
+constexpr auto kFields = effect::FieldTable<P>(
+    {.wet = E::kVolume, .dry = E::kDirect, .eqBypass = E::kEqBypass}, kTimeFields);
+
+constexpr auto kCrossovers = effect::Crossovers<P>();
 
 constexpr EffectEqPage::Block kBlocks[] = {
     {CurveKind::EchoA, L::mode::kEchoA},

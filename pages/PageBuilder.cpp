@@ -89,6 +89,16 @@ int PageBuilder::CaptionWidth(const ControlRow& row) const {
 void PageBuilder::Build(std::span<const ControlRow> table) {
     table_ = table;
     for (const ControlRow& row : table) {
+        // A second row of an id is refused: built, it would take the id from
+        // the first control, which would stay on the page beyond the reach of
+        // every look-up, language switch and Refresh.
+        if (controls_.contains(row.id)) {
+            qCritical(
+                "PageBuilder: control id %d stands twice in the table; the second row "
+                "is not built",
+                row.id);
+            continue;
+        }
         QWidget* widget = Create(row);
         widget->setGeometry(Pixels(row));
         // A vertical slider keeps its picture's size, so that its scale lines
@@ -301,8 +311,8 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
     QString caption;
     QLabel* captionLabel = nullptr;
     for (const ControlRow& row : table_) {
+        if (Row(row.id) != &row) continue;  // a refused second row of an id
         QWidget* widget = Control(row.id);
-        if (!widget) continue;
         switch (row.kind) {
             case ControlKind::LeftText:
             case ControlKind::CentredText:

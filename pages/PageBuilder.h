@@ -56,7 +56,10 @@ public:
     // Creates every row of the table as a child of the page, placed, set up
     // (range, kind, unit, pictures, list items) and connected. The table must
     // outlive the builder (pages keep theirs as static constexpr arrays).
-    // Texts are left for ApplyLanguage.
+    // Texts are left for ApplyLanguage. A row whose id an earlier row has is
+    // refused: reported as a critical message and not built, so the first
+    // control keeps the id (TableProblems names such a table before any page
+    // is built).
     void Build(std::span<const ControlRow> table);
 
     // ---- The language and mode switches -----------------------------------

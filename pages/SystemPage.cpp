@@ -76,16 +76,25 @@ constexpr int kModeButtonWidth = 180;
 constexpr int kModeButtonTop = 237;
 constexpr int kModeButtonStep = 17;
 
+// The input gains, VOD, BGM, COAX, OPTI.
+constexpr int GainSlider(int n) {
+    return SystemPage::kFirstGainSlider + n;
+}
+constexpr int GainLabel(int n) {
+    return SystemPage::kFirstGainLabel + n;
+}
+
 constexpr DialogRect ModeButton(int row) {
     return {kModeButtonX, kModeButtonTop + row * kModeButtonStep, kModeButtonWidth, 14};
 }
 
 constexpr ControlRow kControls[] = {
     // Groups first, so that their frames lie under their controls.
-    Group(1365, {470, 7, 241, 33}, {"保存权限管理", "Save authority management "}),
-    Group(1368, {470, 46, 241, 102}, {"密码修改", "Password modification "}),
-    Group(1362, {471, 174, 241, 167}, {"设置", "Setting"}),
-    Group(1367, {270, 187, 196, 153}, {"模式", "Mode"}),
+    Group(SystemPage::kStoreRightBox, {470, 7, 241, 33},
+          {"保存权限管理", "Save authority management "}),
+    Group(SystemPage::kPasswordBox, {470, 46, 241, 102}, {"密码修改", "Password modification "}),
+    Group(SystemPage::kSettingsBox, {471, 174, 241, 167}, {"设置", "Setting"}),
+    Group(SystemPage::kModeBox, {270, 187, 196, 153}, {"模式", "Mode"}),
 
     // Level meters.
     Meter(3900, MeterRect(0)),
@@ -129,15 +138,15 @@ constexpr ControlRow kControls[] = {
 
     // Settings, left column: maximum volumes, phantom power, remote.
     Left(2500, {kSetLeft, 188, 80}, {"效果最大音量", "Effect max volume"}),
-    Label(2550, {kSetLeft + 80, 188, 25}, format::kEffectVolume),
+    Label(SystemPage::kEffectMaxLabel, {kSetLeft + 80, 188, 25}, format::kEffectVolume),
     Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, format::kEffectVolume),
     Left(2501, {kSetLeft, 214, 80}, {"话筒最大音量", "Mic max volume"}),
-    Label(2551, {kSetLeft + 80, 214, 25}, format::kMusicMicVolume),
+    Label(SystemPage::kMicMaxLabel, {kSetLeft + 80, 214, 25}, format::kMusicMicVolume),
     Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, format::kMusicMicVolume),
     Left(2502, {kSetLeft, 240, 80}, {"音乐最大音量", "Music max volume"}),
-    Label(2552, {kSetLeft + 80, 240, 25}, format::kMusicMicVolume),
+    Label(SystemPage::kMusicMaxLabel, {kSetLeft + 80, 240, 25}, format::kMusicMicVolume),
     Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, format::kMusicMicVolume),
-    Left(2503, {kSetLeft, 272, 58}, {"后话筒幻像电源", "RearMic Phantom"}),
+    Left(SystemPage::kPhantomCaption, {kSetLeft, 272, 58}, {"后话筒幻像电源", "RearMic Phantom"}),
     EasyOff(List(SystemPage::kPhantomList, {kSetLeft + 60, 270, 46}, OffOnItems)),
     Left(2504, {kSetLeft, 292, 58}, {"红外遥控", "IR Control"}),
     EasyOff(List(SystemPage::kRemoteList, {kSetLeft + 60, 290, 46}, RemoteItems)),
@@ -148,21 +157,21 @@ constexpr ControlRow kControls[] = {
     Left(2506, {kSetRight, 206, 60}, {"模拟输入灵敏度", "VOD/BGM Sen"}),
     List(SystemPage::kSensitivityList, {kSetRight + 60, 204, 46}, SensitivityItems),
     Left(2507, {kSetRight, 226, 95}, {"VOD 输入增益", "VOD input gain"}),
-    EasyOff(Label(2553, {kSetRight + 99, 226, 17}, kGain)),
-    EasyOff(Slider(2573, {kSetRight, 237}, kGain)),
+    EasyOff(Label(GainLabel(0), {kSetRight + 99, 226, 17}, kGain)),
+    EasyOff(Slider(GainSlider(0), {kSetRight, 237}, kGain)),
     Left(2508, {kSetRight, 252, 95}, {"BGM 输入增益", "BGM input gain"}),
-    EasyOff(Label(2554, {kSetRight + 99, 252, 17}, kGain)),
-    EasyOff(Slider(2574, {kSetRight, 263}, kGain)),
+    EasyOff(Label(GainLabel(1), {kSetRight + 99, 252, 17}, kGain)),
+    EasyOff(Slider(GainSlider(1), {kSetRight, 263}, kGain)),
     Left(2509, {kSetRight, 278, 95}, {"COAX 输入增益", "COAX input gain"}),
-    EasyOff(Label(2555, {kSetRight + 99, 278, 17}, kGain)),
-    EasyOff(Slider(2575, {kSetRight, 289}, kGain)),
+    EasyOff(Label(GainLabel(2), {kSetRight + 99, 278, 17}, kGain)),
+    EasyOff(Slider(GainSlider(2), {kSetRight, 289}, kGain)),
     Left(2510, {kSetRight, 304, 95}, {"OPTI/HDMI1~3/ARC 输入增益", "OPTI/HDMI1~3/ARC input gain"}),
-    EasyOff(Label(2556, {kSetRight + 99, 304, 17}, kGain)),
-    EasyOff(Slider(2576, {kSetRight, 315}, kGain)),
+    EasyOff(Label(GainLabel(3), {kSetRight + 99, 304, 17}, kGain)),
+    EasyOff(Slider(GainSlider(3), {kSetRight, 315}, kGain)),
 
     // The music pitch: kept in the image, never shown on this page.
-    Left(2511, {kSetLeft, 306, 58}, {"音乐变调", nullptr}),
-    Label(2557, {kSetLeft + 80, 306, 25}, kPitch),
+    Left(SystemPage::kPitchCaption, {kSetLeft, 306, 58}, {"音乐变调", nullptr}),
+    Label(SystemPage::kPitchLabel, {kSetLeft + 80, 306, 25}, kPitch),
     Slider(SystemPage::kPitchSlider, {kSetLeft, 317}, kPitch),
 
     // Device modes.
@@ -181,25 +190,34 @@ constexpr ControlRow kControls[] = {
 // What the settings write into SystemBlock (the only area of this page).
 constexpr int kSys = 0;
 constexpr FieldBinding kFields[] = {
-    bind::Byte(SystemPage::kEffectMaxSlider, 2550, kSys, L::sys::kEffectMax),
-    bind::Byte(SystemPage::kMicMaxSlider, 2551, kSys, L::sys::kMicMax),
-    bind::Byte(SystemPage::kMusicMaxSlider, 2552, kSys, L::sys::kMusicMax),
+    bind::Byte(SystemPage::kEffectMaxSlider, SystemPage::kEffectMaxLabel, kSys, L::sys::kEffectMax),
+    bind::Byte(SystemPage::kMicMaxSlider, SystemPage::kMicMaxLabel, kSys, L::sys::kMicMax),
+    bind::Byte(SystemPage::kMusicMaxSlider, SystemPage::kMusicMaxLabel, kSys, L::sys::kMusicMax),
     bind::Byte(SystemPage::kPhantomList, 0, kSys, L::sys::kPhantom),
     bind::Byte(SystemPage::kInputList, 0, kSys, L::sys::kInput),
     bind::Bits(SystemPage::kSensitivityList, 0, kSys, L::sys::kPitchSensitivity, 0x0F),
-    bind::Bits(SystemPage::kPitchSlider, 2557, kSys, L::sys::kPitchSensitivity, 0xF0),
-    bind::Byte(2573, 2553, kSys, L::sys::kInputGain + 0),
-    bind::Byte(2574, 2554, kSys, L::sys::kInputGain + 1),
-    bind::Byte(2575, 2555, kSys, L::sys::kInputGain + 2),
-    bind::Byte(2576, 2556, kSys, L::sys::kInputGain + 3),
+    bind::Bits(SystemPage::kPitchSlider, SystemPage::kPitchLabel, kSys, L::sys::kPitchSensitivity,
+               0xF0),
+    bind::Byte(GainSlider(0), GainLabel(0), kSys, L::sys::kInputGain + 0),
+    bind::Byte(GainSlider(1), GainLabel(1), kSys, L::sys::kInputGain + 1),
+    bind::Byte(GainSlider(2), GainLabel(2), kSys, L::sys::kInputGain + 2),
+    bind::Byte(GainSlider(3), GainLabel(3), kSys, L::sys::kInputGain + 3),
     bind::Byte(SystemPage::kRemoteList, 0, kSys, L::sys::kRemote),
 };
 
 // Value labels that stand right-aligned over the end of their slider.
-constexpr int kRightAligned[] = {2550, 2551, 2552, 2553, 2554, 2555, 2556, 2557};
+constexpr int kRightAligned[] = {SystemPage::kEffectMaxLabel,
+                                 SystemPage::kMicMaxLabel,
+                                 SystemPage::kMusicMaxLabel,
+                                 GainLabel(0),
+                                 GainLabel(1),
+                                 GainLabel(2),
+                                 GainLabel(3),
+                                 SystemPage::kPitchLabel};
 
 // Present and kept in step with the image, never shown.
-constexpr int kHidden[] = {2511, 2557, SystemPage::kPitchSlider};
+constexpr int kHidden[] = {SystemPage::kPitchCaption, SystemPage::kPitchLabel,
+                           SystemPage::kPitchSlider};
 
 // Overwrites a copy of a password before it is let go.
 void Wipe(std::string& text) {

@@ -33,6 +33,12 @@ public:
     // rear L, R, surround L, R.
     static constexpr int kFirstMeter = 3900;
 
+    // The four group boxes.
+    static constexpr int kStoreRightBox = 1365;
+    static constexpr int kPasswordBox = 1368;
+    static constexpr int kSettingsBox = 1362;
+    static constexpr int kModeBox = 1367;
+
     // The store right.
     static constexpr int kVerifyEdit = 1023;
     static constexpr int kVerifyButton = 1361;
@@ -47,12 +53,21 @@ public:
     static constexpr int kPanelNew = 2611;
     static constexpr int kPanelConfirm = 1369;
     static constexpr int kPanelModify = 1064;
-    // Settings.
+    // Settings: sliders and the value labels over them.
     static constexpr int kEffectMaxSlider = 2570;
+    static constexpr int kEffectMaxLabel = 2550;
     static constexpr int kMicMaxSlider = 2571;
+    static constexpr int kMicMaxLabel = 2551;
     static constexpr int kMusicMaxSlider = 2572;
+    static constexpr int kMusicMaxLabel = 2552;
     static constexpr int kFirstGainSlider = 2573;  // .. 2576: VOD, BGM, COAX, OPTI
-    static constexpr int kPitchSlider = 2577;      // present, never shown
+    static constexpr int kFirstGainLabel = 2553;   // .. 2556
+    // The music pitch: present, never shown.
+    static constexpr int kPitchCaption = 2511;
+    static constexpr int kPitchSlider = 2577;
+    static constexpr int kPitchLabel = 2557;
+    // Lists.
+    static constexpr int kPhantomCaption = 2503;
     static constexpr int kPhantomList = 2600;
     static constexpr int kSensitivityList = 2601;
     static constexpr int kRemoteList = 2602;

@@ -1,10 +1,11 @@
 #pragma once
 // What is wrong with a page's tables, checked without building the page: a
-// control id used twice in the control table (the builder would keep only
-// the last control of that id), a control bound twice (the second binding
-// would never be used), and a bound control, partner or crossover control
-// that the control table lacks or that cannot take the part (a partner must
-// show a value: a value label, an edit or a slider). The controls of a band
+// control id used twice in the control table (the builder refuses the
+// second row, and says so only when the page is built), a control bound
+// twice (the second binding would never be used), and a bound control,
+// partner or crossover control that the control table lacks or that cannot
+// take the part (a partner must show a value: a value label, an edit or a
+// slider). The controls of a band
 // laid out on the page (BandBinding) count as bound, each of its own kind.
 
 #include <span>

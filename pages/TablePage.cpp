@@ -43,6 +43,7 @@ void TablePage::keyPressEvent(QKeyEvent* event) {
 std::vector<QWidget*> TablePage::TabStops() const {
     std::vector<QWidget*> stops;
     for (const ControlRow& row : builder_.Table()) {
+        if (builder_.Row(row.id) != &row) continue;  // a refused second row of an id
         switch (row.kind) {
             case ControlKind::Slider:
             case ControlKind::NumEdit:
@@ -53,8 +54,7 @@ std::vector<QWidget*> TablePage::TabStops() const {
                 continue;
         }
         QWidget* control = builder_.Control(row.id);
-        if (control && control->isVisibleTo(this) && control->isEnabled())
-            stops.push_back(control);
+        if (control->isVisibleTo(this) && control->isEnabled()) stops.push_back(control);
     }
     return stops;
 }

@@ -15,8 +15,8 @@ struct ReceivedFrame {
     std::uint16_t length = 0;  // the length field L
     bool checksumOk = false;
     // The whole frame, header to checksum. Empty for the frames that carry
-    // passwords (the password changes and the system block write): the log
-    // never holds a secret.
+    // passwords (FrameCarriesSecret: the password changes and the system block
+    // write): the log never holds a secret.
     std::vector<std::uint8_t> bytes;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dsp/ValueConversion.h"
+#include "link/TracedFrame.h"
 #include "sim/CommandTarget.h"
 
 namespace orv {
@@ -67,10 +68,6 @@ bool IsRead(std::uint8_t code) {
 Bytes Reframed(const Bytes& answer, std::uint8_t code, std::size_t bodySize) {
     const std::size_t body = std::min(bodySize, answer.size() - 6);
     return Frame(code, std::span<const std::uint8_t>(answer).subspan(5, body));
-}
-
-bool CarriesSecret(std::uint8_t code) {
-    return code == 131 || code == 140 || code == 141;
 }
 
 // ---- Factory state -----------------------------------------------------------
@@ -244,6 +241,10 @@ void VirtualProcessor::SetFrameObserver(std::function<void(const ReceivedFrame&)
     observer_ = std::move(observer);
 }
 
+void VirtualProcessor::SetTraceObserver(std::function<void(const TracedFrame&)> observer) {
+    traceObserver_ = std::move(observer);
+}
+
 std::vector<std::uint8_t> VirtualProcessor::Feed(std::span<const std::uint8_t> bytes) {
     Receive(bytes);
     return TakeDue();
@@ -291,7 +292,9 @@ void VirtualProcessor::HandleFrame(std::span<const std::uint8_t> frame) {
     entry.index = entry.code == 140 || entry.code == 141 ? 0 : frame[5];
     entry.length = static_cast<std::uint16_t>(frame.size() - 4);
     entry.checksumOk = ChecksumOk(frame);
-    if (!CarriesSecret(entry.code)) entry.bytes.assign(frame.begin(), frame.end());
+    if (!FrameCarriesSecret(entry.code, entry.length))
+        entry.bytes.assign(frame.begin(), frame.end());
+    if (traceObserver_) traceObserver_(TraceOf(frame, FrameDirection::Received, now_));
     if (observer_) observer_(entry);
     if (keepLog_) log_.push_back(std::move(entry));
 
@@ -357,16 +360,18 @@ void VirtualProcessor::Send(std::vector<std::uint8_t> answer, std::uint8_t code,
             const std::size_t size = std::max<std::size_t>(plan_.chunkSize, 1);
             for (std::size_t at = 0; at < answer.size(); at += size) {
                 const std::size_t end = std::min(answer.size(), at + size);
+                // The frame is sent once its last chunk is.
                 Queue(Bytes(answer.begin() + std::ptrdiff_t(at),
                             answer.begin() + std::ptrdiff_t(end)),
-                      at == 0 ? ms{0} : plan_.chunkGap);
+                      at == 0 ? ms{0} : plan_.chunkGap,
+                      end == answer.size() ? std::vector<Bytes>{answer} : std::vector<Bytes>{});
             }
             break;
         }
         case Fault::DoubleReply: {
             Bytes twice = answer;
             twice.insert(twice.end(), answer.begin(), answer.end());
-            Queue(std::move(twice), ms{0});
+            Queue(std::move(twice), ms{0}, {answer, answer});
             break;
         }
         case Fault::NoiseFirst: {
@@ -374,7 +379,7 @@ void VirtualProcessor::Send(std::vector<std::uint8_t> answer, std::uint8_t code,
             // length byte the tool's parser would take as the start of a frame.
             Bytes noisy{0x00, 0x11, 0x7E, 0xA5, 0x5A, 0x20, 0xFE, 0x01, 0x80, 0x42};
             noisy.insert(noisy.end(), answer.begin(), answer.end());
-            Queue(std::move(noisy), ms{0});
+            Queue(std::move(noisy), ms{0}, {answer});
             break;
         }
         case Fault::DelayedReply:
@@ -397,16 +402,27 @@ void VirtualProcessor::Send(std::vector<std::uint8_t> answer, std::uint8_t code,
 // A chunk becomes due `delay` after the chunk before it (or after now, when
 // that is later): the line keeps the order of the answers.
 void VirtualProcessor::Queue(std::vector<std::uint8_t> bytes, ms delay) {
+    std::vector<Bytes> frames;
+    if (traceObserver_) frames.push_back(bytes);
+    Queue(std::move(bytes), delay, std::move(frames));
+}
+
+void VirtualProcessor::Queue(std::vector<std::uint8_t> bytes, ms delay,
+                             std::vector<std::vector<std::uint8_t>> frames) {
     ms due = now_;
     if (!outbox_.empty()) due = std::max(due, outbox_.back().due);
-    outbox_.push_back({std::move(bytes), due + delay});
+    if (!traceObserver_) frames.clear();
+    outbox_.push_back({std::move(bytes), due + delay, std::move(frames)});
 }
 
 std::optional<std::vector<std::uint8_t>> VirtualProcessor::NextChunk() {
     if (outbox_.empty() || outbox_.front().due > now_) return std::nullopt;
-    Bytes chunk = std::move(outbox_.front().bytes);
+    Pending pending = std::move(outbox_.front());
     outbox_.pop_front();
-    return chunk;
+    if (traceObserver_)
+        for (const Bytes& frame : pending.frames)
+            traceObserver_(TraceOf(frame, FrameDirection::Sent, now_));
+    return std::move(pending.bytes);
 }
 
 std::vector<std::uint8_t> VirtualProcessor::TakeDue() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "link/ImageLayout.h"
+#include "link/TracedFrame.h"
 #include "sim/FaultPlan.h"
 #include "sim/ReceivedFrame.h"
 
@@ -82,6 +83,11 @@ public:
     void KeepLog(bool keep) { keepLog_ = keep; }
     // Called for every complete frame received, before it is answered.
     void SetFrameObserver(std::function<void(const ReceivedFrame&)> observer);
+    // Called for every complete frame received, before it is answered, and for
+    // every whole frame sent, when the chunk that completes it is taken
+    // (NextChunk), with what may be kept of it (TraceOf: no password): the
+    // frame log of orv-sim.
+    void SetTraceObserver(std::function<void(const TracedFrame&)> observer);
     int FramesReceived() const { return framesReceived_; }
 
     // ---- The image -----------------------------------------------------------
@@ -109,6 +115,8 @@ private:
     struct Pending {
         std::vector<std::uint8_t> bytes;
         ms due{0};
+        // The frames this chunk completes on the line (kept only for a trace observer).
+        std::vector<std::vector<std::uint8_t>> frames;
     };
 
     void ScanInput();
@@ -126,7 +134,10 @@ private:
     void RememberScene();
     bool FaultHits(std::uint8_t code);
     void Send(std::vector<std::uint8_t> answer, std::uint8_t code, bool faulty);
+    // Queues a chunk that is one whole frame.
     void Queue(std::vector<std::uint8_t> bytes, ms delay);
+    void Queue(std::vector<std::uint8_t> bytes, ms delay,
+               std::vector<std::vector<std::uint8_t>> frames);
 
     std::array<std::uint8_t, layout::mode::kSize> currentMode_{};
     std::array<std::uint8_t, layout::kAllModesSize> allModes_{};  // system block + stored modes
@@ -146,6 +157,7 @@ private:
     std::vector<ReceivedFrame> log_;
     bool keepLog_ = true;
     std::function<void(const ReceivedFrame&)> observer_;
+    std::function<void(const TracedFrame&)> traceObserver_;
 };
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/FrameTraceLine.h"
 #include "sim/ProcessorServer.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/VirtualProcessor.h"
@@ -42,10 +44,11 @@ Options:
   --status N           device status in the handshake answer (0..255, default 0)
   --load FILE.dat      start from an all-modes file (alias --load-dat)
   --dump-dat FILE      write the processor's all-modes image to FILE on exit
-  --frames LOG         one line per received frame (alias --log): seconds since
-                       start, code, index, length, checksum verdict (ok/bad) and
-                       the frame in hex; password frames and system writes show
-                       neither index nor bytes
+  --frames LOG         one line per frame received (rx) and sent (tx), in the
+                       format of orv's --trace (alias --log): seconds since the
+                       start, direction, command name, index, length, checksum
+                       verdict (ok/bad) and the frame in hex; frames that carry
+                       passwords show neither index nor bytes
   --fault NAME         none, no-reply, bad-checksum, refuse, split, double,
                        noise, delay, overlong, close; for the read requests
                        only: ack-read, wrong-code, short-read
@@ -192,17 +195,6 @@ void RemoveLink(const std::string& link, const std::string& target) {
     if (n > 0 && std::string_view(buffer, std::size_t(n)) == target) unlink(link.c_str());
 }
 
-std::string Hex(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
-        text.push_back(kDigits[b >> 4]);
-        text.push_back(kDigits[b & 15]);
-    }
-    return text;
-}
-
 bool StdinIsPipe() {
     struct stat st {};
     return fstat(STDIN_FILENO, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
@@ -211,6 +203,9 @@ bool StdinIsPipe() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The processor's clock, and so the times of the frame log, count from
+    // here, as the tool's trace counts from its own start.
+    const auto started = std::chrono::steady_clock::now();
     Options options;
     if (auto code = Parse(argc, argv, options)) return *code;
 
@@ -231,11 +226,10 @@ int main(int argc, char** argv) {
     if (!options.frames.empty()) {
         log = std::fopen(options.frames.c_str(), "w");
         if (!log) return Fail("cannot write " + options.frames + ": " + std::strerror(errno));
-        processor.SetFrameObserver([log](const orv::ReceivedFrame& f) {
-            const bool secret = f.bytes.empty();
-            std::fprintf(log, "%.3f %u %s %u %s %s\n", double(f.at.count()) / 1000.0, f.code,
-                         secret ? "-" : std::to_string(f.index).c_str(), f.length,
-                         f.checksumOk ? "ok" : "bad", secret ? "-" : Hex(f.bytes).c_str());
+        // Written and flushed before the frame is answered (or sent on), so
+        // whoever reads the log after an exchange finds it there.
+        processor.SetTraceObserver([log](const orv::TracedFrame& f) {
+            std::fprintf(log, "%s\n", orv::FrameTraceLine(f).c_str());
             std::fflush(log);
         });
     }
@@ -257,6 +251,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", terminal.SlavePath().c_str());
     std::fflush(stdout);
 
+    processor.Advance(std::chrono::duration_cast<orv::VirtualProcessor::ms>(
+        std::chrono::steady_clock::now() - started));
     orv::ProcessorServer server(processor, terminal.MasterFd());
     server.AddStopFd(signalPipe[0], true);
     if (StdinIsPipe()) server.AddStopFd(STDIN_FILENO, false);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "link/AnswerWait.h"
+#include "link/FrameTrace.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 
@@ -239,6 +240,8 @@ void SerialPort::WriteRoutine() {
             // The line did not take the frame in time; the missing answer
             // brings the resend.
             ShowError(LinkError::PortWriteFailed, port_.LastError());
+        } else if (link_.trace) {
+            link_.trace->Sent(bytes);
         }
     }
     link_.serialRxRecord.awaitingReply = 1;

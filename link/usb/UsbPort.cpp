@@ -6,6 +6,7 @@
 
 #include "link/AnswerWait.h"
 #include "link/FramePieces.h"
+#include "link/FrameTrace.h"
 #include "link/LinkNotices.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
@@ -196,6 +197,9 @@ bool UsbPort::WriteStep() {
     FramePiece piece{};
     while (NextPiece(send, piece))
         if (!bridge_.WriteData(handle, piece)) return false;
+    if (link_.trace)
+        link_.trace->Sent(std::span<const std::uint8_t>(send.bytes)
+                              .first(std::min(send.FrameSize(), kFrameAreaSize)));
     send.awaitingReply = 1;
     if (send.progressStep != 0) link_.notices->ProgressStep(send.progressStep);
     link_.usbRxRecord = FrameRecord{};

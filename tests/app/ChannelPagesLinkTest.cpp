@@ -8,13 +8,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWindow>
 #include <cstring>
 
-#include "app/AppStyle.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
 #include "dsp/CurveModel.h"
@@ -25,22 +23,18 @@
 #include "link/ImageLayout.h"
 #include "pages/MicPage.h"
 #include "pages/MusicPage.h"
-#include "support/ProcessorLine.h"
-#include "tests/app/MainWindowHarness.h"
+#include "tests/app/PageLinkTest.h"
 
 namespace orv {
 namespace {
 
 namespace L = layout;
 using test::CountCode;
-using test::MainWindowHarness;
-using test::ProcessorLine;
 using test::Pump;
 using test::PumpFor;
 
 constexpr int kMicBandIndexBase = 40;  // CmdEqBand index of mic A's band 0
 constexpr int kMusicLimiterIndex = 7;
-constexpr std::size_t kPayload = 6;  // FF 55, length, code, index
 
 // A processor whose music and mic settings differ from the tool's defaults.
 void TunedProcessor(VirtualProcessor& p) {
@@ -55,34 +49,9 @@ void TunedProcessor(VirtualProcessor& p) {
     }
 }
 
-class ChannelPagesLinkTest : public ::testing::Test {
+class ChannelPagesLinkTest : public test::PageLinkTest {
 protected:
-    ChannelPagesLinkTest() : line(FaultPlan{}, TunedProcessor), w(Setup(line)) {
-        w->show();
-        w->SelectMode(1);
-    }
-    static MainWindowHarness::Setup Setup(ProcessorLine& line) {
-        MainWindowHarness::Setup setup;
-        setup.ports = {line.Path()};
-        setup.connectAtStart = true;
-        return setup;
-    }
-    bool Online() {
-        return Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
-               Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; });
-    }
-    std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
-        std::vector<ReceivedFrame> found;
-        for (const ReceivedFrame& f : line.Frames())
-            if (f.code == code && f.index == index) found.push_back(f);
-        return found;
-    }
-    static QPointF Centre(const Rect& r) {
-        return QPointF((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
-    }
-
-    ProcessorLine line;
-    MainWindowHarness w;
+    ChannelPagesLinkTest() : PageLinkTest(TunedProcessor) {}
 };
 
 TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalValue) {
@@ -96,12 +65,7 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
 
     const double y = limiter->height() / 2.0;
     test::Press(limiter, QPointF(limiter->ThumbCentre(), y));
-    auto lastSent = [&] {
-        const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
-        return !frames.empty() && frames.back().bytes.size() > kPayload
-                   ? int(frames.back().bytes[kPayload])
-                   : -1;
-    };
+    auto lastSent = [&] { return LastByte(CmdLimiter, kMusicLimiterIndex); };
     for (int pos : {14, 18, 22, 26, 30}) {
         test::Move(limiter, QPointF(limiter->PixelOfPosition(pos) + 1, y));
         // The link runs between the moves: each position reaches the
@@ -112,11 +76,7 @@ TEST_F(ChannelPagesLinkTest, MusicLimiterDragArrivesAsAStreamEndingWithTheFinalV
     test::Release(limiter, QPointF(limiter->PixelOfPosition(30) + 1, y));
     const int last = limiter->GetPos();
     ASSERT_GT(last, 25);
-    ASSERT_TRUE(Pump([&] {
-        const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
-        return !frames.empty() && frames.back().bytes.size() > kPayload &&
-               frames.back().bytes[kPayload] == last;
-    }));
+    ASSERT_TRUE(Pump([&] { return lastSent() == last; }));
     line.Stop();
     const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
     EXPECT_GE(frames.size(), 2u) << "the drag is sent while it goes on";
@@ -144,12 +104,8 @@ TEST_F(ChannelPagesLinkTest, SliderKeysStepAndEveryStepReachesTheProcessor) {
           Step{Qt::Key_Home, 0}}) {
         test::Key(limiter, step.key);
         EXPECT_EQ(limiter->GetPos(), step.pos) << step.key;
-        ASSERT_TRUE(Pump([&] {
-            const auto frames = FramesOf(CmdLimiter, kMusicLimiterIndex);
-            return !frames.empty() && frames.back().bytes.size() > kPayload &&
-                   frames.back().bytes[kPayload] == step.pos;
-        })) << "key "
-            << step.key << " reaches the processor";
+        ASSERT_TRUE(Pump([&] { return LastByte(CmdLimiter, kMusicLimiterIndex) == step.pos; }))
+            << "key " << step.key << " reaches the processor";
         EXPECT_EQ(w.image.CurrentMode().Get(L::mode::kMusicA + L::music::kLimiter), step.pos);
     }
 }
@@ -171,14 +127,7 @@ TEST_F(ChannelPagesLinkTest, MicBandDraggedInTheGraphArrivesAsFramesOfThatBand) 
         w.image.CurrentMode().Sub(L::mode::kMicA + L::mic::kEq + band * L::eqband::kSize, 5);
     // The last frame of the band carries the band's record as it is now.
     auto recordSent = [&] {
-        const auto frames = FramesOf(CmdEqBand, kMicBandIndexBase + band);
-        if (frames.empty() || frames.back().bytes.size() < kPayload + L::eqband::kSize) {
-            return false;
-        }
-        for (std::size_t i = 0; i < L::eqband::kSize; ++i) {
-            if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
-        }
-        return true;
+        return LastCarries(CmdEqBand, kMicBandIndexBase + band, record, L::eqband::kSize);
     };
     for (int step = 1; step <= 4; ++step) {
         test::Move(&graph, at + QPointF(0, -8.0 * step));
@@ -289,12 +238,7 @@ TEST_F(ChannelPagesLinkTest, ARightDragOnAHandleChangesQAndOpensNoMenu) {
 // The pages fit the window's page area in every language and mode: every
 // control lies inside what the tab strip shows.
 TEST_F(ChannelPagesLinkTest, PagesFitTheWindowInBothLanguagesAndModes) {
-    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
-    const QPalette palette = QApplication::palette();
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        AppStyle::Apply(*qApp);  // the program's look in the pictures
-    }
+    const QString shots = ShotsFolder();
     ASSERT_TRUE(Online());
     for (int tab : {0, 2}) {
         w->SelectTab(tab);
@@ -305,21 +249,13 @@ TEST_F(ChannelPagesLinkTest, PagesFitTheWindowInBothLanguagesAndModes) {
                 w->SelectMode(mode);
                 w->RefreshShownPage();
                 PumpFor(50);
-                const QRect area(QPoint(0, 0), page->size());
-                for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                    if (!child->isVisibleTo(page)) continue;
-                    EXPECT_TRUE(area.contains(child->geometry()))
-                        << tab << " " << child->objectName().toStdString();
-                }
-                if (shots.isEmpty()) continue;
-                const QString file = QStringLiteral("%1/window-%2-%3-%4.png")
-                                         .arg(shots, tab == 0 ? "music" : "mic",
-                                              chinese ? "zh" : "en", mode ? "full" : "easy");
-                EXPECT_TRUE(w->grab().save(file));
+                ExpectControlsInside(*page, std::to_string(tab));
+                Shoot(shots, QStringLiteral("%1-%2-%3")
+                                 .arg(tab == 0 ? "music" : "mic", chinese ? "zh" : "en",
+                                      mode ? "full" : "easy"));
             }
         }
     }
-    QApplication::setPalette(palette);
 }
 
 }  // namespace

@@ -6,11 +6,8 @@
 // for both channels, sync on and off, both languages and both modes.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <cstring>
 
-#include "app/AppStyle.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
@@ -22,23 +19,21 @@
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
 #include "pages/DynamicEqPage.h"
-#include "support/ProcessorLine.h"
-#include "tests/app/MainWindowHarness.h"
+#include "pages/PageActions.h"
+#include "tests/app/PageLinkTest.h"
 
 namespace orv {
 namespace {
 
 namespace L = layout;
 using P = DynamicEqPage;
+using test::Click;
 using test::CountCode;
-using test::MainWindowHarness;
-using test::ProcessorLine;
 using test::Pump;
 using test::PumpFor;
 
 constexpr int kDeqTab = 1;
 constexpr int kMusicBIndexBase = 3;  // CmdDynEq index of music B's band 0
-constexpr std::size_t kPayload = 6;  // FF 55, length, code, index
 
 constexpr std::size_t Record(std::size_t block, int band) {
     return block + L::music::kDynEq + static_cast<std::size_t>(band) * L::dyneq::kSize;
@@ -63,47 +58,16 @@ void TunedProcessor(VirtualProcessor& p) {
     }
 }
 
-void Click(BitmapButton* button) {
-    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
-    test::Press(button, centre);
-    test::Release(button, centre);
-    test::RunPosted();
-}
-
-class DynamicEqPageLinkTest : public ::testing::Test {
+class DynamicEqPageLinkTest : public test::PageLinkTest {
 protected:
-    DynamicEqPageLinkTest() : line(FaultPlan{}, TunedProcessor), w(Setup(line)) {
-        w->show();
-        w->SelectMode(1);
-    }
-    static MainWindowHarness::Setup Setup(ProcessorLine& line) {
-        MainWindowHarness::Setup setup;
-        setup.ports = {line.Path()};
-        setup.connectAtStart = true;
-        return setup;
-    }
-    bool Online() {
-        return Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
-               Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; });
-    }
+    DynamicEqPageLinkTest() : PageLinkTest(TunedProcessor) {}
     P* Page() {
         w->SelectTab(kDeqTab);
         return static_cast<P*>(w->Page(kDeqTab));
     }
-    std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
-        std::vector<ReceivedFrame> found;
-        for (const ReceivedFrame& f : line.Frames())
-            if (f.code == code && f.index == index) found.push_back(f);
-        return found;
-    }
     // The last CmdDynEq frame of `index` carries the image's record whole.
     bool LastFrameCarries(int index, const ByteArea& record) {
-        const auto frames = FramesOf(CmdDynEq, index);
-        if (frames.empty() || frames.back().bytes.size() < kPayload + L::dyneq::kSize) return false;
-        for (std::size_t i = 0; i < L::dyneq::kSize; ++i) {
-            if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
-        }
-        return true;
+        return LastCarries(CmdDynEq, index, record, L::dyneq::kSize);
     }
     // The frames of CmdDynEq were all of `index`, checked, at least two (the
     // drag went out while it went on), and the processor holds the record.
@@ -119,9 +83,6 @@ protected:
         const auto* sent = line.Processor().CurrentMode().data() + at;
         for (std::size_t i = 0; i < L::dyneq::kSize; ++i) EXPECT_EQ(sent[i], record.Get(i)) << i;
     }
-
-    ProcessorLine line;
-    MainWindowHarness w;
 };
 
 TEST_F(DynamicEqPageLinkTest, AThresholdDragOnMusicBBand2ArrivesAsItsWholeRecord) {
@@ -166,8 +127,7 @@ TEST_F(DynamicEqPageLinkTest, ABandPointDraggedInTheGraphArrivesAsFramesOfThatBa
     P* page = Page();
     constexpr int band = 1;
     EqGraph& graph = page->Graph();
-    const Rect handle = w.models->Model(P::kCurveA)->GetAt(band)->HandleRect();
-    const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
+    const QPointF at = Centre(w.models->Model(P::kCurveA)->GetAt(band)->HandleRect());
     const std::size_t offset = Record(L::mode::kMusicA, band);
     const ByteArea record = w.image.CurrentMode().Sub(offset, L::dyneq::kSize);
     test::Move(&graph, at);
@@ -198,12 +158,7 @@ TEST_F(DynamicEqPageLinkTest, ABandPointDraggedInTheGraphArrivesAsFramesOfThatBa
 // The page fits the window's page area for both channels, sync on and off,
 // in every language and mode; with ORV_PAGE_SHOTS set each is a picture.
 TEST_F(DynamicEqPageLinkTest, ThePageFitsTheWindowInEveryChannelLanguageAndMode) {
-    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
-    const QPalette palette = QApplication::palette();
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        AppStyle::Apply(*qApp);  // the program's look in the pictures
-    }
+    const QString shots = ShotsFolder();
     ASSERT_TRUE(Online());
     P* page = Page();
     struct View {
@@ -225,23 +180,14 @@ TEST_F(DynamicEqPageLinkTest, ThePageFitsTheWindowInEveryChannelLanguageAndMode)
                 w->SelectMode(mode);
                 w->RefreshShownPage();
                 PumpFor(50);
-                const QRect area(QPoint(0, 0), page->size());
-                for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                    if (!child->isVisibleTo(page)) continue;
-                    EXPECT_TRUE(area.contains(child->geometry()))
-                        << view.name << " " << child->objectName().toStdString();
-                }
+                ExpectControlsInside(*page, view.name);
                 EXPECT_EQ(page->Controls().Button(P::kRightButton)->GetChecked(),
                           std::strcmp(view.name, "right") == 0);
-                if (shots.isEmpty()) continue;
-                const QString file =
-                    QStringLiteral("%1/window-deq-%2-%3-%4.png")
-                        .arg(shots, view.name, chinese ? "zh" : "en", mode ? "full" : "easy");
-                EXPECT_TRUE(w->grab().save(file));
+                Shoot(shots, QStringLiteral("deq-%1-%2-%3")
+                                 .arg(view.name, chinese ? "zh" : "en", mode ? "full" : "easy"));
             }
         }
     }
-    QApplication::setPalette(palette);
 }
 
 }  // namespace

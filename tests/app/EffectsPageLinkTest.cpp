@@ -5,11 +5,8 @@
 // reverb is written there in both languages and both modes.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <cstring>
 
-#include "app/AppStyle.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
@@ -21,29 +18,23 @@
 #include "link/ImageLayout.h"
 #include "pages/EchoPage.h"
 #include "pages/EffectsPage.h"
+#include "pages/PageActions.h"
 #include "pages/ReverbPage.h"
-#include "support/ProcessorLine.h"
-#include "tests/app/MainWindowHarness.h"
+#include "tests/app/PageLinkTest.h"
 
 namespace orv {
 namespace {
 
 namespace L = layout;
+using test::Click;
 using test::CountCode;
-using test::MainWindowHarness;
-using test::ProcessorLine;
 using test::Pump;
+using test::SetWord;
 
 constexpr int kEffectsTab = 3;
 constexpr int kEchoBDelayIndex = 6;       // CmdTime of echo B's delay
 constexpr int kReverbBandIndexBase = 97;  // CmdEqBand of the reverb's band 0
 constexpr int kEchoAWetIndex = 1;         // CmdLevelButton of echo A's wet level
-constexpr std::size_t kPayload = 6;       // FF 55, length, code, index
-
-void SetWord(std::uint8_t* at, int value) {
-    at[0] = static_cast<std::uint8_t>(value & 0xFF);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
 
 // A processor whose effects differ from the tool's defaults: echo A shaped
 // by its seven bands and both filters, with times and levels of a hall.
@@ -75,60 +66,14 @@ void TunedProcessor(VirtualProcessor& p) {
     }
 }
 
-void Click(BitmapButton* button) {
-    const QPointF centre(button->width() / 2.0, button->height() / 2.0);
-    test::Press(button, centre);
-    test::Release(button, centre);
-    test::RunPosted();
-}
-
-class EffectsPageLinkTest : public ::testing::Test {
+class EffectsPageLinkTest : public test::PageLinkTest {
 protected:
-    EffectsPageLinkTest() : line(FaultPlan{}, TunedProcessor), w(Setup(line)) {
-        w->show();
-        w->SelectMode(1);
-    }
-    static MainWindowHarness::Setup Setup(ProcessorLine& line) {
-        MainWindowHarness::Setup setup;
-        setup.ports = {line.Path()};
-        setup.connectAtStart = true;
-        return setup;
-    }
-    bool Online() {
-        return Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
-               Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; });
-    }
+    EffectsPageLinkTest() : PageLinkTest(TunedProcessor) {}
     EffectsPage& Effects() {
         w->SelectTab(kEffectsTab);
         return *static_cast<EffectsPage*>(w->Page(kEffectsTab));
     }
     void Press(EffectsPage& page, int button) { Click(page.Controls().Button(button)); }
-    std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
-        std::vector<ReceivedFrame> found;
-        for (const ReceivedFrame& f : line.Frames())
-            if (f.code == code && f.index == index) found.push_back(f);
-        return found;
-    }
-    static int Word(const ReceivedFrame& f) {
-        return f.bytes.size() < kPayload + 2 ? -1 : f.bytes[kPayload] | f.bytes[kPayload + 1] << 8;
-    }
-    // The u16 the last frame of `code` and `index` carries, -1 for none.
-    int LastWord(std::uint8_t code, int index) {
-        const auto frames = FramesOf(code, index);
-        return frames.empty() ? -1 : Word(frames.back());
-    }
-    // The last frame of `code` and `index` carries the record's bytes.
-    bool LastCarries(std::uint8_t code, int index, const ByteArea& record, std::size_t size) {
-        const auto frames = FramesOf(code, index);
-        if (frames.empty() || frames.back().bytes.size() < kPayload + size) return false;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (frames.back().bytes[kPayload + i] != record.Get(i)) return false;
-        }
-        return true;
-    }
-
-    ProcessorLine line;
-    MainWindowHarness w;
 };
 
 TEST_F(EffectsPageLinkTest, EchoBDelayDragArrivesAsAStreamEndingWithTheFinalValue) {
@@ -172,8 +117,7 @@ TEST_F(EffectsPageLinkTest, ReverbBandDraggedInTheGraphArrivesAsFramesOfThatBand
 
     constexpr int band = 3;
     EqGraph& graph = page.Graph();
-    const Rect handle = w.models->Model(CurveKind::Reverb)->GetAt(band)->HandleRect();
-    const QPointF at((handle.left + handle.right) / 2.0, (handle.top + handle.bottom) / 2.0);
+    const QPointF at = Centre(w.models->Model(CurveKind::Reverb)->GetAt(band)->HandleRect());
     const ByteArea record = w.image.CurrentMode().Sub(
         L::mode::kReverb + L::reverb::kEq + band * L::eqband::kSize, L::eqband::kSize);
     const auto arrived = [&] {
@@ -226,12 +170,7 @@ TEST_F(EffectsPageLinkTest, EchoAWetButtonSendsOneLevelButtonFrame) {
 // The tab fits the window's page area with each effect, in every language
 // and mode, and keeps the effect chosen across another tab.
 TEST_F(EffectsPageLinkTest, TabFitsTheWindowAndKeepsTheEffectAcrossTabs) {
-    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
-    const QPalette palette = QApplication::palette();
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        AppStyle::Apply(*qApp);  // the program's look in the pictures
-    }
+    const QString shots = ShotsFolder();
     ASSERT_TRUE(Online());
     EffectsPage& page = Effects();
     EXPECT_EQ(page.EffectView(), CurveKind::EchoA) << "the tab opens on echo A";
@@ -249,17 +188,9 @@ TEST_F(EffectsPageLinkTest, TabFitsTheWindowAndKeepsTheEffectAcrossTabs) {
                 w->SelectMode(mode);
                 w->RefreshShownPage();
                 test::RunPosted();
-                const QRect area(QPoint(0, 0), page.size());
-                for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                    if (!child->isVisibleTo(&page)) continue;
-                    EXPECT_TRUE(area.contains(child->geometry()))
-                        << view.name << " " << child->objectName().toStdString();
-                }
-                if (shots.isEmpty()) continue;
-                const QString file =
-                    QStringLiteral("%1/window-effects-%2-%3-%4.png")
-                        .arg(shots, view.name, chinese ? "zh" : "en", mode ? "full" : "easy");
-                EXPECT_TRUE(w->grab().save(file));
+                ExpectControlsInside(page, view.name);
+                Shoot(shots, QStringLiteral("effects-%1-%2-%3")
+                                 .arg(view.name, chinese ? "zh" : "en", mode ? "full" : "easy"));
             }
         }
     }
@@ -267,7 +198,6 @@ TEST_F(EffectsPageLinkTest, TabFitsTheWindowAndKeepsTheEffectAcrossTabs) {
     w->SelectTab(kEffectsTab);
     EXPECT_EQ(page.EffectView(), CurveKind::Reverb);
     EXPECT_TRUE(page.Reverb().isVisible());
-    QApplication::setPalette(palette);
 }
 
 }  // namespace

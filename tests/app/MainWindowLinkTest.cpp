@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -226,6 +227,50 @@ TEST(MainWindowLinkTest, OrvWithTheBuiltInProcessorStartsReadsBackAndQuits) {
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     EXPECT_GT(match.captured(1).toLong(), 1000) << "resident memory in kilobytes";
     EXPECT_TRUE(QDir(scratch).exists("Mode"));
+}
+
+// orv --trace: the frames of the read-back are appended to the file, the
+// processor's system block (its passwords) without its bytes.
+TEST(MainWindowLinkTest, OrvTracesTheFramesOfItsReadBack) {
+    const QString scratch = QString::fromStdString(::testing::TempDir()) + "orv-trace-cwd";
+    QDir().mkpath(scratch);
+    const QString trace =
+        scratch + QStringLiteral("/trace-%1.txt").arg(QCoreApplication::applicationPid());
+    {
+        QFile earlier(trace);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("earlier run\n");
+    }
+    QProcess orv;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(::testing::TempDir()) + "orv-config");
+    orv.setProcessEnvironment(env);
+    orv.setWorkingDirectory(scratch);
+    orv.start(BuildDir() + "/app/orv", {"--sim", "--measure-startup", "--trace", trace});
+    ASSERT_TRUE(orv.waitForStarted(5000));
+    ASSERT_TRUE(orv.waitForFinished(30000));
+    EXPECT_EQ(orv.exitCode(), 0)
+        << QString::fromLocal8Bit(orv.readAllStandardError()).toStdString();
+
+    QFile file(trace);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    file.remove();
+    QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 50) << text.toStdString();
+    EXPECT_EQ(lines.takeFirst(), "earlier run") << "the trace is appended";
+    const auto count = [&](const QString& pattern) {
+        return lines.filter(QRegularExpression(pattern)).size();
+    };
+    EXPECT_TRUE(lines.front().endsWith(" tx CmdHandshake 0 3 ok ff5503007f0082"))
+        << lines.front().toStdString();
+    EXPECT_EQ(count("^\\d+\\.\\d{3} (tx|rx) \\S+ (\\d+|-) \\d+ (ok|bad) ([0-9a-f]+|-)$"),
+              lines.size())
+        << "every line in the trace format";
+    EXPECT_EQ(count(" tx CmdReadName "), 22);
+    EXPECT_EQ(count(" rx CmdReadSystem - 68 ok -$"), 1);
+    EXPECT_FALSE(text.contains("31323334313233343536")) << "the processor's passwords";
 }
 
 TEST(MainWindowLinkTest, OrvRefusesABadCommandLine) {

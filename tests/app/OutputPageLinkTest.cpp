@@ -7,13 +7,10 @@
 // modes, every scene and SYNC on and off.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <cstring>
 #include <functional>
 #include <mutex>
 
-#include "app/AppStyle.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
 #include "dsp/ValueConversion.h"
@@ -23,20 +20,17 @@
 #include "link/ImageLayout.h"
 #include "pages/OutputPage.h"
 #include "pages/PageActions.h"
-#include "support/ProcessorLine.h"
-#include "tests/app/MainWindowHarness.h"
+#include "tests/app/PageLinkTest.h"
 
 namespace orv {
 namespace {
 
 namespace L = layout;
 using P = OutputPage;
-using test::MainWindowHarness;
-using test::ProcessorLine;
 using test::Pump;
+using test::SetWord;
 
-constexpr std::size_t kPayload = 6;  // FF 55, length, code, index
-constexpr int kRearRightTime = 15;   // CmdTime 10 + channel 5
+constexpr int kRearRightTime = 15;  // CmdTime 10 + channel 5
 // The mix index of surround left (channel 6, fifth in the order 0, 2, 3, 4, 6)
 // and its reverb send (source 4): 5 x 4 + 4 + 8.
 constexpr int kSurroundLeftReverbLevel = 32;
@@ -44,11 +38,6 @@ constexpr int kMainBandIndex = 111;  // CmdEqBand of channel 0, band 0
 
 std::size_t Channel(int set, int ch) {
     return L::mode::OutputChannel(static_cast<std::size_t>(set), static_cast<std::size_t>(ch));
-}
-
-void SetWord(std::uint8_t* at, int value) {
-    at[0] = static_cast<std::uint8_t>(value & 0xFF);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 // A processor whose outputs differ from the tool's defaults: a delay on the
@@ -91,37 +80,10 @@ void TunedProcessor(VirtualProcessor& p) {
     SetWord(mode + Channel(0, 1) + L::output::kDelay, 140);
 }
 
-class OutputPageLinkTest : public ::testing::Test {
+class OutputPageLinkTest : public test::PageLinkTest {
 protected:
-    OutputPageLinkTest() : line(FaultPlan{}, TunedProcessor), w(Setup(line)) {
-        w->show();
-        w->SelectMode(1);
-    }
-    static MainWindowHarness::Setup Setup(ProcessorLine& line) {
-        MainWindowHarness::Setup setup;
-        setup.ports = {line.Path()};
-        setup.connectAtStart = true;
-        return setup;
-    }
-    // On-line: the read-back shown and the idle link polling. When not, what
-    // the processor received and what the window told the user.
-    ::testing::AssertionResult Online() {
-        if (Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }) &&
-            Pump([&] { return test::CountCode(line.Frames(), CmdPollA) > 0; }))
-            return ::testing::AssertionSuccess();
-        auto failure = ::testing::AssertionFailure() << "not on-line; frames (code/index):";
-        for (const ReceivedFrame& f : line.Frames())
-            failure << ' ' << int{f.code} << '/' << int{f.index};
-        for (const QString& box : w.boxes) failure << "; message: " << box.toStdString();
-        return failure;
-    }
+    OutputPageLinkTest() : PageLinkTest(TunedProcessor) {}
     OutputPage& Page() { return *static_cast<OutputPage*>(w->Page(4)); }
-    std::vector<ReceivedFrame> FramesOf(std::uint8_t code, int index) {
-        std::vector<ReceivedFrame> found;
-        for (const ReceivedFrame& f : line.Frames())
-            if (f.code == code && f.index == index) found.push_back(f);
-        return found;
-    }
     // Drags a slider through `steps` with the mouse; after each move the link
     // runs until `sent` holds for the position reached, so the drag is seen
     // going out while it goes on. Returns the final position, or -1 when a
@@ -141,18 +103,6 @@ protected:
         const int final = slider->GetPos();
         return Pump([&] { return sent(final); }) ? final : -1;
     }
-    // The last frame of `code` and `index` carries `value` (a byte or a u16).
-    bool LastCarries(std::uint8_t code, int index, int value, bool word) {
-        const auto frames = FramesOf(code, index);
-        if (frames.empty() || frames.back().bytes.size() <= kPayload + (word ? 1 : 0)) return false;
-        return (word ? Word(frames.back()) : frames.back().bytes[kPayload]) == value;
-    }
-    static int Word(const ReceivedFrame& f) {
-        return f.bytes[kPayload] | f.bytes[kPayload + 1] << 8;
-    }
-
-    ProcessorLine line;
-    MainWindowHarness w;
 };
 
 TEST_F(OutputPageLinkTest, ARearRightDelayDragArrivesAsAStreamOfItsTimeFrames) {
@@ -166,7 +116,7 @@ TEST_F(OutputPageLinkTest, ARearRightDelayDragArrivesAsAStreamOfItsTimeFrames) {
     ASSERT_TRUE(delay->isVisible() && delay->isEnabled());
 
     const int last = Drag(delay, {200, 400, 600, 800, 1000},
-                          [&](int pos) { return LastCarries(CmdTime, kRearRightTime, pos, true); });
+                          [&](int pos) { return LastWord(CmdTime, kRearRightTime) == pos; });
     ASSERT_GT(last, 900);
     line.Stop();
     const auto frames = FramesOf(CmdTime, kRearRightTime);
@@ -185,7 +135,7 @@ TEST_F(OutputPageLinkTest, ASurroundLeftReverbLevelArrivesWithTheIndexOfItsMixSe
     ASSERT_EQ(Page().EditedChannel(), 6);
     const int last =
         Drag(Page().Controls().Slider(P::kMixSlider + 4), {30, 60, 90, 120},
-             [&](int pos) { return LastCarries(CmdLevel, kSurroundLeftReverbLevel, pos, false); });
+             [&](int pos) { return LastByte(CmdLevel, kSurroundLeftReverbLevel) == pos; });
     ASSERT_GT(last, 100);
     line.Stop();
     EXPECT_GE(FramesOf(CmdLevel, kSurroundLeftReverbLevel).size(), 4u);
@@ -239,12 +189,7 @@ TEST_F(OutputPageLinkTest, ASceneChosenJustBeforeABandEditReachesTheProcessorFir
 // Every output tab fits the window's page area in every language and mode,
 // scene and link state; the pictures are written when asked for.
 TEST_F(OutputPageLinkTest, EveryOutputTabFitsTheWindowInEveryLanguageModeSceneAndLink) {
-    const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
-    const QPalette palette = QApplication::palette();
-    if (!shots.isEmpty()) {
-        QDir().mkpath(shots);
-        AppStyle::Apply(*qApp);
-    }
+    const QString shots = ShotsFolder();
     ASSERT_TRUE(Online());
     const char* names[] = {"main", "centre", "sub", "rear", "surround"};
     for (int tab = 4; tab <= 8; ++tab) {
@@ -267,27 +212,17 @@ TEST_F(OutputPageLinkTest, EveryOutputTabFitsTheWindowInEveryLanguageModeSceneAn
                         }
                         w->RefreshShownPage();
                         test::RunPosted();
-                        const QRect area(QPoint(0, 0), page.size());
-                        for (QWidget* child :
-                             page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                            if (!child->isVisibleTo(&page)) continue;
-                            EXPECT_TRUE(area.contains(child->geometry()))
-                                << tab << " " << child->objectName().toStdString();
-                        }
-                        if (shots.isEmpty()) continue;
-                        const QString file =
-                            QStringLiteral("%1/window-output-%2-%3-%4-scene%5%6.png")
-                                .arg(shots, names[tab - 4], chinese ? "zh" : "en",
-                                     mode ? "full" : "easy")
-                                .arg(scene)
-                                .arg(linked ? "-sync" : "");
-                        EXPECT_TRUE(w->grab().save(file));
+                        ExpectControlsInside(page, std::to_string(tab));
+                        Shoot(shots, QStringLiteral("output-%1-%2-%3-scene%4%5")
+                                         .arg(names[tab - 4], chinese ? "zh" : "en",
+                                              mode ? "full" : "easy")
+                                         .arg(scene)
+                                         .arg(linked ? "-sync" : ""));
                     }
                 }
             }
         }
     }
-    QApplication::setPalette(palette);
 }
 
 }  // namespace

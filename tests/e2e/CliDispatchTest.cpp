@@ -45,6 +45,10 @@ TEST(CliDispatch, UsageErrorsExitWith64AndSayWhatIsWrong) {
         {{"show", "a.dia", "b.dia"}, "usage: orv-cli show FILE"},
         {{"show", "a.dia", "--color"}, "unknown option '--color'"},
         {{"show", "a.dia", "--json=yes"}, "option '--json' takes no value"},
+        {{"show", "a.dia", "--trace"}, "--trace needs a FILE"},
+        {{"--trace", "--port", "p", "pull", "a.dia"}, "--trace needs a FILE"},
+        {{"--trace=", "show", "a.dia"}, "--trace needs a FILE"},
+        {{"--trace", "a.txt", "show", "a.dia", "--trace=b.txt"}, "--trace given twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -119,15 +119,29 @@ TEST(OrvSimProgram, ServesTheLoadedImageAndDumpsWhatChanged) {
     std::ifstream log(frames);
     std::vector<std::string> lines;
     for (std::string line; std::getline(log, line);) lines.push_back(line);
-    ASSERT_EQ(lines.size(), 4u);
-    std::istringstream first(lines[0]);
-    std::string time, code, index, length, verdict, hex;
-    first >> time >> code >> index >> length >> verdict >> hex;
-    EXPECT_EQ(code + " " + index + " " + length + " " + verdict + " " + hex,
-              "127 0 3 ok ff5503007f0082");
-    // The password change shows neither its index byte nor its payload.
-    EXPECT_NE(lines[3].find(" 140 - 14 ok -"), std::string::npos) << lines[3];
-    EXPECT_EQ(lines[3].find("3534333231"), std::string::npos);
+    // Each frame received, then the answer sent, in the format of the tool's trace.
+    ASSERT_EQ(lines.size(), 8u);
+    const auto fields = [](const std::string& line) {
+        std::istringstream in(line);
+        double seconds = -1;
+        in >> seconds;
+        std::string rest;
+        std::getline(in, rest);
+        return std::make_pair(seconds, rest);
+    };
+    EXPECT_EQ(fields(lines[0]).second, " rx CmdHandshake 0 3 ok ff5503007f0082");
+    EXPECT_EQ(fields(lines[1]).second, " tx CmdHandshake 0 4 ok ff5504007f000588");
+    double before = 0;
+    for (const std::string& line : lines) {
+        const double seconds = fields(line).first;
+        EXPECT_GE(seconds, before) << line;
+        before = seconds;
+    }
+    // The password change shows neither its index byte nor its payload; its
+    // acknowledgement carries no secret and shows whole.
+    EXPECT_EQ(fields(lines[6]).second, " rx CmdSystemPassword - 14 ok -");
+    EXPECT_EQ(fields(lines[7]).second, " tx CmdSystemPassword 0 3 ok ff5503008c008f");
+    for (const std::string& line : lines) EXPECT_EQ(line.find("3534333231"), std::string::npos);
     for (const auto& f : {load, dump, frames}) std::remove(f.c_str());
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "link/CommandCode.h"
 #include "support/FrameBytes.h"
 
 namespace orv::testing {
@@ -112,11 +113,16 @@ private:
     std::string path_;
 };
 
-// One line of the frame log.
+// One line of the frame log (or of a trace: the same format).
 struct LoggedFrame {
+    double at = 0;          // seconds since the program started
+    std::string direction;  // "tx" sent, "rx" received, as the writer saw it
+    std::string name;       // the command's name, or its number
     int code = 0;
-    int index = -1;  // -1: not logged (password and system-block writes)
-    Bytes bytes;     // the whole frame; empty when not logged
+    int index = -1;  // -1: not logged (frames that carry passwords)
+    int length = 0;
+    bool checksumOk = false;
+    Bytes bytes;  // the whole frame; empty when not logged
 };
 
 inline Bytes FromHex(const std::string& hex) {
@@ -126,21 +132,35 @@ inline Bytes FromHex(const std::string& hex) {
     return bytes;
 }
 
-inline std::vector<LoggedFrame> ReadFrameLog(const std::filesystem::path& log) {
+// Every frame line of a frame log or trace, in order; other lines are skipped.
+inline std::vector<LoggedFrame> ReadTrace(const std::filesystem::path& log) {
     std::ifstream in(log);
     std::vector<LoggedFrame> frames;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
-        double at;
         LoggedFrame f;
-        std::string index, length, verdict, hex;
-        if (!(fields >> at >> f.code >> index >> length >> verdict >> hex)) continue;
+        std::string index, verdict, hex;
+        if (!(fields >> f.at >> f.direction >> f.name >> index >> f.length >> verdict >> hex))
+            continue;
+        f.code = -1;
+        for (int c = 0; c < 256; ++c)
+            if (CommandName(static_cast<std::uint8_t>(c)) == f.name) f.code = c;
+        if (f.code < 0) f.code = std::stoi(f.name);
         if (index != "-") f.index = std::stoi(index);
+        f.checksumOk = verdict == "ok";
         if (hex != "-") f.bytes = FromHex(hex);
         frames.push_back(std::move(f));
     }
     return frames;
+}
+
+// The frames the virtual processor received, as its log (--frames) holds them.
+inline std::vector<LoggedFrame> ReadFrameLog(const std::filesystem::path& log) {
+    std::vector<LoggedFrame> received;
+    for (LoggedFrame& f : ReadTrace(log))
+        if (f.direction == "rx") received.push_back(std::move(f));
+    return received;
 }
 
 inline Bytes ReadBytes(const std::filesystem::path& path) {

@@ -14,7 +14,8 @@ constexpr LinkError kErrors[] = {
     LinkError::UnableToOpen,     LinkError::UsbOpenFailed,   LinkError::UsbIdentityFailed,
     LinkError::UsbWrongIdentity, LinkError::UsbThreadFailed, LinkError::UsbNotConnected,
     LinkError::PortInUse,        LinkError::PortSetupFailed, LinkError::PortWriteFailed,
-    LinkError::PortListFailed,   LinkError::WrongModeReply,
+    LinkError::PortListFailed,   LinkError::WrongModeReply,  LinkError::TraceOpenFailed,
+    LinkError::TraceWriteFailed,
 };
 
 TEST(LinkErrorTest, EveryErrorHasBothFormsAndNamesNoFunction) {
@@ -30,8 +31,9 @@ TEST(LinkErrorTest, EveryErrorHasBothFormsAndNamesNoFunction) {
     }
 }
 
-TEST(LinkErrorTest, PortErrorsNameThePortAndTheSystemsReason) {
-    for (const LinkError error : {LinkError::PortSetupFailed, LinkError::PortWriteFailed}) {
+TEST(LinkErrorTest, PortAndTraceErrorsNameTheirFileAndTheSystemsReason) {
+    for (const LinkError error : {LinkError::PortSetupFailed, LinkError::PortWriteFailed,
+                                  LinkError::TraceOpenFailed, LinkError::TraceWriteFailed}) {
         const LinkMessage m = MessageFor(error, "/dev/ttyS3", EINVAL);
         for (const std::string& text : {m.chinese, m.english}) {
             EXPECT_NE(text.find("/dev/ttyS3"), std::string::npos) << text;

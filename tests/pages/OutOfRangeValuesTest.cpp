@@ -65,7 +65,7 @@ const Case kCases[] = {
      L::mode::kMicA + L::mic::kHighPass + L::crossover::kFreq, 400, MicPage::kHighPassSlider, 361,
      MicPage::kHighPassEdit, "20600Hz"},
     {"effect maximum 90 of 0..70", System, true, L::sys::kEffectMax, 90,
-     SystemPage::kEffectMaxSlider, 70, 2550, "70"},
+     SystemPage::kEffectMaxSlider, 70, SystemPage::kEffectMaxLabel, "70"},
     {"main left music level 250 of 0..200", Output, false,
      L::mode::OutputChannel(0, 0) + L::output::kMix + L::mixsend::kLevel, 250,
      OutputPage::kMixSlider, 200, OutputPage::kMixLabels[0], "200%"},

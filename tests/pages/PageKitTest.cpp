@@ -1,12 +1,13 @@
 // The page kit's pieces on small pages of their own: a host page passing the
 // main window's calls on to its child pages, a bound page whose areas are
-// resolved when they are used (the record shown chosen by the page), and an
-// on/off button bound to a byte.
+// resolved when they are used (the record shown chosen by the page), an
+// on/off button bound to a byte, and a control table that gives an id twice.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/BitmapButton.h"
@@ -205,6 +206,55 @@ TEST(BoundPageTest, AToggleInvertsItsByteAndShowsItPressedWhileSet) {
     EXPECT_EQ(system.Get(kRecordB + kOn), 0);
     EXPECT_FALSE(on->GetChecked());
     EXPECT_EQ(system.Get(kRecordA + kOn), 1) << "the other record keeps its byte";
+}
+
+// A control table that gives one id twice, the second time to a slider
+// between two others.
+constexpr int kTwiceId = 400;
+constexpr int kSliderBefore = 401;
+constexpr int kLabelAfter = 402;
+constexpr ControlRow kTwiceControls[] = {
+    Button(kTwiceId, {4, 4}, {"第一", "First"}),
+    Slider(kSliderBefore, {4, 20}, {0, 10}),
+    Slider(kTwiceId, {4, 36}, {0, 10}),
+    Label(kLabelAfter, {120, 36}, {0, 10}),
+};
+
+class TwiceIdPage : public TablePage {
+public:
+    explicit TwiceIdPage(PageHost& host) : TablePage(host, {200, 60}) { Build(kTwiceControls); }
+    void Refresh() override {}
+    using TablePage::TabStops;
+};
+
+TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeepsIt) {
+    static std::vector<std::pair<QtMsgType, QString>> logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            logged.emplace_back(type, text);
+        });
+    test::PageTestHost host;
+    TwiceIdPage page(host);
+    qInstallMessageHandler(previous);
+
+    std::vector<QString> critical;
+    for (const auto& [type, text] : logged) {
+        if (type == QtCriticalMsg) critical.push_back(text);
+    }
+    ASSERT_EQ(critical.size(), 1u);
+    EXPECT_TRUE(critical[0].contains("400")) << critical[0].toStdString();
+
+    ASSERT_NE(page.Controls().Button(kTwiceId), nullptr);
+    EXPECT_EQ(page.Controls().Slider(kTwiceId), nullptr);
+    EXPECT_EQ(page.findChildren<QWidget*>(QString::number(kTwiceId)).size(), 1);
+    EXPECT_NE(page.Controls().Label(kLabelAfter), nullptr) << "the rows after it are built";
+    // The refused slider is no tab stop, and the button it would have taken
+    // the id from is none either.
+    EXPECT_EQ(page.TabStops(), std::vector<QWidget*>{page.Controls().Slider(kSliderBefore)});
+    host.chinese = true;
+    page.ApplyLanguage();
+    EXPECT_EQ(page.Controls().Button(kTwiceId)->text(), QString::fromUtf8("第一"));
 }
 
 }  // namespace

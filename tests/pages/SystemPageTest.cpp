@@ -431,6 +431,8 @@ TEST_F(SystemPageTest, PasswordsNeverReachTheLog) {
 // ---- Settings -------------------------------------------------------------------------
 
 TEST_F(SystemPageTest, SlidersWriteTheirBytesAndShowTheirValues) {
+    constexpr int kGain = SystemPage::kFirstGainSlider;
+    constexpr int kGainLabel = SystemPage::kFirstGainLabel;
     host.Image().SystemBlock().Set(L::sys::kPitchSensitivity, 0x91);
     Open();
     const struct {
@@ -441,18 +443,21 @@ TEST_F(SystemPageTest, SlidersWriteTheirBytesAndShowTheirValues) {
         std::size_t offset;
         int byte;
     } cases[] = {
-        {2570, 50, 2550, "50", L::sys::kEffectMax, 50},
-        {2571, 84, 2551, "84", L::sys::kMicMax, 84},
-        {2572, 12, 2552, "12", L::sys::kMusicMax, 12},
-        {2573, 0, 2553, "-10.0", L::sys::kInputGain, 0},
-        {2573, 20, 2553, "0.0", L::sys::kInputGain, 20},
-        {2573, 40, 2553, "10.0", L::sys::kInputGain, 40},
-        {2574, 7, 2554, "-6.5", L::sys::kInputGain + 1, 7},
-        {2575, 33, 2555, "6.5", L::sys::kInputGain + 2, 33},
-        {2576, 1, 2556, "-9.5", L::sys::kInputGain + 3, 1},
+        {SystemPage::kEffectMaxSlider, 50, SystemPage::kEffectMaxLabel, "50", L::sys::kEffectMax,
+         50},
+        {SystemPage::kMicMaxSlider, 84, SystemPage::kMicMaxLabel, "84", L::sys::kMicMax, 84},
+        {SystemPage::kMusicMaxSlider, 12, SystemPage::kMusicMaxLabel, "12", L::sys::kMusicMax, 12},
+        {kGain, 0, kGainLabel, "-10.0", L::sys::kInputGain, 0},
+        {kGain, 20, kGainLabel, "0.0", L::sys::kInputGain, 20},
+        {kGain, 40, kGainLabel, "10.0", L::sys::kInputGain, 40},
+        {kGain + 1, 7, kGainLabel + 1, "-6.5", L::sys::kInputGain + 1, 7},
+        {kGain + 2, 33, kGainLabel + 2, "6.5", L::sys::kInputGain + 2, 33},
+        {kGain + 3, 1, kGainLabel + 3, "-9.5", L::sys::kInputGain + 3, 1},
         // The pitch keeps the sensitivity nibble.
-        {2577, 0, 2557, "-7", L::sys::kPitchSensitivity, 0x01},
-        {2577, 14, 2557, "7", L::sys::kPitchSensitivity, 0xE1},
+        {SystemPage::kPitchSlider, 0, SystemPage::kPitchLabel, "-7", L::sys::kPitchSensitivity,
+         0x01},
+        {SystemPage::kPitchSlider, 14, SystemPage::kPitchLabel, "7", L::sys::kPitchSensitivity,
+         0xE1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.slider << " at " << c.pos);
@@ -492,13 +497,13 @@ TEST_F(SystemPageTest, RefreshShowsTheSystemBlock) {
     sys.Set(L::sys::kRemote, 1);
     page->Refresh();
     EXPECT_EQ(page->Controls().Slider(SystemPage::kEffectMaxSlider)->GetPos(), 33);
-    EXPECT_EQ(LabelText(2550), "33");
-    EXPECT_EQ(LabelText(2552), "70");
+    EXPECT_EQ(LabelText(SystemPage::kEffectMaxLabel), "33");
+    EXPECT_EQ(LabelText(SystemPage::kMusicMaxLabel), "70");
     EXPECT_EQ(List(SystemPage::kPhantomList)->currentText(), "ON");
     EXPECT_EQ(List(SystemPage::kInputList)->currentText(), "HDMI1");
     EXPECT_EQ(List(SystemPage::kSensitivityList)->currentText(), "H");
     EXPECT_EQ(List(SystemPage::kRemoteList)->currentText(), "Enable");
-    EXPECT_EQ(LabelText(2555), "5.0");
+    EXPECT_EQ(LabelText(SystemPage::kFirstGainLabel + 2), "5.0");
     EXPECT_EQ(page->Controls().Slider(SystemPage::kPitchSlider)->GetPos(), 3);
     EXPECT_FALSE(page->Controls().Slider(SystemPage::kPitchSlider)->isVisible());
     // Refresh empties the password groups but keeps the verification text.
@@ -515,24 +520,42 @@ TEST_F(SystemPageTest, EasyModeGreysOutPhantomRemoteAndTheInputGains) {
     Open();
     host.fullMode = 0;
     page->ApplyMode();
-    for (int id : {2600, 2602, 2573, 2574, 2575, 2576, 2553, 2554, 2555, 2556}) {
-        EXPECT_FALSE(Enabled(id)) << id;
+    constexpr int kGain = SystemPage::kFirstGainSlider;
+    constexpr int kGainLabel = SystemPage::kFirstGainLabel;
+    const int greyed[] = {SystemPage::kPhantomList,
+                          SystemPage::kRemoteList,
+                          kGain,
+                          kGain + 1,
+                          kGain + 2,
+                          kGain + 3,
+                          kGainLabel,
+                          kGainLabel + 1,
+                          kGainLabel + 2,
+                          kGainLabel + 3};
+    for (int id : greyed) EXPECT_FALSE(Enabled(id)) << id;
+    for (int id :
+         {SystemPage::kEffectMaxSlider, SystemPage::kMicMaxSlider, SystemPage::kMusicMaxSlider,
+          SystemPage::kSensitivityList, SystemPage::kInputList, SystemPage::kEffectMaxLabel}) {
+        EXPECT_TRUE(Enabled(id)) << id;
     }
-    for (int id : {2570, 2571, 2572, 2601, 2603, 2550}) EXPECT_TRUE(Enabled(id)) << id;
     host.fullMode = 1;
     page->ApplyMode();
-    for (int id : {2600, 2602, 2573, 2556}) EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {SystemPage::kPhantomList, SystemPage::kRemoteList, kGain, kGainLabel + 3}) {
+        EXPECT_TRUE(Enabled(id)) << id;
+    }
 }
 
 TEST_F(SystemPageTest, LanguageRewritesEveryText) {
     Open();
-    EXPECT_EQ(page->Controls().Group(1365)->title(), "Save authority management ");
+    EXPECT_EQ(page->Controls().Group(SystemPage::kStoreRightBox)->title(),
+              "Save authority management ");
     EXPECT_EQ(page->Controls().Button(SystemPage::kRecallButton)->text(), "Recall Mode");
     host.chinese = true;
     page->ApplyLanguage();
-    EXPECT_EQ(page->Controls().Group(1365)->title(), QString::fromUtf8("保存权限管理"));
-    EXPECT_EQ(page->Controls().Group(1367)->title(), QString::fromUtf8("模式"));
-    EXPECT_EQ(CaptionText(2503), QString::fromUtf8("后话筒幻像电源"));
+    EXPECT_EQ(page->Controls().Group(SystemPage::kStoreRightBox)->title(),
+              QString::fromUtf8("保存权限管理"));
+    EXPECT_EQ(page->Controls().Group(SystemPage::kModeBox)->title(), QString::fromUtf8("模式"));
+    EXPECT_EQ(CaptionText(SystemPage::kPhantomCaption), QString::fromUtf8("后话筒幻像电源"));
     EXPECT_EQ(CaptionText(SystemPage::kStoreRightText), QString::fromUtf8("无保存权限"));
     EXPECT_EQ(List(SystemPage::kRemoteList)->itemText(0), "Disable");  // items stay
 }

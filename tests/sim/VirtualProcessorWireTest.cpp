@@ -228,17 +228,20 @@ TEST(VirtualProcessorWire, DropsPaddingNoiseAndImpossibleHeaders) {
 
 TEST(VirtualProcessorWire, LogKeepsFramesButNoSecrets) {
     VirtualProcessor sim;
-    std::vector<ReceivedFrame> observed;
-    sim.SetFrameObserver([&](const ReceivedFrame& f) { observed.push_back(f); });
+    std::vector<TracedFrame> observed;
+    sim.SetTraceObserver([&](const TracedFrame& f) { observed.push_back(f); });
     sim.Advance(VirtualProcessor::ms{250});
     const Bytes volume = Frame(1, 0, {48});
-    sim.Feed(volume);
+    const Bytes volumeAck = One(sim.Feed(volume));
     const Bytes password = Text("123456654321");
-    sim.Feed(Frame(140, password[0], std::span(password).subspan(1)));
+    sim.Advance(VirtualProcessor::ms{5});
+    const Bytes passwordAck =
+        One(sim.Feed(Frame(140, password[0], std::span(password).subspan(1))));
     sim.Feed(Frame(131, 1, Bytes(l::sys::kSize, 0)));
+    const Bytes readSystem = Frame(129, 0);
+    sim.Feed(readSystem);
 
-    ASSERT_EQ(sim.Log().size(), 3u);
-    ASSERT_EQ(observed.size(), 3u);
+    ASSERT_EQ(sim.Log().size(), 4u);
     const ReceivedFrame& first = sim.Log()[0];
     EXPECT_EQ(first.at.count(), 250);
     EXPECT_EQ(first.code, 1);
@@ -250,10 +253,72 @@ TEST(VirtualProcessorWire, LogKeepsFramesButNoSecrets) {
     }
     EXPECT_EQ(sim.Log()[1].index, 0) << "the first password character is not kept";
     EXPECT_EQ(sim.Log()[2].index, 1);
+
+    // The trace observer sees both directions, each answer after its request, with
+    // the same rule: the password change, the system write and the system
+    // block sent back keep no bytes; their acknowledgements and the read
+    // request are kept whole.
+    struct Seen {
+        FrameDirection direction;
+        int code;
+        bool kept;
+    };
+    const Seen want[] = {
+        {FrameDirection::Received, 1, true},    {FrameDirection::Sent, 1, true},
+        {FrameDirection::Received, 140, false}, {FrameDirection::Sent, 140, true},
+        {FrameDirection::Received, 131, false}, {FrameDirection::Sent, 131, true},
+        {FrameDirection::Received, 129, true},  {FrameDirection::Sent, 129, false},
+    };
+    ASSERT_EQ(observed.size(), std::size(want));
+    for (std::size_t i = 0; i < observed.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(observed[i].direction, want[i].direction);
+        EXPECT_EQ(observed[i].code, want[i].code);
+        EXPECT_EQ(!observed[i].bytes.empty(), want[i].kept);
+        EXPECT_EQ(observed[i].index.has_value(), want[i].kept);
+        EXPECT_TRUE(observed[i].checksumOk);
+    }
+    EXPECT_EQ(observed[0].bytes, volume);
+    EXPECT_EQ(observed[1].bytes, volumeAck);
+    EXPECT_EQ(observed[1].at.count(), 250);
+    EXPECT_EQ(observed[3].bytes, passwordAck);
+    EXPECT_EQ(observed[3].at.count(), 255);
+    EXPECT_EQ(observed[6].bytes, readSystem);
+    EXPECT_EQ(observed[7].length, 2 + l::sys::kSize);
+
     sim.KeepLog(false);
     sim.Feed(volume);
-    EXPECT_EQ(sim.Log().size(), 3u);
-    EXPECT_EQ(observed.size(), 4u);
+    EXPECT_EQ(sim.Log().size(), 4u);
+    EXPECT_EQ(observed.size(), std::size(want) + 2);
+}
+
+TEST(VirtualProcessorWire, AnAnswerIsObservedAsSentOnceItsLastChunkIsTaken) {
+    VirtualProcessor sim;
+    FaultPlan plan;
+    plan.fault = Fault::SplitReply;
+    plan.chunkSize = 5;
+    plan.chunkGap = VirtualProcessor::ms{2};
+    sim.SetFaults(plan);
+    std::vector<TracedFrame> sent;
+    sim.SetTraceObserver([&](const TracedFrame& f) {
+        if (f.direction == FrameDirection::Sent) sent.push_back(f);
+    });
+    sim.Receive(Frame(128, 2));  // a 27-byte answer in 6 chunks
+    Bytes line;
+    while (sim.PendingChunks() > 0) {
+        EXPECT_TRUE(sent.empty()) << "observed before its last chunk";
+        while (auto chunk = sim.NextChunk()) line.insert(line.end(), chunk->begin(), chunk->end());
+        if (auto wait = sim.UntilNextChunk()) sim.Advance(*wait);
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes, line);
+    EXPECT_EQ(sent[0].at.count(), 10);
+
+    plan.fault = Fault::DoubleReply;
+    sim.SetFaults(plan);
+    sim.Feed(Frame(1, 0, {48}));
+    ASSERT_EQ(sent.size(), 3u) << "two answers in one chunk are two frames";
+    EXPECT_EQ(sent[1].bytes, sent[2].bytes);
 }
 
 TEST(VirtualProcessorWire, AllModesImageRoundTrips) {
