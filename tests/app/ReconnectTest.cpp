@@ -170,6 +170,9 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
         std::set<std::string> differing;        // the question's list
         std::vector<int> sent;                  // frames after the read-back
         bool inOrder = false;                   // ... in this order
+        // The processor's current mode renamed meanwhile (no frame carries a
+        // name: the tool takes the processor's).
+        const char* processorName = nullptr;
     };
     using enum ReconnectChoice;
     const Case cases[] = {
@@ -187,7 +190,9 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
          SendMine,
          {"master.music", "music-a.eq.3.gain"},
          {"master.music", "master.mic", "music-a.eq.3.gain"},
-         {CmdMasterVolume, CmdMasterVolume, CmdEqBand}},
+         {CmdMasterVolume, CmdMasterVolume, CmdEqBand},
+         false,
+         "RENAMED"},
         {"local changes, use the processor's",
          {{"master.music", "40"}, {"music-a.eq.3.gain", "6.0"}},
          {{"master.mic", "20"}},
@@ -230,6 +235,10 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
         EXPECT_EQ(w->History().CanUndo(), !c.tool.empty()) << c.name;
         ProcessorLine again(FaultPlan{}, [&](VirtualProcessor& p) {
             TakeOver(p, s.first.Processor(), c.processor);
+            if (c.processorName) {
+                const std::string name = std::string(c.processorName).append(20, ' ');
+                std::copy_n(name.begin(), 20, p.CurrentMode().begin());
+            }
         });
         ASSERT_TRUE(again.Ok()) << c.name;
         if (c.answer) w.reconnectAnswer = [&](const ReconnectQuestion&) { return c.answer; };
@@ -260,6 +269,9 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
         }
         EXPECT_EQ(sent, expected) << c.name;
         EXPECT_EQ(w->Pending().Text(), "All sent") << c.name;
+        if (c.processorName) {
+            EXPECT_EQ(w->StatusText(), QString("1:") + c.processorName) << c.name;
+        }
         EXPECT_FALSE(w->History().CanUndo()) << c.name << ": the choice is a barrier";
         ExpectEqualToProcessor(w, again, c.name);
     }
