@@ -67,7 +67,7 @@ constexpr FieldBinding kTimeFields[] = {
 constexpr auto kFields = effect::FieldTable<P>(
     {.wet = E::kVolume, .dry = E::kDirect, .eqBypass = E::kEqBypass}, kTimeFields);
 
-constexpr auto kCrossovers = effect::Crossovers<P>();
+constexpr auto kCrossovers = Crossovers<P>();
 
 constexpr EffectEqPage::Block kBlocks[] = {
     {CurveKind::EchoA, L::mode::kEchoA},

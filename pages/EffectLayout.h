@@ -1,12 +1,13 @@
 #pragma once
 // The part of the layout that every effect page (echo, reverb) has at the
 // same places: the band strips' row captions, the wet and dry levels with
-// their on/off switches, the high-pass and low-pass filters, EQ Reset and
-// EQ pass. A page names these controls' ids as static members of the same
-// names (kWetSlider, kHighPassList, …) and gives what differs: the captions
-// of the levels and filters, where the levels and the EQ bypass lie in its
-// block, and the rows of its own controls (the times), which stand between
-// the shared rows and EQ Reset in its tables.
+// their on/off switches, the high-pass and low-pass filters (bound by
+// bind::Crossovers), EQ Reset and EQ pass. A page names these controls' ids
+// as static members of the same names (kWetSlider, kHighPassList, …) and
+// gives what differs: the captions of the levels and filters, where the
+// levels and the EQ bypass lie in its block, and the rows of its own
+// controls (the times), which stand between the shared rows and EQ Reset in
+// its tables.
 
 #include <array>
 #include <cstddef>
@@ -102,27 +103,14 @@ constexpr std::array<ControlRow, kSharedRows + N + kClosingRows> ControlTable(
 template <class Page, std::size_t N>
 constexpr std::array<FieldBinding, N + 5> FieldTable(const SharedFields& at,
                                                      const FieldBinding (&own)[N]) {
+    using namespace bind;
+    namespace M = layout::mixsend;
     constexpr int kShown = EffectEqPage::kShownBlock;
-    std::array<FieldBinding, N + 5> fields{};
-    std::size_t i = 0;
-    fields[i++] =
-        bind::Byte(Page::kWetSlider, Page::kWetLabel, kShown, at.wet + layout::mixsend::kLevel);
-    fields[i++] =
-        bind::Byte(Page::kDrySlider, Page::kDryLabel, kShown, at.dry + layout::mixsend::kLevel);
-    for (const FieldBinding& f : own) fields[i++] = f;
-    fields[i++] = bind::Toggle(Page::kWetButton, kShown, at.wet + layout::mixsend::kButton);
-    fields[i++] = bind::Toggle(Page::kDryButton, kShown, at.dry + layout::mixsend::kButton);
-    fields[i++] = bind::Toggle(Page::kBypassButton, kShown, at.eqBypass);
-    return fields;
-}
-
-// The high-pass and low-pass filters of the curve shown.
-template <class Page>
-constexpr std::array<CrossoverBinding, 2> Crossovers() {
-    return {{
-        {true, Page::kHighPassList, Page::kHighPassSlider, Page::kHighPassEdit},
-        {false, Page::kLowPassList, Page::kLowPassSlider, Page::kLowPassEdit},
-    }};
+    return Table(Byte(Page::kWetSlider, Page::kWetLabel, kShown, at.wet + M::kLevel),
+                 Byte(Page::kDrySlider, Page::kDryLabel, kShown, at.dry + M::kLevel), own,
+                 Toggle(Page::kWetButton, kShown, at.wet + M::kButton),
+                 Toggle(Page::kDryButton, kShown, at.dry + M::kButton),
+                 Toggle(Page::kBypassButton, kShown, at.eqBypass));
 }
 
 }  // namespace orv::effect

@@ -9,8 +9,10 @@
 // low-pass filter of the curve the page shows, which writes its record. The
 // FieldBinder walks both tables for the handlers and for Refresh.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace orv {
 
@@ -84,6 +86,45 @@ struct CrossoverBinding {
     int slider = 0;
     int edit = 0;
 };
+
+namespace bind {
+
+template <class T>
+inline constexpr std::size_t kRowsIn = 1;
+template <std::size_t N>
+inline constexpr std::size_t kRowsIn<std::array<FieldBinding, N>> = N;
+template <std::size_t N>
+inline constexpr std::size_t kRowsIn<FieldBinding[N]> = N;
+
+// A binding table put together from rows and runs of rows (a std::array or
+// an array of FieldBinding), in the order given.
+template <class... Parts>
+constexpr std::array<FieldBinding, (kRowsIn<Parts> + ...)> Table(const Parts&... parts) {
+    std::array<FieldBinding, (kRowsIn<Parts> + ...)> rows{};
+    std::size_t i = 0;
+    const auto add = [&](const auto& part) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(part)>, FieldBinding>) {
+            rows[i++] = part;
+        } else {
+            for (const FieldBinding& field : part) rows[i++] = field;
+        }
+    };
+    (add(parts), ...);
+    return rows;
+}
+
+// The high-pass and low-pass filters of the curve shown, for a page that
+// names their controls kHighPassList, kHighPassSlider, kHighPassEdit and
+// kLowPassList, kLowPassSlider, kLowPassEdit.
+template <class Page>
+constexpr std::array<CrossoverBinding, 2> Crossovers() {
+    return {{
+        {true, Page::kHighPassList, Page::kHighPassSlider, Page::kHighPassEdit},
+        {false, Page::kLowPassList, Page::kLowPassSlider, Page::kLowPassEdit},
+    }};
+}
+
+}  // namespace bind
 
 // The controls of one EQ band laid out on the page itself (not in a band
 // strip): its type list, frequency edit, gain slider and gain edit (one

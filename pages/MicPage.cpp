@@ -3,6 +3,7 @@
 #include "dsp/DisplayKinds.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterImage.h"
+#include "pages/ChannelRecordBindings.h"
 #include "pages/PageLists.h"
 
 namespace orv {
@@ -109,37 +110,13 @@ constexpr ControlRow kControls[] = {
 };
 
 constexpr auto kShown = ChannelEqPage::kShownBlock;
-constexpr std::size_t kLimit = L::mic::kLimiter;
-constexpr std::size_t kGate = L::mic::kGate;
-constexpr std::size_t kBass = L::mic::kBassExciter;
-constexpr std::size_t kTreble = L::mic::kTrebleExciter;
+constexpr auto kFields = Table(Byte(P::kLevelSlider, P::kLevelLabel, kShown, L::mic::kLevel),
+                               Byte(P::kFeedbackList, 0, kShown, L::mic::kFeedback),
+                               Limiter<P>(kShown, L::mic::kLimiter), Gate<P>(kShown, L::mic::kGate),
+                               Exciters<P>(kShown, L::mic::kBassExciter, L::mic::kTrebleExciter),
+                               Toggle(P::kBypassButton, kShown, L::mic::kEqBypass));
 
-constexpr FieldBinding kFields[] = {
-    Byte(P::kLevelSlider, P::kLevelLabel, kShown, L::mic::kLevel),
-    Byte(P::kFeedbackList, 0, kShown, L::mic::kFeedback),
-    Byte(P::kLimiterThresholdSlider, P::kLimiterThresholdLabel, kShown,
-         kLimit + L::limiter::kThreshold),
-    Byte(P::kLimiterAttackSlider, P::kLimiterAttackLabel, kShown, kLimit + L::limiter::kAttack),
-    Byte(P::kLimiterReleaseSlider, P::kLimiterReleaseLabel, kShown, kLimit + L::limiter::kRelease),
-    Byte(P::kLimiterRatioSlider, P::kLimiterRatioLabel, kShown, kLimit + L::limiter::kRatio),
-    Byte(P::kGateThresholdSlider, P::kGateThresholdLabel, kShown, kGate + L::gate::kThreshold),
-    Byte(P::kGateAttackSlider, P::kGateAttackLabel, kShown, kGate + L::gate::kAttack),
-    Byte(P::kGateReleaseSlider, P::kGateReleaseLabel, kShown, kGate + L::gate::kRelease),
-    Word(P::kBassFreqSlider, P::kBassFreqEdit, kShown, kBass + L::exciter::kFreq),
-    Word(P::kBassFreqEdit, P::kBassFreqSlider, kShown, kBass + L::exciter::kFreq),
-    Byte(P::kBassHarmonicsList, 0, kShown, kBass + L::exciter::kHarmonics),
-    Byte(P::kBassTimbreList, 0, kShown, kBass + L::exciter::kTimbre),
-    Word(P::kTrebleFreqSlider, P::kTrebleFreqEdit, kShown, kTreble + L::exciter::kFreq),
-    Word(P::kTrebleFreqEdit, P::kTrebleFreqSlider, kShown, kTreble + L::exciter::kFreq),
-    Byte(P::kTrebleHarmonicsList, 0, kShown, kTreble + L::exciter::kHarmonics),
-    Byte(P::kTrebleTimbreList, 0, kShown, kTreble + L::exciter::kTimbre),
-    Toggle(P::kBypassButton, kShown, L::mic::kEqBypass),
-};
-
-constexpr CrossoverBinding kCrossovers[] = {
-    {true, P::kHighPassList, P::kHighPassSlider, P::kHighPassEdit},
-    {false, P::kLowPassList, P::kLowPassSlider, P::kLowPassEdit},
-};
+constexpr auto kCrossovers = Crossovers<P>();
 
 constexpr ChannelEqPage::Channels kChannels{
     .kindA = CurveKind::MicA,

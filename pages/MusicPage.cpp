@@ -3,6 +3,7 @@
 #include "dsp/DisplayKinds.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterImage.h"
+#include "pages/ChannelRecordBindings.h"
 #include "pages/PageLists.h"
 
 namespace orv {
@@ -117,39 +118,18 @@ constexpr auto kShown = ChannelEqPage::kShownBlock;
 constexpr auto kA = ChannelEqPage::kBlockA;
 constexpr auto kSys = ChannelEqPage::kSystem;
 constexpr std::size_t kMainHpf = L::music::kMainHighPass;
-constexpr std::size_t kGate = L::music::kGate;
-constexpr std::size_t kLimit = L::music::kLimiter;
-constexpr std::size_t kBass = L::music::kBassExciter;
-constexpr std::size_t kTreble = L::music::kTrebleExciter;
 
-constexpr FieldBinding kFields[] = {
+constexpr auto kFields = Table(
     Bits(P::kKeySlider, P::kKeyLabel, kSys, L::sys::kPitchSensitivity, 0xF0),
     Byte(P::kMainHighPassList, 0, kShown, kMainHpf + L::crossover::kSlope),
     Word(P::kMainHighPassSlider, P::kMainHighPassEdit, kShown, kMainHpf + L::crossover::kFreq),
     Word(P::kMainHighPassEdit, P::kMainHighPassSlider, kShown, kMainHpf + L::crossover::kFreq),
-    Byte(P::kGateThresholdSlider, P::kGateThresholdLabel, kA, kGate + L::gate::kThreshold),
-    Byte(P::kGateAttackSlider, P::kGateAttackLabel, kA, kGate + L::gate::kAttack),
-    Byte(P::kGateReleaseSlider, P::kGateReleaseLabel, kA, kGate + L::gate::kRelease),
-    Byte(P::kLimiterThresholdSlider, P::kLimiterThresholdLabel, kA,
-         kLimit + L::limiter::kThreshold),
-    Byte(P::kLimiterAttackSlider, P::kLimiterAttackLabel, kA, kLimit + L::limiter::kAttack),
-    Byte(P::kLimiterReleaseSlider, P::kLimiterReleaseLabel, kA, kLimit + L::limiter::kRelease),
-    Byte(P::kLimiterRatioSlider, P::kLimiterRatioLabel, kA, kLimit + L::limiter::kRatio),
-    Word(P::kBassFreqSlider, P::kBassFreqEdit, kShown, kBass + L::exciter::kFreq),
-    Word(P::kBassFreqEdit, P::kBassFreqSlider, kShown, kBass + L::exciter::kFreq),
-    Byte(P::kBassHarmonicsList, 0, kShown, kBass + L::exciter::kHarmonics),
-    Byte(P::kBassTimbreList, 0, kShown, kBass + L::exciter::kTimbre),
-    Word(P::kTrebleFreqSlider, P::kTrebleFreqEdit, kShown, kTreble + L::exciter::kFreq),
-    Word(P::kTrebleFreqEdit, P::kTrebleFreqSlider, kShown, kTreble + L::exciter::kFreq),
-    Byte(P::kTrebleHarmonicsList, 0, kShown, kTreble + L::exciter::kHarmonics),
-    Byte(P::kTrebleTimbreList, 0, kShown, kTreble + L::exciter::kTimbre),
-    Toggle(P::kBypassButton, kShown, L::music::kEqBypass),
-};
+    // Music A's gate and limiter serve both channels.
+    Gate<P>(kA, L::music::kGate), Limiter<P>(kA, L::music::kLimiter),
+    Exciters<P>(kShown, L::music::kBassExciter, L::music::kTrebleExciter),
+    Toggle(P::kBypassButton, kShown, L::music::kEqBypass));
 
-constexpr CrossoverBinding kCrossovers[] = {
-    {true, P::kHighPassList, P::kHighPassSlider, P::kHighPassEdit},
-    {false, P::kLowPassList, P::kLowPassSlider, P::kLowPassEdit},
-};
+constexpr auto kCrossovers = Crossovers<P>();
 
 constexpr ChannelEqPage::Channels kChannels{
     .kindA = CurveKind::MusicA,

@@ -178,10 +178,7 @@ constexpr FieldBinding kFields[] = {
     Toggle(P::kBypassButton, P::kEdited, L::output::kEqBypass),
 };
 
-constexpr CrossoverBinding kCrossovers[] = {
-    {true, P::kHighPassList, P::kHighPassSlider, P::kHighPassEdit},
-    {false, P::kLowPassList, P::kLowPassSlider, P::kLowPassEdit},
-};
+constexpr auto kCrossovers = Crossovers<P>();
 
 // What the groups differ in.
 struct GroupInfo {

@@ -51,7 +51,7 @@ constexpr FieldBinding kTimeFields[] = {
 constexpr auto kFields = effect::FieldTable<P>(
     {.wet = R::kVolume, .dry = R::kDirect, .eqBypass = R::kEqBypass}, kTimeFields);
 
-constexpr auto kCrossovers = effect::Crossovers<P>();
+constexpr auto kCrossovers = Crossovers<P>();
 
 constexpr EffectEqPage::Block kBlocks[] = {
     {CurveKind::Reverb, L::mode::kReverb},

@@ -298,8 +298,12 @@ TEST_F(CliHostileProcessor, APortInUseIsRefusedAndTheHolderIsNamed) {
     EXPECT_FALSE(std::filesystem::exists(names.LockFileFor(sim.Path())));
 
     // Two orv-cli at once: the second is refused while the first reads on.
-    const std::vector<std::string> first{orv::testing::CliPath().string(), "pull", "--port",
-                                         sim.Path(), (folder / "all.dat").string()};
+    // The first runs at the real pacing and waits out the full pause after
+    // every read (over twenty seconds in all), so it still holds the port when
+    // the second starts, however slowly a busy machine starts that one.
+    const std::vector<std::string> first{orv::testing::CliPath().string(), "pull",
+                                         "--strict-pacing", "--port", sim.Path(),
+                                         (folder / "all.dat").string()};
     std::vector<char*> argv;
     std::vector<std::string> args = first;
     for (std::string& a : args) argv.push_back(a.data());
@@ -309,7 +313,10 @@ TEST_F(CliHostileProcessor, APortInUseIsRefusedAndTheHolderIsNamed) {
     ::posix_spawn_file_actions_init(&quiet);
     ::posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     ::posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    ASSERT_EQ(::posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    {
+        ScopedEnvironment real{"ORV_PACING_SCALE", nullptr};
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    }
     ::posix_spawn_file_actions_destroy(&quiet);
     // It holds the port once its lock file names it (or it has ended).
     const auto lockFile = names.LockFileFor(sim.Path());
