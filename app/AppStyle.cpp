@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "controls/Artwork.h"
+#include "controls/ControlStyle.h"
 
 namespace orv {
 
@@ -31,6 +32,7 @@ void AppStyle::Apply(QApplication& app) {
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6b, 0x73, 0x7c));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6b, 0x73, 0x7c));
     app.setPalette(p);
+    ControlStyle::Install(app);
 }
 
 }  // namespace orv

@@ -1,7 +1,8 @@
 #pragma once
 // The program's look beyond the owner-drawn controls: the Fusion style with a
 // dark palette that matches the artwork's panel, so that drop-down lists,
-// scroll bars, message boxes and the progress window sit well beside them.
+// scroll bars, message boxes and the progress window sit well beside them,
+// and the application's style sheet of the edits (ControlStyle).
 
 class QApplication;
 

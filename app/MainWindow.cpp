@@ -75,8 +75,9 @@ constexpr TabName kTabNames[MainWindow::kTabCount] = {
     {"环绕", "Surround"}, {"系统", "System"},
 };
 
-// The page objects in page order, each made by its factory; a page without
-// one shows a placeholder with its name until its class is written.
+// The page objects in page order, each made by its factory when it is first
+// needed; a page without one shows a placeholder with its name until its
+// class is written.
 template <class Page>
 TabPage* Make(PageHost& host, QWidget* parent) {
     return new Page(host, parent);
@@ -205,9 +206,10 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
 
     BuildControls();
     languageButton_->setVisible(start.buttonVisible);
-    CreatePages();
 
-    // The system page is shown first.
+    // The system page is shown first, and is the only page built before the
+    // window is painted; the others are built when they are first asked for.
+    systemPage_ = static_cast<SystemPage*>(PageAt(PageSlot::System));
     tabs_->SetCurSel(8);
     currentTab_ = 8;
     SelectTab(kSystemTab);
@@ -341,18 +343,28 @@ void MainWindow::BuildControls() {
     connect(tabs_, &TabStrip::currentChanged, this, &MainWindow::SelectTab);
 }
 
-void MainWindow::CreatePages() {
-    const QRect area = tabs_->rect().adjusted(kPageInset, kPageTop, -kPageInset, -kPageInset);
-    for (std::size_t p = 0; p < kPageCount; ++p) {
-        const PageEntry& entry = kPages[p];
-        TabPage* page =
-            entry.make ? entry.make(*this, tabs_)
-                       : new PlaceholderPage(*this, entry.name.chinese, entry.name.english, tabs_);
-        page->setGeometry(area);
-        page->hide();
-        pages_[p] = page;
-    }
-    systemPage_ = static_cast<SystemPage*>(pages_[static_cast<std::size_t>(PageSlot::System)]);
+TabPage* MainWindow::PageAt(PageSlot slot) {
+    const auto p = static_cast<std::size_t>(slot);
+    if (pages_[p]) return pages_[p];
+    const PageEntry& entry = kPages[p];
+    TabPage* page = entry.make
+                        ? entry.make(*this, tabs_)
+                        : new PlaceholderPage(*this, entry.name.chinese, entry.name.english, tabs_);
+    page->setGeometry(tabs_->rect().adjusted(kPageInset, kPageTop, -kPageInset, -kPageInset));
+    page->hide();
+    pages_[p] = page;
+    page->ApplyLanguage();
+    page->ApplyMode();
+    return page;
+}
+
+bool MainWindow::PageBuilt(int tab) const {
+    if (tab < 0 || tab >= kTabCount) return false;
+    return pages_[static_cast<std::size_t>(PageOfTab(tab))] != nullptr;
+}
+
+void MainWindow::BuildAllPages() {
+    for (int tab = 0; tab < kTabCount; ++tab) Page(tab);
 }
 
 // ---- Small screens ------------------------------------------------------------
@@ -435,7 +447,8 @@ void MainWindow::ApplyLanguage() {
     modeSelector_->addItem(Text("全功能模式", "Full Mode"));
     modeSelector_->setCurrentIndex(fullMode_);
     UpdateStatus(false);
-    for (TabPage* page : pages_) page->ApplyLanguage();
+    for (TabPage* page : pages_)
+        if (page) page->ApplyLanguage();
     update();
 }
 
@@ -445,7 +458,8 @@ void MainWindow::ToggleLanguage() {
 }
 
 void MainWindow::ApplyMode() {
-    for (TabPage* page : pages_) page->ApplyMode();
+    for (TabPage* page : pages_)
+        if (page) page->ApplyMode();
     update();
 }
 
@@ -459,9 +473,9 @@ MainWindow::PageSlot MainWindow::PageOfTab(int tab) {
     return kPageOfTab[static_cast<std::size_t>(tab)];
 }
 
-TabPage* MainWindow::Page(int tab) const {
+TabPage* MainWindow::Page(int tab) {
     if (tab < 0 || tab >= kTabCount) return nullptr;
-    return pages_[static_cast<std::size_t>(PageOfTab(tab))];
+    return PageAt(PageOfTab(tab));
 }
 
 void MainWindow::SelectTab(int index) {
@@ -471,7 +485,7 @@ void MainWindow::SelectTab(int index) {
     tabs_->SetCurSel(index);
     TabPage* shown = Page(index);
     for (TabPage* page : pages_)
-        if (page != shown) page->hide();
+        if (page && page != shown) page->hide();
     RefreshShownPage();
 }
 

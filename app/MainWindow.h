@@ -178,7 +178,13 @@ public:
     // ---- Parts, for the program and its tests ------------------------------
     ConnectFlow& Flow() { return *flow_; }
     ProgressWindow& Progress() { return *progress_; }
-    TabPage* Page(int tab) const;
+    // The page of tab 0..9 (null outside), built first if its tab was never
+    // chosen: a page not shown is built when it is first asked for.
+    TabPage* Page(int tab);
+    // Whether the page of tab 0..9 exists yet.
+    bool PageBuilt(int tab) const;
+    // Builds every page not built yet, as a first choice of its tab would.
+    void BuildAllPages();
     MainTabStrip& Tabs() const { return *tabs_; }
     BitmapSlider& MasterSlider(int channel) const { return *master_[channel].slider; }
     ValueLabel& MasterValue(int channel) const { return *master_[channel].value; }
@@ -233,7 +239,9 @@ private:
     // The page object of tab 0..9.
     static PageSlot PageOfTab(int tab);
     void BuildControls();
-    void CreatePages();
+    // The page object `slot`, built on its first use; a page built late gets
+    // the language and mode shown, and is refreshed when it is shown.
+    TabPage* PageAt(PageSlot slot);
     void SetUpSmallScreen(QSize screen);
     void LayOutScrollBars();
     void ScrollTo(int x, int y);
@@ -266,7 +274,7 @@ private:
 
     QWidget* canvas_ = nullptr;
     MainTabStrip* tabs_ = nullptr;
-    std::array<TabPage*, kPageCount> pages_{};
+    std::array<TabPage*, kPageCount> pages_{};  // null until built
     SystemPage* systemPage_ = nullptr;
     std::array<MasterChannel, 3> master_;
     QComboBox* modeSelector_ = nullptr;

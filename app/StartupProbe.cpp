@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -64,10 +65,25 @@ void StartupProbe::Finish(bool complete) {
     if (measure_) {
         std::printf("read-back-complete %d\n", complete ? 1 : 0);
         std::printf("rss-kb-after-read-back %ld\n", ResidentKilobytes());
+        std::printf("window-size-px %d %d\n", window_.width(), window_.height());
+        if (complete) MeasureTabSwitches();
         std::fflush(stdout);
     }
     if (!complete) std::fprintf(stderr, "orv: the read-back did not finish in time\n");
     QCoreApplication::exit(complete ? 0 : 1);
+}
+
+void StartupProbe::MeasureTabSwitches() {
+    // Each tab chosen in turn, as a click on it does, until the window is
+    // painted; the system page, shown from the start, is chosen again last.
+    for (int tab = 0; tab < MainWindow::kTabCount; ++tab) {
+        QElapsedTimer timer;
+        timer.start();
+        window_.SelectTab(tab);
+        window_.repaint();
+        std::printf("tab-switch-us %d %lld\n", tab,
+                    static_cast<long long>(timer.nsecsElapsed() / 1000));
+    }
 }
 
 void StartupProbe::TakeScreenshot() const {

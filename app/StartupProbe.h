@@ -2,7 +2,8 @@
 // The hidden start-up checks of orv: a picture of the window once the
 // processor's current mode is shown (for looking at the program on a machine
 // without a screen), and the figures of the start-up benchmark (the wall-clock
-// time of the first painted window, the resident memory after the read-back).
+// time of the first painted window, the resident memory after the read-back,
+// then the time of the first switch to each tab).
 // When its work is done the program quits. On X11 the picture is of the whole
 // screen, so the progress window and message boxes show as well.
 
@@ -34,6 +35,8 @@ private:
     void WaitForQuiet();
     void Finish(bool complete);
     void TakeScreenshot() const;
+    // Prints how long the first switch to every tab takes, painting included.
+    void MeasureTabSwitches();
 
     MainWindow& window_;
     QString screenshotPath_;

@@ -45,15 +45,18 @@ std::optional<int> AnswerWithoutWindowSystem(int& argc, char** argv) {
     return 0;
 }
 
+bool StartsInChinese() {
+    return orv::MainWindow::LanguageRule(orv::AppSettings::LanguageRule(), QLocale::system())
+        .uiChinese;
+}
+
 // Opens the trace asked for with --trace. When it cannot be opened the user
 // is told why, in the language the window would start in, and the program
 // ends: a support session without its trace would be lost.
 bool OpenTrace(orv::FrameTrace& trace, const std::string& path) {
     const int error = trace.Open(path);
     if (error == 0) return true;
-    const bool chinese =
-        orv::MainWindow::LanguageRule(orv::AppSettings::LanguageRule(), QLocale::system())
-            .uiChinese;
+    const bool chinese = StartsInChinese();
     const QString text = QString::fromStdString(
         orv::MessageFor(orv::LinkError::TraceOpenFailed, path, error).In(chinese));
     std::fprintf(stderr, "orv: %s\n", qPrintable(text));
@@ -64,6 +67,29 @@ bool OpenTrace(orv::FrameTrace& trace, const std::string& path) {
     box.exec();
     return false;
 }
+
+// Declared between the trace and the window, it runs once the window's link
+// has closed and before the trace ends: says on standard error when frames
+// could not be written to the trace (a full disk), so that a trace with gaps
+// is not sent as a whole one.
+class TraceWriteReport {
+public:
+    explicit TraceWriteReport(orv::FrameTrace& trace) : trace_(trace) {}
+    ~TraceWriteReport() {
+        if (!trace_.IsOpen()) return;
+        trace_.Flush();
+        if (const int error = trace_.WriteError())
+            std::fprintf(stderr, "orv: %s\n",
+                         orv::MessageFor(orv::LinkError::TraceWriteFailed, trace_.Path(), error)
+                             .In(StartsInChinese())
+                             .c_str());
+    }
+    TraceWriteReport(const TraceWriteReport&) = delete;
+    TraceWriteReport& operator=(const TraceWriteReport&) = delete;
+
+private:
+    orv::FrameTrace& trace_;
+};
 
 }  // namespace
 
@@ -95,6 +121,7 @@ int main(int argc, char** argv) {
     // window's link has closed.
     orv::FrameTrace trace(started);
     if (!start.trace.empty() && !OpenTrace(trace, start.trace)) return 1;
+    const TraceWriteReport traceReport(trace);
 
     // The USB bridge layer, once for the whole run.
     orv::HidapiDevice usbDevice;

@@ -20,14 +20,8 @@ NumEdit::NumEdit(QWidget* parent, int id) : QLineEdit(parent), id_(id) {
     // Numbers only: no input method may compose text here.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setAlignment(Qt::AlignCenter);
+    // Its look is in the application's style sheet (ControlStyle).
     setObjectName(QStringLiteral("NumEdit"));
-    setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #14171b; color: #e6eaee; border: 1px solid #3a414a;"
-        " border-radius: 2px; padding: 0px 1px; selection-background-color: #34b4e4;"
-        " selection-color: #0b0d10; }"
-        "QLineEdit:hover { border-color: #56606b; }"
-        "QLineEdit:focus { border-color: #34b4e4; }"
-        "QLineEdit:disabled { background: #1c1f24; color: #5d646c; border-color: #2c3138; }"));
     // Only the user's own edits (typing, pasting) make the text pending.
     connect(this, &QLineEdit::textEdited, this, [this] {
         modified_ = true;

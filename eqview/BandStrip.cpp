@@ -42,21 +42,13 @@ BandStrip::BandStrip(CurveModels& models, QWidget* parent) : QWidget(parent), mo
     number_->setGeometry(Place(0, 1, 25, 10));
 
     type_ = new QComboBox(this);
+    // The name gives it the edits' look in the application's style sheet.
     type_->setObjectName(QStringLiteral("EqBandType"));
     type_->addItems(
         {QStringLiteral("BY"), QStringLiteral("P"), QStringLiteral("LS"), QStringLiteral("HS")});
     // The closed list fills the row; its drop-down shows all four items.
     type_->setGeometry(Place(0, 12, 25, 13).adjusted(0, 0, 0, -1));
     type_->setMaxVisibleItems(4);
-    type_->setStyleSheet(QStringLiteral(
-        "QComboBox { background: #14171b; color: #e6eaee; border: 1px solid #3a414a;"
-        " border-radius: 2px; padding: 0px 0px 0px 3px; }"
-        "QComboBox:hover { border-color: #56606b; }"
-        "QComboBox:focus { border-color: #34b4e4; }"
-        "QComboBox:disabled { background: #1c1f24; color: #5d646c; border-color: #2c3138; }"
-        "QComboBox QAbstractItemView { background: #14171b; color: #e6eaee;"
-        " selection-background-color: #34b4e4; selection-color: #0b0d10;"
-        " border: 1px solid #3a414a; }"));
     connect(type_, &QComboBox::activated, this, &BandStrip::OnTypeChosen);
 
     gainEdit_ = new NumEdit(this, kGainEditId);

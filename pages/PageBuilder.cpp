@@ -358,13 +358,21 @@ void PageBuilder::ApplyGroup(std::span<const GroupRow> rows, int group, bool chi
 }
 
 void PageBuilder::ApplyMode(bool chinese, int fullMode) {
+    const bool modeChanged = fullMode != fullMode_;
     fullMode_ = fullMode;
+    bool captionChanged = false;
     for (const auto& [id, entry] : controls_) {
         if (entry.row->easy == InEasyMode::Disabled) {
             entry.widget->setEnabled(fullMode != 0 && entry.pageEnabled);
         }
-        if (!entry.row->easyText.Empty()) SetText(entry, TextOf(*entry.row, chinese, fullMode));
+        if (!entry.row->easyText.Empty()) {
+            SetText(entry, TextOf(*entry.row, chinese, fullMode));
+            captionChanged = true;
+        }
     }
+    // The controls after a caption that reads differently in easy mode are
+    // named after what it reads now.
+    if (modeChanged && captionChanged) NameControls(chinese, fullMode);
 }
 
 // ---- Look-ups -----------------------------------------------------------------

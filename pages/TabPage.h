@@ -1,8 +1,11 @@
 #pragma once
 // A page of the main window's tab strip. The main window creates each page
-// once as a child of the tab strip, shows the page of the selected tab and
-// calls the operations below, always in the page order music, dynamic EQ, mic,
-// effects host, output, system. The five output tabs share one page object.
+// once as a child of the tab strip, when its tab is first chosen (or the page
+// is first asked for), shows the page of the selected tab and calls the
+// operations below on the pages built so far, in the page order music,
+// dynamic EQ, mic, effects host, output, system. A page built late gets the
+// language and mode shown before it is refreshed, so it reads as one built at
+// the start. The five output tabs share one page object.
 
 #include <QWidget>
 

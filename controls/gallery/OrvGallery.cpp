@@ -24,6 +24,7 @@
 #include "controls/MainTabStrip.h"
 #include "controls/AsciiEdit.h"
 #include "controls/Caption.h"
+#include "controls/ControlStyle.h"
 #include "controls/NumEdit.h"
 #include "controls/LevelMeter.h"
 
@@ -352,6 +353,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(DarkPalette());
+    ControlStyle::Install(app);
     QFont font;
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                       QStringLiteral("WenQuanYi Micro Hei")});

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -154,6 +156,20 @@ TEST_F(CliTrace, ATraceFileThatCannotBeOpenedStopsTheCommandBeforeItConnects) {
     EXPECT_FALSE(std::filesystem::exists(folder / "now.dia"));
     ASSERT_EQ(sim.Stop(), 0);
     EXPECT_TRUE(ReadTrace(folder / "frames.log").empty()) << "nothing reached the processor";
+}
+
+// A trace that fills the disk: the command does its work and says the trace
+// has gaps, so an installer does not send it as a whole one.
+TEST_F(CliTrace, ATraceThatCannotBeWrittenIsReportedAndTheCommandStillRuns) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    SimProgram sim({});
+    ASSERT_FALSE(sim.Path().empty());
+    const auto r = RunCli(
+        {"--trace", "/dev/full", "pull", "--port", sim.Path(), (folder / "now.dia").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("orv-cli: warning: Writing the trace file /dev/full failed: " +
+                                 std::string(std::strerror(ENOSPC)) + "\n"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "now.dia"));
 }
 
 }  // namespace

@@ -212,13 +212,15 @@ TEST_F(TraceFile, AStuckFileNeverHoldsUpTheLinkAndSaysWhatItLeftOut) {
     drain.join();
     ::close(reader);
 
+    // The writer may have taken a first batch (and noted what the queue had
+    // dropped by then) before it stuck: a note follows each batch that had
+    // drops, and every frame is either written or counted in one.
     int written = 0;
-    long leftOut = -1;
+    long leftOut = 0;
     for (const std::string& line : Lines(text)) {
         if (line.empty()) continue;
         if (line.rfind("# ", 0) == 0) {
-            EXPECT_EQ(leftOut, -1) << "one note for one stall";
-            leftOut = std::stol(line.substr(2));
+            leftOut += std::stol(line.substr(2));
             EXPECT_NE(line.find("frames left out"), std::string::npos) << line;
             continue;
         }

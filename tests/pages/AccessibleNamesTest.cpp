@@ -166,6 +166,35 @@ TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
     EXPECT_EQ(slider->valueInterface()->maximumValue().toInt(), 84);
 }
 
+// A caption that reads differently in easy mode names the control after it
+// as it reads after each mode switch, in either language.
+TEST(AccessibleNamesTest, AModeSwitchNamesTheControlsAfterWhatTheirCaptionReadsNow) {
+    struct Case {
+        bool chinese;
+        int mode;
+        const char* name;
+    } cases[] = {
+        {false, 0, "Low Exciter"}, {false, 1, "Harmonic"}, {false, 0, "Low Exciter"},
+        {true, 1, "谐波量"},       {true, 0, "低音激励等级"}, {true, 1, "谐波量"},
+    };
+    PageTestHost host;
+    host.fullMode = 0;
+    auto page = std::make_unique<MusicPage>(host);
+    page->ApplyLanguage();
+    page->ApplyMode();
+    QWidget* harmonics = page->Controls().List(MusicPage::kBassHarmonicsList);
+    for (const Case& c : cases) {
+        if (host.chinese != c.chinese) {
+            host.chinese = c.chinese;
+            page->ApplyLanguage();
+        }
+        host.fullMode = c.mode;
+        page->ApplyMode();
+        EXPECT_EQ(harmonics->accessibleName().toStdString(), c.name)
+            << (c.chinese ? "zh" : "en") << " mode " << c.mode;
+    }
+}
+
 // The pages made on the same kit name their controls the same way: a host
 // page with its child pages, the output page, the dynamic EQ page.
 TEST(AccessibleNamesTest, EveryOtherPageNamesEveryControl) {
