@@ -1,7 +1,6 @@
 #include "pages/ChannelEqPage.h"
 
 #include <QComboBox>
-#include <mutex>
 
 #include "controls/BitmapButton.h"
 #include "controls/NumEdit.h"
@@ -9,9 +8,9 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "link/Command.h"
 #include "link/CurveModels.h"
 #include "link/ParameterImage.h"
+#include "pages/LinkToggle.h"
 
 namespace orv {
 
@@ -147,15 +146,9 @@ void ChannelEqPage::SelectChannel(CurveKind kind) {
 }
 
 void ChannelEqPage::ToggleSync() {
-    ParameterImage& image = Host().Image();
-    bool linked = false;
-    {
-        // The worker never sees the flag without the copy that goes with it.
-        const std::lock_guard lock(Host().Link().linkLock);
-        linked = image.CurrentMode().Get(channels_.linkFlag) == 0;
-        image.CurrentMode().Set(channels_.linkFlag, linked ? 1 : 0);
-        if (!linked) (image.*channels_.applyLink)();
-    }
+    const bool linked = ToggleLink(Host(), channels_.linkFlag, [this](ParameterImage& image) {
+        (image.*channels_.applyLink)();
+    });
     if (linked && ShowsB()) {
         channel_ = channels_.kindA;
         strips_->ClearHighlight();

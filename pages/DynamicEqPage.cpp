@@ -1,17 +1,16 @@
 #include "pages/DynamicEqPage.h"
 
 #include <array>
-#include <mutex>
 
 #include "controls/BitmapButton.h"
 #include "dsp/CurveModel.h"
 #include "dsp/DisplayKinds.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "link/Command.h"
 #include "link/CurveModels.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterImage.h"
+#include "pages/LinkToggle.h"
 #include "pages/PageLists.h"
 
 namespace orv {
@@ -267,15 +266,8 @@ void DynamicEqPage::SelectChannel(CurveKind kind) {
 }
 
 void DynamicEqPage::ToggleSync() {
-    ParameterImage& image = Host().Image();
-    bool linked = false;
-    {
-        // The worker never sees the flag without the copy that goes with it.
-        const std::lock_guard lock(Host().Link().linkLock);
-        linked = image.CurrentMode().Get(L::mode::kMusicLink) == 0;
-        image.CurrentMode().Set(L::mode::kMusicLink, linked ? 1 : 0);
-        if (!linked) image.ApplyMusicLink();
-    }
+    const bool linked = ToggleLink(Host(), L::mode::kMusicLink,
+                                   [](ParameterImage& image) { image.ApplyMusicLink(); });
     if (linked && deqCurve_ != kCurveA) {
         deqCurve_ = kCurveA;
         Refresh();

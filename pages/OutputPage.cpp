@@ -12,6 +12,7 @@
 #include "link/CurveModels.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterImage.h"
+#include "pages/LinkToggle.h"
 #include "pages/PageLists.h"
 
 namespace orv {
@@ -502,15 +503,9 @@ void OutputPage::SelectChannel(bool right) {
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
     const GroupInfo& info = Info(group_);
-    ParameterImage& image = Host().Image();
-    bool linked = false;
-    {
-        // The worker never sees the flag without the copy that goes with it.
-        const std::lock_guard lock(Host().Link().linkLock);
-        linked = image.CurrentMode().Get(info.linkFlag) == 0;
-        image.CurrentMode().Set(info.linkFlag, linked ? 1 : 0);
-        if (!linked) image.ApplyOutputLink(info.outputPair);
-    }
+    const bool linked = ToggleLink(Host(), info.linkFlag, [&info](ParameterImage& image) {
+        image.ApplyOutputLink(info.outputPair);
+    });
     if (linked && PairKind() != info.leftKind) {
         PairKind() = info.leftKind;
         strips_->ClearHighlight();

@@ -1,20 +1,25 @@
 // The page kit's pieces on small pages of their own: a host page passing the
 // main window's calls on to its child pages, a bound page whose areas are
 // resolved when they are used (the record shown chosen by the page), an
-// on/off button bound to a byte, and a control table that gives an id twice.
+// on/off button bound to a byte, a control table that gives an id twice, and
+// the SYNC toggle of a channel pair.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ValueLabel.h"
+#include "link/ImageLayout.h"
 #include "pages/BoundPage.h"
 #include "pages/HostPage.h"
+#include "pages/LinkToggle.h"
 #include "pages/PageActions.h"
 #include "pages/PageTestHost.h"
 
@@ -255,6 +260,41 @@ TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeep
     host.chinese = true;
     page.ApplyLanguage();
     EXPECT_EQ(page.Controls().Button(kTwiceId)->text(), QString::fromUtf8("第一"));
+}
+
+// Linking copies nothing (the processor applies the link); ending the link
+// runs the copy with linkLock held, after the flag is down, so the worker
+// never sees the flag without it.
+TEST(LinkToggleTest, TheFlagFlipsAndTheCopyRunsUnderLinkLockWhenTheLinkEnds) {
+    test::PageTestHost host;
+    const ByteArea mode = host.Image().CurrentMode();
+    constexpr std::size_t kFlag = layout::mode::kMusicLink;
+    mode.Set(kFlag, 0);
+    int copies = 0;
+    bool lockedOut = false;
+    const auto copy = [&](ParameterImage& image) {
+        ++copies;
+        EXPECT_EQ(&image, &host.Image());
+        EXPECT_EQ(mode.Get(kFlag), 0) << "the flag is down before the copy";
+        std::thread worker([&] {
+            const std::unique_lock lock(host.Link().linkLock, std::try_to_lock);
+            lockedOut = !lock.owns_lock();
+        });
+        worker.join();
+    };
+
+    EXPECT_TRUE(ToggleLink(host, kFlag, copy));
+    EXPECT_EQ(mode.Get(kFlag), 1);
+    EXPECT_EQ(copies, 0);
+    EXPECT_FALSE(ToggleLink(host, kFlag, copy));
+    EXPECT_EQ(mode.Get(kFlag), 0);
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(lockedOut) << "the copy ran while linkLock was held";
+    // A stored flag of any value but 0 is a link, which the button ends.
+    mode.Set(kFlag, 7);
+    EXPECT_FALSE(ToggleLink(host, kFlag, copy));
+    EXPECT_EQ(mode.Get(kFlag), 0);
+    EXPECT_EQ(copies, 2);
 }
 
 }  // namespace
