@@ -1,16 +1,25 @@
 #include "link/TracedFrame.h"
 
 #include "link/CommandCode.h"
+#include "link/ImageLayout.h"
 
 namespace orv {
 
 namespace {
 constexpr std::uint16_t kAckLength = 3;
 constexpr std::size_t kShortestFrame = 7;  // FF 55, L, code, index, checksum
+// The length fields of the frames that carry a whole system block: the
+// processor's answer (code, block, checksum) and the tool's write (code,
+// index, block, checksum).
+constexpr std::uint16_t kSystemAnswerLength = 2 + layout::sys::kSize;
+constexpr std::uint16_t kSystemWriteLength = 3 + layout::sys::kSize;
 }  // namespace
 
 bool FrameCarriesSecret(std::uint8_t code, std::uint16_t length) {
     if (length <= kAckLength) return false;
+    // A system block under another code (a processor that garbles its
+    // answer's code) still holds the passwords.
+    if (length == kSystemAnswerLength || length == kSystemWriteLength) return true;
     switch (code) {
         case CmdSystemPassword:  // old and new system password
         case CmdPanelPassword:   // old and new panel password

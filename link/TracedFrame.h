@@ -28,7 +28,8 @@ struct TracedFrame {
 };
 
 // True when a frame of `code` and length field `length` carries password
-// bytes. Acknowledgements (L = 3) and the read requests carry none.
+// bytes; so does any frame as long as a system-block answer or write, whatever
+// its code. Acknowledgements (L = 3) and the read requests carry none.
 bool FrameCarriesSecret(std::uint8_t code, std::uint16_t length);
 
 // True when the frame's checksum byte (its last) is the low 8 bits of the sum

@@ -133,6 +133,35 @@ TEST_F(CliTrace, PullStoreAndPushTraceWhatTheProcessorLoggedAndNoPassword) {
     for (const LoggedFrame& f : tool) EXPECT_GE(f.at, 0.0);
 }
 
+// A processor that garbles the answer carrying its system block (another
+// code, a block cut short) fails the pull; the trace of it still holds no
+// password.
+TEST_F(CliTrace, AGarbledSystemBlockLeavesNoPasswordInTheTrace) {
+    Bytes state = PatternAllModes();
+    std::copy(kPanelPassword.begin(), kPanelPassword.end(), state.begin() + L::sys::kPanelPassword);
+    std::copy(kSystemPassword.begin(), kSystemPassword.end(),
+              state.begin() + L::sys::kSystemPassword);
+    WriteBytes(folder / "state.dat", state);
+    for (const char* fault : {"wrong-code", "short-read"}) {
+        SCOPED_TRACE(fault);
+        const auto trace = folder / (std::string(fault) + ".txt");
+        SimProgram sim({"--load", (folder / "state.dat").string(), "--fault", fault, "--fault-code",
+                        std::to_string(CmdReadSystem)});
+        ASSERT_FALSE(sim.Path().empty());
+        const auto r = RunCli({"--trace", trace.string(), "pull", "--port", sim.Path(),
+                               (folder / "now.dia").string()});
+        EXPECT_NE(r.exitCode, 0);
+        ASSERT_EQ(sim.Stop(), 0);
+        const auto traced = ReadTrace(trace);
+        EXPECT_TRUE(std::any_of(traced.begin(), traced.end(), [](const LoggedFrame& f) {
+            return f.direction == "rx" && f.bytes.empty();
+        })) << "the garbled block is traced, without its bytes";
+        const std::string text = Slurp(trace);
+        for (const char* secret : kPasswordHex)
+            EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+    }
+}
+
 TEST_F(CliTrace, ATraceFileThatCannotBeOpenedStopsTheCommandBeforeItConnects) {
     SimProgram sim({"--frames", (folder / "frames.log").string()});
     ASSERT_FALSE(sim.Path().empty());

@@ -77,6 +77,8 @@ TEST(FrameSecrets, OnlyFramesThatCarryPasswordsAreSecret) {
         {CmdWriteSystem, 69, true, "the system block, passwords included"},
         {CmdReadSystem, 68, true, "the processor's system block"},
         {CmdReadSystem, 3, false, "the read request"},
+        {CmdReadName, 68, true, "a system block answered under another code"},
+        {CmdReadSystem, 61, true, "a system block cut short"},
         {CmdSystemPassword, 3, false, "the acknowledgement of a password change"},
         {CmdWriteSystem, 3, false, "the acknowledgement of a system write"},
         {CmdReadMode, 2715, false, "a mode"},
