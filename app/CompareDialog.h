@@ -12,10 +12,9 @@
 #include <QDialog>
 #include <vector>
 
+#include "app/DifferenceTable.h"
 #include "link/ParameterDifference.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
 class QPushButton;
 
 namespace orv {
@@ -43,7 +42,7 @@ public:
 private:
     void UpdateApplyButton();
 
-    QTreeWidget* table_ = nullptr;
+    DifferenceTable* table_ = nullptr;
     QPushButton* apply_ = nullptr;
     bool uiChinese_ = false;
 };

@@ -19,12 +19,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "app/AboutBox.h"
 #include "app/AppSettings.h"
 #include "app/BackgroundCanvas.h"
 #include "app/PlaceholderPage.h"
 #include "app/ProgressWindow.h"
+#include "app/ReconnectDialog.h"
 #include "app/QtLinkNotices.h"
 #include "controls/Artwork.h"
 #include "controls/BitmapButton.h"
@@ -186,10 +188,14 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     compareHost.statusChanged = [this] {
         UpdateStatus(true);
         // A tuning switched in stage by stage is one step, however long it takes.
-        if (compare_->Slots().Switch().Running())
+        if (compare_->Slots().Switch().Running()) {
             history_->Hold();
-        else
-            history_->Release();
+            return;
+        }
+        history_->Release();
+        // The tool's values sent after a reconnect are where the processor
+        // now stands: no undo reaches behind them, as after a read-back.
+        if (std::exchange(barrierAfterSwitch_, false)) history_->Barrier(HistoryBarrier::ReadBack);
     };
     compareHost.chooseModeFile = [this] {
         return ChoosePresetFile(PresetFileDialog::Kind::Open, false);
@@ -313,11 +319,6 @@ void MainWindow::BuildControls() {
     status_->setGeometry(Dlu(490, 3, 113, 9));
     status_->SetTextColor(QColor::fromRgb(kStatusColour));
     status_->SetHeight(13);
-    auto* pendingCaption = new Caption(canvas_, QString(), 3831);
-    pendingCaption->setGeometry(Dlu(490, 13, 113, 9));
-    pendingCaption->SetTextColor(QColor::fromRgb(kStatusColour));
-    pendingCaption->SetHeight(12);
-    pending_ = new PendingStatus(image_, *pendingCaption, this);
 
     auto textButton = [&](int id, const char* caption, QRect rect) {
         auto* button = new BitmapButton(Utf8(caption), canvas_, id);
@@ -341,6 +342,19 @@ void MainWindow::BuildControls() {
     tabs_->setGeometry(Dlu(2, 16, 720, 358).intersected(canvas_->rect()));
     for (const TabName& name : kTabNames) tabs_->AddTab(Utf8(name.chinese));
     connect(tabs_, &TabStrip::currentChanged, this, &MainWindow::SelectTab);
+
+    // What has reached the processor: at the free right end of the tab row,
+    // level with the tab names, ending where the pages end.
+    auto* pendingCaption = new Caption(canvas_, QString(), 3833);
+    const QRect tabRow(tabs_->geometry().topLeft(), QSize(tabs_->width(), kPageTop));
+    pendingCaption->setGeometry(QRect(QPoint(Dlu(487, 0, 0, 0).left(), tabRow.top()),
+                                      QPoint(tabRow.right() - Dlu(0, 0, 4, 0).width(),
+                                             tabRow.bottom() - 1)));
+    pendingCaption->SetAlignment(Qt::AlignRight);
+    pendingCaption->SetTextColor(QColor::fromRgb(Artwork::kCaption));
+    pendingCaption->SetHeight(12);
+    pendingCaption->raise();
+    pending_ = new PendingStatus(image_, *pendingCaption, this);
 }
 
 TabPage* MainWindow::PageAt(PageSlot slot) {
@@ -617,6 +631,8 @@ void MainWindow::ShowLookup() {
 }
 
 void MainWindow::LinkClosed() {
+    // Nobody can answer for a link that is gone: the tool keeps its values.
+    if (reconnectDialog_) reconnectDialog_->reject();
     compare_->LinkClosed();
     progress_->HideBusy();
     UpdateStatus(true);
@@ -658,9 +674,50 @@ void MainWindow::HandleNotice(const PostedNotice& notice) {
             systemPage_->ShowLevels(notice.replyCode);
             image_.levelArmed = true;
             break;
+        case Notice::ReadBackHeld:
+            AskAboutHeldReadBack();
+            break;
         default:
             break;
     }
+}
+
+void MainWindow::AskAboutHeldReadBack() {
+    const std::optional<ReconnectQuestion> question = HeldQuestion(*link_);
+    if (!question) return;  // the link closed before the notice came
+    // Changes that reached the processor after all (only their answers were
+    // lost) leave nothing to choose between.
+    std::optional<ReconnectChoice> choice = ReconnectChoice::UseProcessor;
+    if (!question->differences.empty()) {
+        // On-line now, with the tool's values still shown behind the question.
+        UpdateStatus(true);
+        choice = AskReconnectQuestion(*question);
+    }
+    if (!choice) {
+        // Neither: back off-line with the tool's values, still pending.
+        if (LinkOpen()) flow_->Disconnect();
+        return;
+    }
+    TuningSwitch& switcher = compare_->Slots().Switch();
+    // False when the link closed while the question was open.
+    if (!ResolveHeldReadBack(*link_, *choice, switcher)) return;
+    if (*choice == ReconnectChoice::UseProcessor) return;  // the read-back's notices follow
+    history_->Barrier(HistoryBarrier::ReadBack);
+    barrierAfterSwitch_ = switcher.Running();
+    models_.ApplyPending();
+    // Refreshes the page and the status, and moves the switch on.
+    compare_->SwitchStarted();
+    emit modeShown();
+}
+
+std::optional<ReconnectChoice> MainWindow::AskReconnectQuestion(const ReconnectQuestion& question) {
+    if (options_.reconnectQuestion) return options_.reconnectQuestion(question);
+    ReconnectDialog dialog(question, uiChinese_, this);
+    if (options_.openDifferences) dialog.ShowDifferences();
+    reconnectDialog_ = &dialog;
+    dialog.exec();
+    reconnectDialog_ = nullptr;
+    return dialog.Choice();
 }
 
 int MainWindow::NoticesHandled(Notice notice) const {

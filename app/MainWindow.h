@@ -34,6 +34,7 @@
 #include "link/ConnectFlowHost.h"
 #include "link/CurveModels.h"
 #include "link/EditHistory.h"
+#include "link/ReconnectChoice.h"
 #include "link/ParameterImage.h"
 #include "link/serial/PortEnumerator.h"
 #include "link/usb/HidDevice.h"
@@ -102,6 +103,11 @@ public:
         std::function<QString(const PresetFileDialog::Request&)> fileDialog;
         // Answers the compare table (TuningCompare); unset: the real dialog.
         TuningCompare::CompareDialogFunction compareDialog;
+        // Answers the reconnect question (nothing: disconnect, as Escape does);
+        // unset: ReconnectDialog, modal over the window.
+        std::function<std::optional<ReconnectChoice>(const ReconnectQuestion&)> reconnectQuestion;
+        // The real question opens with its differences listed (for a picture of it).
+        bool openDifferences = false;
         // The clock that ends a key or wheel burst; unset: the steady clock.
         GestureMarks::Clock gestureClock;
     };
@@ -171,6 +177,7 @@ public:
     // ---- ConnectFlowHost ---------------------------------------------------
     void ShowLookup() override;
     void LinkClosed() override;
+    bool AsksAboutUnsentChanges() const override { return true; }
     // SendCommandHost
     void RefreshModeDisplay() override { UpdateStatus(true); }
     void OpenAllModesSave() override { SaveAllModesFile(); }
@@ -254,6 +261,9 @@ private:
     QString ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes);
     // True for PresetError::None; otherwise shows the error's message, if any.
     bool PresetDone(PresetError error);
+    // Notice::ReadBackHeld: asks whose values count and carries out the answer.
+    void AskAboutHeldReadBack();
+    std::optional<ReconnectChoice> AskReconnectQuestion(const ReconnectQuestion& question);
     QString Text(const char* chinese, const char* english) const;
 
     ParameterImage& image_;
@@ -288,6 +298,11 @@ private:
     ProgressWindow* progress_ = nullptr;
     TuningCompare* compare_ = nullptr;
     QString statusBase_;  // the status text before the A/B suffix
+    // The reconnect question while it is open (closed when the link breaks).
+    QDialog* reconnectDialog_ = nullptr;
+    // The tool's values are being sent after a reconnect: when the switch
+    // ends, the history starts again from there, as after a read-back.
+    bool barrierAfterSwitch_ = false;
 };
 
 }  // namespace orv

@@ -32,7 +32,14 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     measure.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption tab(QStringLiteral("tab"), QString(), QStringLiteral("index"));
     tab.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({port, sim, trace, screenshot, after, measure, tab});
+    QCommandLineOption set(QStringLiteral("set"), QString(), QStringLiteral("name=value"));
+    set.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption reconnect(QStringLiteral("reconnect"), QString());
+    reconnect.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption differences(QStringLiteral("show-differences"), QString());
+    differences.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions(
+        {port, sim, trace, screenshot, after, measure, tab, set, reconnect, differences});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -96,6 +103,25 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
             return result;
         }
     }
+    for (const QString& edit : parser.values(set)) {
+        const qsizetype equals = edit.indexOf(QLatin1Char('='));
+        const std::string name = edit.left(equals).toStdString();
+        const ParameterEntry* entry = equals > 0 ? FindParameter(name) : nullptr;
+        const ParameterParse parsed =
+            entry ? ParseParameterValue(*entry, edit.mid(equals + 1).toStdString())
+                  : ParameterParse{};
+        if (!entry || !parsed.raw) {
+            result.ok = false;
+            result.error = QStringLiteral(
+                               "--set needs name=value with a known name and a value "
+                               "it takes: %1")
+                               .arg(edit);
+            return result;
+        }
+        options.edits.push_back({entry, *parsed.raw});
+    }
+    options.reconnect = parser.isSet(reconnect);
+    options.showDifferences = parser.isSet(differences);
     return result;
 }
 

@@ -15,11 +15,19 @@
 //                      the resident memory after the read-back, then quit
 //   --tab N            (hidden) show tab N (0..9) instead of the system page,
 //                      to look at a page with --screenshot
+//   --set NAME=VALUE   (hidden, repeatable) edit a parameter as its control
+//                      does, before connecting: the edit waits to be sent
+//   --reconnect        (hidden) make the --set edits only after the first
+//                      read-back, off-line, then connect again: the reconnect
+//                      question comes up, to look at it with --screenshot-after
+//   --show-differences (hidden) the reconnect question opens with its list
 
 #include <QString>
 #include <QStringList>
 #include <string>
 #include <vector>
+
+#include "link/ParameterNames.h"
 
 namespace orv {
 
@@ -31,6 +39,13 @@ struct StartOptions {
     int screenshotAfterMs = 0;
     bool measureStartup = false;
     int tab = -1;  // -1: the system page, as always
+    struct Edit {
+        const ParameterEntry* entry = nullptr;
+        int raw = 0;
+    };
+    std::vector<Edit> edits;
+    bool reconnect = false;
+    bool showDifferences = false;
 
     // Parses `arguments` (the program name first). On --help, --help-all or
     // --version the text is in `output` and `exit` is set; on an error the

@@ -68,6 +68,9 @@ public:
     // From the window: the link closed; the read-back of a new link arrived.
     void LinkClosed();
     void ReadBackArrived();
+    // A switch started on Slots().Switch() from outside (the tool's values
+    // sent after a reconnect): moved on and shown like the menu's own.
+    void SwitchStarted() { Switched(); }
 
     TuningSlots& Slots() { return slots_; }
 

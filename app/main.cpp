@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/AppSettings.h"
 #include "app/AppStyle.h"
@@ -26,6 +27,7 @@
 #include "link/CurveModels.h"
 #include "link/FrameTrace.h"
 #include "link/LinkError.h"
+#include "link/ParameterEdit.h"
 #include "link/ParameterImage.h"
 #include "link/usb/HidapiDevice.h"
 
@@ -159,8 +161,28 @@ int main(int argc, char** argv) {
     for (const std::string& port : orv::AppSettings::ExtraPorts())
         options.extraPorts.push_back(port);
 
+    options.openDifferences = start.showDifferences;
+
     orv::MainWindow window(image, models, std::move(options));
     if (start.tab >= 0) window.SelectTab(start.tab);
+    // The hidden --set edits: at once, or with --reconnect off-line after the
+    // first read-back, followed by a connect that meets them.
+    const auto makeEdits = [&] {
+        for (const orv::StartOptions::Edit& edit : start.edits)
+            orv::EditParameter(image, *edit.entry, edit.raw, &window.Link().linkLock);
+        window.RefreshShownPage();
+    };
+    if (!start.reconnect) makeEdits();
+    if (start.reconnect)
+        QObject::connect(
+            &window, &orv::MainWindow::modeShown, &window,
+            [&, done = false]() mutable {
+                if (std::exchange(done, true)) return;
+                window.ConnectToggle();
+                makeEdits();
+                window.ConnectToggle();
+            },
+            Qt::QueuedConnection);
     if (!start.screenshot.isEmpty() || start.measureStartup)
         new orv::StartupProbe(window, start.screenshot, start.measureStartup,
                               start.screenshotAfterMs);

@@ -8,6 +8,7 @@
 
 #include "link/ArrivedBlocks.h"
 #include "link/FrameRecord.h"
+#include "link/HeldReadBack.h"
 #include "link/LinkNotices.h"
 #include "link/LinkState.h"
 #include "link/Pacing.h"
@@ -29,6 +30,7 @@ public:
     SendDataQueue queue;
     std::recursive_mutex linkLock;
     ArrivedBlocks arrived;  // what the processor has sent since the link opened
+    HeldReadBack held;      // a read-back kept aside until the user chose (under linkLock)
     // Where both transports note every frame written and every frame received
     // (not owned; null: no trace). Set before a link opens; it outlives the link.
     FrameTrace* trace = nullptr;

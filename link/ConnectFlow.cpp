@@ -6,6 +6,7 @@
 #include "link/BulkTransfer.h"
 #include "link/CommandCode.h"
 #include "link/PendingChanges.h"
+#include "link/ReconnectChoice.h"
 
 namespace orv {
 
@@ -89,6 +90,7 @@ bool ConnectFlow::StartLink(LinkKind kind, bool first) {
         link_.state.linkOpen = true;
         link_.queue.Clear();
         link_.arrived.Clear();
+        link_.held.Clear();
     }
     deviceSearch_ = true;
     if (first) {
@@ -139,6 +141,9 @@ void ConnectFlow::Closed(bool showMessage) {
         link_.state.linkKind = LinkKind::None;
         link_.state.linkOpen = false;
         link_.state.bulkBusy = false;
+        // A read-back held for a question nobody can answer now: the tool
+        // keeps its own values, still pending.
+        link_.held.Clear();
     }
     deviceSearch_ = false;
     host_.LinkClosed();
@@ -155,6 +160,7 @@ void ConnectFlow::ShowUnableToOpen() {
 void ConnectFlow::ReadEverything() {
     if (!link_.state.linkOpen) return;
     deviceSearch_ = false;
+    if (host_.AsksAboutUnsentChanges()) HoldReadBackIfUnsent(link_);
     QueueReadEverything(link_, host_);
 }
 

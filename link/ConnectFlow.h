@@ -70,8 +70,10 @@ public:
     void LinkFailed(LinkKind kind, bool noAnswer);
     // Notice::ProcessorAnswered: the search is over; under linkLock the names of
     // all modes, the system block and the current mode are queued for reading
-    // and numbered for the progress display. Nothing happens on a closed link
-    // (a notice that arrived after a disconnect).
+    // and numbered for the progress display. When the host asks about unsent
+    // changes and the tool holds some, the read-back is held for its answer
+    // (ReconnectChoice). Nothing happens on a closed link (a notice that
+    // arrived after a disconnect).
     void ReadEverything();
     // Hands LinkFailed and ProcessorAnswered to the calls above; true when
     // the notice was one of them.

@@ -20,6 +20,11 @@ public:
     // left): the busy display goes away and the status shows off-line. Called
     // before the flow's message box, when there is one.
     virtual void LinkClosed() {}
+    // True: when the tool holds changes the processor has not acknowledged,
+    // the read-back is held (HeldReadBack) and Notice::ReadBackHeld asks the
+    // owner whose values count. False (orv-cli): the processor's values
+    // replace the tool's, as always.
+    virtual bool AsksAboutUnsentChanges() const { return false; }
 };
 
 }  // namespace orv

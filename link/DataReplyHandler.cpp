@@ -51,33 +51,41 @@ void Name(Command& link, const FrameRecord& reply) {
     const int k = reply.Index();
     // Byte 5 comes from the processor: a mode number past 21 names no mode.
     if (k > static_cast<int>(kStoredModeCount)) return;
+    const auto name = Bytes(reply, kNamePayload, mode::kNameSize);
+    if (k == 0 && link.held.Armed()) {
+        link.held.NameArrived(name);
+        return;
+    }
     const ByteArea target = k == 0 ? link.image.CurrentMode() : link.image.StoredMode(k);
-    target.Write(mode::kName, Bytes(reply, kNamePayload, mode::kNameSize));
+    target.Write(mode::kName, name);
 }
 
 void System(Command& link, const FrameRecord& reply) {
     if (reply.Length() != kSystemReplyLength) return;
-    ParameterImage& image = link.image;
-    const ByteArea sys = image.SystemBlock();
-    sys.Write(0, Bytes(reply, kSystemPayload, sys::kSize));
-    image.SentSystem().CopyFrom(sys);
-    image.ConfirmedSystem().CopyFrom(sys);
+    const auto bytes = Bytes(reply, kSystemPayload, sys::kSize);
     link.arrived.SystemArrived();
-    // The system page shows the first four characters of the processor's
-    // system password and clears the new-password field.
-    const ByteArea entry = image.PasswordEntry();
-    entry.CopyFrom(8, sys, sys::kSystemPassword, 4);
-    for (std::size_t i = 14; i < 18; ++i) entry.Set(i, ' ');
-    entry.Set(20, 0);
-    link.notices->Post({Notice::SystemReceived});
+    if (link.held.Armed()) {
+        // What the processor has is known now, whatever the user chooses.
+        link.held.SystemArrived(bytes);
+        link.image.ConfirmedSystem().Write(0, bytes);
+        return;
+    }
+    TakeSystemBlock(link, bytes);
 }
 
-void CurrentModeArrived(Command& link, const FrameRecord& reply) {
-    link.image.CurrentMode().Write(0, Bytes(reply, kModePayload, mode::kSize));
-    link.image.ConfirmedMode().CopyFrom(link.image.CurrentMode());
+// The current mode of a read-back (not of a recall: that is the user's own
+// request and is never held).
+void ReadBackModeArrived(Command& link, const FrameRecord& reply) {
+    const auto bytes = Bytes(reply, kModePayload, mode::kSize);
     link.arrived.CurrentModeArrived();
-    link.image.SyncAfterLoad(false);
-    if (link.notices->HasMainWindow()) link.notices->Post({Notice::RefreshAll});
+    if (link.held.Armed()) {
+        link.held.ModeArrived(bytes);
+        link.image.ConfirmedMode().Write(0, bytes);
+        if (link.held.Complete() && link.notices->HasMainWindow())
+            link.notices->Post({Notice::ReadBackHeld});
+        return;
+    }
+    TakeCurrentMode(link, bytes);
 }
 
 void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
@@ -85,7 +93,7 @@ void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
     const int k = reply.Index();
     if (k > static_cast<int>(kStoredModeCount)) return;
     if (k == 0) {
-        CurrentModeArrived(link, reply);
+        ReadBackModeArrived(link, reply);
         return;
     }
     const int requested = sent.Index();
@@ -103,7 +111,8 @@ void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
 
 void Recall(Command& link, const FrameRecord& reply) {
     if (reply.Length() != kModeReplyLength) return;
-    CurrentModeArrived(link, reply);
+    link.arrived.CurrentModeArrived();
+    TakeCurrentMode(link, Bytes(reply, kModePayload, mode::kSize));
 }
 
 bool NamesStoredMode(int k) {
@@ -111,6 +120,30 @@ bool NamesStoredMode(int k) {
 }
 
 }  // namespace
+
+void ShowSystemPassword(ParameterImage& image) {
+    const ByteArea entry = image.PasswordEntry();
+    entry.CopyFrom(8, image.SystemBlock(), sys::kSystemPassword, 4);
+    for (std::size_t i = 14; i < 18; ++i) entry.Set(i, ' ');
+    entry.Set(20, 0);
+}
+
+void TakeSystemBlock(Command& link, std::span<const std::uint8_t> system) {
+    ParameterImage& image = link.image;
+    const ByteArea sys = image.SystemBlock();
+    sys.Write(0, system.first(sys::kSize));
+    image.SentSystem().CopyFrom(sys);
+    image.ConfirmedSystem().CopyFrom(sys);
+    ShowSystemPassword(image);
+    link.notices->Post({Notice::SystemReceived});
+}
+
+void TakeCurrentMode(Command& link, std::span<const std::uint8_t> mode) {
+    link.image.CurrentMode().Write(0, mode.first(mode::kSize));
+    link.image.ConfirmedMode().CopyFrom(link.image.CurrentMode());
+    link.image.SyncAfterLoad(false);
+    if (link.notices->HasMainWindow()) link.notices->Post({Notice::RefreshAll});
+}
 
 bool AnswersRequest(const FrameRecord& reply, const FrameRecord& sent) {
     const int requested = sent.Index();

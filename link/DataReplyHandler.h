@@ -2,6 +2,9 @@
 // What a checked data reply (anything but an acknowledgement) changes in the
 // parameter image, and the notice it posts.
 
+#include <cstdint>
+#include <span>
+
 #include "link/Command.h"
 
 namespace orv {
@@ -19,5 +22,17 @@ void HandleDataReply(Command& link, const FrameRecord& reply, const FrameRecord&
 // it unanswered, so the exchange fails instead of taking the tool's own
 // values for the processor's. Every other frame may be answered by anything.
 bool AnswersRequest(const FrameRecord& reply, const FrameRecord& sent);
+
+// What a read-back of the system block (66 bytes) or of the current mode
+// (2712 bytes) does to the image: the block, its sent and confirmed copies
+// become the processor's, and the notice that shows it is posted. The reply
+// handler runs them as the blocks arrive, or the reconnect choice with a
+// read-back that was held. Under linkLock.
+void TakeSystemBlock(Command& link, std::span<const std::uint8_t> system);
+void TakeCurrentMode(Command& link, std::span<const std::uint8_t> mode);
+
+// The system page's view of the system password in SystemBlock: its first
+// four characters shown, the new-password field cleared.
+void ShowSystemPassword(ParameterImage& image);
 
 }  // namespace orv

@@ -19,6 +19,7 @@ enum class Notice {
     AllModesReceived,   // every stored mode arrived
     LevelsReceived,     // a level reply arrived while the system page shows: replyCode
     ProcessorAnswered,  // the handshake was answered
+    ReadBackHeld,       // the read-back was kept aside (HeldReadBack): ask whose values count
 };
 
 // A posted notice with what it carries; the fields a notice does not name

@@ -33,6 +33,19 @@ void ConfirmAnswered(ParameterImage& image, const FrameRecord& sent) {
         sent.Length() >= layout::mode::kSize + 3) {
         const ByteArea mode = image.ConfirmedMode();
         for (std::size_t i = 0; i < layout::mode::kSize; ++i) mode.Set(i, sent.bytes[kPayload + i]);
+        return;
+    }
+    // The whole system block (an all-modes file loaded on-line). The
+    // processor keeps its passwords: they change only through the password
+    // commands, which check the old one.
+    if (sent.Code() == CmdWriteSystem && sent.Length() >= layout::sys::kSize + 3) {
+        namespace sys = layout::sys;
+        const ByteArea system = image.ConfirmedSystem();
+        for (std::size_t i = 0; i < sys::kSize; ++i) {
+            const bool password =
+                i >= sys::kPanelPassword && i < sys::kSystemPassword + sys::kSystemPasswordSize;
+            if (!password) system.Set(i, sent.bytes[kPayload + i]);
+        }
     }
 }
 

@@ -57,6 +57,9 @@ public:
     // False when there was none.
     bool Resume();
     bool Interrupted() const { return interrupted_; }
+    // The interrupted tuning is not wanted any more (the user took the
+    // processor's values after reconnecting): Resume does nothing.
+    void Forget() { interrupted_ = false; }
 
 private:
     void WriteSettings();

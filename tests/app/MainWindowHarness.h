@@ -6,7 +6,9 @@
 // boxes are recorded instead of shown, and the link runs ten times faster.
 // The preset-file dialogs are recorded and answered by `fileAnswer` (unset:
 // cancelled), and so is the compare table (`compareAnswer`), so no test waits
-// on a modal dialog.
+// on a modal dialog. The reconnect question is recorded and answered by
+// `reconnectAnswer` (unset: the processor's values, as a read-back always
+// gave them).
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,6 +65,9 @@ public:
         PresetFolders presetFolders;
         // The clock that ends key and wheel bursts; unset: the steady clock.
         GestureMarks::Clock gestureClock;
+        // The real reconnect question, for a test that answers it with
+        // ModalAnswers.
+        bool realReconnectQuestion = false;
     };
 
     MainWindowHarness() : MainWindowHarness(Setup{}) {}
@@ -105,6 +110,13 @@ public:
             return compareAnswer ? compareAnswer(differences, otherName)
                                  : TuningCompare::CompareAnswer();
         };
+        if (!setup.realReconnectQuestion)
+            options.reconnectQuestion = [this](const ReconnectQuestion& question) {
+                reconnectQuestions.push_back(question);
+                return reconnectAnswer
+                           ? reconnectAnswer(question)
+                           : std::optional<ReconnectChoice>(ReconnectChoice::UseProcessor);
+            };
         window = std::make_unique<MainWindow>(image, *models, std::move(options));
     }
     ~MainWindowHarness() {
@@ -123,6 +135,9 @@ public:
     std::function<QString(const PresetFileDialog::Request&)> fileAnswer;
     // Answers the compare table (unset: cancelled).
     TuningCompare::CompareDialogFunction compareAnswer;
+    // The reconnect questions asked, and who answers them.
+    std::vector<ReconnectQuestion> reconnectQuestions;
+    std::function<std::optional<ReconnectChoice>(const ReconnectQuestion&)> reconnectAnswer;
     std::unique_ptr<MainWindow> window;
 };
 

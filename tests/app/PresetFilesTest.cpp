@@ -18,6 +18,7 @@
 #include "controls/BitmapButton.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
+#include "link/PendingChanges.h"
 #include "pages/SystemPage.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
@@ -403,6 +404,15 @@ TEST(PresetFilesTest, LoadsWhileConnectedReachTheProcessor) {
     }
     EXPECT_EQ(sent[21].code, CmdWriteSystem);
     EXPECT_TRUE(w.boxes.empty());
+    // Its acknowledgement confirms the system block: none of its settings waits.
+    const auto systemPending = [&] {
+        std::vector<std::string> names;
+        for (const ParameterEntry* e : PendingParameters(w.image))
+            if (e->area == ParameterArea::SystemBlock) names.push_back(e->name);
+        return names;
+    };
+    ASSERT_TRUE(Pump([&] { return systemPending().empty(); }))
+        << "still waiting: " << systemPending().front();
     w.window.reset();
     line.Stop();
     for (int k = 1; k <= 21; ++k) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/BulkTransfer.h"
 #include "link/CommandCode.h"
 #include "link/FrameBuilder.h"
 #include "link/ImageLayout.h"
@@ -127,6 +128,39 @@ TEST_F(PendingChangesTest, AReadBackIsWhatTheProcessorHas) {
     ParseReply(link, static_cast<int>(LinkKind::Serial),
                FrameBytes(CmdReadSystem, system[0], {system.begin() + 1, system.end()}));
     EXPECT_EQ(Pending(), std::vector<std::string>{"link.mic"});
+}
+
+TEST_F(PendingChangesTest, AnAcceptedWholeBlockWriteConfirmsItsBlock) {
+    // An all-modes file loaded on-line: the tool's system block, as the file
+    // has it, goes out whole; so does a mode file's current mode.
+    struct Case {
+        const char* name;
+        std::uint8_t code;
+        int argument;
+        std::uint8_t status;
+        std::vector<std::string> pending;
+    };
+    for (const Case& c : {
+             Case{"system block accepted", CmdWriteSystem, 1, 0, {"link.mic"}},
+             Case{"system block refused", CmdWriteSystem, 1, 2, {"master.music", "link.mic"}},
+             Case{"current mode accepted", CmdWriteMode, 0, 0, {"master.music"}},
+         }) {
+        SetUp();
+        image.SystemBlock().Set(sys::kMusicMaster, 40);
+        image.CurrentMode().Set(layout::mode::kMicLink, 1);
+        // The write takes the system block from the all-modes image, where
+        // the file put it, with passwords of the file's own.
+        image.AllModes().CopyFrom(layout::kAllModesSystem, image.SystemBlock(), 0, sys::kSize);
+        image.AllModes().Set(layout::kAllModesSystem + sys::kSystemPassword, '9');
+        const std::uint8_t password = image.ConfirmedSystem().Get(sys::kSystemPassword);
+        BuildBulk(link, c.code, c.argument);
+        ASSERT_FALSE(link.queue.IsEmpty()) << c.name;
+        link.queue.PopInto(link.buildRecord);
+        Answer(c.status);
+        EXPECT_EQ(Pending(), c.pending) << c.name;
+        EXPECT_EQ(image.ConfirmedSystem().Get(sys::kSystemPassword), password)
+            << c.name << ": the processor keeps its passwords";
+    }
 }
 
 TEST(PendingNameListTest, TheFirstTenNamesAndHowManyMore) {
