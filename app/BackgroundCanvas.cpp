@@ -12,6 +12,12 @@ BackgroundCanvas::BackgroundCanvas(int barHeight, std::vector<QRect> wells, QRec
                                    QWidget* parent)
     : QWidget(parent), barHeight_(barHeight), wells_(std::move(wells)), display_(display) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The drawn bar's name in the pixmap cache says where its wells lie.
+    const auto place = [](const QRect& r) {
+        return QStringLiteral(" %1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    barKey_ = QStringLiteral("background bar") + place(display_);
+    for (const QRect& well : wells_) barKey_ += place(well);
 }
 
 void BackgroundCanvas::paintEvent(QPaintEvent*) {
@@ -22,7 +28,10 @@ void BackgroundCanvas::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, background);
         return;
     }
-    DrawBar(painter);
+    // The bar is drawn once for the canvas's width and kept as a picture.
+    painter.drawPixmap(0, 0,
+                       Artwork::Drawn(barKey_, QSize(width(), barHeight_), devicePixelRatioF(),
+                                      [this](QPainter& p) { DrawBar(p); }));
 }
 
 void BackgroundCanvas::DrawBar(QPainter& p) const {

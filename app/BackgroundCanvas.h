@@ -4,10 +4,13 @@
 // the status display and the two buttons, each group on a recessed well, over
 // the panel colour of the pages. The picture is drawn for the window's size
 // in pixels (which follows the dialog font) rather than loaded; a loaded
-// bitmap 167 takes its place when the artwork has one. The canvas has the
-// window's dialog size and moves as a whole when a small screen scrolls.
+// bitmap 167 takes its place when the artwork has one. The bar is drawn once
+// for the canvas's width and kept as a picture (Artwork::Drawn). The canvas
+// has the window's dialog size and moves as a whole when a small screen
+// scrolls.
 
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -31,6 +34,7 @@ private:
     int barHeight_;
     std::vector<QRect> wells_;
     QRect display_;
+    QString barKey_;
 };
 
 }  // namespace orv

@@ -1,6 +1,7 @@
 #include "controls/Artwork.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QString>
@@ -73,6 +74,28 @@ QIcon Artwork::Icon(int id) {
         if (QFile::exists(path)) icon.addFile(path, QSize(size, size));
     }
     return icon;
+}
+
+QPixmap Artwork::Drawn(const QString& key, QSize size, qreal devicePixelRatio,
+                       const std::function<void(QPainter&)>& draw) {
+    if (size.isEmpty()) return {};
+    const QString cacheKey = QStringLiteral("orv-drawn %1 %2x%3@%4")
+                                 .arg(key)
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(cacheKey, &pixmap)) return pixmap;
+    QImage image((QSizeF(size) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        draw(painter);
+    }
+    pixmap = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(cacheKey, pixmap);
+    return pixmap;
 }
 
 void Artwork::DrawStretched(QPainter& painter, const QRect& target, const QPixmap& pixmap) {

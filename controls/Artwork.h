@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
+#include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -34,6 +36,15 @@ public:
     static QCursor Cursor(int id, bool* loaded = nullptr);
     // Icon `id` with all its sizes (128 is the program icon).
     static QIcon Icon(int id);
+
+    // A picture the program draws itself (a composed button face, the
+    // window's top bar, a trackbar's channel and ticks): drawn once by `draw`
+    // in logical pixels on a transparent ground of `size` at the screen's
+    // `devicePixelRatio`, then kept in the pixmap cache under `key` with its
+    // size and ratio, so painting the control again only copies pixels. The
+    // key must name everything the drawing depends on.
+    static QPixmap Drawn(const QString& key, QSize size, qreal devicePixelRatio,
+                         const std::function<void(QPainter&)>& draw);
 
     // Draws `pixmap` stretched over `target`. Faces larger than their corners
     // are stretched in nine parts, so that rounded corners and borders keep

@@ -2,7 +2,6 @@
 
 #include <QEnterEvent>
 #include <QFocusEvent>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -184,40 +183,39 @@ void BitmapButton::DrawCaption(QPainter& painter, const QRect& area, Face face) 
 void BitmapButton::paintEvent(QPaintEvent*) {
     const QRect area = rect();
     const qreal ratio = devicePixelRatioF();
-    const QPixmap face = Artwork::Bitmap(CurrentBitmap(), ratio);
+    const int bitmap = CurrentBitmap();
+    const QPixmap face = Artwork::Bitmap(bitmap, ratio);
     const Face shown = CurrentFace();
 
-    // The face is composed off-screen so that the hover and press veils cover
-    // only its opaque pixels, not the page behind its rounded corners.
-    QImage buffer((QSizeF(area.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    buffer.setDevicePixelRatio(ratio);
-    buffer.fill(Qt::transparent);
-    {
-        QPainter facePainter(&buffer);
-        if (face.isNull()) {
-            facePainter.fillRect(area, palette().color(QPalette::Button));
-        } else {
-            Artwork::DrawStretched(facePainter, area, face);
-        }
-        if (isEnabled() && !face.isNull()) {
-            // Pages pass one bitmap for all three looks of a state; the hover
-            // and the press still show, as a light and a dark veil.
-            const int base = checked_ ? kChecked : kReleased;
-            QColor veil;
-            if (shown == base + 1 && bitmaps_[base + 1] == bitmaps_[base]) {
-                veil = QColor(255, 255, 255, 20);
-            } else if (shown == base + 2 && bitmaps_[base + 2] == bitmaps_[base + 1]) {
-                veil = QColor(0, 0, 0, 50);
-            }
-            if (veil.isValid()) {
-                facePainter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-                facePainter.fillRect(area, veil);
-            }
+    // Pages pass one bitmap for all three looks of a state; the hover and the
+    // press still show, as a light and a dark veil.
+    QColor veil;
+    if (isEnabled() && !face.isNull()) {
+        const int base = checked_ ? kChecked : kReleased;
+        if (shown == base + 1 && bitmaps_[base + 1] == bitmaps_[base]) {
+            veil = QColor(255, 255, 255, 20);
+        } else if (shown == base + 2 && bitmaps_[base + 2] == bitmaps_[base + 1]) {
+            veil = QColor(0, 0, 0, 50);
         }
     }
-
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), buffer);
+    if (face.isNull()) {
+        painter.fillRect(area, palette().color(QPalette::Button));
+    } else {
+        // The face is composed off-screen, so that a veil covers only its
+        // opaque pixels, not the page behind its rounded corners, and kept: a
+        // face of one picture, size and veil is composed once for all buttons.
+        const QString key =
+            QStringLiteral("button %1 %2").arg(bitmap).arg(veil.isValid() ? veil.rgba() : 0);
+        painter.drawPixmap(QPoint(0, 0),
+                           Artwork::Drawn(key, area.size(), ratio, [&](QPainter& facePainter) {
+                               Artwork::DrawStretched(facePainter, area, face);
+                               if (!veil.isValid()) return;
+                               facePainter.setCompositionMode(
+                                   QPainter::CompositionMode_SourceAtop);
+                               facePainter.fillRect(area, veil);
+                           }));
+    }
     DrawCaption(painter, mouseDown_ && hover_ ? area.translated(0, 1) : area, shown);
 
     if (hasFocus() && keyboardFocus_) {

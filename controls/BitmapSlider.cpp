@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -389,10 +390,18 @@ void BitmapSlider::focusOutEvent(QFocusEvent* event) {
 // --- Painting --------------------------------------------------------------
 
 QPixmap BitmapSlider::Pixmap(const Picture& picture) const {
-    QPixmap pixmap = Artwork::Bitmap(picture.id, devicePixelRatioF());
-    if (picture.transparent && picture.mask.isValid() && !pixmap.isNull()) {
-        pixmap.setMask(pixmap.createMaskFromColor(picture.mask, Qt::MaskInColor));
-    }
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap = Artwork::Bitmap(picture.id, ratio);
+    if (!picture.transparent || !picture.mask.isValid() || pixmap.isNull()) return pixmap;
+    // A picture with a see-through colour is masked once and kept.
+    const QString key = QStringLiteral("orv-masked %1 %2@%3")
+                            .arg(picture.id)
+                            .arg(picture.mask.rgba())
+                            .arg(ratio);
+    QPixmap masked;
+    if (QPixmapCache::find(key, &masked)) return masked;
+    pixmap.setMask(pixmap.createMaskFromColor(picture.mask, Qt::MaskInColor));
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

@@ -51,8 +51,7 @@ int TrackBar::ValueAt(int x) const {
     return std::clamp(minimum() + static_cast<int>(std::lround(at)), minimum(), maximum());
 }
 
-void TrackBar::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void TrackBar::DrawChannel(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const int y = ChannelY();
     const QRectF channel(kThumbWidth / 2.0, y - kChannelHeight / 2.0, width() - kThumbWidth,
@@ -61,13 +60,29 @@ void TrackBar::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor::fromRgb(kChannel));
     painter.drawRoundedRect(channel, 2, 2);
 
-    const int thumbHeight = std::max(8, height() / 2);
-    const int tickTop = y + thumbHeight / 2 + 2;
+    const int tickTop = y + ThumbHeight() / 2 + 2;
     painter.setPen(QColor::fromRgb(isEnabled() ? kTick : kChannelEdge));
     for (int v = minimum(); v <= maximum(); ++v) {
         const int x = CentreOf(v);
         painter.drawLine(QPointF(x + 0.5, tickTop), QPointF(x + 0.5, tickTop + kTickLength));
     }
+}
+
+int TrackBar::ThumbHeight() const {
+    return std::max(8, height() / 2);
+}
+
+void TrackBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The channel and its ticks are drawn once for a size, range and state.
+    const QString key =
+        QStringLiteral("trackbar %1..%2 %3").arg(minimum()).arg(maximum()).arg(isEnabled());
+    painter.drawPixmap(0, 0, Artwork::Drawn(key, size(), devicePixelRatioF(),
+                                            [this](QPainter& p) { DrawChannel(p); }));
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int y = ChannelY();
+    const int thumbHeight = ThumbHeight();
 
     const bool lit = isEnabled() && (isSliderDown() || hasFocus() || hover_);
     const QColor face = !isEnabled() ? QColor::fromRgb(kChannelEdge)

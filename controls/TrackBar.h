@@ -9,6 +9,8 @@
 
 #include <QSlider>
 
+class QPainter;
+
 namespace orv {
 
 class TrackBar : public QSlider {
@@ -35,6 +37,9 @@ protected:
 
 private:
     int ChannelY() const;
+    int ThumbHeight() const;
+    // The channel and the tick marks, everything but the thumb.
+    void DrawChannel(QPainter& painter) const;
     bool hover_ = false;
 };
 

@@ -238,10 +238,8 @@ void ChannelEqPage::GraphPoint(CurveKind kind, int element) {
         }
         strips_->Strip(element - strips_->FirstBand())->RefreshAndFocus();
         strips_->HighlightBand(element);
-    } else if (element == model->HighPassIndex()) {
-        Binder().RefreshCrossover(true);
-    } else if (element == model->LowPassIndex()) {
-        Binder().RefreshCrossover(false);
+    } else {
+        Binder().RefreshCrossoverAt(element);
     }
 }
 

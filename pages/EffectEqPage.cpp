@@ -96,10 +96,8 @@ void EffectEqPage::SelectElement(int element) {
     if (element >= 0 && element < model->BandCount()) {
         strips_->Strip(element)->Refresh();
         strips_->HighlightBand(element);
-    } else if (element == model->HighPassIndex()) {
-        Binder().RefreshCrossover(true);
-    } else if (element == model->LowPassIndex()) {
-        Binder().RefreshCrossover(false);
+    } else {
+        Binder().RefreshCrossoverAt(element);
     }
 }
 

@@ -144,6 +144,13 @@ void FieldBinder::RefreshCrossover(bool highPass) const {
     }
 }
 
+void FieldBinder::RefreshCrossoverAt(int element) const {
+    CurveModel* model = modelOf_ ? modelOf_() : nullptr;
+    if (!model) return;
+    if (element == model->HighPassIndex()) RefreshCrossover(true);
+    if (element == model->LowPassIndex()) RefreshCrossover(false);
+}
+
 void FieldBinder::Refresh() const {
     for (const FieldBinding& field : fields_) {
         // A byte beyond the control's range (a file or the processor can

@@ -43,6 +43,10 @@ public:
     void Refresh() const;
     // The controls of one crossover from its filter's record.
     void RefreshCrossover(bool highPass) const;
+    // The graph picked or dragged element `element` of the crossovers'
+    // curve: when it is the high-pass or the low-pass, that filter's controls
+    // reload; any other element changes nothing.
+    void RefreshCrossoverAt(int element) const;
 
     // Reads and writes a field by its binding (raw value, mask applied).
     int Read(const FieldBinding& field) const;

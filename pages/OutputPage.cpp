@@ -543,10 +543,8 @@ void OutputPage::GraphPoint(CurveKind kind, int element) {
     if (element >= 0 && element < model->BandCount() && strips_->Shows(element)) {
         strips_->Strip(element)->RefreshAndFocus();
         strips_->HighlightBand(element);
-    } else if (element == model->HighPassIndex()) {
-        Binder().RefreshCrossover(true);
-    } else if (element == model->LowPassIndex()) {
-        Binder().RefreshCrossover(false);
+    } else {
+        Binder().RefreshCrossoverAt(element);
     }
 }
 

@@ -20,8 +20,7 @@
 #include "link/ParameterDifference.h"
 #include "pages/MicPage.h"
 #include "presets/ModeFile.h"
-#include "support/ProcessorLine.h"
-#include "tests/app/MainWindowHarness.h"
+#include "tests/app/PageLinkTest.h"
 #include "tests/controls/ControlEvents.h"
 
 namespace orv {
@@ -29,12 +28,9 @@ namespace {
 
 namespace L = layout;
 using test::CountCode;
-using test::MainWindowHarness;
-using test::ProcessorLine;
 using test::Pump;
 
 constexpr int kMicBandIndexBase = 40;  // CmdEqBand index of mic A's band 0
-constexpr std::size_t kPayload = 6;    // FF 55, length, code, index
 
 void TunedProcessor(VirtualProcessor& p) {
     std::memcpy(p.CurrentMode().data(), "Stage               ", 20);
@@ -44,20 +40,13 @@ void TunedProcessor(VirtualProcessor& p) {
         mode[L::mode::kMicA + L::mic::kEq + b * L::eqband::kSize + L::eqband::kType] = 1;
 }
 
-MainWindowHarness::Setup Online(ProcessorLine& line) {
-    MainWindowHarness::Setup setup;
-    setup.ports = {line.Path()};
-    setup.connectAtStart = true;
-    return setup;
-}
+class UndoLinkTest : public test::PageLinkTest {
+protected:
+    UndoLinkTest() : PageLinkTest(TunedProcessor) {}
+};
 
-TEST(UndoLinkTest, AnUndoneBandDragLeavesTheProcessorAsBeforeWithFramesOfThatBandOnly) {
-    ProcessorLine line(FaultPlan{}, TunedProcessor);
-    MainWindowHarness w(Online(line));
-    w->show();
-    w->SelectMode(1);
-    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }));
-    ASSERT_TRUE(Pump([&] { return CountCode(line.Frames(), CmdPollA) > 0; }));
+TEST_F(UndoLinkTest, AnUndoneBandDragLeavesTheProcessorAsBeforeWithFramesOfThatBandOnly) {
+    ASSERT_TRUE(Online());
     w->SelectTab(2);
     auto* page = static_cast<MicPage*>(w->Page(2));
 
@@ -67,7 +56,7 @@ TEST(UndoLinkTest, AnUndoneBandDragLeavesTheProcessorAsBeforeWithFramesOfThatBan
     std::vector<std::uint8_t> old(L::eqband::kSize);
     record.Read(0, old);
     auto lastSentIs = [&](const std::vector<std::uint8_t>& bytes) {
-        return [&line, bytes] {
+        return [this, bytes] {
             const auto frames = line.Frames();
             for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
                 if (f->code != CmdEqBand || f->index != kMicBandIndexBase + band) continue;
@@ -79,8 +68,7 @@ TEST(UndoLinkTest, AnUndoneBandDragLeavesTheProcessorAsBeforeWithFramesOfThatBan
     };
 
     EqGraph& graph = page->Graph();
-    const Rect r = w.models->Model(CurveKind::MicA)->GetAt(band)->HandleRect();
-    const QPointF at((r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+    const QPointF at = Centre(w.models->Model(CurveKind::MicA)->GetAt(band)->HandleRect());
     test::Move(&graph, at);
     test::Press(&graph, at);
     for (int step = 1; step <= 4; ++step) test::Move(&graph, at + QPointF(3.0 * step, -8.0 * step));
@@ -119,11 +107,7 @@ TEST(UndoLinkTest, AnUndoneBandDragLeavesTheProcessorAsBeforeWithFramesOfThatBan
 
 // The compare table's "Apply selected" switches the tuning in stage by stage;
 // a click made while the processor takes the new links does not split it.
-TEST(UndoLinkTest, ApplySelectedOfTheCompareTableIsOneStep) {
-    ProcessorLine line(FaultPlan{}, TunedProcessor);
-    MainWindowHarness w(Online(line));
-    w->show();
-    w->SelectMode(1);
+TEST_F(UndoLinkTest, ApplySelectedOfTheCompareTableIsOneStep) {
     w->SelectTab(0);
     ASSERT_TRUE(Pump([&] { return w->NoticesHandled(Notice::RefreshAll) > 0; }));
     auto take = [&] {

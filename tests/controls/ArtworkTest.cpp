@@ -43,6 +43,36 @@ TEST(ArtworkTest, CursorAndIcon) {
     EXPECT_GE(icon.availableSizes().size(), 5);
 }
 
+// What the program draws itself is drawn once for a key, size and screen
+// density, and the same picture is handed out after that.
+TEST(ArtworkTest, ADrawnPictureIsDrawnOnceForItsKeySizeAndRatio) {
+    int drawn = 0;
+    const auto draw = [&](QPainter& p) {
+        ++drawn;
+        p.fillRect(QRect(0, 0, 5, 5), Qt::red);
+    };
+    static int run = 0;  // a key of its own for each run of the test in one program
+    const QString key = QStringLiteral("ArtworkTest %1").arg(++run);
+    const QPixmap first = Artwork::Drawn(key, {20, 10}, 1.0, draw);
+    EXPECT_EQ(Artwork::Drawn(key, {20, 10}, 1.0, draw).cacheKey(), first.cacheKey());
+    EXPECT_EQ(drawn, 1);
+    ASSERT_EQ(first.size(), QSize(20, 10));
+    const QImage picture = first.toImage();
+    EXPECT_EQ(picture.pixel(2, 2), QColor(Qt::red).rgba());
+    EXPECT_EQ(qAlpha(picture.pixel(10, 5)), 0) << "drawn on a transparent ground";
+
+    const QPixmap dense = Artwork::Drawn(key, {20, 10}, 2.0, draw);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(dense.size(), QSize(40, 20));
+    EXPECT_EQ(dense.devicePixelRatio(), 2.0);
+    EXPECT_EQ(dense.toImage().pixel(9, 9), QColor(Qt::red).rgba()) << "logical pixels, scaled";
+    Artwork::Drawn(key, {30, 10}, 1.0, draw);
+    Artwork::Drawn(key + QStringLiteral(" other"), {20, 10}, 1.0, draw);
+    EXPECT_EQ(drawn, 4);
+    EXPECT_TRUE(Artwork::Drawn(key, {0, 10}, 1.0, draw).isNull());
+    EXPECT_EQ(drawn, 4);
+}
+
 // Stretched faces keep their corners: the corner pixels of a wide button are
 // those of the bitmap, not a scaled blur of them.
 TEST(ArtworkTest, StretchingKeepsTheCorners) {

@@ -81,6 +81,39 @@ TEST(BitmapButtonTest, HoverAndMouseDownChooseOneOfSixFaces) {
     expect("outside, fallback", 152, 152);
 }
 
+// Faces are composed once and kept, by picture, size and veil: buttons of
+// one picture show the plain face, the hover veil and the press veil each as
+// its own, in whatever order they are painted, and a button of another size
+// gets a face of its own size.
+TEST(BitmapButtonTest, KeptFacesAreTheFaceOfEachButtonsStateAndSize) {
+    auto faceAt = [](BitmapButton& button, QPoint at) {
+        return button.grab().toImage().pixel(at);
+    };
+    BitmapButton plain, hovered, pressed, wide;
+    for (BitmapButton* b : {&plain, &hovered, &pressed, &wide}) {
+        b->SetBitmaps(152, 152, 152, 154, 154, 154);
+        b->resize(88, 26);
+        b->show();
+    }
+    wide.resize(160, 26);
+    const QPoint middle(20, 13);
+    const QRgb plainFace = faceAt(plain, middle);
+    Enter(&hovered);
+    Enter(&pressed);
+    Press(&pressed, QPointF(middle));
+    const QRgb hoverFace = faceAt(hovered, middle), pressFace = faceAt(pressed, middle);
+    EXPECT_GT(qGray(hoverFace), qGray(plainFace)) << "a light veil";
+    EXPECT_LT(qGray(pressFace), qGray(plainFace)) << "a dark veil";
+    EXPECT_EQ(faceAt(plain, middle), plainFace) << "painted after the veiled faces";
+    Leave(&hovered);
+    EXPECT_EQ(faceAt(hovered, middle), plainFace);
+    Release(&pressed, QPointF(middle));
+    // The face is stretched to each width: the right border stands at the
+    // right edge of each button.
+    EXPECT_EQ(faceAt(wide, QPoint(wide.width() - 1, 13)), faceAt(plain, QPoint(87, 13)));
+    EXPECT_EQ(faceAt(wide, QPoint(100, 13)), faceAt(plain, QPoint(44, 13)));
+}
+
 TEST(BitmapButtonTest, DisabledWithoutBitmapsShowsButtonFaceAndGreyCaption) {
     BitmapButton button("EQ Reset");
     button.SetBitmaps(152, 152, 152, 154, 154, 154);
