@@ -347,9 +347,11 @@ void MainWindow::BuildControls() {
     // level with the tab names, ending where the pages end.
     auto* pendingCaption = new Caption(canvas_, QString(), 3833);
     const QRect tabRow(tabs_->geometry().topLeft(), QSize(tabs_->width(), kPageTop));
-    pendingCaption->setGeometry(QRect(QPoint(Dlu(487, 0, 0, 0).left(), tabRow.top()),
-                                      QPoint(tabRow.right() - Dlu(0, 0, 4, 0).width(),
-                                             tabRow.bottom() - 1)));
+    // The tab names sit low in their row: the selected tab stands taller.
+    constexpr int kTabTextDrop = 5;
+    pendingCaption->setGeometry(
+        QRect(QPoint(Dlu(487, 0, 0, 0).left(), tabRow.top() + kTabTextDrop),
+              QPoint(tabRow.right() - Dlu(0, 0, 4, 0).width(), tabRow.bottom())));
     pendingCaption->SetAlignment(Qt::AlignRight);
     pendingCaption->SetTextColor(QColor::fromRgb(Artwork::kCaption));
     pendingCaption->SetHeight(12);

@@ -31,7 +31,6 @@ namespace {
 namespace L = layout;
 using test::CountCode;
 using test::Pump;
-using test::PumpFor;
 
 constexpr int kMicBandIndexBase = 40;  // CmdEqBand index of mic A's band 0
 constexpr int kMusicLimiterIndex = 7;
@@ -248,7 +247,7 @@ TEST_F(ChannelPagesLinkTest, PagesFitTheWindowInBothLanguagesAndModes) {
             for (int mode : {0, 1}) {
                 w->SelectMode(mode);
                 w->RefreshShownPage();
-                PumpFor(50);
+                test::RunPosted();
                 ExpectControlsInside(*page, std::to_string(tab));
                 Shoot(shots, QStringLiteral("%1-%2-%3")
                                  .arg(tab == 0 ? "music" : "mic", chinese ? "zh" : "en",

@@ -30,7 +30,6 @@ using P = DynamicEqPage;
 using test::Click;
 using test::CountCode;
 using test::Pump;
-using test::PumpFor;
 
 constexpr int kDeqTab = 1;
 constexpr int kMusicBIndexBase = 3;  // CmdDynEq index of music B's band 0
@@ -179,7 +178,7 @@ TEST_F(DynamicEqPageLinkTest, ThePageFitsTheWindowInEveryChannelLanguageAndMode)
             for (int mode : {0, 1}) {
                 w->SelectMode(mode);
                 w->RefreshShownPage();
-                PumpFor(50);
+                test::RunPosted();
                 ExpectControlsInside(*page, view.name);
                 EXPECT_EQ(page->Controls().Button(P::kRightButton)->GetChecked(),
                           std::strcmp(view.name, "right") == 0);
