@@ -169,8 +169,9 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     flow_->SetExtraPorts(options_.extraPorts);
     presetLink_ = std::make_unique<CommandPresetLink>(*link_, *this);
 
-    // The About item is in the context menu and on F1.
-    setWindowIcon(Artwork::Icon(kIcon));
+    // The About item is in the context menu and on F1. The icon comes once
+    // the window is first painted (eventFilter): its pictures take a few
+    // milliseconds to decode, and the desktop shows it beside the window.
     setFont(DialogUnits::Font());
     setFocusPolicy(Qt::ClickFocus);
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -847,6 +848,10 @@ bool MainWindow::ExportAllModes() {
 // ---- Keyboard, About ---------------------------------------------------------
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (!iconSet_ && watched == canvas_ && event->type() == QEvent::Paint) {
+        iconSet_ = true;
+        QTimer::singleShot(0, this, [this] { setWindowIcon(Artwork::Icon(kIcon)); });
+    }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this) return false;

@@ -280,6 +280,7 @@ private:
     int fullMode_ = 0;
     int currentTab_ = 8;
     bool smallScreen_ = false;
+    bool iconSet_ = false;  // set after the first paint
     std::map<Notice, int> noticeCounts_;
 
     QWidget* canvas_ = nullptr;

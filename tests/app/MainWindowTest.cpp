@@ -232,6 +232,15 @@ TEST(MainWindowTest, LanguageRulesAndTheTextsTheyChoose) {
     EXPECT_EQ(w->LanguageButton().text(), "English");
 }
 
+// The icon's pictures are decoded once the window is painted, not before.
+TEST(MainWindowTest, TheWindowGetsItsIconOnceItIsPainted) {
+    MainWindowHarness w;
+    EXPECT_FALSE(w->testAttribute(Qt::WA_SetWindowIcon));
+    w->show();
+    ASSERT_TRUE(Pump([&] { return w->testAttribute(Qt::WA_SetWindowIcon); }));
+    EXPECT_GE(w->windowIcon().availableSizes().size(), 5);
+}
+
 TEST(MainWindowTest, EnterAndEscapeMoveTheFocusToTheWindowAndCloseNothing) {
     MainWindowHarness w;
     w->show();
