@@ -17,16 +17,26 @@ QString SimulatorProcess::FindProgram(const QString& programDir) {
 }
 
 bool SimulatorProcess::Start(const QString& program, const QStringList& arguments, QString* error) {
+    return Launch(program, arguments, error) && WaitForDevicePath(error);
+}
+
+bool SimulatorProcess::Launch(const QString& program, const QStringList& arguments,
+                              QString* error) {
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(program, arguments, QIODevice::ReadWrite);
+    if (process_.waitForStarted(kStartTimeoutMs)) return true;
+    if (error) *error = QStringLiteral("cannot start %1: %2").arg(program, process_.errorString());
+    Stop();
+    return false;
+}
+
+bool SimulatorProcess::WaitForDevicePath(QString* error) {
+    const QString program = process_.program();
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         Stop();
         return false;
     };
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(program, arguments, QIODevice::ReadWrite);
-    if (!process_.waitForStarted(kStartTimeoutMs))
-        return fail(QStringLiteral("cannot start %1: %2").arg(program, process_.errorString()));
-
     const QDeadlineTimer deadline(kStartTimeoutMs);
     while (!process_.canReadLine()) {
         if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)

@@ -28,6 +28,10 @@ public:
     // Starts `program` (extra arguments passed on) and waits for the device
     // path on its first output line. False with the reason in `error`.
     bool Start(const QString& program, const QStringList& arguments, QString* error);
+    // Start in two steps, so that the program gets going while the caller
+    // does other work: Launch starts it, WaitForDevicePath reads the path.
+    bool Launch(const QString& program, const QStringList& arguments, QString* error);
+    bool WaitForDevicePath(QString* error);
     // Closes its input and waits for it to end (then terminates it).
     void Stop();
     bool Running() const { return process_.state() != QProcess::NotRunning; }

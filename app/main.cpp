@@ -125,6 +125,19 @@ int main(int argc, char** argv) {
     if (!start.trace.empty() && !OpenTrace(trace, start.trace)) return 1;
     const TraceWriteReport traceReport(trace);
 
+    // Declared before the window, so it ends after the window's link closed.
+    // It is started here and its device path read further on, so that it
+    // gets going while the image and the curve models are made.
+    orv::SimulatorProcess simulator;
+    QString simulatorError =
+        QStringLiteral("orv-sim not found beside %1").arg(QApplication::applicationDirPath());
+    bool simulatorLaunched = false;
+    if (start.simulator) {
+        const QString program =
+            orv::SimulatorProcess::FindProgram(QApplication::applicationDirPath());
+        simulatorLaunched = !program.isEmpty() && simulator.Launch(program, {}, &simulatorError);
+    }
+
     // The USB bridge layer, once for the whole run.
     orv::HidapiDevice usbDevice;
 
@@ -143,15 +156,9 @@ int main(int argc, char** argv) {
         options.pacing = pacing;
     }
 
-    // Declared before the window, so it ends after the window's link closed.
-    orv::SimulatorProcess simulator;
     if (start.simulator) {
-        const QString program =
-            orv::SimulatorProcess::FindProgram(QApplication::applicationDirPath());
-        QString error =
-            QStringLiteral("orv-sim not found beside %1").arg(QApplication::applicationDirPath());
-        if (program.isEmpty() || !simulator.Start(program, {}, &error)) {
-            std::fprintf(stderr, "orv: %s\n", qPrintable(error));
+        if (!simulatorLaunched || !simulator.WaitForDevicePath(&simulatorError)) {
+            std::fprintf(stderr, "orv: %s\n", qPrintable(simulatorError));
             return 1;
         }
         std::fprintf(stderr, "orv: virtual processor on %s\n", simulator.DevicePath().c_str());
