@@ -1,7 +1,7 @@
 #include "controls/CompactList.h"
 
 #include <QApplication>
-#include <QComboBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -50,9 +50,30 @@ QStyle* SharedStyle() {
 
 }  // namespace
 
-void CompactList::Apply(QComboBox& list, int visibleItems) {
-    list.setMaxVisibleItems(visibleItems);
-    list.setStyle(SharedStyle());
+CompactList::CompactList(QWidget* parent, int visibleItems) : QComboBox(parent) {
+    setMaxVisibleItems(visibleItems);
+}
+
+QRect CompactList::TextField() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return SharedStyle()->subControlRect(QStyle::CC_ComboBox, &option,
+                                         QStyle::SC_ComboBoxEditField, this);
+}
+
+void CompactList::paintEvent(QPaintEvent*) {
+    // As the toolkit paints a list, through the narrow-arrow style.
+    QStyle* style = SharedStyle();
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    style->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
 }
 
 }  // namespace orv

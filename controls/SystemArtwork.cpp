@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <future>
+#include <map>
 #include <cmath>
 
 #include "controls/Artwork.h"
@@ -338,7 +340,8 @@ void DrawLogo(QPainter& p, QSizeF size) {
                QStringLiteral("AUDIO PROCESSOR"));
 }
 
-QPixmap Render(int id, int scale) {
+// Plain image drawing, so that it may run on a worker thread.
+QImage Render(int id, int scale) {
     const QSize size =
         id == SystemArtwork::kLogo ? SystemArtwork::kLogoSize : SystemArtwork::kPanelSize;
     QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
@@ -353,9 +356,21 @@ QPixmap Render(int id, int scale) {
         DrawPanel(painter, QSizeF(size), id == SystemArtwork::kPanelChinese);
     }
     painter.end();
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setDevicePixelRatio(scale);
-    return pixmap;
+    return image;
+}
+
+int ScaleOf(qreal devicePixelRatio) {
+    return devicePixelRatio >= 1.5 ? 2 : 1;
+}
+
+QString KeyOf(int id, int scale) {
+    return QStringLiteral("orv-drawn-%1@%2").arg(id).arg(scale);
+}
+
+// The pictures being drawn ahead, by key; the window thread's alone.
+std::map<QString, std::future<QImage>>& Ahead() {
+    static std::map<QString, std::future<QImage>> ahead;
+    return ahead;
 }
 
 }  // namespace
@@ -375,13 +390,41 @@ bool SystemArtwork::Draws(int id) {
 
 QPixmap SystemArtwork::Picture(int id, qreal devicePixelRatio) {
     if (!Draws(id)) return {};
-    const int scale = devicePixelRatio >= 1.5 ? 2 : 1;
-    const QString key = QStringLiteral("orv-drawn-%1@%2").arg(id).arg(scale);
+    const int scale = ScaleOf(devicePixelRatio);
+    const QString key = KeyOf(id, scale);
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap)) return pixmap;
-    pixmap = Render(id, scale);
+    QImage image;
+    if (const auto ahead = Ahead().find(key); ahead != Ahead().end()) {
+        image = ahead->second.get();
+        Ahead().erase(ahead);
+    } else {
+        image = Render(id, scale);
+    }
+    pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(scale);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+SystemArtwork::DrawingAhead::DrawingAhead(std::initializer_list<int> ids, qreal devicePixelRatio) {
+    // The panel's places come from the dialog units, measured here once, on
+    // the window thread, before any worker asks for them.
+    DialogUnits::BaseUnits();
+    const int scale = ScaleOf(devicePixelRatio);
+    for (int id : ids) {
+        const QString key = KeyOf(id, scale);
+        QPixmap drawn;
+        if (!Draws(id) || Ahead().count(key) || QPixmapCache::find(key, &drawn)) continue;
+        Ahead().emplace(key, std::async(std::launch::async, [id, scale] { return Render(id, scale); }));
+        keys_.push_back(key);
+    }
+}
+
+SystemArtwork::DrawingAhead::~DrawingAhead() {
+    // A picture nobody asked for is dropped once drawn: the future's end
+    // waits for its thread.
+    for (const QString& key : keys_) Ahead().erase(key);
 }
 
 }  // namespace orv

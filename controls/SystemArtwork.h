@@ -12,7 +12,10 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 namespace orv {
 
@@ -58,8 +61,24 @@ public:
     // True for the pictures drawn here.
     static bool Draws(int id);
     // Picture `id` for a screen of the given device pixel ratio (drawn twice
-    // as large from ratio 1.5 on); null for an id not drawn here.
+    // as large from ratio 1.5 on); null for an id not drawn here. A picture
+    // being drawn ahead is waited for.
     static QPixmap Picture(int id, qreal devicePixelRatio = 1.0);
+
+    // Draws pictures on worker threads while the window is still being built,
+    // so that its first paint finds them drawn: the picture of each id not
+    // drawn yet is started at once, and Picture() takes it when it is first
+    // asked for. Going out of scope waits for any drawing still running.
+    class DrawingAhead {
+    public:
+        DrawingAhead(std::initializer_list<int> ids, qreal devicePixelRatio);
+        ~DrawingAhead();
+        DrawingAhead(const DrawingAhead&) = delete;
+        DrawingAhead& operator=(const DrawingAhead&) = delete;
+
+    private:
+        std::vector<QString> keys_;
+    };
 };
 
 }  // namespace orv

@@ -228,8 +228,7 @@ QWidget* PageBuilder::CreateNumEdit(const ControlRow& row) {
 }
 
 QWidget* PageBuilder::CreateList(const ControlRow& row) {
-    auto* list = new QComboBox(&page_);
-    CompactList::Apply(*list, 13);
+    auto* list = new CompactList(&page_, 13);
     list->setFocusPolicy(Qt::StrongFocus);
     const int id = row.id;
     QObject::connect(list, &QComboBox::activated, &page_,

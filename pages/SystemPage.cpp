@@ -1,5 +1,6 @@
 #include "pages/SystemPage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -285,6 +286,11 @@ std::span<const FieldBinding> SystemPage::FieldTable() {
 
 SystemPage::SystemPage(PageHost& host, QWidget* parent)
     : TablePage(host, kDialogSize, parent),
+      drawingAhead_(std::make_unique<SystemArtwork::DrawingAhead>(
+          std::initializer_list<int>{host.UiChinese() ? SystemArtwork::kPanelChinese
+                                                      : SystemArtwork::kPanelEnglish,
+                                     SystemArtwork::kLogo},
+          qApp->devicePixelRatio())),
       binder_(
           Controls(), kFields, {}, [this](int) { return Host().Image().SystemBlock(); },
           [] { return nullptr; }) {

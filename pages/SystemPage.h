@@ -15,8 +15,10 @@
 // The page keeps the processor's passwords as they were at the last Refresh
 // only to enable the next step of a change; it never logs or shows them.
 
+#include <memory>
 #include <string>
 
+#include "controls/SystemArtwork.h"
 #include "pages/FieldBinder.h"
 #include "pages/TablePage.h"
 
@@ -148,6 +150,10 @@ private:
     std::string Typed(int id) const;
     void Enable(int id, bool enable) const;
 
+    // The meter panel of the page's language and the logo, drawn on worker
+    // threads while the page and the window are built (the first paint
+    // would otherwise draw them); declared first, so it is made first.
+    std::unique_ptr<SystemArtwork::DrawingAhead> drawingAhead_;
     FieldBinder binder_;
     // The panel password as the last Refresh found it (the old-password
     // check of the panel group compares with it).

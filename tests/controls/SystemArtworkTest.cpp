@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPixmapCache>
 
 #include "controls/Artwork.h"
 #include "controls/LevelMeter.h"
@@ -66,6 +67,33 @@ TEST(SystemArtworkTest, ScaleTicksSitOnTheSegmentRows) {
             EXPECT_LT(gap.lightness(), 60) << meter << " segment " << segment;
         }
     }
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// A picture drawn ahead on a worker thread is the very picture drawn when it
+// is asked for; one drawn ahead that nobody asks for is simply dropped.
+TEST(SystemArtworkTest, APictureDrawnAheadIsThePictureDrawnOnTheSpot) {
+    const int ids[] = {SystemArtwork::kPanelChinese, SystemArtwork::kPanelEnglish,
+                       SystemArtwork::kLogo};
+    for (qreal ratio : {1.0, 2.0}) {
+        for (int id : ids) {
+            QPixmapCache::clear();
+            const QImage onTheSpot = SystemArtwork::Picture(id, ratio).toImage();
+            QPixmapCache::clear();
+            SystemArtwork::DrawingAhead ahead({id}, ratio);
+            const QPixmap drawnAhead = SystemArtwork::Picture(id, ratio);
+            EXPECT_EQ(drawnAhead.devicePixelRatio(), onTheSpot.devicePixelRatio());
+            EXPECT_TRUE(drawnAhead.toImage() == onTheSpot) << id << " at " << ratio;
+        }
+    }
+    QPixmapCache::clear();
+    { SystemArtwork::DrawingAhead unused({SystemArtwork::kLogo, 128}, 1.0); }
+    EXPECT_EQ(SystemArtwork::Picture(SystemArtwork::kLogo).size(), SystemArtwork::kLogoSize);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "controls/BitmapButton.h"
+#include "controls/CompactList.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
 #include "pages/DynamicEqPage.h"
@@ -150,12 +151,17 @@ QString ClippedLists(const TablePage& page) {
     QString clipped;
     for (QComboBox* list : page.findChildren<QComboBox*>()) {
         if (!list->isVisibleTo(&page)) continue;
-        QStyleOptionComboBox option;
-        option.initFrom(list);
-        option.rect = list->rect();
-        option.frame = list->hasFrame();
-        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                          QStyle::SC_ComboBoxEditField, list);
+        QRect field;
+        if (auto* compact = qobject_cast<CompactList*>(list)) {
+            field = compact->TextField();
+        } else {
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.rect = list->rect();
+            option.frame = list->hasFrame();
+            field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, list);
+        }
         const QFontMetrics metrics(list->font());
         for (int i = 0; i < list->count(); ++i) {
             if (metrics.horizontalAdvance(list->itemText(i)) > field.width()) {
