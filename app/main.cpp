@@ -177,6 +177,9 @@ int main(int argc, char** argv) {
     const auto makeEdits = [&] {
         for (const orv::StartOptions::Edit& edit : start.edits)
             orv::EditParameter(image, *edit.entry, edit.raw, &window.Link().linkLock);
+        // The image was written directly, not through a control: the curves
+        // are rebuilt from it, as after a file load, so the graph shows them.
+        models.RebuildAll();
         window.RefreshShownPage();
     };
     if (!start.reconnect) makeEdits();
