@@ -646,6 +646,12 @@ void MainWindow::HandleNotice(const PostedNotice& notice) {
     ++noticeCounts_[notice.notice];
     switch (notice.notice) {
         case Notice::ConnectToggle:
+            // A window on its way to the screen is painted first: the lookup
+            // display the connect opens belongs over a window that shows.
+            if (isVisible() && !painted_) {
+                connectWhenPainted_ = true;
+                break;
+            }
             ConnectToggle();
             break;
         case Notice::LinkFailed:
@@ -848,9 +854,12 @@ bool MainWindow::ExportAllModes() {
 // ---- Keyboard, About ---------------------------------------------------------
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (!iconSet_ && watched == canvas_ && event->type() == QEvent::Paint) {
-        iconSet_ = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(Artwork::Icon(kIcon)); });
+    if (!painted_ && watched == canvas_ && event->type() == QEvent::Paint) {
+        painted_ = true;
+        QTimer::singleShot(0, this, [this] {
+            setWindowIcon(Artwork::Icon(kIcon));
+            if (std::exchange(connectWhenPainted_, false)) ConnectToggle();
+        });
     }
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);

@@ -280,7 +280,9 @@ private:
     int fullMode_ = 0;
     int currentTab_ = 8;
     bool smallScreen_ = false;
-    bool iconSet_ = false;  // set after the first paint
+    // The first paint: the icon and a connect asked for before it follow it.
+    bool painted_ = false;
+    bool connectWhenPainted_ = false;
     std::map<Notice, int> noticeCounts_;
 
     QWidget* canvas_ = nullptr;

@@ -241,6 +241,26 @@ TEST(MainWindowTest, TheWindowGetsItsIconOnceItIsPainted) {
     EXPECT_GE(w->windowIcon().availableSizes().size(), 5);
 }
 
+// The connect at start waits for the window's first paint, so the lookup
+// display and its messages come over a window that shows. The test holds the
+// paint back by disabling the window's updates.
+TEST(MainWindowTest, AShownWindowIsPaintedBeforeTheConnectAtStartBegins) {
+    MainWindowHarness::Setup setup;
+    setup.connectAtStart = true;
+    MainWindowHarness w(setup);
+    w->Canvas().setUpdatesEnabled(false);
+    w->show();
+    ASSERT_TRUE(Pump([&] { return w->NoticesHandled(Notice::ConnectToggle) == 1; }));
+    test::PumpFor(50);
+    EXPECT_TRUE(w.boxes.empty()) << "the connect began before the first paint";
+    EXPECT_EQ(w->Progress().Shown(), ProgressWindow::Display::None);
+
+    w->Canvas().setUpdatesEnabled(true);
+    ASSERT_TRUE(Pump([&] { return w.boxes.size() == 1; }));
+    EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
+    EXPECT_EQ(w->NoticesHandled(Notice::ConnectToggle), 1);
+}
+
 TEST(MainWindowTest, EnterAndEscapeMoveTheFocusToTheWindowAndCloseNothing) {
     MainWindowHarness w;
     w->show();
