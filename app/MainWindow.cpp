@@ -647,9 +647,14 @@ void MainWindow::HandleNotice(const PostedNotice& notice) {
     switch (notice.notice) {
         case Notice::ConnectToggle:
             // A window on its way to the screen is painted first: the lookup
-            // display the connect opens belongs over a window that shows.
+            // display the connect opens belongs over a window that shows. A
+            // window the desktop keeps hidden (minimised, on another
+            // workspace) is not waited for long.
             if (isVisible() && !painted_) {
                 connectWhenPainted_ = true;
+                QTimer::singleShot(options_.connectPaintWait, this, [this] {
+                    if (std::exchange(connectWhenPainted_, false)) ConnectToggle();
+                });
                 break;
             }
             ConnectToggle();

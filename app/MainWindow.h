@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -89,8 +90,10 @@ public:
         // Where message boxes go; unset: a message box with an OK button.
         std::function<void(const QString& text, const QString& caption)> messageBox;
         // Post Notice::ConnectToggle at the end of the start-up (the connect flow
-        // then runs as soon as the event loop does).
+        // then runs as soon as the event loop does, or, for a window being
+        // shown, once it is painted, but after `connectPaintWait` at the latest).
         bool connectAtStart = true;
+        std::chrono::milliseconds connectPaintWait{500};
         // The link's delays (tests scale them down).
         std::optional<Pacing> pacing;
         // Where the link notes every frame sent and received (orv --trace; not

@@ -58,6 +58,8 @@ public:
     struct Setup {
         std::vector<std::string> ports;
         bool connectAtStart = false;
+        // How long a shown window's connect at start waits for its first paint.
+        std::chrono::milliseconds connectPaintWait{std::chrono::hours(1)};
         int languageRule = 0;
         QLocale systemLocale{QLocale::C};
         QSize screen{1600, 900};
@@ -87,6 +89,7 @@ public:
         options.systemLocale = setup.systemLocale;
         options.screenSize = setup.screen;
         options.connectAtStart = setup.connectAtStart;
+        options.connectPaintWait = setup.connectPaintWait;
         Pacing pacing = Pacing{}.Scaled(setup.pacingScale);
         // The pauses are scaled down, but the wait for an answer stays longer
         // than a busy machine may keep the virtual processor's thread from

@@ -261,6 +261,22 @@ TEST(MainWindowTest, AShownWindowIsPaintedBeforeTheConnectAtStartBegins) {
     EXPECT_EQ(w->NoticesHandled(Notice::ConnectToggle), 1);
 }
 
+// A window the desktop keeps from being painted (minimised, on another
+// workspace) connects all the same once the wait for its paint is over.
+TEST(MainWindowTest, AWindowNeverPaintedConnectsOnceTheWaitForItsPaintIsOver) {
+    MainWindowHarness::Setup setup;
+    setup.connectAtStart = true;
+    setup.connectPaintWait = std::chrono::milliseconds(0);
+    MainWindowHarness w(setup);
+    w->Canvas().setUpdatesEnabled(false);
+    w->show();
+    ASSERT_TRUE(Pump([&] { return w.boxes.size() == 1; }));
+    EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
+    w->Canvas().setUpdatesEnabled(true);
+    test::PumpFor(50);
+    EXPECT_EQ(w.boxes.size(), 1u) << "the paint that follows connects nothing more";
+}
+
 TEST(MainWindowTest, EnterAndEscapeMoveTheFocusToTheWindowAndCloseNothing) {
     MainWindowHarness w;
     w->show();
