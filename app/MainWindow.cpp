@@ -861,7 +861,9 @@ bool MainWindow::ExportAllModes() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!painted_ && watched == canvas_ && event->type() == QEvent::Paint) {
         painted_ = true;
-        QTimer::singleShot(0, this, [this] {
+        // On a timer rather than posted: what was posted while the window was
+        // painted goes first, and none of this holds up the paint.
+        QTimer::singleShot(std::chrono::milliseconds(1), this, [this] {
             setWindowIcon(Artwork::Icon(kIcon));
             if (std::exchange(connectWhenPainted_, false)) ConnectToggle();
         });
