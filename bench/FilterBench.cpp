@@ -1,5 +1,7 @@
 // The EQ math that runs on every mouse-move step of a drag: recomputing one
-// filter (420 grid points) and summing a channel's curve.
+// filter (420 grid points) and summing a channel's curve. A filter computes its
+// response when it is asked for, so each step asks for what the graph draws of
+// the dragged filter: its polygon (Curve, which takes the dB response).
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +34,7 @@ void RecomputeBand(benchmark::State& state, int type) {
     Band band(type);
     for (auto _ : state) {
         band.filter.Recompute();
-        benchmark::DoNotOptimize(band.filter.ResponseDb().data());
+        benchmark::DoNotOptimize(band.filter.Curve().data());
     }
 }
 
@@ -53,7 +55,7 @@ void BM_RecomputeCrossover36dB(benchmark::State& state) {
     filter.SetRect(kPlot);
     for (auto _ : state) {
         filter.Recompute();
-        benchmark::DoNotOptimize(filter.ResponseDb().data());
+        benchmark::DoNotOptimize(filter.Curve().data());
     }
 }
 BENCHMARK(BM_RecomputeCrossover36dB);
@@ -66,6 +68,7 @@ void BM_DragBandStep(benchmark::State& state) {
     for (auto _ : state) {
         x = x == 200 ? 201 : 200;
         benchmark::DoNotOptimize(band.filter.DragBand({x, 120}));
+        benchmark::DoNotOptimize(band.filter.Curve().data());
     }
 }
 BENCHMARK(BM_DragBandStep);

@@ -73,9 +73,7 @@ Design DesignAt(double hz) {
 
 }  // namespace
 
-EqFilter::EqFilter() {
-    response_.fill({1.0, 0.0});
-}
+EqFilter::EqFilter() = default;
 
 // ---- Binding -------------------------------------------------------------------
 
@@ -173,12 +171,7 @@ void EqFilter::SetNumber(int n) {
 void EqFilter::SetRect(const Rect& plot) {
     graphWidth_ = std::max(plot.Width(), 0);
     graphHeight_ = std::max(plot.Height(), 0);
-    const int zeroY = Truncate(PlotY(0.0)) + kPlotTop;
-    const int rightX = graphWidth_ + kPlotLeft;
-    curve_[0] = {kPlotLeft, zeroY};
-    curve_[kCurvePoints - 1] = {rightX, zeroY};
-    for (std::size_t k = 0; k < kGridPoints; ++k)
-        curve_[k + 1].x = std::min(FreqToX(kGridFreq[k], graphWidth_) + kPlotLeft, rightX);
+    curveXCurrent_ = false;
     Recompute();
 }
 
@@ -228,20 +221,72 @@ const std::string& EqFilter::GetLabel() {
 // ---- Response ------------------------------------------------------------------
 
 void EqFilter::Recompute() {
-    if (band_.valid() && (type_ == EQ_PEAK || type_ == EQ_LOWSHELF || type_ == EQ_HIGHSHELF))
-        ComputeBand();
-    else if (crossover_.valid() && IsCrossoverType(type_))
-        ComputeCrossover();
-    else
-        SetFlat();
+    ResponseInputs in;
+    in.type = type_;
+    if (band_.valid() && (type_ == EQ_PEAK || type_ == EQ_LOWSHELF || type_ == EQ_HIGHSHELF)) {
+        in.shape = Shape::Band;
+        in.freqIndex = band_.GetU16(eqb::kFreq);
+        in.gainRaw = band_.Get(eqb::kGain);
+        in.qIndex = band_.Get(eqb::kQ);
+    } else if (crossover_.valid() && IsCrossoverType(type_) && IsCrossoverSlope(slope_) &&
+               slope_ != SLOPE_BYPASS) {
+        in.shape = Shape::Crossover;
+        in.freqIndex = crossover_.GetU16(xo::kFreq);
+        in.slope = slope_;
+        in.highPass = crossover_.Get(xo::kSide) == 0;
+    }
+    inputs_ = in;
+    Invalidate();
     PlaceHandle();
     PlaceLabel();
-    UpdateCurveY();
 }
 
-void EqFilter::SetFlat() {
-    responseDb_.fill(0.0);
-    response_.fill({1.0, 0.0});
+void EqFilter::Invalidate() {
+    response_.current = false;
+    responseDb_.current = false;
+    curve_.current = false;
+}
+
+const std::array<std::complex<double>, kGridPoints>& EqFilter::Response() const {
+    auto& response = response_.Storage();
+    if (!response_.current) {
+        if (inputs_.shape == Shape::Band)
+            ComputeBandComplex(response);
+        else
+            response.fill({1.0, 0.0});
+        response_.current = true;
+    }
+    return response;
+}
+
+const std::array<double, kGridPoints>& EqFilter::ResponseDb() const {
+    auto& dB = responseDb_.Storage();
+    if (!responseDb_.current) {
+        if (inputs_.shape == Shape::Band)
+            ComputeBandDb(dB);
+        else if (inputs_.shape == Shape::Crossover)
+            ComputeCrossoverDb(dB);
+        else
+            dB.fill(0.0);
+        responseDb_.current = true;
+    }
+    return dB;
+}
+
+const std::array<Point, EqFilter::kCurvePoints>& EqFilter::Curve() const {
+    auto& curve = curve_.Storage();
+    if (!curveXCurrent_) {
+        UpdateCurveX(curve);
+        curveXCurrent_ = true;
+    }
+    if (!curve_.current) {
+        const auto& dB = ResponseDb();
+        const double scale = graphHeight_ / 36.0;
+        for (std::size_t k = 0; k < kGridPoints; ++k)
+            curve[k + 1].y = Truncate(scale * (12.0 - dB[k])) + kPlotTop;
+        curve_.current = true;
+    }
+    return curve;
 }
 
 // The cookbook biquads, with the numerator and denominator turned by e^(jw) and
@@ -253,42 +298,70 @@ void EqFilter::SetFlat() {
 // (= (1 - cos w0 cos w) / 2), Ap = A + 1, Am = A - 1, a = alpha, sq = 2 sqrt(A) a.
 // Both parts are sums of terms of one sign or true zeros, so they keep their
 // precision down to the lowest band.
-void EqFilter::ComputeBand() {
-    const GridTrig& g = Grid();
-    const double f = IndexToFreq(band_.GetU16(eqb::kFreq));
-    const double gain = RawToDb(band_.Get(eqb::kGain));
-    const double q = IndexToQ(band_.Get(eqb::kQ));
+namespace {
+
+// The peak or shelf biquad in the form above: N = nu u + nv v + j nIm sc,
+// D = du u + dv v + j dIm sc.
+struct BandTerms {
+    double sigma;
+    double oneMinus2Sigma;
+    double nu, nv, nIm;
+    double du, dv, dIm;
+};
+
+BandTerms BandTermsOf(int type, int freqIndex, int gainRaw, int qIndex) {
+    const double f = IndexToFreq(freqIndex);
+    const double gain = RawToDb(gainRaw);
+    const double q = IndexToQ(qIndex);
     const Design d = DesignAt(f);
     const double A = std::pow(10.0, gain / 40.0);
     const double alpha = d.sinW0 / (2.0 * q);
-    const double sigma = d.sigma;
-
-    // N = nRe + j nIm sc, D = dRe + j dIm sc, with nRe, dRe = cu u + cv v.
-    double nu = 1.0, nv = 0.0, nIm = alpha * A;
-    double du = 1.0, dv = 0.0, dIm = alpha / A;
-    if (type_ != EQ_PEAK) {
+    BandTerms t{d.sigma, 1.0 - 2.0 * d.sigma, 1.0, 0.0, alpha * A, 1.0, 0.0, alpha / A};
+    if (type != EQ_PEAK) {
         const double sq = 2.0 * std::sqrt(A) * alpha;
-        const double sign = type_ == EQ_LOWSHELF ? 1.0 : -1.0;
-        nu = A * (A + 1.0);
-        nv = sign * A * (A - 1.0);
-        nIm = A * sq;
-        du = A + 1.0;
-        dv = -sign * (A - 1.0);
-        dIm = sq;
+        const double sign = type == EQ_LOWSHELF ? 1.0 : -1.0;
+        t.nu = A * (A + 1.0);
+        t.nv = sign * A * (A - 1.0);
+        t.nIm = A * sq;
+        t.du = A + 1.0;
+        t.dv = -sign * (A - 1.0);
+        t.dIm = sq;
     }
-    const double oneMinus2Sigma = 1.0 - 2.0 * sigma;
+    return t;
+}
+
+}  // namespace
+
+void EqFilter::ComputeBandDb(std::array<double, kGridPoints>& dB) const {
+    const GridTrig& g = Grid();
+    const BandTerms t =
+        BandTermsOf(inputs_.type, inputs_.freqIndex, inputs_.gainRaw, inputs_.qIndex);
     for (std::size_t k = 0; k < kGridPoints; ++k) {
-        const double u = sigma - g.phi[k];
-        const double v = sigma + g.phi[k] * oneMinus2Sigma;
-        const double nr = nu * u + nv * v;
-        const double ni = nIm * g.sc[k];
-        const double dr = du * u + dv * v;
-        const double di = dIm * g.sc[k];
+        const double u = t.sigma - g.phi[k];
+        const double v = t.sigma + g.phi[k] * t.oneMinus2Sigma;
+        const double nr = t.nu * u + t.nv * v;
+        const double ni = t.nIm * g.sc[k];
+        const double dr = t.du * u + t.dv * v;
+        const double di = t.dIm * g.sc[k];
         const double den = dr * dr + di * di;
-        const double inv = 1.0 / den;
-        response_[k] = {(nr * dr + ni * di) * inv, (ni * dr - nr * di) * inv};
-        // Divided, not multiplied by inv: a flat band must give exactly 1.
-        responseDb_[k] = kDbPerLn * std::log((nr * nr + ni * ni) / den);
+        // Divided, not multiplied by 1 / den: a flat band must give exactly 1.
+        dB[k] = kDbPerLn * std::log((nr * nr + ni * ni) / den);
+    }
+}
+
+void EqFilter::ComputeBandComplex(std::array<std::complex<double>, kGridPoints>& response) const {
+    const GridTrig& g = Grid();
+    const BandTerms t =
+        BandTermsOf(inputs_.type, inputs_.freqIndex, inputs_.gainRaw, inputs_.qIndex);
+    for (std::size_t k = 0; k < kGridPoints; ++k) {
+        const double u = t.sigma - g.phi[k];
+        const double v = t.sigma + g.phi[k] * t.oneMinus2Sigma;
+        const double nr = t.nu * u + t.nv * v;
+        const double ni = t.nIm * g.sc[k];
+        const double dr = t.du * u + t.dv * v;
+        const double di = t.dIm * g.sc[k];
+        const double inv = 1.0 / (dr * dr + di * di);
+        response[k] = {(nr * dr + ni * di) * inv, (ni * dr - nr * di) * inv};
     }
 }
 
@@ -298,15 +371,11 @@ void EqFilter::ComputeBand() {
 // The pre-warped first-order section, t = tan(w0 / 2):
 //   |H_hp|^2 = phi / (t^2 (1 - phi) + phi),  |H_lp|^2 = t^2 (1 - phi) / (t^2 (1 - phi) + phi)
 // The sections multiply in |H|^2, so one logarithm per point gives their dB sum.
-void EqFilter::ComputeCrossover() {
-    if (!IsCrossoverSlope(slope_) || slope_ == SLOPE_BYPASS) {
-        SetFlat();
-        return;
-    }
-    const CrossoverSections& sections = kSectionQ[static_cast<std::size_t>(slope_)];
+void EqFilter::ComputeCrossoverDb(std::array<double, kGridPoints>& dB) const {
+    const CrossoverSections& sections = kSectionQ[static_cast<std::size_t>(inputs_.slope)];
     const GridTrig& g = Grid();
-    const double f = IndexToFreq(crossover_.GetU16(xo::kFreq));
-    const bool highPass = crossover_.Get(xo::kSide) == 0;
+    const double f = IndexToFreq(inputs_.freqIndex);
+    const bool highPass = inputs_.highPass;
     const Design d = DesignAt(f);
     const double sigma = d.sigma;
     std::array<double, 3> alpha2{};
@@ -340,9 +409,8 @@ void EqFilter::ComputeCrossover() {
             num *= highPass ? phi : low;
             den *= low + phi;
         }
-        responseDb_[k] = kDbPerLn * std::log(num / den);
+        dB[k] = kDbPerLn * std::log(num / den);
     }
-    response_.fill({1.0, 0.0});
 }
 
 // ---- Geometry ------------------------------------------------------------------
@@ -362,10 +430,13 @@ double EqFilter::PlotY(double dB) const {
     return GainToY(dB, graphHeight_);
 }
 
-void EqFilter::UpdateCurveY() {
-    const double scale = graphHeight_ / 36.0;
+void EqFilter::UpdateCurveX(std::array<Point, kCurvePoints>& curve) const {
+    const int zeroY = Truncate(PlotY(0.0)) + kPlotTop;
+    const int rightX = graphWidth_ + kPlotLeft;
+    curve[0] = {kPlotLeft, zeroY};
+    curve[kCurvePoints - 1] = {rightX, zeroY};
     for (std::size_t k = 0; k < kGridPoints; ++k)
-        curve_[k + 1].y = Truncate(scale * (12.0 - responseDb_[k])) + kPlotTop;
+        curve[k + 1].x = std::min(FreqToX(kGridFreq[k], graphWidth_) + kPlotLeft, rightX);
 }
 
 void EqFilter::PlaceHandle() {
@@ -476,10 +547,10 @@ bool EqFilter::DragCrossover(Point p) {
         // drawn flat until something recomputes it.
         crossover_.SetU16(xo::kFreq, 0);
         freqHz_ = IndexToFreq(0);
-        responseDb_.fill(0.0);
+        inputs_.shape = Shape::Flat;
+        Invalidate();
         PlaceHandle();
         PlaceLabel();
-        UpdateCurveY();
     } else {
         px = std::clamp(px, 0, graphWidth_);
         const double f = std::clamp(XToFreq(px, graphWidth_), IndexToFreq(minFreqIndex_),

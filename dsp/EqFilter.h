@@ -11,20 +11,28 @@
 // While bound, the record is the truth: every setter writes the record and the
 // cached value together, and binding again re-reads everything from the record
 // (how a filter catches up after a file load, read-back or channel copy).
-// Recompute runs after every change, so responseDb, curve, handle and caption
-// rectangles always match the record; the caption text is built by GetLabel.
+// Recompute runs after every change, so the handle and caption rectangles
+// always match the record; the caption text is built by GetLabel. The response
+// arrays and the curve polygon (some 13 KB a filter, and most filters are never
+// drawn: a tuning holds hundreds, the graph draws one channel's) are computed
+// when first asked for after a Recompute, from the values Recompute took from
+// the record, so they hold exactly what an eager computation at Recompute would
+// have given, and are allocated on that first ask.
 //
 // Coordinates: the plotting rectangle is W x H pixels and starts 35 pixels right
 // of and 10 below the control's origin; every point and rectangle here is in
 // control coordinates. x(f) = (log10 f - 1) W / (log10 30000 - 1) puts 10 Hz at
 // 0 and 30 kHz at W; y(dB) = H / 36 (12 - dB) puts +12 dB at 0 and -24 dB at H.
 //
-// A EqFilter is used by the window thread only; the record bytes it reads and
-// writes are shared with the link worker through the ByteArea's atomic access.
+// A EqFilter is used by the window thread only (its getters fill the arrays on
+// demand, so even they must not run on two threads at once); the record bytes
+// it reads and writes are shared with the link worker through the ByteArea's
+// atomic access.
 
 #include <array>
 #include <complex>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "dsp/ByteArea.h"
@@ -90,8 +98,9 @@ public:
     // at (35, 10) in the control). Fills the x coordinates of curve; Recompute.
     void SetRect(const Rect& plot);
 
-    // Recomputes responseDb (and response for bands), the y coordinates of
-    // curve, handleRect and labelRect from the record.
+    // Takes the response's values from the record and places handleRect and
+    // labelRect; responseDb (and response for bands) and the y coordinates of
+    // curve follow from those values when next asked for.
     void Recompute();
 
     // ---- Getters ---------------------------------------------------------------
@@ -120,13 +129,15 @@ public:
     DragNotify* NotifyControl() const { return notifyControl_; }
 
     // Complex response N/D at each grid point, for band kinds 1..3; 1 otherwise.
-    const std::array<std::complex<double>, kGridPoints>& Response() const { return response_; }
-    // Magnitude in dB at each grid point; all 0 for a flat filter.
-    const std::array<double, kGridPoints>& ResponseDb() const { return responseDb_; }
+    // The reference stays valid for the filter's life; its values are those of
+    // the last Recompute once the getter has been called again after it.
+    const std::array<std::complex<double>, kGridPoints>& Response() const;
+    // Magnitude in dB at each grid point; all 0 for a flat filter. Valid like Response().
+    const std::array<double, kGridPoints>& ResponseDb() const;
     // The filter's own response as a closed polygon: curve[0] = (35, y(0) + 10),
     // curve[k + 1] = (min(x(kGridFreq[k]) + 35, W + 35), y(responseDb[k]) + 10)
-    // truncated, curve[421] = (W + 35, y(0) + 10).
-    const std::array<Point, kCurvePoints>& Curve() const { return curve_; }
+    // truncated, curve[421] = (W + 35, y(0) + 10). Valid like Response().
+    const std::array<Point, kCurvePoints>& Curve() const;
     // The drag handle, 16 x 16.
     const Rect& HandleRect() const { return handleRect_; }
     // Where the caption goes: the view centres GetLabel() at its top.
@@ -166,20 +177,48 @@ public:
     bool DragCrossover(Point p);
 
 private:
+    // What the response is computed from, taken from the record by Recompute.
+    enum class Shape { Flat, Band, Crossover };
+    struct ResponseInputs {
+        Shape shape = Shape::Flat;
+        int type = EQ_PEAK;
+        int freqIndex = 0;
+        int gainRaw = 0;
+        int qIndex = 0;
+        int slope = 0;
+        bool highPass = true;
+    };
+    // The arrays, allocated on first ask, each with whether it matches inputs_.
+    template <typename Array>
+    struct Lazy {
+        std::unique_ptr<Array> values;
+        bool current = false;
+        Array& Storage() {
+            if (!values) values = std::make_unique<Array>();
+            return *values;
+        }
+    };
+
     void StoreGainRaw(int raw);
     void StoreQIndex(int i);
-    void ComputeBand();
-    void ComputeCrossover();
-    void SetFlat();
-    void UpdateCurveY();
+    void Invalidate();
+    void ComputeBandDb(std::array<double, kGridPoints>& dB) const;
+    void ComputeBandComplex(std::array<std::complex<double>, kGridPoints>& response) const;
+    void ComputeCrossoverDb(std::array<double, kGridPoints>& dB) const;
+    void UpdateCurveX(std::array<Point, kCurvePoints>& curve) const;
     void PlaceHandle();
     void PlaceLabel();
     int PlotX(double hz) const;     // trunc(x(hz)), not clamped
     double PlotY(double dB) const;  // y(dB)
     static int Truncate(double v);  // toward zero, safe for any value
 
-    std::array<std::complex<double>, kGridPoints> response_;
-    std::array<double, kGridPoints> responseDb_{};
+    ResponseInputs inputs_;
+    mutable Lazy<std::array<std::complex<double>, kGridPoints>> response_;
+    mutable Lazy<std::array<double, kGridPoints>> responseDb_;
+    mutable Lazy<std::array<Point, kCurvePoints>> curve_;
+    // Whether curve_'s x coordinates and ends are those of the last SetRect (all
+    // 0 before the first).
+    mutable bool curveXCurrent_ = true;
     Rect handleRect_;
     Point dragOffset_;
     bool hot_ = false;
@@ -201,7 +240,6 @@ private:
     const int maxFreqIndex_ = 361;
     int number_ = -1;
     std::string name_;
-    std::array<Point, kCurvePoints> curve_{};
     Rect labelRect_;
     std::string label_;
 };

@@ -117,6 +117,58 @@ TEST(EqFilterRecord, BindingAgainCatchesUpWithTheRecord) {
     EXPECT_NEAR(b.filter.ResponseDb()[0], 6.0, 0.1);
 }
 
+// The response and the curve are computed when asked for, but from the record
+// as it was at the last Recompute: bytes written behind the filter's back (a
+// read-back before its rebind) change nothing until the filter is bound again,
+// and a filter edited between asks gives what one built on the final record gives.
+TEST(EqFilterRecord, ResponseAskedLateIsThatOfTheLastRecompute) {
+    struct Case {
+        const char* what;
+        std::array<std::uint8_t, 5> before;
+        std::array<std::uint8_t, 5> after;
+    };
+    const Case cases[] = {
+        {"peak gain", {204, 0, 150, 10, EQ_PEAK}, {204, 0, 90, 10, EQ_PEAK}},
+        {"shelf to peak", {100, 0, 160, 30, EQ_LOWSHELF}, {250, 0, 160, 30, EQ_PEAK}},
+        {"bypass to shelf", {204, 0, 150, 10, EQ_BYPASS}, {204, 0, 150, 10, EQ_HIGHSHELF}},
+    };
+    const auto expectSame = [](const EqFilter& got, const EqFilter& want, const char* what) {
+        for (std::size_t k = 0; k < kGridPoints; ++k) {
+            ASSERT_EQ(got.ResponseDb()[k], want.ResponseDb()[k]) << what << " point " << k;
+            ASSERT_EQ(got.Response()[k], want.Response()[k]) << what << " point " << k;
+        }
+        ASSERT_EQ(got.Curve(), want.Curve()) << what;
+    };
+    for (const Case& c : cases) {
+        const auto freqOf = [](const std::array<std::uint8_t, 5>& r) { return r[0] | (r[1] << 8); };
+        BandFixture late(freqOf(c.before), c.before[2], c.before[3], c.before[4]);
+        BandFixture before(freqOf(c.before), c.before[2], c.before[3], c.before[4]);
+        BandFixture after(freqOf(c.after), c.after[2], c.after[3], c.after[4]);
+        late.bytes = c.after;  // behind the filter's back, nothing asked yet
+        expectSame(late.filter, before.filter, c.what);
+        late.filter.AttachBand({late.bytes.data(), late.bytes.size()});
+        expectSame(late.filter, after.filter, c.what);
+    }
+
+    CrossoverFixture crossover(EQ_HIGHPASS, 60, SLOPE_36DB_BUTTERWORTH);
+    CrossoverFixture sameCrossover(EQ_HIGHPASS, 60, SLOPE_36DB_BUTTERWORTH);
+    CrossoverFixture movedCrossover(EQ_HIGHPASS, 150, SLOPE_36DB_BUTTERWORTH);
+    crossover.bytes[1] = 150;
+    expectSame(crossover.filter, sameCrossover.filter, "crossover");
+    crossover.filter.AttachCrossover({crossover.bytes.data(), crossover.bytes.size()});
+    expectSame(crossover.filter, movedCrossover.filter, "crossover");
+
+    // Edited twice between asks, and laid out anew: the last state counts.
+    BandFixture edited(204, 150, 10, EQ_PEAK);
+    (void)edited.filter.Curve();
+    edited.filter.SetGainRaw(60);
+    edited.filter.SetQIndex(40);
+    edited.filter.SetRect({35, 10, 35 + kW / 2, 10 + kH / 2});
+    BandFixture fresh(204, 60, 40, EQ_PEAK);
+    fresh.filter.SetRect({35, 10, 35 + kW / 2, 10 + kH / 2});
+    expectSame(edited.filter, fresh.filter, "edited");
+}
+
 TEST(EqFilterRecord, NamesFollowNumberAndKind) {
     EqFilter f;
     f.SetNumber(7);
