@@ -49,11 +49,11 @@ void FrameTrace::Record(std::span<const std::uint8_t> frame, FrameDirection dire
         ++recorded_;
         const std::size_t size = sizeof(TracedFrame) + traced.bytes.size();
         if (queuedBytes_ + size > maxQueuedBytes_) {
-            ++leftOut_;
-            return;
+            ++leftOut_;  // the writer notes it, so it is woken as for a frame
+        } else {
+            queuedBytes_ += size;
+            queue_.push_back(std::move(traced));
         }
-        queuedBytes_ += size;
-        queue_.push_back(std::move(traced));
     }
     wake_.notify_one();
 }

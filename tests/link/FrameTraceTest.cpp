@@ -234,6 +234,20 @@ TEST_F(TraceFile, AStuckFileNeverHoldsUpTheLinkAndSaysWhatItLeftOut) {
     EXPECT_EQ(written + leftOut, kFrames);
 }
 
+// A frame too large for the bound, dropped while nothing waits: the writer is
+// woken for the drop as for a frame, so a flush (and the end of the program)
+// does not wait for a next frame that may never come.
+TEST_F(TraceFile, ADropOnAnIdleTraceIsNotedAtOnce) {
+    const auto path = folder / "trace.txt";
+    FrameTrace trace(FrameTrace::Clock::now(), 64);
+    ASSERT_EQ(trace.Open(path.string()), 0);
+    trace.Sent(FrameBytes(CmdWriteMode, 0, Bytes(lay::mode::kSize, 0x11)));
+    trace.Flush();
+    const auto lines = Lines(ReadText(path));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "# 1 frames left out: the trace file did not keep up");
+}
+
 // A USB link traced from the connect through the read-back to a poll answer
 // that fails its check, which ends the link: every line of the tool's trace
 // is a line of the processor's log the other way round (times aside), the bad
