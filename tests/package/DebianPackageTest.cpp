@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "e2e/CliProcess.h"
+#include "support/ScratchFolder.h"
 
 namespace orv {
 namespace {

@@ -23,6 +23,7 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     bool Made() const { return !path_.empty(); }
+    const std::filesystem::path& Path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
