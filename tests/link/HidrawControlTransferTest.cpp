@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "link/usb/HidrawControlTransfer.h"
+#include "support/ScratchFolder.h"
 
 namespace orv {
 namespace {
@@ -15,16 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The tree in a scratch folder of the test's own, removed afterwards.
 class FakeSysfs {
 public:
     FakeSysfs() {
-        root_ = fs::temp_directory_path() /
-                ("orv-sysfs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "class" / "hidraw");
+        if (Made()) fs::create_directories(root_ / "class" / "hidraw");
     }
-    ~FakeSysfs() { fs::remove_all(root_); }
+    bool Made() const { return folder_.Made(); }
 
     // A USB device with one HID interface whose hidraw node is `node`.
     fs::path AddDevice(const std::string& usbName, int bus, int address, const std::string& node,
@@ -51,11 +49,13 @@ private:
     static void Write(const fs::path& file, const std::string& text) {
         std::ofstream(file) << text;
     }
-    fs::path root_;
+    testing::ScratchFolder folder_{"orv-sysfs-"};
+    const fs::path root_ = folder_.Path();
 };
 
 TEST(HidrawControlTransfer, LocatesTheInterfaceAndFindsTheNodeAgainAfterRebinding) {
     FakeSysfs sysfs;
+    ASSERT_TRUE(sysfs.Made());
     sysfs.AddDevice("1-1", 1, 3, "hidraw0", "0003:046D:C077.0001");  // a mouse
     fs::path bridge = sysfs.AddDevice("1-2", 1, 7, "hidraw3", "0003:1A86:E010.0005");
     HidrawControlTransfer control(sysfs.Root());
@@ -76,6 +76,7 @@ TEST(HidrawControlTransfer, LocatesTheInterfaceAndFindsTheNodeAgainAfterRebindin
 
 TEST(HidrawControlTransfer, RefusesWhatIsNoHidrawNodeOnUsb) {
     FakeSysfs sysfs;
+    ASSERT_TRUE(sysfs.Made());
     sysfs.AddDevice("1-2", 1, 7, "hidraw3", "0003:1A86:E010.0005");
     HidrawControlTransfer control(sysfs.Root());
     EXPECT_FALSE(control.Locate("/dev/hidraw9"));
