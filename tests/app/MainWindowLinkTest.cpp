@@ -4,7 +4,6 @@
 // and the orv-sim program end to end.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -26,6 +25,7 @@
 #include "pages/SystemPage.h"
 #include "support/ProcessorLine.h"
 #include "support/PtyPair.h"
+#include "support/ScratchFolder.h"
 #include "tests/app/MainWindowHarness.h"
 
 namespace orv {
@@ -204,59 +204,90 @@ TEST(MainWindowLinkTest, TheOrvSimProgramWithTheRealPacing) {
     EXPECT_FALSE(sim.Running());
 }
 
+// orv as a user starts it, on the offscreen platform, with a scratch folder
+// of its own (removed afterwards) as its working folder, where it makes its
+// "Mode" folder, and as its settings folder (XDG_CONFIG_HOME): runs beside it
+// (other test programs, other builds on the machine) share neither. The C
+// locale keeps the system's reasons in its messages in English.
+class OrvRun {
+public:
+    // Far above any real run; it only turns a hang into a failure.
+    static constexpr int kMustEndWithinMs = 30000;
+
+    OrvRun() { environment_.insert("LC_ALL", "C.UTF-8"); }
+
+    bool Made() const { return folder_.Made(); }
+    QString Folder() const { return QString::fromStdString(folder_.Path().string()); }
+
+    // Writes orv's settings file (QSettings' Orv/Orv.conf) with `text`.
+    bool Settings(const QByteArray& text) const {
+        const QString config = Folder() + "/config";
+        QDir().mkpath(config + "/Orv");
+        QFile file(config + "/Orv/Orv.conf");
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    }
+
+    // Runs orv with `arguments` and waits for it to end; false when it did not
+    // start or did not end.
+    bool Run(const QStringList& arguments) {
+        environment_.insert("XDG_CONFIG_HOME", Folder() + "/config");
+        process.setProcessEnvironment(environment_);
+        process.setWorkingDirectory(Folder());
+        process.start(BuildDir() + "/app/orv", arguments);
+        if (!process.waitForStarted(kMustEndWithinMs) || !process.waitForFinished(kMustEndWithinMs))
+            return false;
+        out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        err = QString::fromLocal8Bit(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit;
+    }
+    int ExitCode() const { return process.exitCode(); }
+
+    QProcess process;
+    QString out;
+    QString err;
+
+private:
+    testing::ScratchFolder folder_{"orv-window-"};
+    QProcessEnvironment environment_ = [] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        return env;
+    }();
+};
+
 TEST(MainWindowLinkTest, OrvWithTheBuiltInProcessorStartsReadsBackAndQuits) {
-    QProcess orv;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(::testing::TempDir()) + "orv-config");
-    orv.setProcessEnvironment(env);
-    // orv makes its "Mode" folder in the working directory.
-    const QString scratch = QString::fromStdString(::testing::TempDir()) + "orv-cwd";
-    QDir().mkpath(scratch);
-    orv.setWorkingDirectory(scratch);
-    orv.start(BuildDir() + "/app/orv", {"--sim", "--measure-startup"});
-    ASSERT_TRUE(orv.waitForStarted(5000));
-    ASSERT_TRUE(orv.waitForFinished(30000));
-    const QString out = QString::fromLocal8Bit(orv.readAllStandardOutput());
-    EXPECT_EQ(orv.exitCode(), 0)
-        << out.toStdString() << QString::fromLocal8Bit(orv.readAllStandardError()).toStdString();
+    OrvRun orv;
+    ASSERT_TRUE(orv.Made());
+    ASSERT_TRUE(orv.Run({"--sim", "--measure-startup"})) << orv.process.errorString().toStdString();
+    const QString& out = orv.out;
+    EXPECT_EQ(orv.ExitCode(), 0) << out.toStdString() << orv.err.toStdString();
     EXPECT_TRUE(out.contains("first-paint-epoch-ms ")) << out.toStdString();
     EXPECT_TRUE(out.contains("read-back-complete 1")) << out.toStdString();
     const QRegularExpression rss("rss-kb-after-read-back ([0-9]+)");
     const auto match = rss.match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     EXPECT_GT(match.captured(1).toLong(), 1000) << "resident memory in kilobytes";
-    EXPECT_TRUE(QDir(scratch).exists("Mode"));
+    EXPECT_TRUE(QDir(orv.Folder()).exists("Mode"));
 }
 
 // orv --trace: the frames of the read-back are appended to the file, the
 // processor's system block (its passwords) without its bytes.
 TEST(MainWindowLinkTest, OrvTracesTheFramesOfItsReadBack) {
-    const QString scratch = QString::fromStdString(::testing::TempDir()) + "orv-trace-cwd";
-    QDir().mkpath(scratch);
-    const QString trace =
-        scratch + QStringLiteral("/trace-%1.txt").arg(QCoreApplication::applicationPid());
+    OrvRun orv;
+    ASSERT_TRUE(orv.Made());
+    const QString trace = orv.Folder() + "/trace.txt";
     {
         QFile earlier(trace);
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
         earlier.write("earlier run\n");
     }
-    QProcess orv;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(::testing::TempDir()) + "orv-config");
-    orv.setProcessEnvironment(env);
-    orv.setWorkingDirectory(scratch);
-    orv.start(BuildDir() + "/app/orv", {"--sim", "--measure-startup", "--trace", trace});
-    ASSERT_TRUE(orv.waitForStarted(5000));
-    ASSERT_TRUE(orv.waitForFinished(30000));
-    EXPECT_EQ(orv.exitCode(), 0)
-        << QString::fromLocal8Bit(orv.readAllStandardError()).toStdString();
+    ASSERT_TRUE(orv.Run({"--sim", "--measure-startup", "--trace", trace}))
+        << orv.process.errorString().toStdString();
+    EXPECT_EQ(orv.ExitCode(), 0) << orv.err.toStdString();
 
     QFile file(trace);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    file.remove();
     QStringList lines = text.split('\n', Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 50) << text.toStdString();
     EXPECT_EQ(lines.takeFirst(), "earlier run") << "the trace is appended";
@@ -274,14 +305,11 @@ TEST(MainWindowLinkTest, OrvTracesTheFramesOfItsReadBack) {
 }
 
 TEST(MainWindowLinkTest, OrvRefusesABadCommandLine) {
-    QProcess orv;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    orv.setProcessEnvironment(env);
-    orv.start(BuildDir() + "/app/orv", {"--port"});
-    ASSERT_TRUE(orv.waitForFinished(10000));
-    EXPECT_EQ(orv.exitCode(), 2);
-    EXPECT_TRUE(QString::fromLocal8Bit(orv.readAllStandardError()).contains("port"));
+    OrvRun orv;
+    ASSERT_TRUE(orv.Made());
+    ASSERT_TRUE(orv.Run({"--port"})) << orv.process.errorString().toStdString();
+    EXPECT_EQ(orv.ExitCode(), 2);
+    EXPECT_TRUE(orv.err.contains("port"));
 }
 
 }  // namespace
