@@ -52,9 +52,18 @@ bool StartsInChinese() {
         .uiChinese;
 }
 
+// Qt's offscreen and minimal platforms show their windows to nobody: a modal
+// box there could never be answered.
+bool WindowsAreSeen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 // Opens the trace asked for with --trace. When it cannot be opened the user
 // is told why, in the language the window would start in, and the program
-// ends: a support session without its trace would be lost.
+// ends: a support session without its trace would be lost. On a platform
+// whose windows nobody sees the message goes to standard error only, so that
+// the program does end.
 bool OpenTrace(orv::FrameTrace& trace, const std::string& path) {
     const int error = trace.Open(path);
     if (error == 0) return true;
@@ -62,6 +71,7 @@ bool OpenTrace(orv::FrameTrace& trace, const std::string& path) {
     const QString text = QString::fromStdString(
         orv::MessageFor(orv::LinkError::TraceOpenFailed, path, error).In(chinese));
     std::fprintf(stderr, "orv: %s\n", qPrintable(text));
+    if (!WindowsAreSeen()) return false;
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(orv::kLinkMessageCaption), text,
                     QMessageBox::NoButton);
     box.addButton(chinese ? QString::fromUtf8("确定") : QStringLiteral("OK"),

@@ -304,6 +304,44 @@ TEST(MainWindowLinkTest, OrvTracesTheFramesOfItsReadBack) {
     EXPECT_FALSE(text.contains("31323334313233343536")) << "the processor's passwords";
 }
 
+// orv --trace with a trace that fails. One that cannot be opened is reported
+// on standard error in the language of the user's settings, and orv ends
+// with 1 before it starts the virtual processor (on the offscreen platform
+// without a message box nobody could answer). One that cannot be written (a
+// full disk) is reported when orv ends, after a read-back as usual.
+TEST(MainWindowLinkTest, OrvReportsATraceThatFails) {
+    if (!QFile::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    struct Case {
+        const char* name;
+        QString trace;  // %1: the run's folder
+        QByteArray settings;
+        int exitCode;
+        QString message;  // %1: the trace
+        bool readBack;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", "%1/no-such-folder/trace.txt", "", 1,
+         "orv: The trace file %1 cannot be opened: No such file or directory\n", false},
+        {"a folder, in Chinese", "%1", "[ui]\nlanguageRule=1\n", 1,
+         QString::fromUtf8("orv: 无法打开跟踪文件 %1：Is a directory\n"), false},
+        {"a full disk", "/dev/full", "", 0,
+         "orv: Writing the trace file %1 failed: No space left on device\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrvRun orv;
+        ASSERT_TRUE(orv.Made());
+        ASSERT_TRUE(orv.Settings(c.settings));
+        const QString trace = c.trace.contains("%1") ? c.trace.arg(orv.Folder()) : c.trace;
+        ASSERT_TRUE(orv.Run({"--sim", "--measure-startup", "--trace", trace}))
+            << orv.process.errorString().toStdString();
+        EXPECT_EQ(orv.ExitCode(), c.exitCode) << orv.err.toStdString();
+        EXPECT_TRUE(orv.err.contains(c.message.arg(trace))) << orv.err.toStdString();
+        EXPECT_EQ(orv.err.contains("virtual processor on"), c.readBack) << orv.err.toStdString();
+        EXPECT_EQ(orv.out.contains("read-back-complete 1"), c.readBack) << orv.out.toStdString();
+    }
+}
+
 TEST(MainWindowLinkTest, OrvRefusesABadCommandLine) {
     OrvRun orv;
     ASSERT_TRUE(orv.Made());
