@@ -318,13 +318,15 @@ TEST_F(CliHostileProcessor, APortInUseIsRefusedAndTheHolderIsNamed) {
         ASSERT_EQ(::posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
     }
     ::posix_spawn_file_actions_destroy(&quiet);
-    // It holds the port once its lock file names it (or it has ended).
+    // It holds the port once its lock file names it (or it has ended). The
+    // file is looked at every millisecond, leaving the machine's cores to the
+    // programs waited for.
     const auto lockFile = names.LockFileFor(sim.Path());
     int status = 0;
     bool ended = false;
     while (!ended && Slurp(lockFile).find(std::to_string(pid)) == std::string::npos) {
         ended = ::waitpid(pid, &status, WNOHANG) == pid;
-        std::this_thread::yield();
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_FALSE(ended) << "the first pull ended before it locked the port";
     const auto second =
