@@ -14,6 +14,7 @@
 
 #include "CliImages.h"
 #include "CliProcess.h"
+#include "ScriptedProcessor.h"
 #include "SimProgram.h"
 #include "link/CommandCode.h"
 #include "link/ImageLayout.h"
@@ -72,40 +73,6 @@ std::string RunCliOnTerminal(const std::vector<std::string>& args) {
     const Bytes rest = terminal.Read(4096, std::chrono::milliseconds(20));
     return shown.append(rest.begin(), rest.end());
 }
-
-// A device on a pseudo-terminal that acknowledges every frame (status 0) and
-// answers none: the handshake never counts as answered.
-class AcknowledgingDevice {
-public:
-    AcknowledgingDevice() : thread_([this] { Serve(); }) {}
-    ~AcknowledgingDevice() {
-        stop_ = true;
-        thread_.join();
-    }
-    std::string Path() const { return line_.SlavePath(); }
-
-private:
-    void Serve() {
-        Bytes input;
-        while (!stop_) {
-            const Bytes got = line_.Read(4096, std::chrono::milliseconds(10));
-            input.insert(input.end(), got.begin(), got.end());
-            while (input.size() >= 4) {
-                if (input[0] != 0xFF || input[1] != 0x55) {
-                    input.erase(input.begin());
-                    continue;
-                }
-                const std::size_t size = std::size_t(input[2] | input[3] << 8) + 4;
-                if (input.size() < size) break;
-                line_.Write(FrameBytes(input[4], 0));  // L = 3: code and status 0
-                input.erase(input.begin(), input.begin() + std::ptrdiff_t(size));
-            }
-        }
-    }
-    orv::test::PtyPair line_;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 class CliPullPush : public ::testing::Test {
 protected:
@@ -231,7 +198,10 @@ TEST_F(CliPullPush, NoProcessorAnsweringExitsWith2AndWritesNothing) {
         std::string name;
         std::vector<std::string> ports;
     };
-    AcknowledgingDevice acknowledging;
+    // A device that acknowledges every frame (status 0) and answers none: the
+    // handshake never counts as answered.
+    ScriptedProcessor acknowledging(
+        [](const Bytes& request, Bytes) { return FrameBytes(request[4], 0); });
     const Case cases[] = {
         {"a silent processor", {silent.Path()}},
         {"a device that acknowledges the handshake without answering it", {acknowledging.Path()}},
