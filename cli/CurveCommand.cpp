@@ -11,8 +11,8 @@
 #include "cli/PrintableText.h"
 #include "dsp/DisplayKinds.h"
 #include "dsp/GridFrequencies.h"
-#include "link/CurveModels.h"
-#include "link/EqChannelNames.h"
+#include "image/CurveModels.h"
+#include "image/EqChannelNames.h"
 
 namespace orv::cli {
 namespace {
