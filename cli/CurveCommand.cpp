@@ -14,9 +14,9 @@
 #include "dsp/ChainResponse.h"
 #include "dsp/DisplayKinds.h"
 #include "dsp/GridFrequencies.h"
-#include "link/CurveModels.h"
-#include "link/EqChannelNames.h"
-#include "link/OutputChain.h"
+#include "image/CurveModels.h"
+#include "image/EqChannelNames.h"
+#include "image/OutputChain.h"
 
 namespace orv::cli {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // What one output channel plays, as values: the filter sections it passes
 // through in signal order, a linear gain, a delay and whether it is muted.
-// The image layer fills it from the records (link/OutputChains.h); this
+// The image layer fills it from the records (image/OutputChain.h); this
 // layer knows nothing of the image. Flat sections are left out when added,
 // so a chain holds only what shapes the sound.
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "link/FrameBuilder.h"
+#include "link/frame/FrameBuilder.h"
 #include "link/ReplyParser.h"
 #include "support/FrameBytes.h"
 
