@@ -16,7 +16,7 @@
 
 #include "link/Command.h"
 #include "link/DataReplyHandler.h"
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "link/ReplyParser.h"
 
 namespace {

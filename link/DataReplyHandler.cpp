@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 

@@ -3,8 +3,8 @@
 #include <mutex>
 
 #include "link/DataReplyHandler.h"
-#include "link/FrameBuilder.h"
-#include "link/FrameTrace.h"
+#include "link/frame/FrameBuilder.h"
+#include "link/trace/FrameTrace.h"
 #include "link/PendingChanges.h"
 
 namespace orv {

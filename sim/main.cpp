@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/FrameTraceLine.h"
+#include "link/trace/FrameTraceLine.h"
 #include "sim/ProcessorServer.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/VirtualProcessor.h"

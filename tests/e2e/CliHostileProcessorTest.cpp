@@ -22,7 +22,7 @@
 #include "CliProcess.h"
 #include "ScriptedProcessor.h"
 #include "SimProgram.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "link/serial/SerialPortLock.h"
 #include "link/serial/TermiosBackend.h"
 #include "support/FrameBytes.h"

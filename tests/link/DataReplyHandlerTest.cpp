@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "link/BulkTransfer.h"
-#include "link/FrameBuilder.h"
+#include "link/frame/FrameBuilder.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 #include "support/FrameBytes.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "link/FrameBuilder.h"
+#include "link/frame/FrameBuilder.h"
 #include "link/ReplyParser.h"
 #include "support/FrameBytes.h"
 
