@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "cli/agent/LevelReport.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterNames.h"
 
 namespace orv::cli {
 namespace {

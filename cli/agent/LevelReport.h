@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cli/JsonOutput.h"
-#include "link/ParameterImage.h"
+#include "image/ParameterImage.h"
 
 namespace orv::cli {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "link/ParameterEdit.h"
+#include "image/ParameterEdit.h"
 
 namespace orv::cli {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cli/JsonOutput.h"
-#include "link/ParameterImage.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterImage.h"
+#include "image/ParameterNames.h"
 
 namespace orv::cli {
 

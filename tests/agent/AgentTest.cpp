@@ -7,9 +7,9 @@
 
 #include "agent/AgentHarness.h"
 #include "dsp/ByteArea.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterNames.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterNames.h"
 #include "mqtt/Base64.h"
 
 namespace orv::testing {
