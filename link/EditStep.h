@@ -10,12 +10,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dsp/ByteArea.h"
 #include "link/ImageLayout.h"
 #include "link/ParameterNames.h"
+#include "link/SlotState.h"
 
 namespace orv {
 
@@ -28,9 +30,26 @@ struct EditRange {
     std::vector<std::uint8_t> after;  // as long as before
 };
 
+// What the menu shows after "Undo" / "Redo", in either language.
+struct StepName {
+    std::string chinese;
+    std::string english;
+
+    const std::string& In(bool uiChinese) const { return uiChinese ? chinese : english; }
+    bool Empty() const { return chinese.empty() && english.empty(); }
+    bool operator==(const StepName&) const = default;
+};
+
+// The A/B pair before and after a step that changed it.
+struct SlotChange {
+    SlotState before;
+    SlotState after;
+};
+
 struct EditStep {
-    std::string name;  // what the menu shows after "Undo" / "Redo"
+    StepName name;
     std::vector<EditRange> ranges;
+    std::optional<SlotChange> slotChange;
 
     // The memory the step holds, for the history's bound.
     std::size_t Bytes() const;
