@@ -11,6 +11,7 @@
 #include "cli/Dispatcher.h"
 #include "cli/ExportEqCommand.h"
 #include "cli/GetCommand.h"
+#include "cli/FitCommand.h"
 #include "cli/ImportEqCommand.h"
 #include "cli/MuteCommand.h"
 #include "cli/NamesCommand.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     dispatcher.Add(orv::cli::StoreCommand());
     dispatcher.Add(orv::cli::ImportEqCommand());
     dispatcher.Add(orv::cli::ExportEqCommand());
+    dispatcher.Add(orv::cli::FitCommand());
     dispatcher.Add(orv::cli::DiffCommand());
     dispatcher.Add(orv::cli::ApplyCommand());
     std::vector<std::string> args(argv + 1, argv + argc);
