@@ -10,8 +10,8 @@
 
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 #include "sim/FaultPlan.h"
@@ -220,7 +220,7 @@ TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
         bool accepted = false;
         for (int turn = 0; turn < 100 && !accepted; ++turn) {
             while (auto chunk = faulty.NextChunk())
-                accepted = accepted || ParseReply(link, 1, *chunk);
+                accepted = accepted || ParseReply(link, LinkKind::Serial, *chunk);
             const auto wait = faulty.UntilNextChunk();
             if (!wait) break;
             faulty.Advance(*wait);
