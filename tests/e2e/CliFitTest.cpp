@@ -16,7 +16,7 @@
 #include "SimProgram.h"
 #include "dsp/ValueTables.h"
 #include "fit/FitMeasurements.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterNames.h"
 #include "presets/ModeFile.h"
 
 namespace orv {
