@@ -98,7 +98,6 @@ constexpr MainWindow::PageSlot kPageOfTab[MainWindow::kTabCount] = {
 static_assert(kPages[static_cast<std::size_t>(System)].make == &Make<SystemPage>,
               "the main window hands the system page the levels and the system block");
 
-const char* const kAboutItem = "关于(&A)...";
 const char* const kTitleChinese = "多功能音频处理器 SV-1.05";
 const char* const kTitleEnglish = "QX Muti-Purpose Audio Processor SV-1.05";
 const char* const kInitialStatus = "当前程序名称";
@@ -164,6 +163,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     UndoActions::Owner undoOwner;
     undoOwner.uiChinese = [this] { return uiChinese_; };
     undoOwner.refresh = [this] { RefreshShownPage(); };
+    undoOwner.finishSwitch = [this] { compare_->FinishSwitch(); };
     undo_ = std::make_unique<UndoActions>(*history_, link_->linkLock, *this, std::move(undoOwner));
     PresetFileActions::Owner fileOwner;
     fileOwner.uiChinese = [this] { return uiChinese_; };
@@ -192,6 +192,16 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
         // now stands: no undo reaches behind them, as after a read-back.
         if (std::exchange(barrierAfterSwitch_, false)) history_->Barrier(HistoryBarrier::ReadBack);
     };
+    // Each change of the A/B pair is a step of its own, with the pair before
+    // and after it: undo and redo give the labels and the kept tuning back
+    // together with the current mode, so neither tuning is lost.
+    compareHost.beginStep = [this](const char* chinese, const char* english) {
+        history_->Mark(StepName{chinese, english}, GestureName::Always);
+    };
+    compareHost.endStep = [this](const SlotState& before, const SlotState& after) {
+        history_->NoteSlots(before, after);
+        if (!compare_->Slots().Switch().Running()) history_->Mark();
+    };
     compareHost.chooseModeFile = [this] {
         return presetFiles_->Choose(PresetFileDialog::Kind::Open, false);
     };
@@ -200,6 +210,10 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     };
     compareHost.compareDialog = options_.compareDialog;
     compare_ = new TuningCompare(*this, *link_, std::move(compareHost));
+    history_->SetSlotRestorer([this](const SlotState& state) {
+        compare_->Slots().Restore(state);
+        UpdateStatus(true);
+    });
 
     const int rule = options_.languageRule.value_or(AppSettings::LanguageRule());
     const LanguageStart start = LanguageRule(rule, options_.systemLocale);
@@ -701,12 +715,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    FillContextMenu(menu);
+    menu.exec(event->globalPos());
+}
+
+void MainWindow::FillContextMenu(QMenu& menu) {
     undo_->AddMenuItems(menu);
     menu.addSeparator();
     compare_->AddMenuItems(menu);
     menu.addSeparator();
-    menu.addAction(Utf8(kAboutItem), this, &MainWindow::ShowAbout);
-    menu.exec(event->globalPos());
+    menu.addAction(Text("关于(&A)...", "&About..."), this, &MainWindow::ShowAbout);
 }
 
 // ---- Undo and redo ----------------------------------------------------------

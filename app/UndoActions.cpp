@@ -23,6 +23,7 @@ QString UndoActions::Text(const char* chinese, const char* english) const {
 }
 
 bool UndoActions::Undo() {
+    if (owner_.finishSwitch) owner_.finishSwitch();
     bool done = false;
     {
         // The change detection sees the step whole, never half written back.
@@ -34,6 +35,7 @@ bool UndoActions::Undo() {
 }
 
 bool UndoActions::Redo() {
+    if (owner_.finishSwitch) owner_.finishSwitch();
     bool done = false;
     {
         std::lock_guard lock(linkLock_);
@@ -46,7 +48,7 @@ bool UndoActions::Redo() {
 QString UndoActions::UndoText() {
     history_.Mark();  // the gesture going on is the step to name
     if (history_.CanUndo())
-        return Text("撤销 ", "Undo ") + QString::fromStdString(history_.UndoName());
+        return Text("撤销 ", "Undo ") + QString::fromStdString(history_.UndoName(owner_.uiChinese()));
     switch (history_.EmptyBecause()) {
         case HistoryBarrier::ReadBack:
             return Text("撤销（读回处理器数据后无可撤销）",
@@ -64,7 +66,7 @@ QString UndoActions::UndoText() {
 QString UndoActions::RedoText() {
     history_.Mark();
     if (history_.CanRedo())
-        return Text("重做 ", "Redo ") + QString::fromStdString(history_.RedoName());
+        return Text("重做 ", "Redo ") + QString::fromStdString(history_.RedoName(owner_.uiChinese()));
     return Text("重做（无可重做）", "Redo (nothing to redo)");
 }
 

@@ -22,6 +22,10 @@ public:
         std::function<bool()> uiChinese;
         // The image changed: refresh the shown page.
         std::function<void()> refresh;
+        // Before a step is taken back or made again: a tuning still being
+        // switched in is written whole first, as it is the step to take back
+        // and nothing of it may land afterwards.
+        std::function<void()> finishSwitch;
     };
 
     // Installs the keys on `window`.
