@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "app/CompareDialog.h"
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "presets/ModeFile.h"
 
 namespace orv {

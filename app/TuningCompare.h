@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "link/Command.h"
-#include "link/ParameterDifference.h"
-#include "link/TuningSlots.h"
+#include "image/ParameterDifference.h"
+#include "session/TuningSlots.h"
 
 class QMenu;
 class QWidget;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 #include "sim/VirtualProcessor.h"

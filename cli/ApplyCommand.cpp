@@ -10,7 +10,7 @@
 #include "cli/PrintableText.h"
 #include "cli/ProcessorSession.h"
 #include "cli/TuningArgument.h"
-#include "link/ParameterPattern.h"
+#include "image/ParameterPattern.h"
 
 namespace orv::cli {
 namespace {

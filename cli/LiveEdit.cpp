@@ -5,7 +5,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/ProcessorSession.h"
-#include "link/ParameterEdit.h"
+#include "image/ParameterEdit.h"
 
 namespace orv::cli {
 

@@ -17,11 +17,11 @@
 #include "cli/CliCommand.h"
 #include "cli/CliLinkNotices.h"
 #include "link/Command.h"
-#include "link/ConnectFlow.h"
-#include "link/ConnectFlowHost.h"
-#include "link/ParameterImage.h"
+#include "session/ConnectFlow.h"
+#include "session/ConnectFlowHost.h"
+#include "image/ParameterImage.h"
 #include "link/usb/HidDevice.h"
-#include "presets/CommandPresetLink.h"
+#include "session/CommandPresetLink.h"
 
 namespace orv::cli {
 

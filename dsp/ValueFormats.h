@@ -2,7 +2,7 @@
 // The formats of the processor's values, one per kind of value: the raw
 // range, the display kind (DisplayKinds.h) and the scale, offset and unit the
 // kind shows the raw value with. The pages' value labels and numeric edits
-// and the parameter names of the command line (link/ParameterNames) take
+// and the parameter names of the command line (image/ParameterNames) take
 // them from here, so each format is written once.
 
 #include "dsp/DisplayKinds.h"

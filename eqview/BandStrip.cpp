@@ -14,7 +14,7 @@
 #include "dsp/DisplayKinds.h"
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
-#include "link/CurveModels.h"
+#include "image/CurveModels.h"
 
 namespace orv {
 namespace {

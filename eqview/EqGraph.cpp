@@ -19,7 +19,7 @@
 #include "dsp/EqBandType.h"
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
-#include "link/CurveModels.h"
+#include "image/CurveModels.h"
 
 namespace orv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "link/Command.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 
 namespace orv {
 

@@ -17,9 +17,9 @@
 #include "dsp/DisplayKinds.h"
 #include "dsp/TextFields.h"
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 
 namespace orv {
 

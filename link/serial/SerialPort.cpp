@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "link/AnswerWait.h"
-#include "link/FrameTrace.h"
+#include "link/trace/FrameTrace.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 

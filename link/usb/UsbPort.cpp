@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "link/AnswerWait.h"
-#include "link/FramePieces.h"
-#include "link/FrameTrace.h"
+#include "link/frame/FramePieces.h"
+#include "link/trace/FrameTrace.h"
 #include "link/LinkNotices.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"

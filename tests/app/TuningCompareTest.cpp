@@ -17,10 +17,10 @@
 #include "MainWindowHarness.h"
 #include "app/CompareDialog.h"
 #include "app/ProgressWindow.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/LinkSettled.h"
-#include "link/ParameterEdit.h"
+#include "image/ParameterEdit.h"
 #include "presets/ModeFile.h"
 #include "support/ProcessorLine.h"
 

@@ -14,9 +14,9 @@
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
-#include "link/CurveModels.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {

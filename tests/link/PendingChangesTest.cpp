@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "link/BulkTransfer.h"
-#include "link/CommandCode.h"
-#include "link/FrameBuilder.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "link/frame/FrameBuilder.h"
+#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "link/PendingChanges.h"
 #include "link/ReplyParser.h"

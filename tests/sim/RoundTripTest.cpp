@@ -10,8 +10,8 @@
 
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 #include "sim/FaultPlan.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "link/Command.h"
-#include "link/FrameRecord.h"
+#include "link/frame/FrameRecord.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 #include "sim/VirtualProcessor.h"
