@@ -46,6 +46,7 @@
 #include "presets/PresetError.h"
 
 class QComboBox;
+class QMenu;
 class QScrollBar;
 
 namespace orv {
@@ -173,6 +174,9 @@ public:
     // nothing to undo; "Redo …", or that there is nothing to redo. Asking ends
     // the gesture going on (the menu's own press has done so already).
     QString UndoText();
+    // The context menu's entries, in the language shown: undo, redo, the
+    // A/B comparison, About.
+    void FillContextMenu(QMenu& menu);
     QString RedoText();
     // A/B and the compare table (context menu, F5, F6, F7).
     TuningCompare& Compare() { return *compare_; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/ApplyCommand.h"
+#include "cli/agent/AgentCommand.h"
 #include "cli/CurveCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/Dispatcher.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     dispatcher.Add(orv::cli::ExportEqCommand());
     dispatcher.Add(orv::cli::DiffCommand());
     dispatcher.Add(orv::cli::ApplyCommand());
+    dispatcher.Add(orv::cli::AgentCommand());
     std::vector<std::string> args(argv + 1, argv + argc);
     orv::cli::CliStreams io{std::cout, std::cerr};
     const int code = dispatcher.Run(args, io);

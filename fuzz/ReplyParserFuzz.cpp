@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 body.resize(bodySize, fill);
                 const auto frame = Framed(code, body);
                 const std::size_t cut = in.ConsumeIntegralInRange<std::size_t>(0, frame.size());
-                const int kind = static_cast<int>(link.state.linkKind.load());
+                const LinkKind kind = link.state.linkKind.load();
                 ParseReply(link, kind, std::span(frame).first(cut));
                 ParseReply(link, kind, std::span(frame).subspan(cut));
                 break;

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "link/DataReplyHandler.h"
+#include "link/PendingChanges.h"
 #include "link/frame/FrameBuilder.h"
 #include "link/trace/FrameTrace.h"
-#include "link/PendingChanges.h"
 
 namespace orv {
 
@@ -89,21 +89,21 @@ void ClearAnswered(FrameRecord& tx) {
 
 }  // namespace
 
-FrameRecord* ReceiveRecord(Command& link, int kind) {
-    if (kind == static_cast<int>(LinkKind::Serial)) return &link.serialRxRecord;
-    if (kind == static_cast<int>(LinkKind::Usb)) return &link.usbRxRecord;
+FrameRecord* ReceiveRecord(Command& link, LinkKind kind) {
+    if (kind == LinkKind::Serial) return &link.serialRxRecord;
+    if (kind == LinkKind::Usb) return &link.usbRxRecord;
     return nullptr;
 }
 
-FrameRecord* SendRecord(Command& link, int kind) {
-    if (kind == static_cast<int>(LinkKind::Serial)) return &link.buildRecord;
-    if (kind == static_cast<int>(LinkKind::Usb)) return &link.usbSendRecord;
+FrameRecord* SendRecord(Command& link, LinkKind kind) {
+    if (kind == LinkKind::Serial) return &link.buildRecord;
+    if (kind == LinkKind::Usb) return &link.usbSendRecord;
     return nullptr;
 }
 
-bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk) {
+bool ParseReply(Command& link, LinkKind kind, std::span<const std::uint8_t> chunk) {
     std::lock_guard lock(link.linkLock);
-    if (kind != static_cast<int>(link.state.linkKind.load())) return false;
+    if (kind != link.state.linkKind.load()) return false;
     FrameRecord* rx = ReceiveRecord(link, kind);
     FrameRecord* tx = SendRecord(link, kind);
     if (!rx || !tx) return false;

@@ -41,7 +41,7 @@ protected:
         link.usbSendRecord = FrameRecord::Fresh();
         link.usbRxRecord = FrameRecord{};
         EXPECT_TRUE(BuildFrame(link.usbSendRecord, code, index));
-        return ParseReply(link, 2, reply);
+        return ParseReply(link, LinkKind::Usb, reply);
     }
     // A data reply: `code`, then `index` as byte 5, then the payload.
     static Bytes Reply(std::uint8_t code, std::uint8_t index, const Bytes& payload) {
@@ -231,7 +231,7 @@ TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSe
         link.usbSendRecord = FrameRecord::Fresh();
         BuildFrame(link.usbSendRecord, code, code == CmdRecallMode ? 4 : 0);
         link.usbSendRecord.clearsBusy = code == CmdRecallMode;
-        ASSERT_TRUE(ParseReply(link, 2, Reply(code, 0, block)));
+        ASSERT_TRUE(ParseReply(link, LinkKind::Usb, Reply(code, 0, block)));
         EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), block);
         EXPECT_EQ(Area(image.SentMode(), 0, mode::kSize), block);
         EXPECT_EQ(hook.Count("all"), 1);
@@ -274,7 +274,7 @@ TEST_F(DataReplyTest, AllModesReceivedOncePerReadOfAllModes) {
             link.queue.PopInto(link.usbSendRecord);
             EXPECT_EQ(link.usbSendRecord.longWait, 1);
             EXPECT_EQ(notices.Count(Notice::AllModesReceived), round);
-            ASSERT_TRUE(ParseReply(link, 2,
+            ASSERT_TRUE(ParseReply(link, LinkKind::Usb,
                                    Reply(CmdReadMode, static_cast<std::uint8_t>(k),
                                          Pattern(mode::kSize, static_cast<std::uint8_t>(k)))));
         }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "link/frame/FrameBuilder.h"
 #include "link/ReplyParser.h"
+#include "link/frame/FrameBuilder.h"
 #include "support/FrameBytes.h"
 
 namespace orv {
@@ -29,7 +29,9 @@ protected:
         ASSERT_TRUE(BuildFrame(link.usbSendRecord, CmdLevel, 3, value));
         link.usbSendRecord.awaitingReply = 1;
     }
-    bool Feed(const Bytes& chunk, int kind = 2) { return ParseReply(link, kind, chunk); }
+    bool Feed(const Bytes& chunk, LinkKind kind = LinkKind::Usb) {
+        return ParseReply(link, kind, chunk);
+    }
 
     ParameterImage image;
     NullNotices notices;
@@ -183,8 +185,9 @@ TEST_F(ReplyParserTest, BulkBusyStaysWithoutClearsBusy) {
 }
 
 TEST_F(ReplyParserTest, InputOfAnotherKindIsIgnored) {
+    // None, the serial link while the USB one is open, and values no kind has.
     for (int kind : {0, 1, 3, -1}) {
-        EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0), kind)) << kind;
+        EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0), static_cast<LinkKind>(kind))) << kind;
         EXPECT_EQ(link.serialRxRecord.rxIndex, 0);
         EXPECT_EQ(link.usbRxRecord.rxIndex, 0);
     }
@@ -198,7 +201,7 @@ TEST_F(ReplyParserTest, SerialRepliesAreMatchedAgainstTheBuildRecord) {
     link.buildRecord.clearsBusy = 1;
     link.state.bulkBusy = true;
     // The USB send record holds a CmdLevel frame: a CmdPollA ack is not its ack.
-    EXPECT_TRUE(Feed(FrameBytes(CmdPollA, 0), 1));
+    EXPECT_TRUE(Feed(FrameBytes(CmdPollA, 0), LinkKind::Serial));
     EXPECT_FALSE(link.state.bulkBusy);
     EXPECT_EQ(link.buildRecord.Code(), 0);
     EXPECT_EQ(link.usbSendRecord.Code(), CmdLevel);
@@ -248,7 +251,7 @@ TEST_F(ReplyParserTest, DroppingAnImpossibleFrameKeepsTheTriesOfTheExchange) {
         rx = FrameRecord{};
         rx.errorCount = 2;
         rx.awaitingReply = 1;
-        EXPECT_FALSE(Feed(chunk, 1));
+        EXPECT_FALSE(Feed(chunk, LinkKind::Serial));
         EXPECT_EQ(rx.errorCount, 2);
         EXPECT_EQ(rx.awaitingReply, 1);
     }
