@@ -108,8 +108,7 @@ int Dispatcher::RunTraced(const CliCommand& command, const ArgumentList& args,
     if (!tracePath) return command.run(command, args, io);
     FrameTrace trace(started_);
     if (const int error = trace.Open(*tracePath)) {
-        io.err << program_ << ": "
-               << MessageFor(LinkError::TraceOpenFailed, PrintableText(*tracePath), error).english
+        io.err << program_ << ": " << TraceOpenMessage(PrintableText(*tracePath), error).english
                << "\n";
         return kExitFailure;
     }

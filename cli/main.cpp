@@ -13,6 +13,7 @@
 #include "cli/Dispatcher.h"
 #include "cli/ExportEqCommand.h"
 #include "cli/GetCommand.h"
+#include "cli/FitCommand.h"
 #include "cli/ImportEqCommand.h"
 #include "cli/MuteCommand.h"
 #include "cli/NamesCommand.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     dispatcher.Add(orv::cli::StoreCommand());
     dispatcher.Add(orv::cli::ImportEqCommand());
     dispatcher.Add(orv::cli::ExportEqCommand());
+    dispatcher.Add(orv::cli::FitCommand());
     dispatcher.Add(orv::cli::DiffCommand());
     dispatcher.Add(orv::cli::ApplyCommand());
     dispatcher.Add(orv::cli::AgentCommand());

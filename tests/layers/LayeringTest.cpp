@@ -34,14 +34,15 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 }
 
 const std::vector<std::string> kCore = Join(
-    {kLinkCore, {"history", "link/serial", "link/usb", "presets", "session", "eqio", "measure"}});
+    {kLinkCore, {"history", "link/serial", "link/usb", "presets", "session", "eqio", "measure", "fit"}});
 const std::vector<std::string> kKit =
-    Join({{"pages/kit", "eqview", "controls", "eqio", "measure", "history"}, kLinkCore});
+    Join({{"pages/kit", "eqview", "controls", "eqio", "measure", "fit", "history"}, kLinkCore});
 
 // Bottom to top.
 const std::vector<Layer> kLayers = {
     {"dsp", false, {}},
     {"measure", false, {}},
+    {"fit", false, {"measure", "dsp"}},
     {"image", false, {"dsp"}},
     {"history", false, kImage},
     {"link/frame", false, {}},
@@ -58,7 +59,7 @@ const std::vector<Layer> kLayers = {
     {"cli", false, kCore},
     {"controls", true, {"dsp"}},
     {"resources", true, {}},
-    {"eqview", true, {"controls", "eqio", "measure", "image", "dsp"}},
+    {"eqview", true, {"controls", "eqio", "measure", "fit", "image", "dsp"}},
     {"pages/kit", true, kKit},
     {"pages/channel", true, kKit},
     {"pages/effects", true, kKit},
@@ -147,7 +148,7 @@ TEST(Layering, EveryIncludePointsDownAndNoCoreFileIncludesQt) {
 TEST(Layering, EverySourceFolderIsALayerOfTheTable) {
     const fs::path root = ORV_SOURCE_DIR;
     std::set<std::string> unknown;
-    for (const char* top : {"app", "cli", "controls", "dsp", "eqio", "eqview", "history", "image",
+    for (const char* top : {"app", "cli", "controls", "dsp", "eqio", "eqview", "fit", "history", "image",
                             "link", "measure", "pages", "presets", "session", "sim"}) {
         if (!fs::exists(root / top)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
