@@ -86,8 +86,6 @@ public:
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();
     static std::span<const CrossoverBinding> CrossoverTable();
-    // "OFF", "FB.EX1" .. "FB.EX4".
-    static QStringList FeedbackItems(bool chinese);
 };
 
 }  // namespace orv
