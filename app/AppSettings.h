@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "link/ImageDefaults.h"
+#include "image/ImageDefaults.h"
 
 namespace orv {
 

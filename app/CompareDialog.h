@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/DifferenceTable.h"
-#include "link/ParameterDifference.h"
+#include "image/ParameterDifference.h"
 
 class QPushButton;
 

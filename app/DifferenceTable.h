@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "link/ParameterDifference.h"
+#include "image/ParameterDifference.h"
 
 namespace orv {
 

@@ -37,12 +37,12 @@
 #include "controls/ValueLabel.h"
 #include "dsp/TextFields.h"
 #include "link/BulkTransfer.h"
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "link/usb/HidapiDevice.h"
-#include "pages/DynamicEqPage.h"
-#include "pages/EffectsPage.h"
-#include "pages/MicPage.h"
-#include "pages/MusicPage.h"
+#include "pages/channel/DynamicEqPage.h"
+#include "pages/effects/EffectsPage.h"
+#include "pages/channel/MicPage.h"
+#include "pages/channel/MusicPage.h"
 #include "pages/OutputPage.h"
 #include "pages/SystemPage.h"
 #include "presets/AllModesFile.h"
@@ -106,7 +106,6 @@ constexpr MainWindow::PageSlot kPageOfTab[MainWindow::kTabCount] = {
 static_assert(kPages[static_cast<std::size_t>(System)].make == &Make<SystemPage>,
               "the main window hands the system page the levels and the system block");
 
-const char* const kAboutItem = "关于(&A)...";
 const char* const kTitleChinese = "多功能音频处理器 SV-1.05";
 const char* const kTitleEnglish = "QX Muti-Purpose Audio Processor SV-1.05";
 const char* const kInitialStatus = "当前程序名称";
@@ -198,6 +197,16 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
         // now stands: no undo reaches behind them, as after a read-back.
         if (std::exchange(barrierAfterSwitch_, false)) history_->Barrier(HistoryBarrier::ReadBack);
     };
+    // Each change of the A/B pair is a step of its own, with the pair before
+    // and after it: undo and redo give the labels and the kept tuning back
+    // together with the current mode, so neither tuning is lost.
+    compareHost.beginStep = [this](const char* chinese, const char* english) {
+        history_->Mark(StepName{chinese, english}, GestureName::Always);
+    };
+    compareHost.endStep = [this](const SlotState& before, const SlotState& after) {
+        history_->NoteSlots(before, after);
+        if (!compare_->Slots().Switch().Running()) history_->Mark();
+    };
     compareHost.chooseModeFile = [this] {
         return ChoosePresetFile(PresetFileDialog::Kind::Open, false);
     };
@@ -206,6 +215,10 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     };
     compareHost.compareDialog = options_.compareDialog;
     compare_ = new TuningCompare(*this, *link_, std::move(compareHost));
+    history_->SetSlotRestorer([this](const SlotState& state) {
+        compare_->Slots().Restore(state);
+        UpdateStatus(true);
+    });
 
     const int rule = options_.languageRule.value_or(AppSettings::LanguageRule());
     const LanguageStart start = LanguageRule(rule, options_.systemLocale);
@@ -879,6 +892,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
+    FillContextMenu(menu);
+    menu.exec(event->globalPos());
+}
+
+void MainWindow::FillContextMenu(QMenu& menu) {
     menu.addAction(UndoText() + QStringLiteral("\tCtrl+Z"), this, &MainWindow::Undo)
         ->setEnabled(history_->CanUndo());
     menu.addAction(RedoText() + QStringLiteral("\tCtrl+Y"), this, &MainWindow::Redo)
@@ -886,13 +904,15 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     menu.addSeparator();
     compare_->AddMenuItems(menu);
     menu.addSeparator();
-    menu.addAction(Utf8(kAboutItem), this, &MainWindow::ShowAbout);
-    menu.exec(event->globalPos());
+    menu.addAction(Text("关于(&A)...", "&About..."), this, &MainWindow::ShowAbout);
 }
 
 // ---- Undo and redo ----------------------------------------------------------
 
 bool MainWindow::Undo() {
+    // A tuning still being switched in is written whole first: it is the
+    // step to take back, and nothing of it may land after the undo.
+    compare_->FinishSwitch();
     bool done = false;
     {
         // The change detection sees the step whole, never half written back.
@@ -904,6 +924,7 @@ bool MainWindow::Undo() {
 }
 
 bool MainWindow::Redo() {
+    compare_->FinishSwitch();
     bool done = false;
     {
         std::lock_guard lock(link_->linkLock);
@@ -916,7 +937,7 @@ bool MainWindow::Redo() {
 QString MainWindow::UndoText() {
     history_->Mark();  // the gesture going on is the step to name
     if (history_->CanUndo())
-        return Text("撤销 ", "Undo ") + QString::fromStdString(history_->UndoName());
+        return Text("撤销 ", "Undo ") + QString::fromStdString(history_->UndoName(uiChinese_));
     switch (history_->EmptyBecause()) {
         case HistoryBarrier::ReadBack:
             return Text("撤销（读回处理器数据后无可撤销）",
@@ -934,7 +955,7 @@ QString MainWindow::UndoText() {
 QString MainWindow::RedoText() {
     history_->Mark();
     if (history_->CanRedo())
-        return Text("重做 ", "Redo ") + QString::fromStdString(history_->RedoName());
+        return Text("重做 ", "Redo ") + QString::fromStdString(history_->RedoName(uiChinese_));
     return Text("重做（无可重做）", "Redo (nothing to redo)");
 }
 

@@ -31,21 +31,22 @@
 #include "app/TuningCompare.h"
 #include "dsp/ValueFormats.h"
 #include "link/Command.h"
-#include "link/ConnectFlow.h"
-#include "link/ConnectFlowHost.h"
-#include "link/CurveModels.h"
-#include "link/EditHistory.h"
-#include "link/ReconnectChoice.h"
-#include "link/ParameterImage.h"
+#include "session/ConnectFlow.h"
+#include "session/ConnectFlowHost.h"
+#include "image/CurveModels.h"
+#include "history/EditHistory.h"
+#include "session/ReconnectChoice.h"
+#include "image/ParameterImage.h"
 #include "link/serial/PortEnumerator.h"
 #include "link/usb/HidDevice.h"
-#include "pages/GestureMarks.h"
-#include "pages/PageHost.h"
-#include "pages/TabPage.h"
-#include "presets/CommandPresetLink.h"
+#include "app/GestureMarks.h"
+#include "pages/kit/PageHost.h"
+#include "pages/kit/TabPage.h"
+#include "session/CommandPresetLink.h"
 #include "presets/PresetError.h"
 
 class QComboBox;
+class QMenu;
 class QScrollBar;
 
 namespace orv {
@@ -173,6 +174,9 @@ public:
     // nothing to undo; "Redo …", or that there is nothing to redo. Asking ends
     // the gesture going on (the menu's own press has done so already).
     QString UndoText();
+    // The context menu's entries, in the language shown: undo, redo, the
+    // A/B comparison, About.
+    void FillContextMenu(QMenu& menu);
     QString RedoText();
     // A/B and the compare table (context menu, F5, F6, F7).
     TuningCompare& Compare() { return *compare_; }

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "controls/Caption.h"
-#include "link/ParameterImage.h"
+#include "image/ParameterImage.h"
 
 namespace orv {
 

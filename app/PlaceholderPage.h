@@ -3,7 +3,7 @@
 // name, so that the tab strip, the page switching and the page calls of the
 // main window work before every page exists.
 
-#include "pages/TabPage.h"
+#include "pages/kit/TabPage.h"
 
 namespace orv {
 

@@ -16,7 +16,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "link/ReconnectChoice.h"
+#include "session/ReconnectChoice.h"
 
 class QLabel;
 class QPushButton;

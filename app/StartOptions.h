@@ -6,7 +6,7 @@
 //                      pseudo-terminal and connect to it first (--simulator
 //                      is the same)
 //   --trace FILE       append one line per frame sent and received to FILE
-//                      (link/FrameTrace), for support
+//                      (link/trace/FrameTrace), for support
 //   --screenshot PATH  (hidden) once the read-back is shown, write a picture
 //                      of the window to PATH and quit
 //   --screenshot-after MS  (hidden) take the picture MS milliseconds after
@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "link/ParameterNames.h"
+#include "image/ParameterNames.h"
 
 namespace orv {
 

@@ -24,11 +24,11 @@
 #include "app/SimulatorProcess.h"
 #include "app/StartOptions.h"
 #include "app/StartupProbe.h"
-#include "link/CurveModels.h"
-#include "link/FrameTrace.h"
+#include "image/CurveModels.h"
+#include "link/trace/FrameTrace.h"
 #include "link/LinkError.h"
-#include "link/ParameterEdit.h"
-#include "link/ParameterImage.h"
+#include "image/ParameterEdit.h"
+#include "image/ParameterImage.h"
 #include "link/usb/HidapiDevice.h"
 
 namespace {

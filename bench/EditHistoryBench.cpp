@@ -12,10 +12,10 @@
 #include <cstring>
 
 #include "dsp/CurveKind.h"
-#include "link/CurveModels.h"
-#include "link/EditHistory.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "history/EditHistory.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 
 namespace {
 

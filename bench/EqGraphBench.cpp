@@ -33,9 +33,9 @@
 #include "controls/DialogUnits.h"
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
-#include "link/CurveModels.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 
 namespace orv {
 namespace {

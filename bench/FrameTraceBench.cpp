@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "link/CommandCode.h"
-#include "link/FrameTrace.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "link/trace/FrameTrace.h"
+#include "image/ImageLayout.h"
 
 namespace {
 

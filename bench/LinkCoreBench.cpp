@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
 #include "sim/VirtualProcessor.h"
@@ -83,7 +83,7 @@ void ParseModeReply(benchmark::State& state) {
         l.link.buildRecord.bytes[5] = index;
         bool done = false;
         for (std::size_t at = 0; at < reply.size(); at += chunk)
-            done = ParseReply(l.link, 1,
+            done = ParseReply(l.link, LinkKind::Serial,
                               std::span(reply).subspan(at, std::min(chunk, reply.size() - at)));
         accepted = accepted && done;
     }

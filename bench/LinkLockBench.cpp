@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "link/BulkTransfer.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "link/serial/SerialPort.h"
 #include "link/usb/UsbPort.h"
 #include "sim/FakeHidDevice.h"

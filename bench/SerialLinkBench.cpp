@@ -24,7 +24,7 @@
 #include <optional>
 
 #include "link/BulkTransfer.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "link/serial/SerialPort.h"
 #include "tests/support/LinkCandidate.h"
 #include "tests/support/ProcessorLine.h"

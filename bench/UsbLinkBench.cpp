@@ -16,9 +16,9 @@
 
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 #include "link/SendCommandHost.h"
 #include "link/usb/UsbPort.h"
 #include "sim/FakeHidDevice.h"

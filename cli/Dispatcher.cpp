@@ -6,7 +6,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/PrintableText.h"
-#include "link/FrameTrace.h"
+#include "link/trace/FrameTrace.h"
 #include "link/LinkError.h"
 
 namespace orv::cli {

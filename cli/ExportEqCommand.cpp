@@ -8,8 +8,8 @@
 #include "cli/PrintableText.h"
 #include "eqio/EqChannelFilters.h"
 #include "eqio/EqTextWriter.h"
-#include "link/CurveModels.h"
-#include "link/EqChannelNames.h"
+#include "image/CurveModels.h"
+#include "image/EqChannelNames.h"
 
 namespace orv::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <span>
 
-#include "link/ParameterImage.h"
+#include "image/ParameterImage.h"
 #include "presets/PresetError.h"
 
 namespace orv::cli {

@@ -4,8 +4,8 @@
 
 #include "cli/PrintableText.h"
 #include "dsp/TextFields.h"
-#include "link/DeviceModeSequences.h"
-#include "link/ImageLayout.h"
+#include "session/DeviceModeSequences.h"
+#include "image/ImageLayout.h"
 
 namespace orv::cli {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "link/ParameterImage.h"
+#include "image/ParameterImage.h"
 
 namespace orv::cli {
 

@@ -4,7 +4,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/PrintableText.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterNames.h"
 
 namespace orv::cli {
 namespace {

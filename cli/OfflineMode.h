@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "link/CurveModels.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
 
 namespace orv::cli {
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "cli/PrintableText.h"
-#include "link/ParameterEdit.h"
+#include "image/ParameterEdit.h"
 
 namespace orv::cli {
 

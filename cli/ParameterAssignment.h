@@ -2,7 +2,7 @@
 // Parameters named on the command line ("music-a.eq.3.gain", and for set
 // "music-a.eq.3.gain=-3.0"), checked against the one name table before
 // anything is read or written, and written into an image as the GUI's
-// controls write them (link/ParameterEdit). Every mistake is a usage error
+// controls write them (image/ParameterEdit). Every mistake is a usage error
 // (kExitUsage): an unknown name with the nearest names, a value that is not
 // accepted with what is, the B side of a set link with the flag to clear.
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
-#include "link/ParameterImage.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterImage.h"
+#include "image/ParameterNames.h"
 
 namespace orv::cli {
 

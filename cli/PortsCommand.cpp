@@ -7,7 +7,7 @@
 #include "cli/ExitCode.h"
 #include "cli/PrintableText.h"
 #include "link/Command.h"
-#include "link/ConnectFlow.h"
+#include "session/ConnectFlow.h"
 #include "link/usb/HidapiDevice.h"
 
 namespace orv::cli {

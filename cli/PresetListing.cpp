@@ -1,8 +1,8 @@
 #include "cli/PresetListing.h"
 
 #include "dsp/TextFields.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterNames.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterNames.h"
 #include "presets/ModeFile.h"
 
 namespace orv::cli {

@@ -1,6 +1,6 @@
 #pragma once
 // What "show" tells about a preset file, independent of how it is printed:
-// every named parameter (the vocabulary of link/ParameterNames) with its value
+// every named parameter (the vocabulary of image/ParameterNames) with its value
 // as the GUI shows it, for the system block and for each mode in the file.
 // Passwords and the bytes no control edits are never listed.
 

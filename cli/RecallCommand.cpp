@@ -5,7 +5,7 @@
 #include "cli/ExitCode.h"
 #include "cli/ModeNumber.h"
 #include "cli/ProcessorSession.h"
-#include "link/DeviceModeSequences.h"
+#include "session/DeviceModeSequences.h"
 
 namespace orv::cli {
 namespace {

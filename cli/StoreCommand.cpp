@@ -6,8 +6,8 @@
 #include "cli/ExitCode.h"
 #include "cli/ModeNumber.h"
 #include "cli/ProcessorSession.h"
-#include "link/DeviceModeSequences.h"
-#include "link/ImageLayout.h"
+#include "session/DeviceModeSequences.h"
+#include "image/ImageLayout.h"
 
 namespace orv::cli {
 namespace {

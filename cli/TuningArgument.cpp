@@ -5,7 +5,7 @@
 #include "cli/ModeNumber.h"
 #include "cli/PresetInput.h"
 #include "cli/PrintableText.h"
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "presets/ModeFile.h"
 #include "presets/PresetPath.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
-#include "link/ParameterDifference.h"
+#include "image/ParameterDifference.h"
 
 namespace orv::cli {
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers that keep each layer's CMakeLists to a few lines: a layer is a folder
 # whose .cpp files (and those of its listed subfolders) form one static library.
 
@@ -23,7 +24,7 @@ function(orv_layer target)
         add_library(${target} INTERFACE)
         set(scope INTERFACE)
     endif()
-    # Includes are written from the project root: #include "link/ParameterImage.h".
+    # Includes are written from the project root: #include "image/ParameterImage.h".
     target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} ${scope} ${ARG_DEPS})
     if(sources)

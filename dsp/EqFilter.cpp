@@ -7,6 +7,7 @@
 
 #include "dsp/CrossoverSlope.h"
 #include "dsp/RecordLayout.h"
+#include "dsp/ResponseTerms.h"
 #include "dsp/ValueConversion.h"
 #include "dsp/ValueTables.h"
 
@@ -27,49 +28,12 @@ int DbToRaw(double dB) {
     return static_cast<int>((dB + 24.0) * 100.0 / 20.0 + 0.5);
 }
 
-// Trigonometry of the grid points, which never changes. Every response is
-// written in terms of phi = sin^2(w/2), 1 - phi = cos^2(w/2) and sc =
-// sin(w/2) cos(w/2) = sin(w)/2 instead of cos(w): at 192 kHz the low bands sit
-// at w of a few 1e-4, where 1 - cos(w) loses most of its digits. The evaluation
-// frequency is the grid frequency quantised to 0.1 Hz, w = n pi / 960000 with
-// n = trunc(10 f), as the processor's own display computes it.
-struct GridTrig {
-    std::array<double, kGridPoints> phi;
-    std::array<double, kGridPoints> cphi;  // 1 - phi
-    std::array<double, kGridPoints> sc;
-    std::array<double, kGridPoints> psi;  // sc^2 = phi (1 - phi)
-};
-
-const GridTrig& Grid() {
-    static const GridTrig grid = [] {
-        GridTrig g{};
-        for (std::size_t k = 0; k < kGridPoints; ++k) {
-            const auto tenths = static_cast<long>(10.0 * kGridFreq[k]);
-            const double half = static_cast<double>(tenths) * std::numbers::pi / 960000.0 / 2.0;
-            const double s = std::sin(half);
-            const double c = std::cos(half);
-            g.phi[k] = s * s;
-            g.cphi[k] = c * c;
-            g.sc[k] = s * c;
-            g.psi[k] = g.sc[k] * g.sc[k];
-        }
-        return g;
-    }();
-    return grid;
-}
-
-// Design values of a section at frequency f: w0 = 2 pi f / fs,
-// sigma = sin^2(w0/2) (so cos w0 = 1 - 2 sigma), sin w0.
-struct Design {
-    double sigma;
-    double sinW0;
-};
-
-Design DesignAt(double hz) {
-    const double w0 = 2.0 * std::numbers::pi * hz / EqFilter::kSampleRate;
-    const double s = std::sin(w0 / 2.0);
-    return {s * s, std::sin(w0)};
-}
+using response::BandTerms;
+using response::BandTermsOf;
+using response::Design;
+using response::DesignAt;
+using response::Grid;
+using response::GridTrig;
 
 }  // namespace
 
@@ -290,49 +254,7 @@ const std::array<Point, EqFilter::kCurvePoints>& EqFilter::Curve() const {
     return curve;
 }
 
-// The cookbook biquads, with the numerator and denominator turned by e^(jw) and
-// divided by 4 (the ratio is unchanged):
-//   peak:       N = u + j aA sc,            D = u + j (a/A) sc
-//   low shelf:  N = A(Ap u + Am v) + j A sq sc,  D = (Ap u - Am v) + j sq sc
-//   high shelf: N = A(Ap u - Am v) + j A sq sc,  D = (Ap u + Am v) + j sq sc
-// with u = sigma - phi (= (cos w - cos w0) / 2), v = sigma + phi - 2 sigma phi
-// (= (1 - cos w0 cos w) / 2), Ap = A + 1, Am = A - 1, a = alpha, sq = 2 sqrt(A) a.
-// Both parts are sums of terms of one sign or true zeros, so they keep their
-// precision down to the lowest band.
-namespace {
-
-// The peak or shelf biquad in the form above: N = nu u + nv v + j nIm sc,
-// D = du u + dv v + j dIm sc.
-struct BandTerms {
-    double sigma;
-    double oneMinus2Sigma;
-    double nu, nv, nIm;
-    double du, dv, dIm;
-};
-
-BandTerms BandTermsOf(int type, int freqIndex, int gainRaw, int qIndex) {
-    const double f = IndexToFreq(freqIndex);
-    const double gain = RawToDb(gainRaw);
-    const double q = IndexToQ(qIndex);
-    const Design d = DesignAt(f);
-    const double A = std::pow(10.0, gain / 40.0);
-    const double alpha = d.sinW0 / (2.0 * q);
-    BandTerms t{d.sigma, 1.0 - 2.0 * d.sigma, 1.0, 0.0, alpha * A, 1.0, 0.0, alpha / A};
-    if (type != EQ_PEAK) {
-        const double sq = 2.0 * std::sqrt(A) * alpha;
-        const double sign = type == EQ_LOWSHELF ? 1.0 : -1.0;
-        t.nu = A * (A + 1.0);
-        t.nv = sign * A * (A - 1.0);
-        t.nIm = A * sq;
-        t.du = A + 1.0;
-        t.dv = -sign * (A - 1.0);
-        t.dIm = sq;
-    }
-    return t;
-}
-
-}  // namespace
-
+// The band responses are written in the terms of dsp/ResponseTerms.h.
 void EqFilter::ComputeBandDb(std::array<double, kGridPoints>& dB) const {
     const GridTrig& g = Grid();
     const BandTerms t =

@@ -1,7 +1,7 @@
 #pragma once
 // Byte layout of the small records that the EQ filters read and write: an EQ
 // band, a crossover and a dynamic-EQ band. The filters reach them inside the
-// parameter image; link/ImageLayout.h includes this header so that the offsets
+// parameter image; image/ImageLayout.h includes this header so that the offsets
 // exist once. All multi-byte values are little-endian; no record has padding.
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dsp/EqBandType.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterNames.h"
 
 namespace orv {
 

@@ -12,7 +12,7 @@
 
 #include "dsp/ByteArea.h"
 #include "dsp/CurveModel.h"
-#include "link/EqChannelNames.h"
+#include "image/EqChannelNames.h"
 
 namespace orv {
 

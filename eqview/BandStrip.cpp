@@ -16,7 +16,7 @@
 #include "dsp/EqBandType.h"
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
-#include "link/CurveModels.h"
+#include "image/CurveModels.h"
 
 namespace orv {
 namespace {

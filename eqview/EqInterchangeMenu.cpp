@@ -12,7 +12,7 @@
 #include "eqio/EqNumberText.h"
 #include "eqio/EqTextWriter.h"
 #include "eqview/EqGraph.h"
-#include "link/EqChannelNames.h"
+#include "image/EqChannelNames.h"
 
 namespace orv {
 

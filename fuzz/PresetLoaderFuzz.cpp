@@ -13,9 +13,9 @@
 
 #include "dsp/DisplayKinds.h"
 #include "dsp/TextFields.h"
-#include "link/CurveModels.h"
-#include "link/ParameterImage.h"
-#include "link/ParameterNames.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
+#include "image/ParameterNames.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 #include "presets/PresetLink.h"

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 
 namespace orv {
 

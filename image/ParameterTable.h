@@ -34,7 +34,7 @@
 #include "dsp/DisplayKinds.h"
 #include "dsp/EqBandType.h"
 #include "dsp/ValueFormats.h"
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 

@@ -5,8 +5,8 @@
 // wait for. A write's pauses are the processor's time to commit to its memory
 // and are always waited out, answer or not.
 
-#include "link/CommandCode.h"
-#include "link/FrameRecord.h"
+#include "link/frame/CommandCode.h"
+#include "link/frame/FrameRecord.h"
 #include "link/Pacing.h"
 
 namespace orv {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 

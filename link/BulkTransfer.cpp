@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "link/FrameBuilder.h"
-#include "link/ImageLayout.h"
+#include "link/frame/FrameBuilder.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "link/Command.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "link/SendCommandHost.h"
 
 namespace orv {

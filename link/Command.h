@@ -7,13 +7,13 @@
 #include <mutex>
 
 #include "link/ArrivedBlocks.h"
-#include "link/FrameRecord.h"
+#include "link/frame/FrameRecord.h"
 #include "link/HeldReadBack.h"
 #include "link/LinkNotices.h"
 #include "link/LinkState.h"
 #include "link/Pacing.h"
-#include "link/ParameterImage.h"
-#include "link/SendDataQueue.h"
+#include "image/ParameterImage.h"
+#include "link/frame/SendDataQueue.h"
 
 namespace orv {
 

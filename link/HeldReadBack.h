@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "dsp/ByteArea.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterNames.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterNames.h"
 
 namespace orv {
 

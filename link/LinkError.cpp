@@ -54,8 +54,6 @@ LinkMessage MessageFor(LinkError error, std::string_view port, int systemError,
         case LinkError::PortListFailed:
             if (!detail.empty()) return {std::string(detail), std::string(detail)};
             return {"无法列出串口。", "Could not list the serial ports."};
-        case LinkError::WrongModeReply:
-            return {"11", "11"};
         case LinkError::TraceOpenFailed:
             return WithReason("无法打开跟踪文件 " + name,
                               "The trace file " + name + " cannot be opened", systemError);

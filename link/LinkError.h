@@ -20,7 +20,6 @@ enum class LinkError {
     PortSetupFailed,    // the serial line settings were not taken
     PortWriteFailed,    // a write to the serial port did not complete
     PortListFailed,     // the system's serial ports could not be listed
-    WrongModeReply,     // a stored mode arrived under another number than asked
     TraceOpenFailed,    // the trace file (--trace) could not be opened
     TraceWriteFailed,   // a write to the trace file failed
 };

@@ -4,9 +4,9 @@
 #include <array>
 #include <mutex>
 
-#include "link/CommandCode.h"
-#include "link/FrameBuilder.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "link/frame/FrameBuilder.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 

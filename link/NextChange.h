@@ -10,8 +10,8 @@
 #include <span>
 
 #include "link/Command.h"
-#include "link/CommandCode.h"
 #include "image/ParameterTable.h"
+#include "link/frame/CommandCode.h"
 
 namespace orv {
 

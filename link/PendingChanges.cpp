@@ -1,7 +1,7 @@
 #include "link/PendingChanges.h"
 
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 

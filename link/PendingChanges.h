@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "link/FrameRecord.h"
+#include "link/frame/FrameRecord.h"
 #include "link/LinkError.h"
-#include "link/ParameterImage.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterImage.h"
+#include "image/ParameterNames.h"
 
 namespace orv {
 

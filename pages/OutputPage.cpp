@@ -9,11 +9,11 @@
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
 #include "link/Command.h"
-#include "link/CurveModels.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
-#include "pages/LinkToggle.h"
-#include "pages/PageLists.h"
+#include "image/CurveModels.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
+#include "pages/kit/LinkToggle.h"
+#include "pages/kit/PageLists.h"
 
 namespace orv {
 

@@ -37,10 +37,10 @@
 
 #include "dsp/ByteArea.h"
 #include "dsp/CurveKind.h"
-#include "link/CurveModelHook.h"
-#include "pages/BandStripRow.h"
-#include "pages/BoundPage.h"
-#include "pages/GroupRow.h"
+#include "image/CurveModelHook.h"
+#include "pages/kit/BandStripRow.h"
+#include "pages/kit/BoundPage.h"
+#include "pages/kit/GroupRow.h"
 
 namespace orv {
 

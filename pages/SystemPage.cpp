@@ -17,10 +17,10 @@
 #include "dsp/DisplayKinds.h"
 #include "dsp/TextFields.h"
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
-#include "pages/PageLists.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
+#include "pages/kit/PageLists.h"
 
 namespace orv {
 

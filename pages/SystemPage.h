@@ -19,8 +19,8 @@
 #include <string>
 
 #include "controls/SystemArtwork.h"
-#include "pages/FieldBinder.h"
-#include "pages/TablePage.h"
+#include "pages/kit/FieldBinder.h"
+#include "pages/kit/TablePage.h"
 
 namespace orv {
 

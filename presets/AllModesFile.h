@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 #include "presets/PresetError.h"
 #include "presets/PresetLink.h"
 

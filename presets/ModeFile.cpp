@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "presets/AtomicFile.h"
 #include "presets/PresetPath.h"
 #include "presets/PresetReader.h"

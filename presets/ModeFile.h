@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 #include "presets/PresetError.h"
 #include "presets/PresetLink.h"
 

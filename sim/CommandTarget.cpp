@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 namespace {

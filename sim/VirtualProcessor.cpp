@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dsp/ValueConversion.h"
-#include "link/TracedFrame.h"
+#include "link/trace/TracedFrame.h"
 #include "sim/CommandTarget.h"
 
 namespace orv {

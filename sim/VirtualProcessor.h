@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "link/ImageLayout.h"
-#include "link/TracedFrame.h"
+#include "image/ImageLayout.h"
+#include "link/trace/TracedFrame.h"
 #include "sim/FaultPlan.h"
 #include "sim/ReceivedFrame.h"
 

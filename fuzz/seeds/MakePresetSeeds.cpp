@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 #include "presets/PresetLink.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "link/Command.h"
-#include "link/ManualResetEvents.h"
+#include "link/usb/ManualResetEvents.h"
 #include "link/usb/HidDevice.h"
 #include "link/usb/UsbBridge.h"
 

@@ -19,10 +19,10 @@
 #include "dsp/EqFilter.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
-#include "pages/MicPage.h"
-#include "pages/MusicPage.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
+#include "pages/channel/MicPage.h"
+#include "pages/channel/MusicPage.h"
 #include "tests/app/PageLinkTest.h"
 
 namespace orv {

@@ -16,9 +16,9 @@
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
-#include "pages/DynamicEqPage.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
+#include "pages/channel/DynamicEqPage.h"
 #include "pages/PageActions.h"
 #include "tests/app/PageLinkTest.h"
 

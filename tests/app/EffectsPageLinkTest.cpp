@@ -14,12 +14,12 @@
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
-#include "pages/EchoPage.h"
-#include "pages/EffectsPage.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
+#include "pages/effects/EchoPage.h"
+#include "pages/effects/EffectsPage.h"
 #include "pages/PageActions.h"
-#include "pages/ReverbPage.h"
+#include "pages/effects/ReverbPage.h"
 #include "tests/app/PageLinkTest.h"
 
 namespace orv {

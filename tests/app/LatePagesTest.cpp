@@ -17,7 +17,7 @@
 #include "controls/BitmapSlider.h"
 #include "controls/Caption.h"
 #include "controls/ValueLabel.h"
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "tests/app/MainWindowHarness.h"
 
 namespace orv {

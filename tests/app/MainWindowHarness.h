@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "link/CurveModels.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
 #include "sim/FakeHidDevice.h"
 
 namespace orv::test {

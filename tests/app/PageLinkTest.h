@@ -23,7 +23,7 @@
 #include "app/AppStyle.h"
 #include "dsp/ByteArea.h"
 #include "dsp/Geometry.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "support/ProcessorLine.h"
 #include "tests/app/MainWindowHarness.h"
 

@@ -17,10 +17,10 @@
 #include "MainWindowHarness.h"
 #include "app/CompareDialog.h"
 #include "app/ProgressWindow.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/LinkSettled.h"
-#include "link/ParameterEdit.h"
+#include "image/ParameterEdit.h"
 #include "presets/ModeFile.h"
 #include "support/ProcessorLine.h"
 
@@ -132,6 +132,54 @@ TEST_F(TuningCompareTest, SwappingAAndBSendsOnlyTheDifferingFrames) {
     EXPECT_THAT(
         DifferencesBetween(ParameterSource::Of(Image()), ParameterSource::OfMode(played, none)),
         ::testing::IsEmpty());
+}
+
+// The user's report: F5, an edit, F6, F6, Ctrl+Z. The undo takes the second
+// swap back: the processor plays B again and the status says so; F6 then
+// brings A back with its edits. An undo while a swap is still going out
+// takes the whole swap back.
+TEST_F(TuningCompareTest, UndoOfASwapSwapsBackOnTheProcessor) {
+    MainWindow& window = **w;
+    const QString mode = window.StatusText();
+    auto played = [&](const std::string& name) {
+        const ByteArea none;
+        const ByteArea bytes(line.Processor().CurrentMode().data(), layout::mode::kSize);
+        return FormatParameterValue(Entry(name),
+                                    ParameterSource::OfMode(bytes, none).Read(Entry(name)));
+    };
+    const std::string repeatB = Value(Image(), "echo-a.repeat");
+    window.Compare().KeepAsB();
+    window.History().Mark();
+    Edit(Image(), "echo-a.repeat", "40");
+    Edit(Image(), "echo-a.delay", "120");
+    window.History().Mark();
+    Settle();
+    window.Compare().Swap();
+    Settle();
+    window.Compare().Swap();
+    Settle();
+    ASSERT_EQ(played("echo-a.repeat"), "40");
+
+    ASSERT_TRUE(window.Undo());
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · B");
+    EXPECT_EQ(played("echo-a.repeat"), repeatB);
+    Sent();
+    window.Compare().Swap();
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · A");
+    EXPECT_EQ(played("echo-a.repeat"), "40");
+    EXPECT_EQ(played("echo-a.delay"), "120");
+    EXPECT_THAT(Sent(), ::testing::Not(::testing::IsEmpty()));
+
+    // Undone while it goes out: nothing of the swap lands afterwards.
+    window.Compare().Swap();
+    ASSERT_TRUE(window.Undo());
+    EXPECT_FALSE(window.Compare().Slots().Switch().Running());
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · A");
+    EXPECT_EQ(played("echo-a.repeat"), "40");
+    EXPECT_EQ(Value(Image(), "echo-a.repeat"), "40");
 }
 
 TEST_F(TuningCompareTest, TheCheckedRowsOfTheCompareTableLandExactly) {

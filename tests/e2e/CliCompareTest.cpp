@@ -14,8 +14,8 @@
 #include "CliProcess.h"
 #include "ModeFileFolder.h"
 #include "SimProgram.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "presets/ModeFile.h"
 
 namespace orv {

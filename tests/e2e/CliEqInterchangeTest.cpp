@@ -10,8 +10,8 @@
 
 #include "CliProcess.h"
 #include "ModeFileFolder.h"
-#include "link/ParameterImage.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterImage.h"
+#include "image/ParameterNames.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 

@@ -6,8 +6,8 @@
 
 #include "SimProgram.h"
 #include "dsp/TextFields.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 #include "presets/AllModesFile.h"
 
 namespace orv::testing {

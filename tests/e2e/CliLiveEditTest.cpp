@@ -14,8 +14,8 @@
 #include "CliImages.h"
 #include "CliProcess.h"
 #include "SimProgram.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 
 namespace orv {
 namespace {

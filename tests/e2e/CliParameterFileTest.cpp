@@ -13,8 +13,8 @@
 #include "CliImages.h"
 #include "CliProcess.h"
 #include "SimProgram.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterNames.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterNames.h"
 #include "presets/ModeFile.h"
 
 namespace orv {

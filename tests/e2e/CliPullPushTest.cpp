@@ -16,8 +16,8 @@
 #include "CliProcess.h"
 #include "ScriptedProcessor.h"
 #include "SimProgram.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "support/PtyPair.h"
 
 namespace orv {

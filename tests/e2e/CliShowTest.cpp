@@ -9,8 +9,8 @@
 #include "CliProcess.h"
 #include "ModeFileFolder.h"
 #include "dsp/TextFields.h"
-#include "link/ParameterImage.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterImage.h"
+#include "image/ParameterNames.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "link/ParameterEdit.h"
-#include "link/ParameterImage.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterEdit.h"
+#include "image/ParameterImage.h"
+#include "image/ParameterNames.h"
 #include "presets/ModeFile.h"
 
 namespace orv::testing {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "support/FrameBytes.h"
 #include "support/PtyPair.h"
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "support/FrameBytes.h"
 
 namespace orv::testing {

@@ -10,8 +10,8 @@
 #include "eqio/EqChannelFilters.h"
 #include "eqio/EqSnapper.h"
 #include "eqio/EqTextWriter.h"
-#include "link/CurveModels.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
 
 namespace orv {
 namespace {

@@ -9,8 +9,8 @@
 #include "dsp/EqBandType.h"
 #include "dsp/ValueConversion.h"
 #include "eqio/EqSnapper.h"
-#include "link/CurveModels.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {

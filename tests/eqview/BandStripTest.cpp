@@ -14,8 +14,8 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
-#include "link/CurveModels.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {

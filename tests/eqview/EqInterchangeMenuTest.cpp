@@ -13,8 +13,8 @@
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "link/CurveModels.h"
-#include "link/ParameterImage.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {

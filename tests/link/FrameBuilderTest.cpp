@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "link/FrameBuilder.h"
-#include "link/FramePieces.h"
+#include "link/frame/FrameBuilder.h"
+#include "link/frame/FramePieces.h"
 #include "support/FrameBytes.h"
 
 namespace orv {

@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "link/CommandCode.h"
-#include "link/FrameTrace.h"
-#include "link/FrameTraceLine.h"
-#include "link/ImageLayout.h"
-#include "link/TracedFrame.h"
+#include "link/frame/CommandCode.h"
+#include "link/trace/FrameTrace.h"
+#include "link/trace/FrameTraceLine.h"
+#include "image/ImageLayout.h"
+#include "link/trace/TracedFrame.h"
 #include "support/FrameBytes.h"
 #include "tests/link/UsbLinkHarness.h"
 

@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "link/BulkTransfer.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "link/serial/SerialPort.h"
 #include "support/LinkCandidate.h"
 #include "support/ProcessorLine.h"

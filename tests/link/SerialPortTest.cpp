@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "link/BulkTransfer.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/serial/SerialPort.h"
 #include "support/LinkCandidate.h"
 #include "support/ProcessorLine.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <numeric>
 
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "link/usb/UsbPort.h"
 #include "tests/link/UsbLinkHarness.h"
 

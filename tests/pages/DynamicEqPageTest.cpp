@@ -13,9 +13,9 @@
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
-#include "link/ImageLayout.h"
-#include "pages/DynamicEqPage.h"
-#include "pages/MusicPage.h"
+#include "image/ImageLayout.h"
+#include "pages/channel/DynamicEqPage.h"
+#include "pages/channel/MusicPage.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestHost.h"
 

@@ -12,12 +12,12 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
-#include "link/ImageLayout.h"
-#include "pages/EchoPage.h"
-#include "pages/EffectsPage.h"
+#include "image/ImageLayout.h"
+#include "pages/effects/EchoPage.h"
+#include "pages/effects/EffectsPage.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestHost.h"
-#include "pages/ReverbPage.h"
+#include "pages/effects/ReverbPage.h"
 
 namespace orv {
 namespace {

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "dsp/ValueConversion.h"
-#include "link/ImageLayout.h"
-#include "pages/MicPage.h"
+#include "image/ImageLayout.h"
+#include "pages/channel/MicPage.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestHost.h"
 

@@ -10,8 +10,8 @@
 #include "controls/ValueLabel.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
-#include "link/ImageLayout.h"
-#include "pages/MusicPage.h"
+#include "image/ImageLayout.h"
+#include "pages/channel/MusicPage.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestHost.h"
 

@@ -16,7 +16,7 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "pages/OutputPage.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestHost.h"

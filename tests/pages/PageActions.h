@@ -14,8 +14,8 @@
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
-#include "link/ImageLayout.h"
-#include "link/ParameterImage.h"
+#include "image/ImageLayout.h"
+#include "image/ParameterImage.h"
 
 namespace orv::test {
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "controls/BitmapButton.h"
-#include "link/ImageLayout.h"
-#include "pages/ChannelEqPage.h"
-#include "pages/MicPage.h"
-#include "pages/MusicPage.h"
-#include "pages/PageBuilder.h"
+#include "image/ImageLayout.h"
+#include "pages/channel/ChannelEqPage.h"
+#include "pages/channel/MicPage.h"
+#include "pages/channel/MusicPage.h"
+#include "pages/kit/PageBuilder.h"
 #include "pages/PageTestHost.h"
 
 namespace orv {

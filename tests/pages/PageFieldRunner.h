@@ -16,12 +16,12 @@
 
 #include "controls/ValueLabel.h"
 #include "eqview/EqGraph.h"
-#include "link/CurveModels.h"
-#include "pages/ChannelEqPage.h"
-#include "pages/DynamicEqPage.h"
-#include "pages/EffectEqPage.h"
+#include "image/CurveModels.h"
+#include "pages/channel/ChannelEqPage.h"
+#include "pages/channel/DynamicEqPage.h"
+#include "pages/effects/EffectEqPage.h"
 #include "pages/PageActions.h"
-#include "pages/PageBuilder.h"
+#include "pages/kit/PageBuilder.h"
 #include "pages/PageFieldCase.h"
 #include "support/CurveKindPrinting.h"
 

@@ -4,15 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "pages/DynamicEqPage.h"
-#include "pages/EchoPage.h"
-#include "pages/EffectsPage.h"
-#include "pages/MicPage.h"
-#include "pages/MusicPage.h"
+#include "pages/channel/DynamicEqPage.h"
+#include "pages/effects/EchoPage.h"
+#include "pages/effects/EffectsPage.h"
+#include "pages/channel/MicPage.h"
+#include "pages/channel/MusicPage.h"
 #include "pages/OutputPage.h"
-#include "pages/ReverbPage.h"
+#include "pages/effects/ReverbPage.h"
 #include "pages/SystemPage.h"
-#include "pages/TableCheck.h"
+#include "pages/kit/TableCheck.h"
 
 namespace orv {
 namespace {

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "link/Command.h"
-#include "link/CurveModels.h"
+#include "image/CurveModels.h"
 #include "link/LinkNotices.h"
-#include "link/ParameterImage.h"
-#include "pages/PageHost.h"
+#include "image/ParameterImage.h"
+#include "pages/kit/PageHost.h"
 
 namespace orv::test {
 

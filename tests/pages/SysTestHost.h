@@ -9,8 +9,8 @@
 
 #include "dsp/TextFields.h"
 #include "link/BulkTransfer.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/SendCommandHost.h"
 #include "pages/PageTestHost.h"
 

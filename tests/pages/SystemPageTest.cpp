@@ -20,8 +20,8 @@
 #include "controls/ValueLabel.h"
 #include "dsp/TextFields.h"
 #include "link/BulkTransfer.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "pages/SysTestHost.h"
 #include "pages/SystemPage.h"
 

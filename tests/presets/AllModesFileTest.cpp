@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PresetTestSupport.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "presets/AllModesFile.h"
 #include "presets/ModeFile.h"
 

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "PresetTestSupport.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "presets/ModeFile.h"
 
 namespace orv {

@@ -8,7 +8,7 @@
 #include "link/Command.h"
 #include "link/NextChange.h"
 #include "presets/AllModesFile.h"
-#include "presets/CommandPresetLink.h"
+#include "session/CommandPresetLink.h"
 #include "presets/ModeFile.h"
 #include "sim/VirtualProcessor.h"
 #include "support/RecordingNotices.h"

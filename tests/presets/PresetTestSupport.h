@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "link/ParameterImage.h"
+#include "image/ParameterImage.h"
 #include "presets/PresetLink.h"
 
 namespace orv::testing {

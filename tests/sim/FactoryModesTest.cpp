@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dsp/ByteArea.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterNames.h"
 #include "sim/VirtualProcessor.h"
 
 namespace orv {

@@ -10,10 +10,10 @@
 
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/CommandCode.h"
-#include "link/ImageLayout.h"
+#include "link/frame/CommandCode.h"
+#include "image/ImageLayout.h"
 #include "link/NextChange.h"
-#include "link/ParameterNames.h"
+#include "image/ParameterNames.h"
 #include "link/ReplyParser.h"
 #include "sim/FaultPlan.h"
 #include "sim/VirtualProcessor.h"
@@ -160,7 +160,7 @@ TEST_F(RoundTrip, EveryRowOfTheParameterTableArrivesWhereTheToolHasIt) {
         }
         const FrameRecord& tx = link.buildRecord;
         link.serialRxRecord = FrameRecord{};
-        ASSERT_TRUE(ParseReply(link, 1, sim.Feed(std::span(tx.bytes).first(tx.FrameSize()))))
+        ASSERT_TRUE(ParseReply(link, LinkKind::Serial, sim.Feed(std::span(tx.bytes).first(tx.FrameSize()))))
             << e.name;
         Settle();
         ASSERT_EQ(Of(sim.CurrentMode()), Of(image.CurrentMode())) << e.name;
@@ -256,7 +256,7 @@ TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
         bool accepted = false;
         for (int turn = 0; turn < 100 && !accepted; ++turn) {
             while (auto chunk = faulty.NextChunk())
-                accepted = accepted || ParseReply(link, 1, *chunk);
+                accepted = accepted || ParseReply(link, LinkKind::Serial, *chunk);
             const auto wait = faulty.UntilNextChunk();
             if (!wait) break;
             faulty.Advance(*wait);

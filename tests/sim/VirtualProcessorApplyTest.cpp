@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "sim/TestWire.h"
 #include "sim/VirtualProcessor.h"
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "link/FrameRecord.h"
-#include "link/ImageLayout.h"
+#include "link/frame/FrameRecord.h"
+#include "image/ImageLayout.h"
 #include "sim/TestWire.h"
 #include "sim/VirtualProcessor.h"
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "link/ImageLayout.h"
+#include "image/ImageLayout.h"
 #include "sim/TestWire.h"
 #include "sim/VirtualProcessor.h"
 

@@ -11,7 +11,7 @@
 
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/CommandCode.h"
+#include "link/frame/CommandCode.h"
 #include "link/serial/SerialPort.h"
 #include "link/usb/UsbPort.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/CurveModelHook.h"
+#include "image/CurveModelHook.h"
 
 namespace orv::test {
 

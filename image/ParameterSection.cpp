@@ -1,0 +1,51 @@
+#include "image/ParameterSection.h"
+
+#include <string>
+
+namespace orv {
+namespace {
+
+constexpr std::array<std::string_view, kParameterSections.size()> kKeys = {
+    "music-a", "music-b", "mic-a", "mic-b", "echo-a", "echo-b", "reverb",
+    "deq-a",   "deq-b",   "out-0", "out-1", "out-2",  "out-3",  "out-4",
+    "out-5",   "out-6",   "out-7", "mode",  "system",
+};
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+ParameterSection SectionOf(const ParameterEntry& entry) {
+    const std::string_view name = entry.name;
+    if (entry.area == ParameterArea::SystemBlock) return ParameterSection::System;
+    // The dynamic EQ lives in the music blocks but has a page of its own.
+    if (StartsWith(name, "music-a.deq.")) return ParameterSection::DynEqA;
+    if (StartsWith(name, "music-b.deq.")) return ParameterSection::DynEqB;
+    const std::string_view channel = name.substr(0, name.find('.'));
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        if (kKeys[i] == channel) return kParameterSections[i];
+    return ParameterSection::Mode;  // the scene and the link flags
+}
+
+std::string_view SectionKey(ParameterSection section) {
+    return kKeys[static_cast<std::size_t>(section)];
+}
+
+std::optional<ParameterSection> SectionNamed(std::string_view key) {
+    for (std::size_t i = 0; i < kKeys.size(); ++i)
+        if (kKeys[i] == key) return kParameterSections[i];
+    return std::nullopt;
+}
+
+std::string SectionList() {
+    std::string out;
+    for (std::string_view key : kKeys) {
+        if (!out.empty()) out += ", ";
+        out += key;
+    }
+    return out;
+}
+
+}  // namespace orv

@@ -1,0 +1,12 @@
+#pragma once
+// A queued packet: one frame record, fresh (zero-filled, header in place).
+
+#include "link/frame/FrameRecord.h"
+
+namespace orv {
+
+struct SendData {
+    FrameRecord record = FrameRecord::Fresh();
+};
+
+}  // namespace orv

@@ -1,0 +1,115 @@
+#include "link/trace/FrameTrace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "link/trace/FrameTraceLine.h"
+
+namespace orv {
+
+FrameTrace::FrameTrace(Clock::time_point origin, std::size_t maxQueuedBytes)
+    : origin_(origin), maxQueuedBytes_(maxQueuedBytes) {}
+
+FrameTrace::~FrameTrace() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int FrameTrace::Open(const std::string& path) {
+    if (fd_ >= 0) return EBUSY;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    fd_ = fd;
+    path_ = path;
+    writer_ = std::thread([this] { WriteLoop(); });
+    return 0;
+}
+
+void FrameTrace::Sent(std::span<const std::uint8_t> frame) {
+    Record(frame, FrameDirection::Sent);
+}
+
+void FrameTrace::Received(std::span<const std::uint8_t> frame) {
+    Record(frame, FrameDirection::Received);
+}
+
+void FrameTrace::Record(std::span<const std::uint8_t> frame, FrameDirection direction) {
+    if (fd_ < 0) return;
+    const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin_);
+    TracedFrame traced = TraceOf(frame, direction, at);
+    {
+        std::lock_guard lock(mutex_);
+        ++recorded_;
+        const std::size_t size = sizeof(TracedFrame) + traced.bytes.size();
+        if (queuedBytes_ + size > maxQueuedBytes_) {
+            ++leftOut_;  // the writer notes it, so it is woken as for a frame
+        } else {
+            queuedBytes_ += size;
+            queue_.push_back(std::move(traced));
+        }
+    }
+    wake_.notify_one();
+}
+
+void FrameTrace::Flush() {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t target = recorded_;
+    written_.wait(lock, [&] { return done_ >= target; });
+}
+
+int FrameTrace::WriteError() const {
+    std::lock_guard lock(mutex_);
+    return writeError_;
+}
+
+void FrameTrace::WriteLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty() || leftOut_ != 0; });
+        if (queue_.empty() && leftOut_ == 0) return;  // stopped, everything written
+        std::vector<TracedFrame> batch;
+        batch.swap(queue_);
+        const std::size_t leftOut = leftOut_;
+        queuedBytes_ = 0;
+        leftOut_ = 0;
+        lock.unlock();
+
+        std::string text;
+        for (const TracedFrame& frame : batch) {
+            text += FrameTraceLine(frame);
+            text += '\n';
+        }
+        if (leftOut != 0)
+            text += "# " + std::to_string(leftOut) +
+                    " frames left out: the trace file did not keep up\n";
+        WriteAll(text);
+
+        lock.lock();
+        done_ += batch.size() + leftOut;
+        written_.notify_all();
+    }
+}
+
+void FrameTrace::WriteAll(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const ssize_t n = ::write(fd_, text.data() + at, text.size() - at);
+        if (n > 0) {
+            at += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        std::lock_guard lock(mutex_);
+        if (writeError_ == 0) writeError_ = n < 0 ? errno : EIO;
+        return;
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,10 @@
+#include "measure/Measurement.h"
+
+namespace orv {
+
+const std::vector<double>* Measurement::Column(const std::string& name) const {
+    const auto it = columns.find(name);
+    return it == columns.end() ? nullptr : &it->second;
+}
+
+}  // namespace orv

@@ -1,0 +1,121 @@
+#include "pages/effects/EffectEqPage.h"
+
+#include "dsp/CurveModel.h"
+#include "eqview/BandStrip.h"
+#include "eqview/EqGraph.h"
+#include "image/CurveModels.h"
+#include "image/ParameterImage.h"
+
+namespace orv {
+
+namespace {
+
+// The strips' place on the page, in pixels.
+constexpr QPoint kStripOrigin{60, 5};
+constexpr int kStripStep = 58;
+
+}  // namespace
+
+EffectEqPage::EffectEqPage(PageHost& host, EqGraph& graph, const Effect& effect,
+                           const Tables& tables, QWidget* parent)
+    : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers}, parent),
+      effect_(effect),
+      kind_(effect.blocks.front().kind),
+      graph_(graph) {
+    Build(tables.controls);
+    UseHostGraph(graph_);
+    strips_ = std::make_unique<BandStripRow>(*this, graph_, host.Models(), kind_, kStrips,
+                                             kStripOrigin, kStripStep);
+    for (int i = 0; i < strips_->Count(); ++i) {
+        connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
+                [this](int band) { strips_->HighlightBand(band); });
+    }
+}
+
+EffectEqPage::~EffectEqPage() = default;
+
+// ---- The image ------------------------------------------------------------------
+
+const EffectEqPage::Block* EffectEqPage::BlockOf(CurveKind kind) const {
+    for (const Block& block : effect_.blocks) {
+        if (block.kind == kind) return &block;
+    }
+    return nullptr;
+}
+
+ByteArea EffectEqPage::ShownBlock() const {
+    return Host().Image().CurrentMode().Sub(BlockOf(kind_)->offset, effect_.blockSize);
+}
+
+ByteArea EffectEqPage::AreaOf(int) const {
+    return ShownBlock();
+}
+
+CurveModel* EffectEqPage::ShownModel() const {
+    return Host().Models().Model(kind_);
+}
+
+void EffectEqPage::ShowKind(CurveKind kind) {
+    if (!BlockOf(kind)) return;
+    kind_ = kind;
+    strips_->ClearHighlight();
+    strips_->SetKind(kind);
+}
+
+// ---- Refresh ----------------------------------------------------------------------
+
+void EffectEqPage::Refresh() {
+    strips_->RefreshAll();
+    Binder().Refresh();
+    graph_.SelectCurve(kind_);
+    graph_.Redraw(-1, false);
+}
+
+// ---- Handlers -------------------------------------------------------------------
+
+void EffectEqPage::FieldWritten(int id) {
+    // The graph shows "EQ BYPASS" while the bypass byte is set.
+    if (id == effect_.bypassButton) graph_.Redraw(-1, false);
+}
+
+void EffectEqPage::OnButton(int id) {
+    if (id == effect_.resetButton) ResetEq();
+}
+
+void EffectEqPage::ResetEq() {
+    Host().Image().ResetEqSection(kind_);
+    strips_->ClearHighlight();
+    strips_->Repoint();
+    graph_.SelectCurve(kind_);
+    graph_.Redraw(-1, false);
+}
+
+void EffectEqPage::SelectElement(int element) {
+    CurveModel* model = ShownModel();
+    if (!model) return;
+    if (element >= 0 && element < model->BandCount()) {
+        strips_->Strip(element)->Refresh();
+        strips_->HighlightBand(element);
+    } else {
+        Binder().RefreshCrossoverAt(element);
+    }
+}
+
+bool EffectEqPage::TabFrom(QWidget* focused, bool next) {
+    const int bands = strips_->Count();  // every band has its strip
+    const std::vector<QWidget*> stops = TabStops();
+    if (const auto target = strips_->TabFrom(focused, next, bands)) {
+        if (!target->Leaves())
+            TabTo(BandStripRow::Field(*strips_->Strip(target->band), target->field), next);
+        else if (!stops.empty())
+            TabTo(next ? stops.front() : stops.back(), next);
+        return true;
+    }
+    if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
+    TabTo(BandStripRow::Field(*strips_->Strip(next ? 0 : bands - 1),
+                              next ? 0 : BandStripRow::kFields - 1),
+          next);
+    return true;
+}
+
+}  // namespace orv

@@ -1,0 +1,167 @@
+#include "pages/kit/FieldBinder.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <bit>
+
+#include "controls/BitmapButton.h"
+#include "controls/BitmapSlider.h"
+#include "controls/NumEdit.h"
+#include "controls/ValueLabel.h"
+#include "dsp/CurveModel.h"
+#include "dsp/EqFilter.h"
+#include "dsp/RecordLayout.h"
+#include "eqview/EqGraph.h"
+#include "pages/kit/PageBuilder.h"
+
+namespace orv {
+
+FieldBinder::FieldBinder(const PageBuilder& controls, std::span<const FieldBinding> fields,
+                         std::span<const CrossoverBinding> crossovers, AreaOf areaOf,
+                         ModelOf modelOf, int graphId)
+    : controls_(controls),
+      fields_(fields),
+      crossovers_(crossovers),
+      areaOf_(std::move(areaOf)),
+      modelOf_(std::move(modelOf)),
+      graphId_(graphId) {}
+
+const FieldBinding* FieldBinder::FieldOf(int id) const {
+    for (const FieldBinding& field : fields_) {
+        if (field.control == id) return &field;
+    }
+    return nullptr;
+}
+
+const CrossoverBinding* FieldBinder::CrossoverOf(int id) const {
+    for (const CrossoverBinding& binding : crossovers_) {
+        if (binding.list == id || binding.slider == id || binding.edit == id) return &binding;
+    }
+    return nullptr;
+}
+
+int FieldBinder::Read(const FieldBinding& field) const {
+    const ByteArea area = areaOf_(field.area);
+    if (field.width == 2) return area.GetU16(field.offset);
+    const int shift = std::countr_zero(static_cast<unsigned>(field.mask));
+    return (area.Get(field.offset) & field.mask) >> shift;
+}
+
+void FieldBinder::Write(const FieldBinding& field, int value) const {
+    const ByteArea area = areaOf_(field.area);
+    if (field.width == 2) {
+        area.SetU16(field.offset, static_cast<std::uint16_t>(value));
+        return;
+    }
+    const int shift = std::countr_zero(static_cast<unsigned>(field.mask));
+    const int kept = area.Get(field.offset) & ~field.mask;
+    area.Set(field.offset, static_cast<std::uint8_t>(kept | ((value << shift) & field.mask)));
+}
+
+int FieldBinder::ControlValue(int id) const {
+    if (controls_.Slider(id)) return controls_.SliderValue(id);
+    if (NumEdit* edit = controls_.Edit(id)) return edit->Value();
+    if (QComboBox* list = controls_.List(id)) return list->currentIndex();
+    return -1;
+}
+
+void FieldBinder::Show(int id, int value) const {
+    if (id == 0) return;
+    // A stored value beyond the control's range (a crossover from a file or
+    // a processor) shows as that end of the range, in every control alike;
+    // the image keeps it until the user moves the control.
+    if (const ControlRow* row = controls_.Row(id); row && row->value.max > row->value.min)
+        value = std::clamp(value, row->value.min, row->value.max);
+    if (controls_.Slider(id)) controls_.SetSliderValue(id, value);
+    if (NumEdit* edit = controls_.Edit(id)) edit->SetValue(value);
+    if (ValueLabel* label = controls_.Label(id)) label->SetValue(value);
+    if (BitmapButton* button = controls_.Button(id)) button->SetChecked(value != 0);
+    if (controls_.List(id)) controls_.SetListIndex(id, value);
+}
+
+EqFilter* FieldBinder::Filter(bool highPass) const {
+    CurveModel* model = modelOf_ ? modelOf_() : nullptr;
+    if (!model) return nullptr;
+    return highPass ? model->GetHighPass() : model->GetLowPass();
+}
+
+bool FieldBinder::Changed(int id) const {
+    if (const FieldBinding* field = FieldOf(id)) {
+        // A button is a toggle: the click inverts the byte, and the button
+        // shows what it wrote.
+        const bool toggle = controls_.Button(id) != nullptr;
+        const int value = toggle ? (Read(*field) == 0 ? 1 : 0) : ControlValue(id);
+        if (value < 0) return true;
+        Write(*field, value * field->scale);
+        if (toggle) Show(id, value);
+        Show(field->partner, value);
+        Show(field->secondPartner, value);
+        return true;
+    }
+    const CrossoverBinding* binding = CrossoverOf(id);
+    if (!binding) return false;
+    EqFilter* filter = Filter(binding->highPass);
+    const int value = ControlValue(id);
+    if (!filter || value < 0) return true;
+    if (id == binding->list) {
+        filter->SetSlope(value);
+    } else {
+        filter->SetCrossoverFreqIndex(value);
+        Show(id == binding->slider ? binding->edit : binding->slider, filter->GetFreqIndex());
+    }
+    CurveModel* model = modelOf_();
+    if (EqGraph* graph = Graph()) {
+        graph->Redraw(binding->highPass ? model->HighPassIndex() : model->LowPassIndex(), false);
+    }
+    return true;
+}
+
+EqGraph* FieldBinder::Graph() const {
+    return graph_ ? graph_ : controls_.Graph(graphId_);
+}
+
+int FieldBinder::Shown(const FieldBinding& field) const {
+    const int value = Read(field) / field.scale;
+    const ControlRow* row = controls_.Row(field.control);
+    if (!row || row->value.max <= row->value.min) return value;
+    return std::clamp(value, row->value.min, row->value.max);
+}
+
+void FieldBinder::RefreshCrossover(const CrossoverBinding& binding) const {
+    EqFilter* filter = Filter(binding.highPass);
+    if (!filter) return;
+    const ByteArea record = filter->CrossoverRecord();
+    if (!record.valid()) return;
+    controls_.SetListIndex(binding.list, record.Get(layout::crossover::kSlope));
+    const int freq = record.GetU16(layout::crossover::kFreq);
+    Show(binding.slider, freq);
+    Show(binding.edit, freq);
+}
+
+void FieldBinder::RefreshCrossover(bool highPass) const {
+    for (const CrossoverBinding& binding : crossovers_) {
+        if (binding.highPass == highPass) RefreshCrossover(binding);
+    }
+}
+
+void FieldBinder::RefreshCrossoverAt(int element) const {
+    CurveModel* model = modelOf_ ? modelOf_() : nullptr;
+    if (!model) return;
+    if (element == model->HighPassIndex()) RefreshCrossover(true);
+    if (element == model->LowPassIndex()) RefreshCrossover(false);
+}
+
+void FieldBinder::Refresh() const {
+    for (const FieldBinding& field : fields_) {
+        // A byte beyond the control's range (a file or the processor can
+        // carry one) shows as the nearest end; the byte itself stays until
+        // the user moves the control.
+        const int value = Shown(field);
+        Show(field.control, value);
+        Show(field.partner, value);
+        Show(field.secondPartner, value);
+    }
+    for (const CrossoverBinding& binding : crossovers_) RefreshCrossover(binding);
+}
+
+}  // namespace orv

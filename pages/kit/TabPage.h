@@ -1,0 +1,34 @@
+#pragma once
+// A page of the main window's tab strip. The main window creates each page
+// once as a child of the tab strip, when its tab is first chosen (or the page
+// is first asked for), shows the page of the selected tab and calls the
+// operations below on the pages built so far, in the page order music,
+// dynamic EQ, mic, effects host, output, system. A page built late gets the
+// language and mode shown before it is refreshed, so it reads as one built at
+// the start. The five output tabs share one page object.
+
+#include <QWidget>
+
+#include "pages/kit/PageHost.h"
+
+namespace orv {
+
+class TabPage : public QWidget {
+public:
+    explicit TabPage(PageHost& host, QWidget* parent = nullptr) : QWidget(parent), host_(host) {}
+
+    // Reload every control from the image.
+    virtual void Refresh() = 0;
+    // Rewrite every text in the language of Host().UiChinese().
+    virtual void ApplyLanguage() = 0;
+    // Enable or grey out the controls easy mode hides (Host().FullMode()).
+    virtual void ApplyMode() = 0;
+
+protected:
+    PageHost& Host() const { return host_; }
+
+private:
+    PageHost& host_;
+};
+
+}  // namespace orv

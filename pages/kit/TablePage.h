@@ -1,0 +1,62 @@
+#pragma once
+// A tab page built from a control table (ControlRow.h) by PageBuilder. The
+// language and mode switches are the builder's loops over the table; a page
+// derived from this writes its table, its handlers (PageHandlers) and its
+// Refresh.
+//
+// Keyboard: Tab and Shift+Tab move the focus along the page's tab stops,
+// the sliders, numeric edits, lists and text edits of the table in table
+// order (the order of the layout), skipping what is hidden or disabled and
+// wrapping at the ends; the edit left commits its value as any focus loss
+// makes it. A page may take Tab first for controls of its own (the band
+// strips). Enter and Escape move the focus to the page itself, so that a
+// numeric edit with the focus commits its value, and go no further (they
+// never close the window).
+
+#include <QSize>
+#include <span>
+#include <vector>
+
+#include "pages/kit/ControlRow.h"
+#include "pages/kit/PageBuilder.h"
+#include "pages/kit/PageHandlers.h"
+#include "pages/kit/TabPage.h"
+
+namespace orv {
+
+class TablePage : public TabPage, protected PageHandlers {
+public:
+    // `dialogSize` is the page's size in dialog units.
+    TablePage(PageHost& host, QSize dialogSize, QWidget* parent = nullptr);
+
+    void ApplyLanguage() override;
+    void ApplyMode() override;
+
+    const PageBuilder& Controls() const { return builder_; }
+    QSize sizeHint() const override;
+
+protected:
+    // Creates the controls of the table (call once, from the page's constructor).
+    void Build(std::span<const ControlRow> table) { builder_.Build(table); }
+
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+    // The table's controls that Tab visits now, in order.
+    std::vector<QWidget*> TabStops() const;
+    // A page's own handling of Tab (next) or Shift+Tab from `focused`; true
+    // when it moved the focus. The default leaves every key to the stops.
+    virtual bool TabFrom(QWidget* focused, bool next) {
+        (void)focused;
+        (void)next;
+        return false;
+    }
+    // Moves the focus to `target` as Tab (next) or Shift+Tab does.
+    static void TabTo(QWidget* target, bool next);
+
+private:
+    PageBuilder builder_;
+    QSize dialogSize_;
+};
+
+}  // namespace orv

@@ -1,0 +1,15 @@
+#include "session/CommandPresetLink.h"
+
+#include "link/BulkTransfer.h"
+
+namespace orv {
+
+void CommandPresetLink::SendCommand(std::uint8_t code, int argument) {
+    orv::SendCommand(link_, code, argument, host_);
+}
+
+void CommandPresetLink::ArmProgress() {
+    orv::ArmProgress(link_);
+}
+
+}  // namespace orv
