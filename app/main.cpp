@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv: the tuning tool's main window. Start-up in this order: the toolkit, the
 // USB bridge layer (once), the parameter image with its defaults, the preset
 // folders, the system's default locale; then the main window, which starts the

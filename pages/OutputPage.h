@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output page: one page object for the five output tabs of the main
 // window, main (channels 0 and 1), centre (2), subwoofer (3), rear (4, 5)

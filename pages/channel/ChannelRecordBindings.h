@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The binding rows of the records that the music and the mic channels both
 // have, laid out alike (image/ImageLayout.h): the noise gate, the limiter and
