@@ -70,27 +70,40 @@ void TuningCompare::AddMenuItems(QMenu& menu) {
     withKept->setEnabled(kept);
 }
 
+void TuningCompare::ChangeSlots(const char* chinese, const char* english,
+                                void (TuningSlots::*change)()) {
+    if (host_.beginStep) host_.beginStep(chinese, english);
+    const SlotState before = slots_.State();
+    (slots_.*change)();
+    Switched();
+    if (host_.endStep) host_.endStep(before, slots_.State());
+}
+
 void TuningCompare::KeepAsB() {
-    slots_.KeepAsB();
-    host_.statusChanged();
+    ChangeSlots("保存为 B", "Keep as B", &TuningSlots::KeepAsB);
 }
 
 void TuningCompare::Swap() {
     if (!slots_.HasKept()) return;
-    slots_.Swap();
-    Switched();
+    ChangeSlots("A ⇄ B", "A ⇄ B", &TuningSlots::Swap);
 }
 
 void TuningCompare::CopyAToB() {
     if (!slots_.HasKept()) return;
-    slots_.CopyAToB();
-    Switched();
+    ChangeSlots("复制 A 到 B", "Copy A to B", &TuningSlots::CopyAToB);
 }
 
 void TuningCompare::CopyBToA() {
     if (!slots_.HasKept()) return;
-    slots_.CopyBToA();
-    Switched();
+    ChangeSlots("复制 B 到 A", "Copy B to A", &TuningSlots::CopyBToA);
+}
+
+void TuningCompare::FinishSwitch() {
+    if (!slots_.Switch().Running()) return;
+    slots_.Switch().Finish();
+    timer_.stop();
+    host_.refresh();
+    host_.statusChanged();
 }
 
 void TuningCompare::Switched() {

@@ -46,6 +46,11 @@ public:
         // The open dialog of a mode file; empty when cancelled.
         std::function<QString()> chooseModeFile;
         std::function<void(const QString& text)> message;
+        // Around each change of the A/B pair (Keep as B, the swap, the
+        // copies): a step named so begins, and ends with the pair as it was
+        // and as it is now. Either may be unset.
+        std::function<void(const char* chinese, const char* english)> beginStep;
+        std::function<void(const SlotState& before, const SlotState& after)> endStep;
         // The compare table; unset: CompareDialog, modal over the window.
         CompareDialogFunction compareDialog;
     };
@@ -68,6 +73,9 @@ public:
     // From the window: the link closed; the read-back of a new link arrived.
     void LinkClosed();
     void ReadBackArrived();
+    // A switch under way is written into the image at once and ends (an undo
+    // or redo is about to take the image elsewhere).
+    void FinishSwitch();
     // A switch started on Slots().Switch() from outside (the tool's values
     // sent after a reconnect): moved on and shown like the menu's own.
     void SwitchStarted() { Switched(); }
@@ -78,6 +86,8 @@ private:
     QString Text(const char* chinese, const char* english) const;
     // Starts the timer that moves the switch on, and shows the change.
     void Switched();
+    // Runs one change of the A/B pair as a step of the history.
+    void ChangeSlots(const char* chinese, const char* english, void (TuningSlots::*change)());
     void Tick();
     bool Compare(const ParameterSource& other, const QString& otherName);
 

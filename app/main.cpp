@@ -71,7 +71,7 @@ bool OpenTrace(orv::FrameTrace& trace, const std::string& path) {
     if (error == 0) return true;
     const bool chinese = StartsInChinese();
     const QString text = QString::fromStdString(
-        orv::MessageFor(orv::LinkError::TraceOpenFailed, path, error).In(chinese));
+        orv::TraceOpenMessage(path, error).In(chinese));
     std::fprintf(stderr, "orv: %s\n", qPrintable(text));
     if (!WindowsAreSeen()) return false;
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(orv::kLinkMessageCaption), text,

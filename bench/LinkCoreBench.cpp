@@ -83,7 +83,7 @@ void ParseModeReply(benchmark::State& state) {
         l.link.buildRecord.bytes[5] = index;
         bool done = false;
         for (std::size_t at = 0; at < reply.size(); at += chunk)
-            done = ParseReply(l.link, 1,
+            done = ParseReply(l.link, LinkKind::Serial,
                               std::span(reply).subspan(at, std::min(chunk, reply.size() - at)));
         accepted = accepted && done;
     }

@@ -82,30 +82,10 @@ int IntoFile(const std::string& into, TuningArgument& source,
 
 int IntoProcessor(TuningArgument& source, const std::vector<const ParameterEntry*>& entries,
                   ProcessorSession& session, CliStreams& io) {
-    ParameterImage& image = session.Image();
-    std::recursive_mutex& lock = session.Link().linkLock;
-    const ParameterSource from = source.Source();
-    std::vector<AppliedParameter> applied;
-    // An output frame goes to the set of the scene the processor is in, and
-    // the change detection sends the scene last: a new scene is acknowledged
-    // before the outputs it selects are written.
-    const ParameterEntry* scene = FindParameter("scene");
-    std::vector<const ParameterEntry*> rest = entries;
-    if (std::find(entries.begin(), entries.end(), scene) != entries.end()) {
-        applied = ApplyParameters(image, from, {scene}, &lock);
-        std::erase(rest, scene);
-        if (AnyChanged(applied) && session.WaitSettled() != kExitOk) {
-            session.Notices().Say("the link broke before the processor took the new scene");
-            return kExitFailure;
-        }
-    }
-    const std::vector<AppliedParameter> more = ApplyParameters(image, from, rest, &lock);
-    applied.insert(applied.end(), more.begin(), more.end());
-    if (session.WaitSettled() != kExitOk) {
-        session.Notices().Say("the link broke before the processor acknowledged every change");
-        return kExitFailure;
-    }
-    Report(applied, io);
+    const std::optional<std::vector<AppliedParameter>> applied =
+        ApplyOnSession(session, source.Source(), entries);
+    if (!applied) return kExitFailure;
+    Report(*applied, io);
     return kExitOk;
 }
 
@@ -149,6 +129,34 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 }
 
 }  // namespace
+
+std::optional<std::vector<AppliedParameter>> ApplyOnSession(
+    ProcessorSession& session, const ParameterSource& from,
+    const std::vector<const ParameterEntry*>& entries) {
+    ParameterImage& image = session.Image();
+    std::recursive_mutex& lock = session.Link().linkLock;
+    std::vector<AppliedParameter> applied;
+    // An output frame goes to the set of the scene the processor is in, and
+    // the change detection sends the scene last: a new scene is acknowledged
+    // before the outputs it selects are written.
+    const ParameterEntry* scene = FindParameter("scene");
+    std::vector<const ParameterEntry*> rest = entries;
+    if (std::find(entries.begin(), entries.end(), scene) != entries.end()) {
+        applied = ApplyParameters(image, from, {scene}, &lock);
+        std::erase(rest, scene);
+        if (AnyChanged(applied) && session.WaitSettled() != kExitOk) {
+            session.Notices().Say("the link broke before the processor took the new scene");
+            return std::nullopt;
+        }
+    }
+    const std::vector<AppliedParameter> more = ApplyParameters(image, from, rest, &lock);
+    applied.insert(applied.end(), more.begin(), more.end());
+    if (session.WaitSettled() != kExitOk) {
+        session.Notices().Say("the link broke before the processor acknowledged every change");
+        return std::nullopt;
+    }
+    return applied;
+}
 
 CliCommand ApplyCommand() {
     CliCommand command;

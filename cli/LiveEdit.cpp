@@ -13,6 +13,11 @@ int EditOnProcessor(const std::vector<Assignment>& assignments, std::vector<std:
                     CliStreams& io) {
     ProcessorSession session(io, std::move(ports));
     if (const int code = session.Open(); code != kExitOk) return code;
+    return EditOnSession(session, assignments, io);
+}
+
+int EditOnSession(ProcessorSession& session, const std::vector<Assignment>& assignments,
+                  CliStreams& io) {
     ParameterImage& image = session.Image();
     {
         std::lock_guard lock(session.Link().linkLock);

@@ -19,4 +19,9 @@ namespace orv::cli {
 int EditOnProcessor(const std::vector<Assignment>& assignments, std::vector<std::string> ports,
                     CliStreams& io);
 
+class ProcessorSession;
+// The same on a session that is open and read back already (the room agent).
+int EditOnSession(ProcessorSession& session, const std::vector<Assignment>& assignments,
+                  CliStreams& io);
+
 }  // namespace orv::cli

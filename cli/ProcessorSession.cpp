@@ -159,6 +159,18 @@ void ProcessorSession::Close() {
     if (flow_ && flow_->LinkOpen()) flow_->Disconnect();
 }
 
+bool ProcessorSession::Idle(std::chrono::milliseconds wait) {
+    if (!flow_->LinkOpen()) return false;
+    Pump(wait);
+    const bool open = DrainStillOpen();
+    seen_.clear();
+    return open;
+}
+
+bool ProcessorSession::LinkOpen() const {
+    return flow_->LinkOpen();
+}
+
 std::string ProcessorSession::Connection() const {
     return flow_->Kind() == LinkKind::Usb ? flow_->UsbPath() : flow_->SerialPortName();
 }

@@ -52,6 +52,11 @@ public:
     bool WaitForNotice(Notice notice);
     // Disconnects (no message). Also done when the session ends.
     void Close();
+    // For a program that keeps the link open between commands (the room
+    // agent): handles the notices posted so far, waiting up to `wait` for
+    // one, and forgets those nobody waits for. False when the link is closed.
+    bool Idle(std::chrono::milliseconds wait);
+    bool LinkOpen() const;
 
     ParameterImage& Image() { return image_; }
     Command& Link() { return link_; }

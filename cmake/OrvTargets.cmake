@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers that keep each layer's CMakeLists to a few lines: a layer is a folder
 # whose .cpp files (and those of its listed subfolders) form one static library.
 

@@ -43,7 +43,15 @@ bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
 // A Q typed in the text or derived from a bandwidth or a slope: finite and
 // in the range a text may ask for (the snapper brings it to the processor's).
 bool UsableQ(double q) {
-    return std::isfinite(q) && q > 0.0 && q <= EqTextParser::kMaxQ;
+    return std::isfinite(q) && q >= EqTextParser::kMinQ && q <= EqTextParser::kMaxQ;
+}
+
+// A Q as a report names it: a tiny one in exponent form, never as "0".
+std::string QText(double q) {
+    if (q == 0.0 || std::fabs(q) >= 0.001) return TrimmedText(q, 3);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", q);
+    return text;
 }
 
 std::string ShownText(std::string_view line) {
@@ -260,7 +268,9 @@ public:
             Warn("the frequency has three decimals and is read as " + FrequencyText(fc->value) +
                  " Hz; some programs read such a value as thousands (1.500 = 1500 Hz)");
         if (q && !UsableQ(q->value))
-            return Skip("Q " + TrimmedText(q->value, 3) + " is not a usable Q");
+            return Skip("Q " + QText(q->value) + " is not a usable Q (" +
+                        TrimmedText(EqTextParser::kMinQ, 3) + " .. " +
+                        TrimmedText(EqTextParser::kMaxQ, 3) + ")");
         if (gain && !(std::fabs(gain->value) <= EqTextParser::kMaxGain))
             return Skip("the gain is beyond +/-100 dB");
 
@@ -324,7 +334,7 @@ private:
         }
         if (!UsableQ(*fromBw)) {
             Skip("the bandwidth " + TrimmedText(bw->value, 3) + " octaves gives Q " +
-                 TrimmedText(*fromBw, 3) + ", not a usable Q");
+                 QText(*fromBw) + ", not a usable Q");
             return false;
         }
         f.q = *fromBw;

@@ -42,6 +42,9 @@ public:
     // A frequency must lie below half the processor's 192 kHz rate.
     static constexpr double kMaxFrequency = 96000.0;
     static constexpr double kMaxGain = 100.0;  // |dB|
+    // Below this a filter spans more than the whole audible range (about 13
+    // octaves) and its response is no longer a number worth comparing.
+    static constexpr double kMinQ = 0.01;
     static constexpr double kMaxQ = 1000.0;
     static constexpr std::size_t kMaxShownLine = 200;  // characters of a line kept in the report
 

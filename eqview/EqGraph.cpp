@@ -1,6 +1,7 @@
 #include "eqview/EqGraph.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHideEvent>
@@ -53,6 +54,22 @@ constexpr float kCurveLimit = 1.0e5f;
 
 QColor Rgb(QRgb rgb) {
     return QColor::fromRgb(rgb);
+}
+
+// A disabled graph reads as greyed, like the other disabled controls: its
+// picture without colour and dimmed toward the black background, so the
+// curve and the handles no longer look as if they could be dragged.
+QImage Greyed(const QImage& picture) {
+    QImage grey = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < grey.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+        for (int x = 0; x < grey.width(); ++x) {
+            const int v = 24 + qGray(line[x]) * 2 / 5;
+            line[x] = qRgb(v, v, v);
+        }
+    }
+    grey.setDevicePixelRatio(picture.devicePixelRatio());
+    return grey;
 }
 
 QRect ToQRect(const Rect& r) {
@@ -640,15 +657,21 @@ void EqGraph::paintEvent(QPaintEvent* event) {
     plotFresh_ = false;
     QPainter painter(this);
     const QRect plot = ToQRect(plotRect_);
+    const bool greyed = !isEnabled();
     // The axes only where the plotting area does not cover them: a redraw of
     // the plotting area copies just that area.
     const QRegion outside = event->region().subtracted(plot_.isNull() ? QRect() : plot);
     if (!axes_.isNull() && !outside.isEmpty()) {
         painter.setClipRegion(outside);
-        painter.drawImage(QPoint(0, 0), axes_);
+        painter.drawImage(QPoint(0, 0), greyed ? Greyed(axes_) : axes_);
         painter.setClipping(false);
     }
-    if (!plot_.isNull()) painter.drawImage(plot.topLeft(), plot_);
+    if (!plot_.isNull()) painter.drawImage(plot.topLeft(), greyed ? Greyed(plot_) : plot_);
+}
+
+void EqGraph::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) update();
+    QWidget::changeEvent(event);
 }
 
 void EqGraph::contextMenuEvent(QContextMenuEvent* event) {

@@ -138,6 +138,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Enabled or disabled: painted again, greyed while disabled.
+    void changeEvent(QEvent* event) override;
 
 private:
     static Point ToPoint(const QPointF& p);

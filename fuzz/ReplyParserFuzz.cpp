@@ -33,9 +33,8 @@ public:
         if (notice.notice == Notice::LevelsReceived)
             Check(notice.replyCode == 12 || notice.replyCode == 24);
     }
-    void ShowMessage(const LinkMessage& message) override {
-        Check(message == MessageFor(LinkError::WrongModeReply));
-    }
+    // Nothing a processor sends makes the parser show a message.
+    void ShowMessage(const LinkMessage&) override { Check(false); }
     bool HasMainWindow() const override { return mainWindow; }
     bool SystemPageShown() const override { return systemPage; }
     bool mainWindow = true;
@@ -140,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 body.resize(bodySize, fill);
                 const auto frame = Framed(code, body);
                 const std::size_t cut = in.ConsumeIntegralInRange<std::size_t>(0, frame.size());
-                const int kind = static_cast<int>(link.state.linkKind.load());
+                const LinkKind kind = link.state.linkKind.load();
                 ParseReply(link, kind, std::span(frame).first(cut));
                 ParseReply(link, kind, std::span(frame).subspan(cut));
                 break;

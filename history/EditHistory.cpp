@@ -29,10 +29,21 @@ EditHistory::EditHistory(ParameterImage& image, Limits limits) : image_(image), 
 }
 
 void EditHistory::Mark(std::string_view gesture, GestureName how) {
+    Mark(StepName{std::string(gesture), std::string(gesture)}, how);
+}
+
+void EditHistory::Mark(const StepName& gesture, GestureName how) {
     if (held_) return;
     Record();
-    gesture_.assign(gesture);
+    gesture_ = gesture;
     how_ = how;
+}
+
+void EditHistory::NoteSlots(const SlotState& before, const SlotState& after) {
+    if (slots_)
+        slots_->after = after;
+    else
+        slots_ = SlotChange{before, after};
 }
 
 void EditHistory::Release() {
@@ -43,19 +54,22 @@ void EditHistory::Release() {
 
 void EditHistory::Record() {
     std::vector<EditRange> ranges = ChangedRanges(start_, image_);
-    if (!ranges.empty()) {
+    const bool slotsChanged = slots_ && !(slots_->before == slots_->after);
+    if (!ranges.empty() || slotsChanged) {
         EditStep step;
-        step.name = how_ == GestureName::Always && !gesture_.empty()
+        step.name = how_ == GestureName::Always && !gesture_.Empty()
                         ? gesture_
                         : EditStepName(ranges, gesture_);
         step.ranges = std::move(ranges);
+        if (slotsChanged) step.slotChange = std::move(slots_);
         ClearRedo();
         Push(undo_, std::move(step));
         barrier_ = HistoryBarrier::None;
         Trim();
     }
     start_.Take(image_);
-    gesture_.clear();
+    gesture_ = {};
+    slots_.reset();
     how_ = GestureName::WhenMany;
 }
 
@@ -92,12 +106,15 @@ void EditHistory::Barrier(HistoryBarrier reason) {
     if (!(reason == HistoryBarrier::ReadBack && barrier_ != HistoryBarrier::None))
         barrier_ = reason;
     start_.Take(image_);
-    gesture_.clear();
+    gesture_ = {};
+    slots_.reset();
     how_ = GestureName::WhenMany;
 }
 
 void EditHistory::Apply(const EditStep& step, bool after) {
     WriteRanges(step.ranges, image_, after);
+    if (step.slotChange && restoreSlots_)
+        restoreSlots_(after ? step.slotChange->after : step.slotChange->before);
     if (CurveModelHook* hook = image_.GetCurveModelHook())
         for (const EditRange& r : step.ranges)
             if (r.area == ParameterArea::CurrentMode) hook->RebuildRange(r.offset, r.before.size());
@@ -123,7 +140,8 @@ void EditHistory::Apply(const EditStep& step, bool after) {
         }
     }
     start_.Take(image_);
-    gesture_.clear();
+    gesture_ = {};
+    slots_.reset();
     how_ = GestureName::WhenMany;
 }
 

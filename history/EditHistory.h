@@ -22,6 +22,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,16 @@ public:
     // and begins the next; gesture says what it is ("EQ Reset", a button's
     // text), used when the step changes more than one record.
     void Mark(std::string_view gesture = {}, GestureName how = GestureName::WhenMany);
+    void Mark(const StepName& gesture, GestureName how);
+    // The open gesture changed the A/B pair (TuningSlots) from `before` to
+    // `after`: its step keeps both, and undo and redo hand them back to the
+    // restorer along with the bytes, so the labels and the kept tuning always
+    // agree with the current mode. A gesture that changed only the pair is a
+    // step too.
+    void NoteSlots(const SlotState& before, const SlotState& after);
+    void SetSlotRestorer(std::function<void(const SlotState&)> restorer) {
+        restoreSlots_ = std::move(restorer);
+    }
     // A gesture whose writes go on after the user's next action (a tuning
     // switched in stage by stage): while held, marks do not end it; Release
     // records it as one step. Undo and redo release it first.
@@ -59,8 +71,12 @@ public:
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
     // The names of the steps undo and redo would take back; empty when none.
-    std::string UndoName() const { return undo_.empty() ? std::string() : undo_.back().name; }
-    std::string RedoName() const { return redo_.empty() ? std::string() : redo_.back().name; }
+    std::string UndoName(bool uiChinese = false) const {
+        return undo_.empty() ? std::string() : undo_.back().name.In(uiChinese);
+    }
+    std::string RedoName(bool uiChinese = false) const {
+        return redo_.empty() ? std::string() : redo_.back().name.In(uiChinese);
+    }
     // Why there is nothing to undo: the last barrier since which no step was
     // recorded, None when there never was one.
     HistoryBarrier EmptyBecause() const { return barrier_; }
@@ -84,8 +100,10 @@ private:
 
     ParameterImage& image_;
     Limits limits_;
-    ImageCopy start_;      // the image when the open gesture began
-    std::string gesture_;  // what the open gesture is
+    ImageCopy start_;                  // the image when the open gesture began
+    StepName gesture_;                 // what the open gesture is
+    std::optional<SlotChange> slots_;  // what the open gesture did to the A/B pair
+    std::function<void(const SlotState&)> restoreSlots_;
     GestureName how_ = GestureName::WhenMany;
     std::deque<EditStep> undo_;
     std::deque<EditStep> redo_;

@@ -44,7 +44,8 @@ void Compare(const std::array<std::uint8_t, N>& start, const ByteArea& now, Para
 }  // namespace
 
 std::size_t EditStep::Bytes() const {
-    std::size_t bytes = sizeof(EditStep) + name.capacity();
+    std::size_t bytes = sizeof(EditStep) + name.chinese.capacity() + name.english.capacity();
+    if (slotChange) bytes += slotChange->before.kept.capacity() + slotChange->after.kept.capacity();
     for (const EditRange& r : ranges)
         bytes += sizeof(EditRange) + r.before.capacity() + r.after.capacity();
     return bytes;

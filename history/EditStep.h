@@ -10,11 +10,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dsp/ByteArea.h"
+#include "history/SlotState.h"
 #include "image/ImageLayout.h"
+#include "image/ParameterCaptions.h"
 #include "image/ParameterNames.h"
 
 namespace orv {
@@ -28,9 +31,19 @@ struct EditRange {
     std::vector<std::uint8_t> after;  // as long as before
 };
 
+// What the menu shows after "Undo" / "Redo", in either language.
+using StepName = TextPair;
+
+// The A/B pair before and after a step that changed it.
+struct SlotChange {
+    SlotState before;
+    SlotState after;
+};
+
 struct EditStep {
-    std::string name;  // what the menu shows after "Undo" / "Redo"
+    StepName name;
     std::vector<EditRange> ranges;
+    std::optional<SlotChange> slotChange;
 
     // The memory the step holds, for the history's bound.
     std::size_t Bytes() const;

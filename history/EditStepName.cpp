@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "image/ParameterCaptions.h"
+
 namespace orv {
 namespace {
 
@@ -74,23 +76,29 @@ std::vector<std::string> ChangedParameterNames(const std::vector<EditRange>& ran
     return names;
 }
 
-std::string EditStepName(const std::vector<EditRange>& ranges, std::string_view gesture) {
+StepName EditStepName(const std::vector<EditRange>& ranges, const StepName& gesture) {
     const std::vector<std::string> names = ChangedParameterNames(ranges);
-    if (names.empty()) return std::string(gesture);
-    if (names.size() == 1) return names.front();
+    if (names.empty()) return gesture;
+    if (names.size() == 1) return ParameterCaption(names.front());
     // Fields of one record or band ("music-a.eq.3.freq" and ".gain"): the record.
     const std::string parent = Parent(names.front());
     const bool oneRecord = std::all_of(names.begin(), names.end(),
                                        [&](const std::string& n) { return Parent(n) == parent; });
-    if (oneRecord && !parent.empty()) return parent;
+    if (oneRecord && !parent.empty()) return ParameterCaption(parent);
     const std::string shared = CommonPrefix(names);
-    if (gesture.empty()) {
-        if (!shared.empty()) return shared;
-        return names.front() + " +" + std::to_string(names.size() - 1);
+    if (gesture.Empty()) {
+        if (!shared.empty()) return ParameterCaption(shared);
+        StepName first = ParameterCaption(names.front());
+        const std::string more = " +" + std::to_string(names.size() - 1);
+        first.chinese += more;
+        first.english += more;
+        return first;
     }
     // Many records: the gesture, and the channel they all belong to.
     const std::string channel = shared.substr(0, shared.find('.'));
-    return channel.empty() ? std::string(gesture) : std::string(gesture) + " " + channel;
+    if (channel.empty()) return gesture;
+    const StepName of = ParameterCaption(channel);
+    return {gesture.chinese + " " + of.chinese, gesture.english + " " + of.english};
 }
 
 }  // namespace orv

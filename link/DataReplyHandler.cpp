@@ -96,16 +96,12 @@ void Mode(Command& link, const FrameRecord& reply, const FrameRecord& sent) {
         ReadBackModeArrived(link, reply);
         return;
     }
-    const int requested = sent.Index();
-    if (k != requested) link.notices->ShowMessage(MessageFor(LinkError::WrongModeReply));
-    // The data is kept under the number that was asked for. A stored-mode
-    // reply to anything but a stored-mode request has no place to go.
-    if (requested < 1 || requested > static_cast<int>(kStoredModeCount)) return;
-    link.image.StoredMode(requested).Write(0, Bytes(reply, kModePayload, mode::kSize));
-    link.arrived.StoredModeArrived(requested);
-    // Counting the requested number makes the all-modes notice come exactly
-    // once per read of all modes, even from a processor that mislabels a mode.
-    if (requested == static_cast<int>(kStoredModeCount) && link.notices->HasMainWindow())
+    // A stored mode is kept only as the answer to its own request: under
+    // another number it would be one mode's values saved as another's.
+    if (k != sent.Index() || sent.Code() != CmdReadMode) return;
+    link.image.StoredMode(k).Write(0, Bytes(reply, kModePayload, mode::kSize));
+    link.arrived.StoredModeArrived(k);
+    if (k == static_cast<int>(kStoredModeCount) && link.notices->HasMainWindow())
         link.notices->Post({Notice::AllModesReceived});
 }
 
@@ -154,13 +150,26 @@ bool AnswersRequest(const FrameRecord& reply, const FrameRecord& sent) {
         case CmdReadSystem:
             return reply.Code() == CmdReadSystem && reply.Length() == kSystemReplyLength;
         case CmdReadMode:
-            // A stored mode under another stored number is still the mode that
-            // was asked for (HandleDataReply shows "11" and keeps it there).
             return reply.Code() == CmdReadMode && reply.Length() == kModeReplyLength &&
-                   (requested == 0 ? reply.Index() == 0
-                                   : NamesStoredMode(requested) && NamesStoredMode(reply.Index()));
+                   reply.Index() == requested &&
+                   (requested == 0 || NamesStoredMode(requested));
         default:
             return true;
+    }
+}
+
+bool AnswersEarlierRead(const FrameRecord& reply, const FrameRecord& sent) {
+    // Only an index the tool reads can answer one of its earlier reads.
+    if (reply.Code() != sent.Code() || reply.Index() == sent.Index() ||
+        reply.Index() > kStoredModeCount)
+        return false;
+    switch (sent.Code()) {
+        case CmdReadName:
+            return reply.Length() == kNameReplyLength;
+        case CmdReadMode:
+            return reply.Length() == kModeReplyLength;
+        default:
+            return false;
     }
 }
 

@@ -16,12 +16,18 @@ void HandleDataReply(Command& link, const FrameRecord& reply, const FrameRecord&
 
 // Whether `reply` (a complete, checked frame) can be the answer to `sent`. A
 // read request (a name, the system block, a mode) is answered only by a data
-// reply of its own code and length, for a name of its own index, for a mode
-// of an index that names a mode of the same kind (the current one for index
-// 0, a stored one for 1..21); a bare acknowledgement or anything else leaves
-// it unanswered, so the exchange fails instead of taking the tool's own
-// values for the processor's. Every other frame may be answered by anything.
+// reply of its own code, length and index; a bare acknowledgement or anything
+// else leaves it unanswered, so the exchange fails instead of taking the tool's
+// own values for the processor's, or one mode's values for another's. Every
+// other frame may be answered by anything.
 bool AnswersRequest(const FrameRecord& reply, const FrameRecord& sent);
+
+// Whether `reply` is a late answer to an earlier read of the same kind: the
+// code and length of the read in `sent`, another name's or mode's index. A
+// processor that answers slower than the tool waits sends it while the next
+// read is in flight; it is that earlier read's answer, so the parser drops it
+// and goes on waiting for the answer to the read in flight.
+bool AnswersEarlierRead(const FrameRecord& reply, const FrameRecord& sent);
 
 // What a read-back of the system block (66 bytes) or of the current mode
 // (2712 bytes) does to the image: the block, its sent and confirmed copies

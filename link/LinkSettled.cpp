@@ -51,7 +51,7 @@ bool HasUnsentChange(Command& link) {
 bool LinkSettled(Command& link) {
     std::lock_guard lock(link.linkLock);
     if (!link.state.linkOpen) return false;
-    const FrameRecord* send = SendRecord(link, static_cast<int>(link.state.linkKind.load()));
+    const FrameRecord* send = SendRecord(link, link.state.linkKind.load());
     if (send == nullptr || !link.queue.IsEmpty()) return false;
     // An accepted reply clears the send record from the code on; a poll in
     // the record means the frame before it was answered, as exchanges never

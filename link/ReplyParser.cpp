@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "link/DataReplyHandler.h"
+#include "link/PendingChanges.h"
 #include "link/frame/FrameBuilder.h"
 #include "link/trace/FrameTrace.h"
-#include "link/PendingChanges.h"
 
 namespace orv {
 
@@ -27,6 +27,11 @@ bool Refused(std::uint8_t status) {
 
 enum class Intake { Partial, Complete };
 
+struct Taken {
+    Intake intake;
+    std::size_t used;  // bytes of the chunk taken in, up to the frame's end
+};
+
 // Drops the frame being assembled and starts the search for a header again.
 // What belongs to the exchange rather than to the frame stays: the failed
 // tries of the frame in flight and that its reply is awaited. Losing the
@@ -39,12 +44,13 @@ void RestartFrame(FrameRecord& rx) {
     rx = fresh;
 }
 
-// Feeds the chunk into the record until a frame completes; bytes after it are
-// dropped. A frame whose length cannot be one (under 3, or longer than the
+// Feeds the chunk into the record until a frame completes and says how much of
+// the chunk that took. A frame whose length cannot be one (under 3, or longer than the
 // frame area) is dropped at once and the search for a header starts again with
 // the next byte, so nothing the processor sends is ever stored past the area.
-Intake TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
-    for (std::uint8_t b : chunk) {
+Taken TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
+    for (std::size_t at = 0; at < chunk.size(); ++at) {
+        const std::uint8_t b = chunk[at];
         if (!rx.inFrame) {
             if (!HeaderByte(b)) continue;
             // A run of header bytes without a frame start would otherwise walk
@@ -67,10 +73,10 @@ Intake TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
         if (rx.rxIndex == rx.rxLength + 4) {
             rx.rxChecksum = b;
             ++rx.rxIndex;
-            return Intake::Complete;
+            return {Intake::Complete, at + 1};
         }
     }
-    return Intake::Partial;
+    return {Intake::Partial, chunk.size()};
 }
 
 // Clears the send record from byte 4 on: the frame is answered, its attributes
@@ -83,36 +89,49 @@ void ClearAnswered(FrameRecord& tx) {
 
 }  // namespace
 
-FrameRecord* ReceiveRecord(Command& link, int kind) {
-    if (kind == static_cast<int>(LinkKind::Serial)) return &link.serialRxRecord;
-    if (kind == static_cast<int>(LinkKind::Usb)) return &link.usbRxRecord;
+FrameRecord* ReceiveRecord(Command& link, LinkKind kind) {
+    if (kind == LinkKind::Serial) return &link.serialRxRecord;
+    if (kind == LinkKind::Usb) return &link.usbRxRecord;
     return nullptr;
 }
 
-FrameRecord* SendRecord(Command& link, int kind) {
-    if (kind == static_cast<int>(LinkKind::Serial)) return &link.buildRecord;
-    if (kind == static_cast<int>(LinkKind::Usb)) return &link.usbSendRecord;
+FrameRecord* SendRecord(Command& link, LinkKind kind) {
+    if (kind == LinkKind::Serial) return &link.buildRecord;
+    if (kind == LinkKind::Usb) return &link.usbSendRecord;
     return nullptr;
 }
 
-bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk) {
+bool ParseReply(Command& link, LinkKind kind, std::span<const std::uint8_t> chunk) {
     std::lock_guard lock(link.linkLock);
-    if (kind != static_cast<int>(link.state.linkKind.load())) return false;
+    if (kind != link.state.linkKind.load()) return false;
     FrameRecord* rx = ReceiveRecord(link, kind);
     FrameRecord* tx = SendRecord(link, kind);
     if (!rx || !tx) return false;
     // A rejected frame stays until the next write clears the record.
     if (rx->replyError) return false;
 
-    if (TakeIn(*rx, chunk) != Intake::Complete) return false;
-    // Traced as it came, before it is judged: a frame that fails its check
-    // shows in the trace as bad.
-    if (link.trace)
-        link.trace->Received(
-            std::span<const std::uint8_t>(rx->bytes).first(std::size_t{rx->rxLength} + 4));
-    if (SumForChecksum(rx->bytes, rx->rxLength) != rx->rxChecksum || !AnswersRequest(*rx, *tx)) {
-        rx->replyError = 1;
-        return false;
+    for (;;) {
+        const Taken taken = TakeIn(*rx, chunk);
+        if (taken.intake != Intake::Complete) return false;
+        chunk = chunk.subspan(taken.used);
+        // Traced as it came, before it is judged: a frame that fails its check
+        // shows in the trace as bad.
+        if (link.trace)
+            link.trace->Received(
+                std::span<const std::uint8_t>(rx->bytes).first(std::size_t{rx->rxLength} + 4));
+        const bool checked = SumForChecksum(rx->bytes, rx->rxLength) == rx->rxChecksum;
+        // A late answer to an earlier read is dropped; the answer to the read
+        // in flight may follow it, in this chunk or a later one. Bytes after
+        // any other complete frame are dropped.
+        if (checked && AnswersEarlierRead(*rx, *tx)) {
+            RestartFrame(*rx);
+            continue;
+        }
+        if (!checked || !AnswersRequest(*rx, *tx)) {
+            rx->replyError = 1;
+            return false;
+        }
+        break;
     }
     if (rx->rxLength == kAckLength && rx->Code() == tx->Code()) {
         if (Refused(rx->Index())) {

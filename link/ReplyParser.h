@@ -10,11 +10,11 @@
 
 namespace orv {
 
-// The receive and send records that belong to a transport kind (1 serial:
-// serial receive record and build record; 2 USB: USB receive and send record).
-// Null for any other kind.
-FrameRecord* ReceiveRecord(Command& link, int kind);
-FrameRecord* SendRecord(Command& link, int kind);
+// The receive and send records that belong to a transport kind (serial:
+// serial receive record and build record; USB: USB receive and send record).
+// Null for LinkKind::None.
+FrameRecord* ReceiveRecord(Command& link, LinkKind kind);
+FrameRecord* SendRecord(Command& link, LinkKind kind);
 
 // Takes in a chunk of received bytes for transport `kind`. Returns true when a
 // complete, valid reply was taken in and handled; the receive record is then
@@ -24,6 +24,6 @@ FrameRecord* SendRecord(Command& link, int kind);
 // record (AnswersRequest), sets replyError and stays in the record, which
 // takes no further bytes until it is cleared. Input of a kind other than the open
 // link's is ignored. Takes linkLock.
-bool ParseReply(Command& link, int kind, std::span<const std::uint8_t> chunk);
+bool ParseReply(Command& link, LinkKind kind, std::span<const std::uint8_t> chunk);
 
 }  // namespace orv

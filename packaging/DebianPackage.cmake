@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
 # The Debian package (cpack, or the package target): the programs, the desktop
 # entry, icons, metainfo, man pages and the udev rule, installed under /usr.
 # Its library dependencies are read from the programs by dpkg-shlibdeps.
@@ -21,7 +23,21 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "trying Orv without hardware. A udev rule lets the user at the seat open the"
     "USB bridge without root.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+
+# The programs go into the package stripped; their debug information goes into
+# a package of its own beside it, orv-dbgsym_VERSION_ARCH.ddeb, under
+# /usr/lib/debug/.build-id where debuggers look it up by the programs' build
+# ids (CPack splits it off with objcopy --only-keep-debug and links the
+# program to it). CPack strips what it splits itself, so the install step
+# must leave the programs whole.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# Before that, the compiler's version notes (.comment) leave the programs:
+# they serve no one, and Debian's own builds drop them too.
+set(CPACK_ORV_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DropCompilerNotes.cmake)
+# And afterwards the debug package is put right (see the script).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RepairDebugPackage.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
@@ -30,7 +46,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A metric-compatible substitute for the dialog font and a CJK font for the
 # Chinese texts: without them the pages still work but lay out less well.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-wqy-microhei")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/postinst)
+# udev reloads its rules after an install and after a removal.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/postinst
+                                       ${CMAKE_CURRENT_LIST_DIR}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

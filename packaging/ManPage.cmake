@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # orv_man_page(<program target> <one-line description> [VERSION_STRING <text>])
 # writes the program's section-1 man page from its --help (help2man) at build
 # time, compressed as Debian keeps man pages, and installs it.

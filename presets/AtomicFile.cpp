@@ -85,8 +85,13 @@ bool AtomicFile::Open() {
     // them (root may; others may keep at least a group they belong to), and
     // its permissions; a new file gets ours and those of the umask. The owner
     // goes first: changing it clears set-id bits that fchmod then restores.
-    if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0)
-        (void)::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+    if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+        // Where the group cannot be kept either, the file is simply ours: no
+        // reason to fail the save. (A cast to void does not quiet the checked
+        // build's unused-result warning.)
+        [[maybe_unused]] const int groupKept =
+            ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+    }
     if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
         Discard();
         failed_ = true;

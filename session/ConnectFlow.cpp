@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "link/BulkTransfer.h"
-#include "link/frame/CommandCode.h"
 #include "link/PendingChanges.h"
+#include "link/frame/CommandCode.h"
 #include "session/ReconnectChoice.h"
 
 namespace orv {
@@ -36,7 +36,7 @@ void ConnectFlow::ListCandidates(std::vector<SerialPortRecord>& serial,
     serial.clear();
     enumerator_.EnumerateSerialPorts(serial, extraPorts_, link_.notices);
     std::erase_if(serial, [](const SerialPortRecord& p) { return p.portName.empty(); });
-    usb = usb_.FindUsbCandidates();
+    usb = usb_.Candidates();
 }
 
 bool ConnectFlow::Connect() {
@@ -54,39 +54,30 @@ bool ConnectFlow::OpenNextCandidate(bool first, bool usbOnly) {
         while (!serialCandidates_.empty()) {
             const SerialPortRecord port = serialCandidates_.front();
             serialCandidates_.erase(serialCandidates_.begin());
-            if (OpenSerial(port, first)) return true;
+            serialPortName_ = port.portName;
+            if (OpenCandidate(serial_, port.portName, first)) return true;
         }
     }
     while (!usbCandidates_.empty()) {
         const std::string path = usbCandidates_.front();
         usbCandidates_.erase(usbCandidates_.begin());
-        if (OpenUsb(path, first)) return true;
+        usbPath_ = path;
+        if (OpenCandidate(usb_, path, first)) return true;
     }
     return false;
 }
 
-bool ConnectFlow::OpenSerial(const SerialPortRecord& port, bool first) {
-    serialPortName_ = port.portName;
-    if (!serial_.Open(link_.notices, port.portName, SerialPort::kBaud, 'N', 8, 0,
-                      SerialPort::kEventRxChar, SerialPort::kBufferSize))
-        return false;
-    if (StartLink(LinkKind::Serial, first)) return true;
-    CloseTransport(LinkKind::Serial);
+bool ConnectFlow::OpenCandidate(Transport& transport, const std::string& name, bool first) {
+    if (!transport.Open(name)) return false;
+    if (StartLink(transport, first)) return true;
+    transport.Close();
     return false;
 }
 
-bool ConnectFlow::OpenUsb(const std::string& path, bool first) {
-    usbPath_ = path;
-    if (!usb_.Open(path)) return false;
-    if (StartLink(LinkKind::Usb, first)) return true;
-    CloseTransport(LinkKind::Usb);
-    return false;
-}
-
-bool ConnectFlow::StartLink(LinkKind kind, bool first) {
+bool ConnectFlow::StartLink(Transport& transport, bool first) {
     {
         std::lock_guard lock(link_.linkLock);
-        link_.state.linkKind = kind;
+        link_.state.linkKind = transport.Kind();
         link_.state.linkOpen = true;
         link_.queue.Clear();
         link_.arrived.Clear();
@@ -99,8 +90,7 @@ bool ConnectFlow::StartLink(LinkKind kind, bool first) {
         link_.image.SyncAfterLoad(true);
     }
     BuildBulk(link_, CmdHandshake, 0);
-    const bool started = kind == LinkKind::Serial ? serial_.StartWorker() : usb_.StartWorker();
-    if (started) return true;
+    if (transport.StartWorker()) return true;
     // A worker that cannot start is a candidate that failed: the next one is tried.
     std::lock_guard lock(link_.linkLock);
     link_.queue.Clear();
@@ -109,9 +99,14 @@ bool ConnectFlow::StartLink(LinkKind kind, bool first) {
     return false;
 }
 
+Transport* ConnectFlow::TransportOf(LinkKind kind) {
+    if (kind == LinkKind::Serial) return &serial_;
+    if (kind == LinkKind::Usb) return &usb_;
+    return nullptr;
+}
+
 void ConnectFlow::CloseTransport(LinkKind kind) {
-    if (kind == LinkKind::Serial) serial_.Close();
-    if (kind == LinkKind::Usb) usb_.Close();
+    if (Transport* transport = TransportOf(kind)) transport->Close();
 }
 
 void ConnectFlow::Disconnect() {

@@ -25,12 +25,15 @@
 #include <vector>
 
 #include "link/Command.h"
-#include "session/ConnectFlowHost.h"
 #include "link/serial/PortEnumerator.h"
 #include "link/serial/SerialPort.h"
 #include "link/serial/SerialPortRecord.h"
 #include "link/usb/HidDevice.h"
 #include "link/usb/UsbPort.h"
+#include "session/ConnectFlowHost.h"
+#include "session/SerialTransport.h"
+#include "session/Transport.h"
+#include "session/UsbTransport.h"
 
 namespace orv {
 
@@ -90,18 +93,20 @@ public:
     std::size_t SerialCandidatesLeft() const { return serialCandidates_.size(); }
     std::size_t UsbCandidatesLeft() const { return usbCandidates_.size(); }
 
-    SerialPort& Serial() { return serial_; }
-    UsbPort& Usb() { return usb_; }
+    SerialPort& Serial() { return serial_.Port(); }
+    UsbPort& Usb() { return usb_.Port(); }
 
 private:
     // Opens the next candidate that opens: serial ones first unless
     // `usbOnly`. `first`: the first opening of a connect.
     bool OpenNextCandidate(bool first, bool usbOnly);
-    bool OpenSerial(const SerialPortRecord& port, bool first);
-    bool OpenUsb(const std::string& path, bool first);
+    // Opens candidate `name` of `transport` and starts its link.
+    bool OpenCandidate(Transport& transport, const std::string& name, bool first);
     // The common steps after a transport opened; false when its worker did
     // not start.
-    bool StartLink(LinkKind kind, bool first);
+    bool StartLink(Transport& transport, bool first);
+    // The transport of `kind`; null for LinkKind::None.
+    Transport* TransportOf(LinkKind kind);
     void CloseTransport(LinkKind kind);
     // Back to the closed state; the message box unless the user disconnected.
     void Closed(bool showMessage);
@@ -110,8 +115,8 @@ private:
     Command& link_;
     ConnectFlowHost& host_;
     PortEnumerator enumerator_;
-    SerialPort serial_;
-    UsbPort usb_;
+    SerialTransport serial_;
+    UsbTransport usb_;
     std::vector<std::string> extraPorts_;
     std::vector<SerialPortRecord> serialCandidates_;
     std::vector<std::string> usbCandidates_;

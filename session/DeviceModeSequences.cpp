@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "dsp/TextFields.h"
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 
 namespace orv {
 

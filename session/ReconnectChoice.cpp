@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "link/DataReplyHandler.h"
 #include "image/ImageLayout.h"
+#include "link/DataReplyHandler.h"
 #include "link/NextChange.h"
 #include "link/PendingChanges.h"
 

@@ -21,8 +21,8 @@
 #include <optional>
 #include <vector>
 
-#include "link/Command.h"
 #include "image/ParameterDifference.h"
+#include "link/Command.h"
 #include "session/TuningSwitch.h"
 
 namespace orv {

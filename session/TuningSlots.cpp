@@ -16,6 +16,15 @@ std::vector<std::uint8_t> TuningSlots::CurrentBytes() const {
     return bytes;
 }
 
+SlotState TuningSlots::State() const {
+    return {kept_, playing_ == Label::B};
+}
+
+void TuningSlots::Restore(const SlotState& state) {
+    kept_ = state.kept;
+    playing_ = state.bPlaying ? Label::B : Label::A;
+}
+
 void TuningSlots::KeepAsB() {
     kept_ = CurrentBytes();
     playing_ = Label::A;

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "history/SlotState.h"
 #include "session/TuningSwitch.h"
 
 namespace orv {
@@ -36,6 +37,11 @@ public:
     void Swap();
     void CopyAToB();
     void CopyBToA();
+
+    // The pair as it stands, and the pair put back as it stood (the edit
+    // history's undo and redo; the current mode is the history's to restore).
+    SlotState State() const;
+    void Restore(const SlotState& state);
 
     TuningSwitch& Switch() { return switch_; }
     const TuningSwitch& Switch() const { return switch_; }

@@ -59,6 +59,13 @@ std::chrono::milliseconds TuningSwitch::Elapsed() const {
                                                                  started_);
 }
 
+void TuningSwitch::Finish() {
+    if (stage_ == Stage::Idle) return;
+    std::lock_guard lock(link_.linkLock);
+    if (stage_ == Stage::Settings) WriteAll();
+    stage_ = Stage::Idle;
+}
+
 void TuningSwitch::LinkClosed() {
     if (stage_ == Stage::Idle) return;
     std::lock_guard lock(link_.linkLock);

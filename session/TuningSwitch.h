@@ -50,6 +50,10 @@ public:
     // Time since Start, for the display while it runs.
     std::chrono::milliseconds Elapsed() const;
 
+    // Writes the rest of the tuning into CurrentMode at once and ends the
+    // switch (an undo or redo is about to take the image elsewhere): the
+    // change detection sends what is left.
+    void Finish();
     // The link closed while running: the whole tuning goes into CurrentMode
     // and is kept for Resume.
     void LinkClosed();

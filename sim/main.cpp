@@ -60,6 +60,7 @@ Options:
   --chunk-size N       bytes per chunk of the split fault (default 3)
   --chunk-gap-ms N     time between the chunks of the split fault (default 1)
   --break-after N      answer nothing after the first N frames
+  --version            show the program's version
   --help               show this text
 )";
 
@@ -98,6 +99,10 @@ std::optional<int> Parse(int argc, char** argv, Options& o) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("orv-sim %s\n", ORV_VERSION);
             return 0;
         }
         if (i + 1 >= argc) return Fail("missing value after " + std::string(arg) + " (see --help)");

@@ -17,7 +17,7 @@ namespace orv {
 
 namespace {
 
-constexpr int kSerialKind = static_cast<int>(LinkKind::Serial);
+constexpr LinkKind kSerialKind = LinkKind::Serial;
 // More empty looks into the input queue than this: no answer.
 constexpr int kMaxEmptyPolls = 5;
 // More unanswered writes of one frame than this end the link.

@@ -223,7 +223,7 @@ bool UsbPort::AnswerWithin(int handle, std::chrono::milliseconds wait) {
             bridge_.ReadThreadData(handle, receiveBuffer_, length);
             // A broken or refused answer is not accepted: the wait runs out
             // and the read step finds no answer, as when it read it itself.
-            if (ParseReply(link_, static_cast<int>(LinkKind::Usb),
+            if (ParseReply(link_, LinkKind::Usb,
                            std::span<const std::uint8_t>(receiveBuffer_.data(), length)))
                 return true;
         }
@@ -266,7 +266,7 @@ bool UsbPort::ReadStep() {
             emptyPolls = 0;
             std::size_t length = std::min(waiting, receiveBuffer_.size());
             bridge_.ReadThreadData(handle, receiveBuffer_, length);
-            if (ParseReply(link_, static_cast<int>(LinkKind::Usb),
+            if (ParseReply(link_, LinkKind::Usb,
                            std::span<const std::uint8_t>(receiveBuffer_.data(), length))) {
                 events_.Set(kBuildEvent);
                 send.awaitingReply = 0;

@@ -365,7 +365,7 @@ TEST(MainWindowTest, LinkNoticesFromAWorkerAreHandledOnTheWindowThread) {
     std::thread worker([&] {
         notices.Post({Notice::SystemReceived});
         notices.Post(PostedNotice::LevelsReceived(12));
-        notices.ShowMessage(MessageFor(LinkError::WrongModeReply));
+        notices.ShowMessage(MessageFor(LinkError::UsbNotConnected));
     });
     worker.join();
     EXPECT_EQ(w->MasterValue(MainWindow::kMic).GetValue(), 0) << "nothing runs on the worker";
@@ -375,7 +375,7 @@ TEST(MainWindowTest, LinkNoticesFromAWorkerAreHandledOnTheWindowThread) {
     EXPECT_TRUE(w->MasterMute(MainWindow::kMic).GetChecked());
     EXPECT_TRUE(w.image.levelArmed) << "armed again for the next level reply";
     ASSERT_EQ(w.boxes.size(), 1u);
-    EXPECT_EQ(w.boxes[0], "11");
+    EXPECT_EQ(w.boxes[0].toStdString(), MessageFor(LinkError::UsbNotConnected).english);
 
     // Progress steps from the worker move the bar; the last one hides it.
     notices.ProgressArmed(3);

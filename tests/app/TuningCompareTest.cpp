@@ -134,6 +134,54 @@ TEST_F(TuningCompareTest, SwappingAAndBSendsOnlyTheDifferingFrames) {
         ::testing::IsEmpty());
 }
 
+// The user's report: F5, an edit, F6, F6, Ctrl+Z. The undo takes the second
+// swap back: the processor plays B again and the status says so; F6 then
+// brings A back with its edits. An undo while a swap is still going out
+// takes the whole swap back.
+TEST_F(TuningCompareTest, UndoOfASwapSwapsBackOnTheProcessor) {
+    MainWindow& window = **w;
+    const QString mode = window.StatusText();
+    auto played = [&](const std::string& name) {
+        const ByteArea none;
+        const ByteArea bytes(line.Processor().CurrentMode().data(), layout::mode::kSize);
+        return FormatParameterValue(Entry(name),
+                                    ParameterSource::OfMode(bytes, none).Read(Entry(name)));
+    };
+    const std::string repeatB = Value(Image(), "echo-a.repeat");
+    window.Compare().KeepAsB();
+    window.History().Mark();
+    Edit(Image(), "echo-a.repeat", "40");
+    Edit(Image(), "echo-a.delay", "120");
+    window.History().Mark();
+    Settle();
+    window.Compare().Swap();
+    Settle();
+    window.Compare().Swap();
+    Settle();
+    ASSERT_EQ(played("echo-a.repeat"), "40");
+
+    ASSERT_TRUE(window.Undo());
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · B");
+    EXPECT_EQ(played("echo-a.repeat"), repeatB);
+    Sent();
+    window.Compare().Swap();
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · A");
+    EXPECT_EQ(played("echo-a.repeat"), "40");
+    EXPECT_EQ(played("echo-a.delay"), "120");
+    EXPECT_THAT(Sent(), ::testing::Not(::testing::IsEmpty()));
+
+    // Undone while it goes out: nothing of the swap lands afterwards.
+    window.Compare().Swap();
+    ASSERT_TRUE(window.Undo());
+    EXPECT_FALSE(window.Compare().Slots().Switch().Running());
+    Settle();
+    EXPECT_EQ(window.StatusText(), mode + " · A");
+    EXPECT_EQ(played("echo-a.repeat"), "40");
+    EXPECT_EQ(Value(Image(), "echo-a.repeat"), "40");
+}
+
 TEST_F(TuningCompareTest, TheCheckedRowsOfTheCompareTableLandExactly) {
     // A file that differs in mic A, mic B, an output delay and the input.
     QTemporaryDir dir;

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "app/TuningCompare.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "dsp/CurveModel.h"
@@ -107,7 +111,7 @@ TEST_F(UndoTest, ASliderDragOf50MovesIsOneStep) {
                 test::Move(limiter, QPointF(limiter->PixelOfPosition(1 + i % 30) + 1, y));
             test::Release(limiter, QPointF(limiter->PixelOfPosition(20) + 1, y));
         },
-        "Undo music-a.limiter.threshold");
+        "Undo Music Left Limit Level");
     EXPECT_EQ(limiter->GetPos(), w.image.CurrentMode().Get(L::mode::kMusicA + L::music::kLimiter))
         << "the page shows what undo and redo wrote";
 }
@@ -126,7 +130,7 @@ TEST_F(UndoTest, ABandDraggedInTheGraphIsOneStepOfThatBand) {
             for (int i = 1; i <= 50; ++i) test::Move(&graph, at + QPointF(i * 0.5, -i * 0.6));
             test::Release(&graph, at + QPointF(25, -30));
         },
-        "Undo music-a.eq.5");
+        "Undo Music Left EQ Band 5");
     Keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(filter->GetGainRaw(), gain) << "the curve model reads the old band";
 }
@@ -137,9 +141,9 @@ TEST_F(UndoTest, AClickOfEqResetOrSyncIsOneStepNamedByTheButton) {
     w.image.CurrentMode().Set(L::mode::kMusicB + L::music::kEq + L::eqband::kGain, 90);
     w->RefreshShownPage();
     ExpectOneExactStep([&] { Click(Music().Controls().Button(ChannelEqPage::kResetButton)); },
-                       "Undo EQ Reset music-a");
+                       "Undo EQ Reset Music Left");
     ExpectOneExactStep([&] { Click(Music().Controls().Button(ChannelEqPage::kSyncButton)); },
-                       "Undo link.music");
+                       "Undo Music SYNC");
     ExpectOneExactStep([&] { Click(Music().Controls().Button(ChannelEqPage::kSyncButton)); },
                        "Undo SYNC");
 }
@@ -153,7 +157,7 @@ TEST_F(UndoTest, AMasterVolumeDragIsOneStep) {
             for (int i = 0; i < 50; ++i) test::Move(&slider, QPointF(x, 5.0 + i));
             test::Release(&slider, QPointF(x, 40));
         },
-        "Undo master.music");
+        "Undo Music Vol");
 }
 
 // The slider's notices are posted; the event loop delivers them before the
@@ -215,12 +219,161 @@ TEST_F(UndoTest, ARecallIsABarrierAndTheMenuSaysSo) {
     EXPECT_EQ(w->UndoText(), QString::fromUtf8("撤销（调用模式后无可撤销）"));
 }
 
+// A/B and undo share one history: a sequence of F5 (keep as B), edits, F6
+// (swap), Copy A to B, Ctrl+Z and Ctrl+Y leaves the current mode, the kept
+// tuning and the label the status shows exactly where a plain model of two
+// labelled tunings with its own undo stack says, so neither tuning is lost:
+// the undo of a swap swaps back, the undo of F5 gives the old B back.
+struct SlotSequence {
+    const char* steps;  // 5 F5, 6 F6, e an edit, c Copy A to B, z undo, y redo
+    const char* why;
+};
+
+void PrintTo(const SlotSequence& s, std::ostream* os) {
+    *os << s.steps;
+}
+
+class UndoSlotsTest : public UndoTest, public ::testing::WithParamInterface<SlotSequence> {};
+
+TEST_P(UndoSlotsTest, NeitherTuningIsLostAndTheLabelsFollow) {
+    struct Model {
+        std::vector<std::uint8_t> a, b;
+        bool bPlaying = false;
+        bool kept = false;
+    };
+    auto mode = [&] { return Take().mode; };
+    Model model{mode(), {}, false, false};
+    std::vector<Model> undo, redo;
+    auto change = [&](Model next) {
+        undo.push_back(model);
+        redo.clear();
+        model = std::move(next);
+    };
+    int edits = 0;
+    std::istringstream steps(GetParam().steps);
+    std::string step, done;
+    while (steps >> step) {
+        done += step + " ";
+        Model next = model;
+        if (step == "5") {
+            Keys(QKeySequence(Qt::Key_F5));
+            next.a = mode();
+            next.b = next.a;
+            next.bPlaying = false;
+            next.kept = true;
+            change(next);
+        } else if (step == "6") {
+            Keys(QKeySequence(Qt::Key_F6));
+            if (model.kept) {
+                next.bPlaying = !model.bPlaying;
+                change(next);
+            }
+        } else if (step == "c") {
+            w->Compare().CopyAToB();
+            if (model.kept) {
+                next.b = model.a;
+                change(next);
+            }
+        } else if (step == "e") {
+            w->History().Mark();
+            ++edits;
+            w.image.CurrentMode().Set(L::mode::kEchoA + L::echo::kRepeat, 10 + edits);
+            w.image.CurrentMode().Set(L::mode::kEchoA + L::echo::kDelay,
+                                      static_cast<std::uint8_t>(20 * edits));
+            w->History().Mark();
+            (model.bPlaying ? next.b : next.a) = mode();
+            change(next);
+        } else if (step == "z") {
+            Keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+            if (!undo.empty()) {
+                redo.push_back(model);
+                model = undo.back();
+                undo.pop_back();
+            }
+        } else if (step == "y") {
+            Keys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+            if (!redo.empty()) {
+                undo.push_back(model);
+                model = redo.back();
+                redo.pop_back();
+            }
+        }
+        test::RunPosted();
+        const std::vector<std::uint8_t>& playing = model.bPlaying ? model.b : model.a;
+        ASSERT_TRUE(mode() == playing)
+            << "after " << done << ": the current mode is " << (model.bPlaying ? "B" : "A");
+        const auto& pair = w->Compare().Slots();
+        ASSERT_EQ(pair.HasKept(), model.kept) << "after " << done;
+        if (!model.kept) continue;
+        const std::vector<std::uint8_t>& other = model.bPlaying ? model.a : model.b;
+        ASSERT_TRUE(std::equal(other.begin(), other.end(), pair.Kept().begin(), pair.Kept().end()))
+            << "after " << done << ": the kept tuning is " << (model.bPlaying ? "A" : "B");
+        ASSERT_TRUE(w->StatusText().endsWith(model.bPlaying ? " · B" : " · A"))
+            << "after " << done << ": " << w->StatusText().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, UndoSlotsTest,
+    ::testing::Values(
+        SlotSequence{"5 e 6 6 z 6", "the user's report: undo after two swaps"},
+        SlotSequence{"5 e 6 z z z y y y", "back to the start and forward again"},
+        SlotSequence{"5 e 6 e 6 z z z y 6 z", "edits of both, undone across swaps"},
+        SlotSequence{"5 e 6 5 z 6", "F5 while B plays: its undo gives the old A back"},
+        SlotSequence{"e 5 6 e z y 6 z z y", "an edit before F5 stays out of the pair"},
+        SlotSequence{"5 e c 6 z z 6", "Copy A to B undone: B is the old one again"},
+        SlotSequence{"5 e 6 c z 6 e z z", "Copy A to B while B plays"}));
+
+TEST_F(UndoTest, TheAbSwapIsNamedAsTheMenuNamesIt) {
+    Keys(QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(w->UndoText(), "Undo Keep as B");
+    w->History().Mark();
+    w.image.CurrentMode().Set(L::mode::kEchoA + L::echo::kRightDelay, 70);
+    EXPECT_EQ(w->UndoText(), "Undo Echo A Right Delay");
+    Keys(QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(w->UndoText(), QString::fromUtf8("Undo A ⇄ B"));
+    w->ToggleLanguage();
+    EXPECT_EQ(w->UndoText(), QString::fromUtf8("撤销 A ⇄ B"));
+    ASSERT_TRUE(w->Undo());
+    EXPECT_EQ(w->UndoText(), QString::fromUtf8("撤销 回声A 右通道延时"));
+}
+
+// Every entry of the window's context menu is in the language shown.
+TEST_F(UndoTest, TheContextMenuIsInTheLanguageShown) {
+    struct Case {
+        bool chinese;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {false,
+         {"Undo (nothing to undo)\tCtrl+Z", "Redo (nothing to redo)\tCtrl+Y", "Keep as B\tF5",
+          QString::fromUtf8("A ⇄ B\tF6"), "Copy A to B", "Copy B to A",
+          QString::fromUtf8("Compare with a file…\tF7"), QString::fromUtf8("Compare with B…"),
+          "&About..."}},
+        {true,
+         {QString::fromUtf8("撤销（无可撤销）\tCtrl+Z"),
+          QString::fromUtf8("重做（无可重做）\tCtrl+Y"), QString::fromUtf8("保存为 B\tF5"),
+          QString::fromUtf8("A ⇄ B\tF6"), QString::fromUtf8("复制 A 到 B"),
+          QString::fromUtf8("复制 B 到 A"), QString::fromUtf8("与文件比较…\tF7"),
+          QString::fromUtf8("与 B 比较…"), QString::fromUtf8("关于(&A)...")}},
+    };
+    for (const Case& c : cases) {
+        if (w->UiChinese() != c.chinese) w->ToggleLanguage();
+        QMenu menu;
+        w->FillContextMenu(menu);
+        QStringList shown;
+        for (QAction* a : menu.actions())
+            if (!a->isSeparator()) shown << a->text();
+        EXPECT_EQ(shown, c.entries);
+    }
+}
+
 TEST_F(UndoTest, TheMenuNamesTheStepInChinese) {
     w->ToggleLanguage();
     BitmapSlider* limiter = Music().Controls().Slider(1038);
     test::Key(limiter, Qt::Key_Right);
     test::RunPosted();
-    EXPECT_EQ(w->UndoText(), QString::fromUtf8("撤销 music-a.limiter.threshold"));
+    EXPECT_EQ(w->UndoText(), QString::fromUtf8("撤销 音乐左 压限启动电平"));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ namespace {
 
 using namespace orv::testing;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Only a guard: a command that hangs is killed and reported instead of
 // holding the test run. Every case below ends long before it.
@@ -209,6 +210,51 @@ TEST_F(CliHostileProcessor, APullSavesNothingThatNeverArrived) {
     const Bytes all = ReadBytes(folder / "all.dat");
     ASSERT_EQ(all.size(), 57019u);
     for (std::size_t k = 1; k <= 21; ++k) EXPECT_EQ(all[66 + (k - 1) * 2712 + 100], k);
+}
+
+// A processor slower than the tool's wait sends a read's answer while the next
+// read is in flight. That answer is the earlier read's: the pull keeps each
+// mode under its own number (or fails and writes nothing), never one mode's
+// values as another's.
+TEST_F(CliHostileProcessor, LateModeAnswersAreNeverStoredUnderAnotherNumber) {
+    // Each stored mode after the first answered first with the previous one's
+    // answer, as a late answer arrives.
+    ScriptedProcessor late([](const Bytes& request, Bytes answer) {
+        if (request[4] != CmdReadMode || request[5] < 2) return answer;
+        Bytes both = ScriptedProcessor::ProperAnswer(
+            FrameBytes(CmdReadMode, std::uint8_t(request[5] - 1)));
+        both.insert(both.end(), answer.begin(), answer.end());
+        return both;
+    });
+    const auto scripted = RunCliWithin(
+        kMustEndWithin, {"pull", "--port", late.Path(), (folder / "late.dat").string()});
+    ASSERT_EQ(scripted.exitCode, 0) << scripted.err;
+    EXPECT_THAT(scripted.err, Not(HasSubstr("orv-cli: 11")));
+    const Bytes all = ReadBytes(folder / "late.dat");
+    ASSERT_EQ(all.size(), 57019u);
+    for (std::size_t k = 1; k <= 21; ++k) EXPECT_EQ(all[66 + (k - 1) * 2712 + 100], k) << k;
+
+    // The virtual processor answering every mode read later than the tool's
+    // wait after a read, at the real ratio of the two: whatever the timing
+    // makes of it, a file that is written is the processor's own.
+    for (const char* delay : {"150"}) {
+        SCOPED_TRACE(std::string("answers ") + delay + " ms late");
+        const auto dump = folder / "dump.dat";
+        const auto out = folder / "slow.dat";
+        SimProgram sim({"--fault", "delay", "--delay-ms", delay, "--fault-code",
+                        std::to_string(CmdReadMode), "--dump-dat", dump.string()});
+        ASSERT_FALSE(sim.Path().empty());
+        const auto r = RunCliWithin(kMustEndWithin, {"pull", "--port", sim.Path(), out.string()});
+        EXPECT_FALSE(r.timedOut);
+        ASSERT_EQ(sim.Stop(), 0);
+        if (r.exitCode == 0) {
+            EXPECT_EQ(ReadBytes(out), ReadBytes(dump));
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << r.err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+        std::filesystem::remove(out);
+    }
 }
 
 // A second user of a port that another holds is refused at once, saying so,

@@ -165,6 +165,10 @@ TEST(OrvSimProgram, CommandLineErrorsAndHelp) {
         SimProgram sim(c.args);
         EXPECT_EQ(sim.Wait(), c.exit) << c.args.front();
     }
+    // The version is the first line, as orv's and orv-cli's.
+    SimProgram version({"--version"});
+    EXPECT_EQ(version.Path(), "orv-sim " ORV_VERSION);
+    EXPECT_EQ(version.Wait(), 0);
 }
 
 }  // namespace

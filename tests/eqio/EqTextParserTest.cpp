@@ -128,8 +128,13 @@ TEST(EqTextParserTest, DerivedNumbersThatOverflowAreSkippedWithANote) {
         {"Filter 2: ON PK Fc 100 Hz Gain 3 dB BW Oct 1024", "bandwidth 1024 octaves"},
         {"Filter 3: ON PK Fc 100 Hz Gain 3 dB BW Oct 0.0000001", "not a usable Q"},
         {"Filter 4: ON LSC 1e-308 dB Fc 100 Hz Gain 3 dB", "has no valid Q"},
-        {"Filter 5: ON LS 0.000001 dB Fc 100 Hz Gain 20 dB", "lies outside"},
+        {"Filter 5: ON LS 0.000001 dB Fc 100 Hz Gain 20 dB", "has no valid Q at 20.0 dB"},
         {"Filter 6: ON PK Fc 1e70 Hz Gain 1 dB Q 1", "the frequency 1e+70 Hz"},
+        // A Q near zero spans more than the audible range: its curve is no number.
+        {"Filter 7: ON PK Fc 1000 Hz Gain 12 dB Q 1e-308", "Q 1e-308 is not a usable Q"},
+        {"Filter 8: ON PK Fc 1000 Hz Gain 12 dB Q 0.0001", "Q 0.0001 is not a usable Q"},
+        {"Filter 9: ON LP Fc 1000 Hz Q 1e-200", "Q 1e-200 is not a usable Q"},
+        {"Filter 10: ON PK Fc 100 Hz Gain 3 dB BW Oct 500", "gives Q 5.53e-76, not a usable Q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -429,6 +429,34 @@ TEST(EqGraphTest, AxesGridCurveAndFrameColours) {
     EXPECT_EQ(at(between, plot.top + static_cast<int>(plot.Height() / 12.0 * 2)), EqGraph::kGrid);
 }
 
+// A disabled graph (easy mode on the dynamic-EQ page, an output scene on Auto)
+// is drawn greyed like the other disabled controls: no colour anywhere, the
+// curve darker than it is live; enabled again, it has its colours back.
+TEST(EqGraphTest, ADisabledGraphIsDrawnGreyed) {
+    Rig rig;
+    const auto colourful = [](const QImage& shot) {
+        int coloured = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                coloured += qRed(p) != qGreen(p) || qGreen(p) != qBlue(p);
+            }
+        return coloured;
+    };
+    const QImage live = rig.graph->grab().toImage();
+    ASSERT_GT(colourful(live), 1000) << "the live graph has its coloured curve and handles";
+    const QPoint centre = rig.Centre(3);
+    const int liveCurve = qGray(live.pixel(centre * live.devicePixelRatio()));
+
+    rig.graph->setEnabled(false);
+    const QImage greyed = rig.graph->grab().toImage();
+    EXPECT_EQ(colourful(greyed), 0);
+    EXPECT_LT(qGray(greyed.pixel(centre * greyed.devicePixelRatio())), liveCurve);
+
+    rig.graph->setEnabled(true);
+    EXPECT_EQ(rig.graph->grab().toImage(), live);
+}
+
 // The bypass sign changes only its own region, where it shows its grey fill;
 // the curve outside it is drawn as without the sign. Dynamic EQ never shows it.
 TEST(EqGraphTest, BypassSignShownOverTheCurveOfABypassedChannel) {

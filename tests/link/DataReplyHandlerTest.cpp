@@ -41,7 +41,7 @@ protected:
         link.usbSendRecord = FrameRecord::Fresh();
         link.usbRxRecord = FrameRecord{};
         EXPECT_TRUE(BuildFrame(link.usbSendRecord, code, index));
-        return ParseReply(link, 2, reply);
+        return ParseReply(link, LinkKind::Usb, reply);
     }
     // A data reply: `code`, then `index` as byte 5, then the payload.
     static Bytes Reply(std::uint8_t code, std::uint8_t index, const Bytes& payload) {
@@ -135,11 +135,12 @@ TEST_F(DataReplyTest, AReadIsAnsweredOnlyByItsOwnDataReply) {
         std::uint8_t code;   // of the read
         std::uint8_t index;  // of the read
         Bytes reply;
+        bool late = false;  // another read's answer: dropped, the wait goes on
     };
     const Case cases[] = {
         {"a name past the stored modes", CmdReadName, 5, Reply(CmdReadName, 22, Pattern(20, 'a'))},
         {"name 255", CmdReadName, 5, Reply(CmdReadName, 255, Pattern(20, 'a'))},
-        {"another mode's name", CmdReadName, 5, Reply(CmdReadName, 6, Pattern(20, 'a'))},
+        {"another mode's name", CmdReadName, 5, Reply(CmdReadName, 6, Pattern(20, 'a')), true},
         {"a name one byte short", CmdReadName, 3, Reply(CmdReadName, 3, Pattern(19, 'a'))},
         {"a name one byte long", CmdReadName, 3, Reply(CmdReadName, 3, Pattern(21, 'a'))},
         {"a system block one byte short", CmdReadSystem, 0,
@@ -150,9 +151,10 @@ TEST_F(DataReplyTest, AReadIsAnsweredOnlyByItsOwnDataReply) {
         {"a current mode one byte short", CmdReadMode, 0, Reply(CmdReadMode, 0, Pattern(2711, 1))},
         {"a stored mode cut short", CmdReadMode, 3, Reply(CmdReadMode, 3, Pattern(100, 1))},
         {"a stored mode for the current one", CmdReadMode, 0,
-         Reply(CmdReadMode, 4, Pattern(2712, 1))},
+         Reply(CmdReadMode, 4, Pattern(2712, 1)), true},
         {"the current mode for a stored one", CmdReadMode, 4,
-         Reply(CmdReadMode, 0, Pattern(2712, 1))},
+         Reply(CmdReadMode, 0, Pattern(2712, 1)), true},
+        {"another stored mode", CmdReadMode, 4, Reply(CmdReadMode, 5, Pattern(2712, 1)), true},
         {"a bare acknowledgement of a name", CmdReadName, 2, Reply(CmdReadName, 0, {})},
         {"a bare acknowledgement of the system block", CmdReadSystem, 0,
          Reply(CmdReadSystem, 0, {})},
@@ -168,7 +170,7 @@ TEST_F(DataReplyTest, AReadIsAnsweredOnlyByItsOwnDataReply) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(Exchange(c.code, c.index, c.reply));
-        EXPECT_EQ(link.usbRxRecord.replyError, 1);
+        EXPECT_EQ(link.usbRxRecord.replyError, c.late ? 0 : 1);
     }
     EXPECT_EQ(Area(image.AllModes(), 0, kAllModesSize), allBefore);
     EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), modeBefore);
@@ -187,12 +189,13 @@ TEST_F(DataReplyTest, ArrivedBlocksNameWhatASaveStillLacks) {
     EXPECT_EQ(link.arrived.MissingForAllModesFile(), "stored mode 1");
     ASSERT_TRUE(Exchange(CmdReadMode, 0, Reply(CmdReadMode, 0, Pattern(2712, 1))));
     EXPECT_EQ(link.arrived.MissingForModeFile(), std::nullopt);
+    // Mode 9 in answer to the read of mode 3 is no answer to it.
+    EXPECT_FALSE(Exchange(CmdReadMode, 3, Reply(CmdReadMode, 9, Pattern(2712, 1))));
+    EXPECT_EQ(link.arrived.MissingForAllModesFile(), "stored mode 1");
     for (int k = 1; k <= 21; ++k) {
         if (k == 7) continue;
-        // Mode 3 comes back under another number: it is still the mode asked for.
-        const std::uint8_t label = static_cast<std::uint8_t>(k == 3 ? 9 : k);
         ASSERT_TRUE(Exchange(CmdReadMode, static_cast<std::uint8_t>(k),
-                             Reply(CmdReadMode, label, Pattern(2712, 1))));
+                             Reply(CmdReadMode, static_cast<std::uint8_t>(k), Pattern(2712, 1))));
     }
     EXPECT_EQ(link.arrived.MissingForAllModesFile(), "stored mode 7");
     ASSERT_TRUE(Exchange(CmdReadMode, 7, Reply(CmdReadMode, 7, Pattern(2712, 1))));
@@ -228,7 +231,7 @@ TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSe
         link.usbSendRecord = FrameRecord::Fresh();
         BuildFrame(link.usbSendRecord, code, code == CmdRecallMode ? 4 : 0);
         link.usbSendRecord.clearsBusy = code == CmdRecallMode;
-        ASSERT_TRUE(ParseReply(link, 2, Reply(code, 0, block)));
+        ASSERT_TRUE(ParseReply(link, LinkKind::Usb, Reply(code, 0, block)));
         EXPECT_EQ(Area(image.CurrentMode(), 0, mode::kSize), block);
         EXPECT_EQ(Area(image.SentMode(), 0, mode::kSize), block);
         EXPECT_EQ(hook.Count("all"), 1);
@@ -243,16 +246,20 @@ TEST_F(DataReplyTest, CurrentModeReplyAndRecallReplaceTheModeWithNothingLeftToSe
     EXPECT_TRUE(notices.Posted().empty());
 }
 
-TEST_F(DataReplyTest, StoredModeMismatchShowsElevenAndKeepsTheRequestedNumber) {
+// A stored mode is the answer to its own read only: under another number it
+// is no answer (the exchange fails), and it is never stored under either.
+TEST_F(DataReplyTest, AStoredModeUnderAnotherNumberIsNeverStored) {
     const Bytes block = Pattern(mode::kSize, 7);
-    ASSERT_TRUE(Exchange(CmdReadMode, 4, Reply(CmdReadMode, 9, block)));
-    EXPECT_EQ(notices.Messages(), std::vector<std::string>{"11"});
-    EXPECT_EQ(Area(image.StoredMode(4), 0, mode::kSize), block);
+    EXPECT_FALSE(Exchange(CmdReadMode, 4, Reply(CmdReadMode, 9, block)));
+    EXPECT_TRUE(notices.Messages().empty());
+    EXPECT_EQ(Area(image.StoredMode(4), 0, mode::kSize), Bytes(mode::kSize, 0));
     EXPECT_EQ(Area(image.StoredMode(9), 0, mode::kSize), Bytes(mode::kSize, 0));
+    EXPECT_FALSE(link.arrived.StoredMode(4));
+    EXPECT_FALSE(link.arrived.StoredMode(9));
 
     ASSERT_TRUE(Exchange(CmdReadMode, 5, Reply(CmdReadMode, 5, block)));
-    EXPECT_EQ(notices.Messages().size(), 1u);
     EXPECT_EQ(Area(image.StoredMode(5), 0, mode::kSize), block);
+    EXPECT_TRUE(link.arrived.StoredMode(5));
     EXPECT_TRUE(notices.Posted().empty());
     EXPECT_EQ(Area(image.CurrentMode(), 0, 20), Bytes(20, 0));  // the current mode is untouched
 }
@@ -267,7 +274,7 @@ TEST_F(DataReplyTest, AllModesReceivedOncePerReadOfAllModes) {
             link.queue.PopInto(link.usbSendRecord);
             EXPECT_EQ(link.usbSendRecord.longWait, 1);
             EXPECT_EQ(notices.Count(Notice::AllModesReceived), round);
-            ASSERT_TRUE(ParseReply(link, 2,
+            ASSERT_TRUE(ParseReply(link, LinkKind::Usb,
                                    Reply(CmdReadMode, static_cast<std::uint8_t>(k),
                                          Pattern(mode::kSize, static_cast<std::uint8_t>(k)))));
         }

@@ -14,7 +14,7 @@ constexpr LinkError kErrors[] = {
     LinkError::UnableToOpen,     LinkError::UsbOpenFailed,   LinkError::UsbIdentityFailed,
     LinkError::UsbWrongIdentity, LinkError::UsbThreadFailed, LinkError::UsbNotConnected,
     LinkError::PortInUse,        LinkError::PortSetupFailed, LinkError::PortWriteFailed,
-    LinkError::PortListFailed,   LinkError::WrongModeReply,  LinkError::TraceOpenFailed,
+    LinkError::PortListFailed,   LinkError::TraceOpenFailed,  LinkError::TraceNotAFile,
     LinkError::TraceWriteFailed,
 };
 

@@ -54,7 +54,7 @@ protected:
     void Answer(std::uint8_t status) {
         link.buildRecord.awaitingReply = 1;
         link.serialRxRecord = FrameRecord{};  // as the write of a frame leaves it
-        ParseReply(link, static_cast<int>(LinkKind::Serial),
+        ParseReply(link, LinkKind::Serial,
                    FrameBytes(link.buildRecord.Code(), status));
     }
     std::vector<std::string> Pending() const { return Names(PendingParameters(image)); }
@@ -125,7 +125,7 @@ TEST_F(PendingChangesTest, AReadBackIsWhatTheProcessorHas) {
     BuildFrame(link.buildRecord, CmdReadSystem, 0, {});
     std::vector<std::uint8_t> system(sys::kSize);
     image.SystemBlock().Read(0, system);
-    ParseReply(link, static_cast<int>(LinkKind::Serial),
+    ParseReply(link, LinkKind::Serial,
                FrameBytes(CmdReadSystem, system[0], {system.begin() + 1, system.end()}));
     EXPECT_EQ(Pending(), std::vector<std::string>{"link.mic"});
 }

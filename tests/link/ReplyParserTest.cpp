@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "link/frame/FrameBuilder.h"
 #include "link/ReplyParser.h"
+#include "link/frame/FrameBuilder.h"
 #include "support/FrameBytes.h"
 
 namespace orv {
@@ -28,7 +29,9 @@ protected:
         ASSERT_TRUE(BuildFrame(link.usbSendRecord, CmdLevel, 3, value));
         link.usbSendRecord.awaitingReply = 1;
     }
-    bool Feed(const Bytes& chunk, int kind = 2) { return ParseReply(link, kind, chunk); }
+    bool Feed(const Bytes& chunk, LinkKind kind = LinkKind::Usb) {
+        return ParseReply(link, kind, chunk);
+    }
 
     ParameterImage image;
     NullNotices notices;
@@ -95,6 +98,55 @@ TEST_F(ReplyParserTest, ARejectedReplyStaysUntilTheRecordIsCleared) {
     EXPECT_TRUE(Feed(FrameBytes(CmdLevel, 0)));
 }
 
+// A processor slower than the tool's wait answers a read once the next one is
+// in flight. That late answer is the earlier read's: it is dropped, and the
+// answer to the read in flight, in the same chunk or a later one, is taken.
+TEST_F(ReplyParserTest, ALateAnswerToAnEarlierReadIsDroppedAndTheWaitGoesOn) {
+    const Bytes name(20, 'N');
+    const Bytes mode(2712, 0x33);
+    struct Case {
+        std::string name;
+        std::uint8_t code;
+        std::uint8_t requested;
+        Bytes late;
+        bool sameChunk;
+    };
+    const Case cases[] = {
+        {"stored mode 3 while 4 is read", CmdReadMode, 4, FrameBytes(CmdReadMode, 3, mode), false},
+        {"the same, one chunk", CmdReadMode, 4, FrameBytes(CmdReadMode, 3, mode), true},
+        {"the current mode while 1 is read", CmdReadMode, 1, FrameBytes(CmdReadMode, 0, mode),
+         false},
+        {"stored mode 21 while the current mode is read", CmdReadMode, 0,
+         FrameBytes(CmdReadMode, 21, mode), true},
+        {"name 6 while name 7 is read", CmdReadName, 7, FrameBytes(CmdReadName, 6, name), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.LoadDefaults();
+        link.usbRxRecord = FrameRecord{};
+        ASSERT_TRUE(BuildFrame(link.usbSendRecord, c.code, c.requested, {}));
+        link.usbSendRecord.awaitingReply = 1;
+        link.usbRxRecord.errorCount = 1;
+        Bytes answer = c.code == CmdReadMode ? FrameBytes(CmdReadMode, c.requested, Bytes(2712, 0x44))
+                                             : FrameBytes(CmdReadName, c.requested, Bytes(20, 'R'));
+        if (c.sameChunk) {
+            EXPECT_TRUE(Feed(Join({c.late, answer})));
+        } else {
+            EXPECT_FALSE(Feed(c.late));
+            EXPECT_EQ(link.usbRxRecord.replyError, 0) << "the wait goes on";
+            EXPECT_EQ(link.usbRxRecord.errorCount, 1) << "the tries of the exchange are kept";
+            EXPECT_TRUE(Feed(answer));
+        }
+        const ByteArea target =
+            c.requested == 0 ? image.CurrentMode() : image.StoredMode(c.requested);
+        EXPECT_EQ(target.Get(c.code == CmdReadMode ? 10 : 0), c.code == CmdReadMode ? 0x44 : 'R');
+        if (c.code == CmdReadMode && c.late[5] != 0) {
+            EXPECT_NE(image.StoredMode(c.late[5]).Get(10), 0x33) << "the late answer is not kept";
+            EXPECT_FALSE(link.arrived.StoredMode(c.late[5]));
+        }
+    }
+}
+
 TEST_F(ReplyParserTest, AcceptanceClearsTheRecords) {
     FrameRecord& tx = link.usbSendRecord;
     tx.errorCount = 3;
@@ -133,8 +185,9 @@ TEST_F(ReplyParserTest, BulkBusyStaysWithoutClearsBusy) {
 }
 
 TEST_F(ReplyParserTest, InputOfAnotherKindIsIgnored) {
+    // None, the serial link while the USB one is open, and values no kind has.
     for (int kind : {0, 1, 3, -1}) {
-        EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0), kind)) << kind;
+        EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0), static_cast<LinkKind>(kind))) << kind;
         EXPECT_EQ(link.serialRxRecord.rxIndex, 0);
         EXPECT_EQ(link.usbRxRecord.rxIndex, 0);
     }
@@ -148,7 +201,7 @@ TEST_F(ReplyParserTest, SerialRepliesAreMatchedAgainstTheBuildRecord) {
     link.buildRecord.clearsBusy = 1;
     link.state.bulkBusy = true;
     // The USB send record holds a CmdLevel frame: a CmdPollA ack is not its ack.
-    EXPECT_TRUE(Feed(FrameBytes(CmdPollA, 0), 1));
+    EXPECT_TRUE(Feed(FrameBytes(CmdPollA, 0), LinkKind::Serial));
     EXPECT_FALSE(link.state.bulkBusy);
     EXPECT_EQ(link.buildRecord.Code(), 0);
     EXPECT_EQ(link.usbSendRecord.Code(), CmdLevel);
@@ -198,7 +251,7 @@ TEST_F(ReplyParserTest, DroppingAnImpossibleFrameKeepsTheTriesOfTheExchange) {
         rx = FrameRecord{};
         rx.errorCount = 2;
         rx.awaitingReply = 1;
-        EXPECT_FALSE(Feed(chunk, 1));
+        EXPECT_FALSE(Feed(chunk, LinkKind::Serial));
         EXPECT_EQ(rx.errorCount, 2);
         EXPECT_EQ(rx.awaitingReply, 1);
     }

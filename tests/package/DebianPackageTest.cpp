@@ -1,17 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
 // The Debian package as an installer gets it: cpack writes it into a folder of
 // this test's own (never the build folder's package output, which other runs
 // may be writing), dpkg-deb unpacks it into a scratch root, and that root
 // holds exactly what an installed Orv needs, in the folders the system looks
-// in, and its programs run from there.
+// in, and its programs run from there. The programs' debug information is in
+// the debug package beside it, and Debian's own checker finds nothing to say
+// about either but what the README lists.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +35,7 @@ using orv::testing::RunProgram;
 using orv::testing::ScratchFolder;
 using orv::testing::Slurp;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 const std::string kVersion = ORV_VERSION;
 const std::string kAppId = "io.github.orv.Orv";
@@ -121,6 +128,10 @@ protected:
             scratch_ / "out" /
             ("orv_" + kVersion + "_" + architecture.substr(0, architecture.find('\n')) + ".deb");
         ASSERT_TRUE(fs::exists(package_)) << "cpack said:\n" << built.out;
+        debugPackage_ = scratch_ / "out" /
+                        ("orv-dbgsym_" + kVersion + "_" +
+                         architecture.substr(0, architecture.find('\n')) + ".ddeb");
+        ASSERT_TRUE(fs::exists(debugPackage_)) << "cpack said:\n" << built.out;
 
         const ProcessResult unpacked =
             RunTool("dpkg-deb", {"-x", package_.string(), root_.string()});
@@ -128,6 +139,9 @@ protected:
         const ProcessResult control =
             RunTool("dpkg-deb", {"-e", package_.string(), (scratch_ / "control").string()});
         ASSERT_EQ(control.exitCode, 0) << control.err;
+        const ProcessResult debug =
+            RunTool("dpkg-deb", {"-x", debugPackage_.string(), debugRoot_.string()});
+        ASSERT_EQ(debug.exitCode, 0) << debug.err;
     }
 
     std::string Field(const std::string& name) const {
@@ -137,12 +151,17 @@ protected:
     }
 
     void ExpectContents() const;
+    void ExpectLicenceAndHistory() const;
     void ExpectControl() const;
+    void ExpectDebugInformationApart() const;
+    void ExpectCheckerSilent() const;
     void ExpectProgramsRun() const;
 
     ScratchFolder scratch_{"orv-package-"};
     const fs::path root_ = scratch_ / "root";
+    const fs::path debugRoot_ = scratch_ / "debug-root";
     fs::path package_;
+    fs::path debugPackage_;
 };
 
 // The package holds exactly what an installed Orv needs, in the folders the
@@ -158,6 +177,8 @@ void DebianPackage::ExpectContents() const {
         "usr/share/man/man1/orv.1.gz",
         "usr/share/man/man1/orv-cli.1.gz",
         "usr/share/man/man1/orv-sim.1.gz",
+        "usr/share/doc/orv/copyright",
+        "usr/share/doc/orv/changelog.gz",
     };
     for (int size : kIconSizes) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
@@ -233,9 +254,156 @@ void DebianPackage::ExpectControl() const {
          {"libqt6widgets6", "libhidapi-hidraw0", "libserialport0", "libusb-1.0-0", "libstdc++6"})
         EXPECT_THAT(depends, HasSubstr(library));
 
-    const fs::path postinst = scratch_ / "control" / "postinst";
-    EXPECT_TRUE(Executable(postinst));
-    EXPECT_EQ(Slurp(postinst), Slurp(fs::path(ORV_SOURCE_DIR) / "packaging/postinst"));
+    for (const char* script : {"postinst", "postrm"}) {
+        SCOPED_TRACE(script);
+        const fs::path installed = scratch_ / "control" / script;
+        EXPECT_TRUE(Executable(installed));
+        EXPECT_EQ(Slurp(installed), Slurp(fs::path(ORV_SOURCE_DIR) / "packaging" / script));
+    }
+}
+
+// The copyright file is machine-readable and gives the licence with the path
+// of its text on Debian; the changelog's latest entry is this version.
+void DebianPackage::ExpectLicenceAndHistory() const {
+    const fs::path doc = root_ / "usr/share/doc/orv";
+    const std::string copyright = Slurp(doc / "copyright");
+    EXPECT_EQ(copyright.rfind("Format: "
+                              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
+                              0),
+              0u)
+        << copyright;
+    EXPECT_THAT(copyright, HasSubstr("\nFiles: *\n"));
+    EXPECT_THAT(copyright, HasSubstr("\nLicense: GPL-3+\n"));
+    EXPECT_THAT(copyright, HasSubstr("/usr/share/common-licenses/GPL-3"));
+    // The licence text in the source tree is that of Debian's copy.
+    EXPECT_EQ(Slurp(fs::path(ORV_SOURCE_DIR) / "COPYING"),
+              Slurp("/usr/share/common-licenses/GPL-3"));
+
+    const ProcessResult changelog = RunTool("gzip", {"-dc", (doc / "changelog.gz").string()});
+    ASSERT_EQ(changelog.exitCode, 0) << changelog.err;
+    EXPECT_EQ(changelog.out.substr(0, changelog.out.find('\n')),
+              "orv (" + kVersion + ") unstable; urgency=medium");
+    EXPECT_EQ(changelog.out, Slurp(fs::path(ORV_SOURCE_DIR) / "packaging/changelog"));
+}
+
+// Each program is stripped (no debug sections, none of the compiler's notes)
+// and names its debug file, which the debug package holds under the program's
+// build id, where debuggers look.
+void DebianPackage::ExpectDebugInformationApart() const {
+    std::set<std::string> expected;
+    for (const char* program : {"orv", "orv-cli", "orv-sim"}) {
+        SCOPED_TRACE(program);
+        const std::string path = (root_ / "usr/bin" / program).string();
+        const ProcessResult sections = RunTool("readelf", {"-S", "-W", path});
+        ASSERT_EQ(sections.exitCode, 0) << sections.err;
+        EXPECT_THAT(sections.out, Not(HasSubstr(" .debug_"))) << "stripped";
+        EXPECT_THAT(sections.out, Not(HasSubstr(" .symtab "))) << "stripped";
+        EXPECT_THAT(sections.out, Not(HasSubstr(" .comment "))) << "the compiler's notes gone";
+        EXPECT_THAT(sections.out, HasSubstr(" .gnu_debuglink "));
+
+        const ProcessResult notes = RunTool("readelf", {"-n", path});
+        std::smatch id;
+        const std::regex buildId("Build ID: ([0-9a-f]{2})([0-9a-f]+)");
+        ASSERT_TRUE(std::regex_search(notes.out, id, buildId)) << notes.out;
+        const std::string debugFile =
+            "usr/lib/debug/.build-id/" + id[1].str() + "/" + id[2].str() + ".debug";
+        expected.insert(debugFile);
+
+        const ProcessResult debugSections =
+            RunTool("readelf", {"-S", "-W", (debugRoot_ / debugFile).string()});
+        EXPECT_THAT(debugSections.out, HasSubstr(" .debug_info ")) << debugFile;
+    }
+    expected.insert("usr/share/doc/orv-dbgsym");  // the link to the main package's folder
+    EXPECT_EQ(FilesUnder(debugRoot_), expected);
+    EXPECT_EQ(fs::read_symlink(debugRoot_ / "usr/share/doc/orv-dbgsym"), "orv");
+}
+
+// One hint of lintian's: its line as printed, e.g.
+// "I: orv: desktop-entry-lacks-keywords-entry [usr/share/applications/...]".
+struct LintianHint {
+    std::string package;
+    std::string tag;
+    std::string context;  // the words after the tag
+};
+
+std::vector<LintianHint> LintianHints(const std::string& out) {
+    std::vector<LintianHint> hints;
+    const std::regex line("^[EWIPXCON]: ([^: ]+)(?: [^:]+)?: ([a-z0-9][a-z0-9.+-]*) ?(.*)$");
+    std::istringstream in(out);
+    for (std::string text; std::getline(in, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line))
+            hints.push_back({m[1].str(), m[2].str(), m[3].str()});
+        else
+            hints.push_back({"?", text, ""});
+    }
+    return hints;
+}
+
+// Whether `word` occurs as a whole word, in any case, in one of the source
+// tree's C++ files.
+bool InSources(const std::string& word) {
+    std::string wanted = word;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto isWordChar = [](unsigned char c) { return std::isalnum(c) || c == '_'; };
+    const fs::path source = ORV_SOURCE_DIR;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::end(it); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.rfind("build", 0) == 0 || name.front() == '.')) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        const std::string ext = it->path().extension().string();
+        if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::string text = Slurp(it->path());
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (std::size_t at = text.find(wanted); at != std::string::npos;
+             at = text.find(wanted, at + 1)) {
+            const bool startsWord = at == 0 || !isWordChar(text[at - 1]);
+            const std::size_t end = at + wanted.size();
+            const bool endsWord = end == text.size() || !isWordChar(text[end]);
+            if (startsWord && endsWord) return true;
+        }
+    }
+    return false;
+}
+
+// lintian, with every level of hint it has (pedantic, informational and
+// experimental ones included), says nothing of either package but what the
+// README lists, for the reasons given there.
+void DebianPackage::ExpectCheckerSilent() const {
+    const fs::path lintian = SystemProgram("lintian");
+    ASSERT_FALSE(lintian.empty()) << "lintian is missing: run scripts/install-deps";
+    // Its own warning about being run as root goes to the error output, which
+    // is not read.
+    const ProcessResult r =
+        RunProgram(lintian,
+                   {"--pedantic", "--display-info", "--display-experimental", "--no-cfg",
+                    package_.string(), debugPackage_.string()},
+                   environ, kToolLimit);
+    ASSERT_FALSE(r.timedOut);
+    for (const LintianHint& hint : LintianHints(r.out)) {
+        SCOPED_TRACE(hint.package + ": " + hint.tag + " " + hint.context);
+        // lintian reads one package at a time, so it cannot see that the
+        // debug package's documentation link points into the package it
+        // depends on.
+        if (hint.package == "orv-dbgsym" &&
+            hint.tag == "cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package")
+            continue;
+        // The compiler copies string constants in pieces that lie side by
+        // side in the program, so its spelling check reads words that run
+        // together (the end of one text and the start of the next): a word
+        // that no source file holds is not ours. A misspelling in our texts is in the sources and fails.
+        if (hint.package == "orv" && hint.tag == "spelling-error-in-binary") {
+            const std::string word = hint.context.substr(0, hint.context.find(' '));
+            EXPECT_FALSE(InSources(word)) << "a misspelt word in the sources";
+            continue;
+        }
+        ADD_FAILURE() << "lintian says what the README does not list";
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
 
 // The programs run from the unpacked root, with nothing of the build.
@@ -273,8 +441,20 @@ TEST_F(DebianPackage, UnpackedIntoARootHoldsOrvAndRunsIt) {
         ExpectContents();
     }
     {
+        SCOPED_TRACE("licence and changelog");
+        ExpectLicenceAndHistory();
+    }
+    {
         SCOPED_TRACE("control");
         ExpectControl();
+    }
+    {
+        SCOPED_TRACE("debug information");
+        ExpectDebugInformationApart();
+    }
+    {
+        SCOPED_TRACE("lintian");
+        ExpectCheckerSilent();
     }
     {
         SCOPED_TRACE("programs");

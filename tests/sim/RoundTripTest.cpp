@@ -220,7 +220,7 @@ TEST_F(RoundTrip, FaultsAsTheReplyParserSeesThem) {
         bool accepted = false;
         for (int turn = 0; turn < 100 && !accepted; ++turn) {
             while (auto chunk = faulty.NextChunk())
-                accepted = accepted || ParseReply(link, 1, *chunk);
+                accepted = accepted || ParseReply(link, LinkKind::Serial, *chunk);
             const auto wait = faulty.UntilNextChunk();
             if (!wait) break;
             faulty.Advance(*wait);

@@ -29,7 +29,7 @@ inline bool ExchangeInMemory(Command& link, VirtualProcessor& processor,
     if (code) *code = tx.Code();
     const std::vector<std::uint8_t> answer =
         processor.Feed(std::span(tx.bytes).first(tx.FrameSize()));
-    return ParseReply(link, 1, answer);
+    return ParseReply(link, LinkKind::Serial, answer);
 }
 
 }  // namespace orv::test

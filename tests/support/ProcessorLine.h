@@ -60,6 +60,14 @@ public:
     // machine causes first). The line stays open: the code under test sees
     // silence, not a hang-up.
     void FallSilent() { Stop(); }
+    // A change made on the processor's own panel, or a look at its image:
+    // the server pauses between two chunks, `change` runs on the processor,
+    // and serving goes on.
+    void WhilePaused(const std::function<void(VirtualProcessor&)>& change) {
+        Stop();
+        change(processor_);
+        thread_ = std::thread([this] { server_->Run(); });
+    }
     VirtualProcessor& Processor() { return processor_; }
 
     std::vector<ReceivedFrame> Frames() {

@@ -1,6 +1,10 @@
-// The package's post-install script, run as dpkg runs it, against a udevadm
-// of the test's own (or none): it reloads udev's rules and applies them to the
-// USB bridge only where udev answers, and never fails the installation where
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The package's maintainer scripts, run as dpkg runs them, against a udevadm
+// of the test's own (or none): after an install the post-install script
+// reloads udev's rules and applies them to the USB bridge, after a removal the
+// post-removal script reloads them so the bridge's rule is forgotten; both act
+// only where udev answers and never fail the installation or removal where
 // udev is missing or refuses (a chroot, a container, an image being built).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,8 +24,7 @@ using orv::testing::RunProgram;
 using orv::testing::ScratchFolder;
 using orv::testing::Slurp;
 
-const std::filesystem::path kPostInstall =
-    std::filesystem::path(ORV_SOURCE_DIR) / "packaging" / "postinst";
+const std::filesystem::path kPackaging = std::filesystem::path(ORV_SOURCE_DIR) / "packaging";
 
 enum class Udevadm { Missing, Refuses, Answers };
 
@@ -39,27 +42,38 @@ void WriteUdevadm(const std::filesystem::path& bin, const std::filesystem::path&
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
-TEST(PostInstallScript, ReloadsUdevWhereItAnswersAndNeverFails) {
+TEST(MaintainerScripts, ReloadUdevWhereItAnswersAndNeverFail) {
     const std::vector<std::string> reloadAndTrigger = {
         "control --reload-rules",
         "trigger --subsystem-match=hidraw",
         "trigger --subsystem-match=usb --attr-match=idVendor=1a86 --attr-match=idProduct=e010",
     };
+    const std::vector<std::string> reload = {"control --reload-rules"};
     struct Case {
         const char* what;
+        const char* script;
         Udevadm udevadm;
         const char* action;  // dpkg's first argument
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"installed with udev running", Udevadm::Answers, "configure", reloadAndTrigger},
-        {"no udevadm at all", Udevadm::Missing, "configure", {}},
-        {"udev not running: no trigger", Udevadm::Refuses, "configure", {"control --reload-rules"}},
-        {"an upgrade rolled back", Udevadm::Answers, "abort-upgrade", {}},
+        {"installed with udev running", "postinst", Udevadm::Answers, "configure",
+         reloadAndTrigger},
+        {"installed, no udevadm at all", "postinst", Udevadm::Missing, "configure", {}},
+        {"installed, udev not running: no trigger", "postinst", Udevadm::Refuses, "configure",
+         reload},
+        {"an upgrade rolled back", "postinst", Udevadm::Answers, "abort-upgrade", {}},
+        {"removed with udev running", "postrm", Udevadm::Answers, "remove", reload},
+        {"purged with udev running", "postrm", Udevadm::Answers, "purge", reload},
+        {"an install rolled back", "postrm", Udevadm::Answers, "abort-install", reload},
+        {"removed, no udevadm at all", "postrm", Udevadm::Missing, "remove", {}},
+        {"removed, udev not running", "postrm", Udevadm::Refuses, "remove", reload},
+        // The new version's post-install script reloads after an upgrade.
+        {"the old version's files replaced", "postrm", Udevadm::Answers, "upgrade", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ScratchFolder scratch("orv-postinst-");
+        const ScratchFolder scratch("orv-maintainer-script-");
         ASSERT_TRUE(scratch.Made());
         const std::filesystem::path bin = scratch / "bin";
         const std::filesystem::path log = scratch / "udevadm.log";
@@ -73,7 +87,7 @@ TEST(PostInstallScript, ReloadsUdevWhereItAnswersAndNeverFails) {
         std::string path = "PATH=" + bin.string();
         char* const environment[] = {path.data(), nullptr};
         const ProcessResult r =
-            RunProgram("/bin/sh", {kPostInstall.string(), c.action}, environment);
+            RunProgram("/bin/sh", {(kPackaging / c.script).string(), c.action}, environment);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "");

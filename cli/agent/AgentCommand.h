@@ -1,0 +1,11 @@
+#pragma once
+// "agent --port PATH --broker URL --room NAME": one processor kept on line
+// for one room of an MQTT broker (RoomAgent).
+
+#include "cli/CliCommand.h"
+
+namespace orv::cli {
+
+CliCommand AgentCommand();
+
+}  // namespace orv::cli
