@@ -20,6 +20,8 @@ public:
                std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
     void Add(CliCommand command);
+    // Text at the end of the overview (ways to run orv-cli besides COMMAND).
+    void SetEpilogue(std::string text) { epilogue_ = std::move(text); }
     // args: the command line without the program name. Returns the exit code.
     int Run(const std::vector<std::string>& args, CliStreams& io) const;
 
@@ -40,6 +42,7 @@ private:
     std::string version_;
     std::chrono::steady_clock::time_point started_;
     std::vector<CliCommand> commands_;
+    std::string epilogue_;
 };
 
 }  // namespace orv::cli

@@ -395,10 +395,8 @@ QPixmap BitmapSlider::Pixmap(const Picture& picture) const {
     QPixmap pixmap = Artwork::Bitmap(picture.id, ratio);
     if (!picture.transparent || !picture.mask.isValid() || pixmap.isNull()) return pixmap;
     // A picture with a see-through colour is masked once and kept.
-    const QString key = QStringLiteral("orv-masked %1 %2@%3")
-                            .arg(picture.id)
-                            .arg(picture.mask.rgba())
-                            .arg(ratio);
+    const QString key =
+        QStringLiteral("orv-masked %1 %2@%3").arg(picture.id).arg(picture.mask.rgba()).arg(ratio);
     QPixmap masked;
     if (QPixmapCache::find(key, &masked)) return masked;
     pixmap.setMask(pixmap.createMaskFromColor(picture.mask, Qt::MaskInColor));
@@ -438,6 +436,20 @@ void BitmapSlider::paintEvent(QPaintEvent*) {
     const QPoint at =
         vertical_ ? QPoint(marginLeft_, centre - half) : QPoint(centre - half, marginTop_);
     painter.drawPixmap(at, thumb);
+    if (focused_) DrawFocusMark(painter, QRect(at, thumb.deviceIndependentSize().toSize()));
+}
+
+void BitmapSlider::DrawFocusMark(QPainter& painter, const QRect& thumb) const {
+    // The thumb with the focus wears a ring in the artwork's accent blue (the
+    // colour of the lit channel), so the keyboard's slider is found at a
+    // glance whether the thumb artwork has an active picture or not. It lies
+    // inside the thumb's dark frame, on its bevel.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor::fromRgb(kFocusMark), 1.5));
+    painter.drawRoundedRect(QRectF(thumb).adjusted(1.75, 1.75, -1.75, -1.75), 1.5, 1.5);
+    painter.restore();
 }
 
 }  // namespace orv

@@ -26,6 +26,9 @@ class BitmapSlider : public QWidget {
 public:
     explicit BitmapSlider(QWidget* parent = nullptr, int id = 0);
 
+    // The ring around the thumb of a focused slider (the accent of the artwork).
+    static constexpr QRgb kFocusMark = 0x34B4E4;
+
     void SetId(int id) { id_ = id; }
     int Id() const { return id_; }
 
@@ -113,6 +116,7 @@ private:
     QPixmap Pixmap(const Picture& picture) const;
     int Along(QPointF point) const;
     int Length() const;
+    void DrawFocusMark(QPainter& painter, const QRect& thumb) const;
     int ThumbLength() const;
     int LowMargin() const;
     int HighMargin() const;

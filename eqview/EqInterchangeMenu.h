@@ -55,6 +55,10 @@ public:
     // The snapping of text to the shown channel, without writing anything.
     std::optional<EqSnapResult> Prepare(const std::string& text) const;
 
+    // How an import lands the text's filters: matching the response the text
+    // describes at 48 kHz, the rate room-measurement programs design at.
+    EqSnapOptions snapOptions = EqSnapOptions::Matching();
+
     // Dialog hooks: a question with Yes / No (summary, details), and a message.
     std::function<bool(const QString& summary, const QString& details)> confirm;
     std::function<void(const QString& summary, const QString& details)> inform;

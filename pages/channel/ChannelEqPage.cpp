@@ -173,57 +173,32 @@ void ChannelEqPage::BandChanged(int band) {
 
 // ---- Tab ---------------------------------------------------------------------------
 
-QWidget* ChannelEqPage::StripField(const BandStrip& strip, int field) {
-    switch (field) {
-        case 0:
-            return strip.TypeList();
-        case 1:
-            return strip.GainEdit();
-        case 2:
-            return strip.FreqEdit();
-        default:
-            return strip.QEdit();
-    }
-}
-
 void ChannelEqPage::FocusStripField(int band, int field, bool next) {
     if (!strips_->Shows(band)) {
         const int first = band < strips_->FirstBand() ? band : band - strips_->Count() + 1;
         Controls().SetTrackbarPos(channels_.trackbarId, first);
         strips_->ScrollTo(first);
     }
-    TabTo(StripField(*strips_->Strip(band - strips_->FirstBand()), field), next);
+    TabTo(BandStripRow::Field(*strips_->Strip(band - strips_->FirstBand()), field), next);
 }
 
 bool ChannelEqPage::TabFrom(QWidget* focused, bool next) {
     const CurveModel* model = ShownModel();
     if (!model) return false;
     const int bands = model->BandCount();
-    for (int i = 0; i < strips_->Count(); ++i) {
-        int field = -1;
-        for (int f = 0; f < kStripFields; ++f)
-            if (StripField(*strips_->Strip(i), f) == focused) field = f;
-        if (field < 0) continue;
-        int band = strips_->FirstBand() + i + (next ? 1 : -1);
-        if (band >= bands) {
-            band = 0;
-            ++field;
-        } else if (band < 0) {
-            band = bands - 1;
-            --field;
-        }
-        if (field < 0 || field >= kStripFields) {
+    if (const auto target = strips_->TabFrom(focused, next, bands)) {
+        if (target->Leaves()) {
             const std::vector<QWidget*> stops = TabStops();
             if (!stops.empty()) TabTo(next ? stops.front() : stops.back(), next);
         } else {
-            FocusStripField(band, field, next);
+            FocusStripField(target->band, target->field, next);
         }
         return true;
     }
     // The strips come after the page's last stop (and so before its first).
     const std::vector<QWidget*> stops = TabStops();
     if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
-    FocusStripField(next ? 0 : bands - 1, next ? 0 : kStripFields - 1, next);
+    FocusStripField(next ? 0 : bands - 1, next ? 0 : BandStripRow::kFields - 1, next);
     return true;
 }
 

@@ -97,8 +97,6 @@ protected:
 
 private:
     // A strip's fields in Tab order: type, gain, frequency, Q.
-    static constexpr int kStripFields = 4;
-    static QWidget* StripField(const BandStrip& strip, int field);
     void FocusStripField(int band, int field, bool next);
     void SelectChannel(CurveKind kind);
     void ToggleSync();

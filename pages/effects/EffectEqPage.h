@@ -91,6 +91,9 @@ protected:
     CurveModel* CrossoverModel() const override { return ShownModel(); }
     void FieldWritten(int id) override;
     void OnButton(int id) override;
+    // Tab in the strips goes to the next band's same field; the strips come
+    // after the page's last stop.
+    bool TabFrom(QWidget* focused, bool next) override;
 
 private:
     const Block* BlockOf(CurveKind kind) const;

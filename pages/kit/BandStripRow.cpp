@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/kit/BandStripRow.h"
 
+#include <QComboBox>
 #include <QWidget>
 
+#include "controls/NumEdit.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "pages/kit/PageLook.h"
@@ -62,6 +64,39 @@ void BandStripRow::ClearHighlight() {
 
 int BandStripRow::FirstBandShowing(int band) const {
     return band < Count() ? 0 : band - Count() + 1;
+}
+
+QWidget* BandStripRow::Field(const BandStrip& strip, int field) {
+    switch (field) {
+        case 0:
+            return strip.TypeList();
+        case 1:
+            return strip.GainEdit();
+        case 2:
+            return strip.FreqEdit();
+        default:
+            return strip.QEdit();
+    }
+}
+
+std::optional<BandStripRow::TabTarget> BandStripRow::TabFrom(const QWidget* focused, bool next,
+                                                             int bands) const {
+    for (int i = 0; i < Count(); ++i) {
+        int field = -1;
+        for (int f = 0; f < kFields; ++f)
+            if (Field(*Strip(i), f) == focused) field = f;
+        if (field < 0) continue;
+        int band = FirstBand() + i + (next ? 1 : -1);
+        if (band >= bands) {
+            band = 0;
+            ++field;
+        } else if (band < 0) {
+            band = bands - 1;
+            --field;
+        }
+        return TabTarget{band, field};
+    }
+    return std::nullopt;
 }
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <optional>
 #include <vector>
 
 #include "dsp/CurveKind.h"
@@ -50,6 +51,20 @@ public:
     // the start: 0 while it is among the first strips, else band - count + 1.
     int FirstBandShowing(int band) const;
     bool Shows(int band) const { return band >= first_ && band <= LastBand(); }
+
+    // Tab in the strips goes along a row, to the next band's same field; past
+    // the last band to the first band's next field, past the last field out
+    // of the strips (Shift+Tab the other way round).
+    static constexpr int kFields = 4;  // type, gain, frequency, Q
+    static QWidget* Field(const BandStrip& strip, int field);
+    struct TabTarget {
+        int band = 0;
+        int field = 0;  // -1 or kFields: out of the strips
+        bool Leaves() const { return field < 0 || field >= kFields; }
+    };
+    // Where Tab (next) or Shift+Tab goes from `focused` over `bands` bands;
+    // nothing when `focused` is none of the strips' fields.
+    std::optional<TabTarget> TabFrom(const QWidget* focused, bool next, int bands) const;
 
 private:
     void SetStripHighlight(int strip, bool on);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -106,13 +107,13 @@ struct KeyCase {
 // downwards, so Up lowers it. Home and End go to the ends.
 TEST_F(SliderTest, EachMovingKeySetsAClampedPositionAndPostsOneSet) {
     const KeyCase cases[] = {
-        {false, Qt::Key_Up, 50, 51},       {false, Qt::Key_Down, 50, 49},
-        {false, Qt::Key_Left, 50, 49},     {false, Qt::Key_Right, 50, 51},
-        {true, Qt::Key_Up, 50, 49},        {true, Qt::Key_Down, 50, 51},
-        {false, Qt::Key_PageUp, 95, 100},  {false, Qt::Key_PageDown, 50, 30},
-        {false, Qt::Key_PageDown, 10, 0},  {true, Qt::Key_PageDown, 50, 70},
-        {true, Qt::Key_PageUp, 50, 30},    {false, Qt::Key_End, 3, 100},
-        {false, Qt::Key_Home, 97, 0},      {false, Qt::Key_Up, 100, 100},
+        {false, Qt::Key_Up, 50, 51},      {false, Qt::Key_Down, 50, 49},
+        {false, Qt::Key_Left, 50, 49},    {false, Qt::Key_Right, 50, 51},
+        {true, Qt::Key_Up, 50, 49},       {true, Qt::Key_Down, 50, 51},
+        {false, Qt::Key_PageUp, 95, 100}, {false, Qt::Key_PageDown, 50, 30},
+        {false, Qt::Key_PageDown, 10, 0}, {true, Qt::Key_PageDown, 50, 70},
+        {true, Qt::Key_PageUp, 50, 30},   {false, Qt::Key_End, 3, 100},
+        {false, Qt::Key_Home, 97, 0},     {false, Qt::Key_Up, 100, 100},
         {false, Qt::Key_Left, 0, 0},
     };
     for (const KeyCase& c : cases) {
@@ -264,6 +265,43 @@ TEST_F(SliderTest, PaintsTheSplitChannelAndTheThumb) {
     const QImage disabled = slider->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     EXPECT_TRUE(same(disabled.pixel(40, 9), normal.pixel(40, 9)));
     EXPECT_TRUE(same(disabled.pixel(centre, 9), normal.pixel(centre, 9)));
+}
+
+// A focused slider wears a ring in the accent colour around its thumb, at
+// 1x and on a dense screen alike; without the focus the thumb is its picture.
+TEST_F(SliderTest, AFocusedSliderShowsARingAroundItsThumb) {
+    struct Case {
+        const char* what;
+        bool vertical;
+        bool focused;
+    };
+    const Case cases[] = {
+        {"horizontal, focused", false, true},
+        {"horizontal, not focused", false, false},
+        {"vertical, focused", true, true},
+    };
+    for (const Case& c : cases) {
+        Make(0, 100, 50, c.vertical);
+        if (c.vertical) {
+            ASSERT_TRUE(slider->SetChannelBitmaps(138, 0));
+            ASSERT_TRUE(slider->SetThumbBitmaps(137, 137));
+        }
+        slider->ShowFocused(c.focused);
+        const QImage shot = slider->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const qreal ratio = shot.devicePixelRatio();
+        const int centre = slider->ThumbCentre();
+        // The middle of the thumb's second row (vertical: 15 x 17) or column
+        // (horizontal: 16 x 19), inside its dark frame.
+        const QPoint edge =
+            c.vertical ? QPoint(15 / 2, centre - 17 / 2 + 1) : QPoint(centre - 16 / 2 + 1, 19 / 2);
+        const QRgb p = shot.pixel(edge * ratio);
+        const int distance = std::abs(qRed(p) - qRed(BitmapSlider::kFocusMark)) +
+                             std::abs(qGreen(p) - 0xB4) + std::abs(qBlue(p) - 0xE4);
+        if (c.focused)
+            EXPECT_LT(distance, 60) << c.what;
+        else
+            EXPECT_GT(distance, 60) << c.what;
+    }
 }
 
 TEST_F(SliderTest, FocusIsShownAndMissingBitmapsAreRefused) {

@@ -15,7 +15,8 @@ constexpr LinkError kErrors[] = {
     LinkError::UnableToOpen,     LinkError::UsbOpenFailed,   LinkError::UsbIdentityFailed,
     LinkError::UsbWrongIdentity, LinkError::UsbThreadFailed, LinkError::UsbNotConnected,
     LinkError::PortInUse,        LinkError::PortSetupFailed, LinkError::PortWriteFailed,
-    LinkError::PortListFailed,   LinkError::TraceOpenFailed,  LinkError::TraceWriteFailed,
+    LinkError::PortListFailed,   LinkError::TraceOpenFailed,  LinkError::TraceNotAFile,
+    LinkError::TraceWriteFailed,
 };
 
 TEST(LinkErrorTest, EveryErrorHasBothFormsAndNamesNoFunction) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
@@ -20,12 +21,15 @@
 #include "eqview/EqGraph.h"
 #include "eqview/GraphEvents.h"
 #include "image/ImageLayout.h"
-#include "pages/kit/BandStripRow.h"
+#include "pages/PageTestHost.h"
+#include "pages/SystemPage.h"
 #include "pages/channel/ChannelEqPage.h"
 #include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
-#include "pages/PageTestHost.h"
-#include "pages/SystemPage.h"
+#include "pages/effects/EchoPage.h"
+#include "pages/effects/EffectsPage.h"
+#include "pages/effects/ReverbPage.h"
+#include "pages/kit/BandStripRow.h"
 
 namespace orv {
 namespace {
@@ -51,20 +55,23 @@ Place ThePage() {
     return Place{0, -1, 0, true};
 }
 
+// The page whose controls a place names: the effects page's shown child.
+TablePage& Owner(TablePage& page) {
+    if (auto* effects = dynamic_cast<EffectsPage*>(&page)) {
+        if (effects->Echo().isVisible()) return effects->Echo();
+        return effects->Reverb();
+    }
+    return page;
+}
+
 QWidget* Find(TablePage& page, const Place& place) {
     if (place.page) return &page;
-    if (place.strip < 0) return page.Controls().Control(place.id);
-    BandStrip* strip = static_cast<ChannelEqPage&>(page).Strips().Strip(place.strip);
-    switch (place.field) {
-        case 0:
-            return strip->TypeList();
-        case 1:
-            return strip->GainEdit();
-        case 2:
-            return strip->FreqEdit();
-        default:
-            return strip->QEdit();
-    }
+    TablePage& owner = Owner(page);
+    if (place.strip < 0) return owner.Controls().Control(place.id);
+    auto* channels = dynamic_cast<ChannelEqPage*>(&owner);
+    const BandStripRow& strips =
+        channels ? channels->Strips() : dynamic_cast<EffectEqPage&>(owner).Strips();
+    return BandStripRow::Field(*strips.Strip(place.strip), place.field);
 }
 
 struct Case {
@@ -89,6 +96,14 @@ std::unique_ptr<TablePage> Music(PageHost& h) {
 }
 std::unique_ptr<TablePage> Mic(PageHost& h) {
     return std::make_unique<MicPage>(h);
+}
+std::unique_ptr<TablePage> Echo(PageHost& h) {
+    return std::make_unique<EffectsPage>(h);
+}
+std::unique_ptr<TablePage> Reverb(PageHost& h) {
+    auto page = std::make_unique<EffectsPage>(h);
+    page->Controls().Button(EffectsPage::kReverbButton)->click();
+    return page;
 }
 std::unique_ptr<TablePage> System(PageHost& h) {
     return std::make_unique<SystemPage>(h);
@@ -120,6 +135,16 @@ const Case kCases[] = {
      Qt::Key_Backtab, kShift, Strip(9, 0), 10},
     {"mic: Shift+Tab from band 5's Q to band 4's Q", Mic, 1, 0, Strip(4, 3), nullptr,
      Qt::Key_Backtab, kShift, Strip(3, 3), 0},
+    {"echo: a strip's gain to the next band's gain", Echo, 1, 0, Strip(2, 1), "3", Qt::Key_Tab,
+     kNone, Strip(3, 1), -1, L::mode::kEchoA + 2 * L::eqband::kSize + L::eqband::kGain, 135},
+    {"echo: past band 7's gain to band 1's frequency", Echo, 1, 0, Strip(6, 1), nullptr,
+     Qt::Key_Tab, kNone, Strip(0, 2), -1},
+    {"echo: past band 7's Q to the page's first stop", Echo, 1, 0, Strip(6, 3), nullptr,
+     Qt::Key_Tab, kNone, Id(EchoPage::kWetSlider), -1},
+    {"echo: Shift+Tab from the first stop into band 7's Q", Echo, 1, 0, Id(EchoPage::kWetSlider),
+     nullptr, Qt::Key_Backtab, kShift, Strip(6, 3), -1},
+    {"reverb: Shift+Tab from band 4's Q to band 3's Q", Reverb, 1, 0, Strip(3, 3), nullptr,
+     Qt::Key_Backtab, kShift, Strip(2, 3), -1},
     {"system: music maximum to the phantom list", System, 1, 0, Id(SystemPage::kMusicMaxSlider),
      nullptr, Qt::Key_Tab, kNone, Id(SystemPage::kPhantomList), -1},
     {"system: easy mode skips phantom and remote", System, 0, 0, Id(SystemPage::kMusicMaxSlider),
