@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kind of a EqFilter. An EqBand record's type byte holds 0..3; a filter bound
 // to a Crossover record is a high-pass (4) or a low-pass (5).

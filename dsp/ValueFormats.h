@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The formats of the processor's values, one per kind of value: the raw
 // range, the display kind (DisplayKinds.h) and the scale, offset and unit the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One name for every field of CurrentMode and SystemBlock that a control edits,
 // so that scripts, the command line and JSON output share one vocabulary:

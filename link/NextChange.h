@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Change detection: compares the edited areas of the image (CurrentMode,
 // SystemBlock) with their sent copies in the fixed order of ChangeOrder()

@@ -1,17 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/OutputPage.h"
 
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
 #include <mutex>
 
 #include "controls/BitmapButton.h"
+#include "controls/StayOpenMenu.h"
 #include "dsp/CurveModel.h"
 #include "dsp/DisplayKinds.h"
 #include "eqview/BandStrip.h"
+#include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "link/Command.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
+#include "link/Command.h"
 #include "pages/kit/LinkToggle.h"
 #include "pages/kit/PageLists.h"
 
@@ -66,6 +72,30 @@ constexpr ControlRow LimitLabel(int i) {
 constexpr ControlRow LimitSlider(int i) {
     return EasyOff(
         Slider(P::kLimiterSlider + i, {kLimitX, 48 + kLimitPitch * i}, Steps(*kLimiter[i])));
+}
+
+// The graph's views and the chain's starting points, in list order.
+QStringList ViewItems(bool chinese) {
+    if (chinese) return {QStringLiteral("幅度"), QStringLiteral("相位"), QStringLiteral("群延时")};
+    return {QStringLiteral("Magnitude"), QStringLiteral("Phase"), QStringLiteral("Group delay")};
+}
+// What the chain button offers, in menu order: the curve as the graph draws
+// it, the output's own chain, and its chain from each input.
+struct ChainChoice {
+    bool chain;
+    ChainInput from;
+};
+constexpr ChainChoice kChainChoices[] = {
+    {false, ChainInput::None},  {true, ChainInput::None}, {true, ChainInput::MusicA},
+    {true, ChainInput::MusicB}, {true, ChainInput::MicA}, {true, ChainInput::MicB},
+};
+QString ChainChoiceText(const ChainChoice& c, bool chinese) {
+    if (!c.chain)
+        return chinese ? QStringLiteral("曲线 (EQ图)") : QStringLiteral("Curve (as drawn)");
+    if (c.from == ChainInput::None)
+        return chinese ? QStringLiteral("本路输出的链路") : QStringLiteral("Chain of the output");
+    return (chinese ? QStringLiteral("从%1起的链路") : QStringLiteral("Chain from %1"))
+        .arg(ChainOverlay::InputName(c.from, chinese));
 }
 
 constexpr ControlRow kControls[] = {
@@ -142,6 +172,11 @@ constexpr ControlRow kControls[] = {
     Button(P::kRightButton, {145, kButtonRow}, {"主右", "Main R"}),
     Button(P::kResetButton, {245, kButtonRow}, {"EQ重置", "EQ Reset"}),
     Button(P::kBypassButton, {313, kButtonRow}, {nullptr, "EQ Pass"}),
+    // What the graph shows: in the gaps of the row, beside the controls of
+    // the curve they belong to.
+    List(P::kViewList, {196, kButtonRow + 1, 48}, ViewItems),
+    Button(P::kChainButton, {367, kButtonRow, 37}, {"链路", "Chain"}),
+    Button(P::kSumButton, {406, kButtonRow, 37}, {"叠加", "Sum"}),
     Button(P::kSceneButton + 0, {446, kButtonRow}, {"自动", "Auto"}),
     Button(P::kSceneButton + 1, {511, kButtonRow}, {"唱歌", "Sing"}),
     Button(P::kSceneButton + 2, {576, kButtonRow}, {"热舞", "Disco"}),
@@ -306,6 +341,10 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { strips_->HighlightBand(band); });
     }
+    // Phase, group delay, the chain and the sum, drawn over the curve.
+    chainView_ = std::make_unique<ChainOverlay>(
+        host.Image(), [this] { return EditedChannel(); }, [this] { return Host().UiChinese(); });
+    graph_->AddOverlay(chainView_.get());
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
@@ -313,7 +352,9 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
     Refresh();
 }
 
-OutputPage::~OutputPage() = default;
+OutputPage::~OutputPage() {
+    graph_->RemoveOverlay(chainView_.get());
+}
 
 // ---- The group and its records ----------------------------------------------------
 
@@ -418,6 +459,7 @@ void OutputPage::Refresh() {
     Binder().Refresh();
     graph_->SelectCurve(GroupKind());
     ShowSceneButtons();
+    ShowChainControls();
     ApplyGroupControls();
 }
 
@@ -456,7 +498,99 @@ void OutputPage::ShowSceneButtons() {
 // ---- Handlers -----------------------------------------------------------------------
 
 void OutputPage::FieldWritten(int id) {
-    if (id == kBypassButton) graph_->Redraw(-1, false);
+    if (id == kBypassButton) {
+        graph_->Redraw(-1, false);
+    } else if (chainView_->Active()) {
+        // A delay, a mix level or a mute changes what the chain plays.
+        graph_->Redraw(graph_->Highlight(), false);
+    }
+}
+
+void OutputPage::OnList(int id, int index) {
+    if (id != kViewList) return;
+    chainView_->SetView(static_cast<ResponseView>(std::clamp(index, 0, 2)));
+    graph_->Redraw(graph_->Highlight(), false);
+}
+
+void OutputPage::ShowResponse(ResponseView view, bool chain, ChainInput from,
+                              std::uint8_t sumOutputs) {
+    chainView_->SetView(view);
+    chainView_->SetChain(chain, from);
+    chainView_->SetSumOutputs(sumOutputs);
+    ShowChainControls();
+    graph_->Redraw(graph_->Highlight(), false);
+}
+
+void OutputPage::ShowChainControls() {
+    Controls().SetListIndex(kViewList, static_cast<int>(chainView_->View()));
+    Controls().Button(kChainButton)->SetChecked(chainView_->ChainOn());
+    Controls().Button(kSumButton)->SetChecked(chainView_->SumShown());
+    // The sum is a magnitude; the view list is for the curve or the chain.
+    Controls().List(kViewList)->setEnabled(!chainView_->SumShown());
+}
+
+void OutputPage::ChooseChain() {
+    if (!chainMenu_) {
+        chainMenu_ = new QMenu(this);
+        chainMenu_->setObjectName(QStringLiteral("chainChoice"));
+        connect(chainMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
+    }
+    chainMenu_->clear();
+    const bool chinese = Host().UiChinese();
+    auto* group = new QActionGroup(chainMenu_);
+    for (const ChainChoice& c : kChainChoices) {
+        QAction* action = chainMenu_->addAction(ChainChoiceText(c, chinese));
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        action->setChecked(c.chain == chainView_->ChainOn() && c.from == chainView_->From());
+        connect(action, &QAction::triggered, this, [this, c] {
+            chainView_->SetChain(c.chain, c.from);
+            ShowChainControls();
+            graph_->Redraw(graph_->Highlight(), false);
+        });
+    }
+    chainMenu_->addSeparator();
+    QAction* note = chainMenu_->addAction(chinese ? QStringLiteral("动态EQ随电平变化, 不计入")
+                                                  : QStringLiteral("The dynamic EQ follows the "
+                                                                   "level and is left out"));
+    note->setEnabled(false);
+    BitmapButton* button = Controls().Button(kChainButton);
+    chainMenu_->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void OutputPage::ChooseSumOutputs() {
+    // A menu that stays open while outputs are ticked: the sum follows at
+    // once in the graph behind it.
+    if (!sumMenu_) {
+        sumMenu_ = new StayOpenMenu(this);
+        sumMenu_->setObjectName(QStringLiteral("sumOutputs"));
+        connect(sumMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
+    }
+    sumMenu_->clear();
+    const bool chinese = Host().UiChinese();
+    for (int ch = 0; ch < ChainOverlay::kOutputs; ++ch) {
+        QAction* action = sumMenu_->addAction(ChainOverlay::OutputName(ch, chinese));
+        action->setCheckable(true);
+        action->setChecked(chainView_->SumOutputs() & (1u << ch));
+        connect(action, &QAction::toggled, this, [this, ch](bool on) {
+            const auto bit = static_cast<std::uint8_t>(1u << ch);
+            const std::uint8_t outputs = chainView_->SumOutputs();
+            chainView_->SetSumOutputs(
+                static_cast<std::uint8_t>(on ? outputs | bit : outputs & ~bit));
+            ShowChainControls();
+            graph_->Redraw(graph_->Highlight(), false);
+        });
+    }
+    sumMenu_->addSeparator();
+    QAction* clear =
+        sumMenu_->addAction(chinese ? QStringLiteral("不叠加") : QStringLiteral("No sum"));
+    connect(clear, &QAction::triggered, this, [this] {
+        chainView_->SetSumOutputs(0);
+        ShowChainControls();
+        graph_->Redraw(graph_->Highlight(), false);
+    });
+    BitmapButton* button = Controls().Button(kSumButton);
+    sumMenu_->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void OutputPage::OnButton(int id) {
@@ -476,6 +610,12 @@ void OutputPage::OnButton(int id) {
             break;
         case kResetButton:
             ResetEq();
+            break;
+        case kChainButton:
+            ChooseChain();
+            break;
+        case kSumButton:
+            ChooseSumOutputs();
             break;
         default:
             break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the value of a parameter frame lands in the processor's image: the
 // inverse of the tool's comparison table. One function maps a frame's code and

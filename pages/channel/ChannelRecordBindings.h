@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The binding rows of the records that the music and the mic channels both
 // have, laid out alike (their fields in image/ParameterTable.h): the noise

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mic page: the two microphone channels (Mic 1 = mic A, Mic 2 = mic B).
 // Every control follows the channel shown: the EQ (20 bands, high-pass and

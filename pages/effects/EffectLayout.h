@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part of the layout that every effect page (echo, reverb) has at the
 // same places: the band strips' row captions, the wet and dry levels with

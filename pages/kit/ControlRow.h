@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of a page's control table: what the control is, where it sits in
 // dialog units, the texts it shows in each language and in easy mode, whether

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a page's controls map onto the parameter image: the second table of a
 // table-built page, beside its control table. A FieldBinding ties a slider,

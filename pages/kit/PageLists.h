@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The items of the drop-down lists the pages share, and of any list field of
 // the parameter table: the texts are written once in the core

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders are the layers: a source file includes only headers of its own
 // folder and of the folders below it, and nothing below controls/ includes
 // Qt. The table here is the picture DESIGN.md draws; a new folder, or a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's link core against the virtual processor, in memory and without
 // threads: every exchange is one frame written (from the queue, else from
 // NextChange) and its answer fed to ParseReply, as the serial worker does.
