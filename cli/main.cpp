@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli: the processor and its preset files from the command line. Each
 // command lives in a file of its own and registers here.
 #include <chrono>

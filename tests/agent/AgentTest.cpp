@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli agent against a Mosquitto broker of the test's own: what a room
 // publishes, how it answers commands, what it refuses, when it says offline.
 
