@@ -26,9 +26,9 @@ namespace L = layout;
 using P = OutputPage;
 
 // Values of the page's controls.
-constexpr ValueSpec kMix{0, 200, kLabelInteger, 1.0, 0.0, "%"};
-constexpr ValueSpec kDelay{0, 1500, kLabelReal, 0.1, 0.0, "ms"};
-constexpr ValueSpec kDistance{0, 1500, kLabelDistance};
+constexpr ValueFormat kMix{0, 200, kLabelInteger, 1.0, 0.0, "%"};
+constexpr ValueFormat kDelay{0, 1500, kLabelReal, 0.1, 0.0, "ms"};
+constexpr ValueFormat kDistance{0, 1500, kLabelDistance};
 
 // The mix sends' on/off faces.
 constexpr Pictures kSwitch{161, 160};
@@ -57,7 +57,7 @@ constexpr ControlRow MixSwitch(int k) {
 constexpr ControlRow LimitCaption(int i, UiText text) {
     return Left(P::kLimiterCaptions[i], {kLimitX, 38 + kLimitPitch * i}, text);
 }
-constexpr ControlRow LimitLabel(int i, ValueSpec value) {
+constexpr ControlRow LimitLabel(int i, ValueFormat value) {
     return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i}, value));
 }
 constexpr ControlRow LimitSlider(int i, int max) {

@@ -30,8 +30,8 @@ namespace L = layout;
 
 // ---- The control table ----------------------------------------------------------
 
-constexpr ValueSpec kGain{0, 40, kLabelReal, 0.5, 10.0};
-constexpr ValueSpec kPitch{0, 14, kLabelInteger, 1.0, 7.0};
+constexpr ValueFormat kGain{0, 40, kLabelReal, 0.5, 10.0};
+constexpr ValueFormat kPitch{0, 14, kLabelInteger, 1.0, 7.0};
 
 constexpr TextRules kNameRules{20, false, false};
 constexpr TextRules kSystemRules{6, true, false};

@@ -25,14 +25,14 @@ constexpr QSize kDialogSize{715, 359};
 constexpr int kSelectedBlock = 0;
 
 // Values of a band's controls.
-constexpr ValueSpec kFreq{0, 361, kEditFreq};
-constexpr ValueSpec kGain{60, 180, kEditGain, 0.2, 24.0};  // -12 .. +12 dB
-constexpr ValueSpec kGainRange{60, 180};
-constexpr ValueSpec kQ{0, 100, kEditQ};
-constexpr ValueSpec kThreshold{0, 60, kLabelInteger, 1.0, 48.0, "dBV"};  // -48 .. 12 dBV
-constexpr ValueSpec kAttack{0, 19, kLabelAttack, 1.0, 0.0, "ms"};
-constexpr ValueSpec kRelease{0, 7, kLabelRelease};
-constexpr ValueSpec kRatio{0, 40, kLabelRatio};
+constexpr ValueFormat kFreq{0, 361, kEditFreq};
+constexpr ValueFormat kGain{60, 180, kEditGain, 0.2, 24.0};  // -12 .. +12 dB
+constexpr ValueFormat kGainRange{60, 180};
+constexpr ValueFormat kQ{0, 100, kEditQ};
+constexpr ValueFormat kThreshold{0, 60, kLabelInteger, 1.0, 48.0, "dBV"};  // -48 .. 12 dBV
+constexpr ValueFormat kAttack{0, 19, kLabelAttack, 1.0, 0.0, "ms"};
+constexpr ValueFormat kRelease{0, 7, kLabelRelease};
+constexpr ValueFormat kRatio{0, 40, kLabelRatio};
 // The vertical gain slider's channel: a scale of +12 .. -12 dB.
 constexpr int kGainChannel = 139;
 
@@ -53,7 +53,7 @@ struct Setting {
     int label;
     int slider;
     UiText text;
-    ValueSpec value;
+    ValueFormat value;
 };
 constexpr Setting kSettings[] = {
     {P::kThresholdCaption,

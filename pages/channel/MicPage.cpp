@@ -16,7 +16,7 @@ using namespace bind;
 namespace L = layout;
 using P = MicPage;
 
-constexpr ValueSpec kLevel{0, 40, kLabelReal, 0.5, 10.0, "dB"};
+constexpr ValueFormat kLevel{0, 40, kLabelReal, 0.5, 10.0, "dB"};
 
 constexpr UiText kFreqText{"频率", "Freq"};
 constexpr UiText kTimbreText{"音品", "Timbre"};

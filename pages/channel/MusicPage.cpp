@@ -17,7 +17,7 @@ namespace L = layout;
 using P = MusicPage;
 
 // Values of the page's controls.
-constexpr ValueSpec kKey{0, 14, kLabelInteger, 1.0, 7.0};
+constexpr ValueFormat kKey{0, 14, kLabelInteger, 1.0, 7.0};
 
 constexpr UiText kFreqText{"频率", "Freq"};
 constexpr UiText kTimbreText{"音品", "Timbre"};

@@ -17,11 +17,11 @@ namespace E = layout::echo;
 
 // Values of the times. The stored times are in 0.1 ms: pre-delay steps of
 // 1 ms, delay steps of 2 ms.
-constexpr ValueSpec kPreDelay{0, 150, kLabelInteger, 1.0, 0.0, "ms"};
-constexpr ValueSpec kRightPreDelay{0, 50, kLabelInteger, 1.0, 0.0, "%"};
-constexpr ValueSpec kDelay{0, 250, kLabelInteger, 2.0, 0.0, "ms"};
-constexpr ValueSpec kRightDelay{0, 100, kLabelInteger, 1.0, 50.0, "%"};
-constexpr ValueSpec kRepeat{0, 90, kLabelInteger, 1.0, 0.0, "%"};
+constexpr ValueFormat kPreDelay{0, 150, kLabelInteger, 1.0, 0.0, "ms"};
+constexpr ValueFormat kRightPreDelay{0, 50, kLabelInteger, 1.0, 0.0, "%"};
+constexpr ValueFormat kDelay{0, 250, kLabelInteger, 2.0, 0.0, "ms"};
+constexpr ValueFormat kRightDelay{0, 100, kLabelInteger, 1.0, 50.0, "%"};
+constexpr ValueFormat kRepeat{0, 90, kLabelInteger, 1.0, 0.0, "%"};
 constexpr int kPreDelayScale = 10;
 constexpr int kDelayScale = 20;
 

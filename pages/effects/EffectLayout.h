@@ -52,7 +52,7 @@ constexpr std::array<ControlRow, kSharedRows + N + kClosingRows> ControlTable(
     using namespace row;
     using format::kFreq;
     using format::kFreqIndex;
-    constexpr ValueSpec kLevel{0, 100, kLabelInteger, 1.0, 0.0, "%"};
+    constexpr ValueFormat kLevel{0, 100, kLabelInteger, 1.0, 0.0, "%"};
     constexpr int kSlopeWidth = 67;
     // The on/off switches just after the level sliders' ends.
     const auto Switch = [](int id, int y) {

@@ -17,8 +17,8 @@ namespace R = layout::reverb;
 
 // Values of the times. The stored times are in 0.1 ms: pre-delay steps of
 // 2 ms, reverb time steps of 50 ms.
-constexpr ValueSpec kPreDelay{0, 100, kLabelInteger, 2.0, 0.0, "ms"};
-constexpr ValueSpec kTime{0, 100, kLabelInteger, 50.0, 0.0, "ms"};
+constexpr ValueFormat kPreDelay{0, 100, kLabelInteger, 2.0, 0.0, "ms"};
+constexpr ValueFormat kTime{0, 100, kLabelInteger, 50.0, 0.0, "ms"};
 constexpr int kPreDelayScale = 20;
 constexpr int kTimeScale = 500;
 
