@@ -8,12 +8,12 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "link/Command.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/LinkToggle.h"
+#include "link/Command.h"
 #include "pages/kit/PageLists.h"
+#include "pages/kit/SyncToggle.h"
 
 namespace orv {
 
@@ -503,7 +503,7 @@ void OutputPage::SelectChannel(bool right) {
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
     const GroupInfo& info = Info(group_);
-    const bool linked = ToggleLink(Host(), info.linkFlag, [&info](ParameterImage& image) {
+    const bool linked = orv::ToggleSync(Host(), info.linkFlag, [&info](ParameterImage& image) {
         image.ApplyOutputLink(info.outputPair);
     });
     if (linked && PairKind() != info.leftKind) {

@@ -10,7 +10,7 @@
 #include "eqview/EqInterchangeMenu.h"
 #include "image/CurveModels.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 
 namespace orv {
 
@@ -146,7 +146,7 @@ void ChannelEqPage::SelectChannel(CurveKind kind) {
 }
 
 void ChannelEqPage::ToggleSync() {
-    const bool linked = ToggleLink(Host(), channels_.linkFlag, [this](ParameterImage& image) {
+    const bool linked = orv::ToggleSync(Host(), channels_.linkFlag, [this](ParameterImage& image) {
         (image.*channels_.applyLink)();
     });
     if (linked && ShowsB()) {

@@ -10,8 +10,8 @@
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/LinkToggle.h"
 #include "pages/kit/PageLists.h"
+#include "pages/kit/SyncToggle.h"
 
 namespace orv {
 
@@ -266,8 +266,8 @@ void DynamicEqPage::SelectChannel(CurveKind kind) {
 }
 
 void DynamicEqPage::ToggleSync() {
-    const bool linked = ToggleLink(Host(), L::mode::kMusicLink,
-                                   [](ParameterImage& image) { image.ApplyMusicLink(); });
+    const bool linked = orv::ToggleSync(Host(), L::mode::kMusicLink,
+                                        [](ParameterImage& image) { image.ApplyMusicLink(); });
     if (linked && deqCurve_ != kCurveA) {
         deqCurve_ = kCurveA;
         Refresh();

@@ -19,7 +19,7 @@
 #include "image/ImageLayout.h"
 #include "pages/kit/BoundPage.h"
 #include "pages/kit/HostPage.h"
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 #include "pages/PageActions.h"
 #include "pages/PageTestHost.h"
 
@@ -283,16 +283,16 @@ TEST(LinkToggleTest, TheFlagFlipsAndTheCopyRunsUnderLinkLockWhenTheLinkEnds) {
         worker.join();
     };
 
-    EXPECT_TRUE(ToggleLink(host, kFlag, copy));
+    EXPECT_TRUE(ToggleSync(host, kFlag, copy));
     EXPECT_EQ(mode.Get(kFlag), 1);
     EXPECT_EQ(copies, 0);
-    EXPECT_FALSE(ToggleLink(host, kFlag, copy));
+    EXPECT_FALSE(ToggleSync(host, kFlag, copy));
     EXPECT_EQ(mode.Get(kFlag), 0);
     EXPECT_EQ(copies, 1);
     EXPECT_TRUE(lockedOut) << "the copy ran while linkLock was held";
     // A stored flag of any value but 0 is a link, which the button ends.
     mode.Set(kFlag, 7);
-    EXPECT_FALSE(ToggleLink(host, kFlag, copy));
+    EXPECT_FALSE(ToggleSync(host, kFlag, copy));
     EXPECT_EQ(mode.Get(kFlag), 0);
     EXPECT_EQ(copies, 2);
 }

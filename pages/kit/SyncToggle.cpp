@@ -1,21 +1,21 @@
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 
 #include <mutex>
 
-#include "link/Command.h"
 #include "image/ParameterImage.h"
+#include "link/Command.h"
 #include "pages/kit/PageHost.h"
 
 namespace orv {
 
-bool ToggleLink(PageHost& host, std::size_t linkFlag,
+bool ToggleSync(PageHost& host, std::size_t syncFlag,
                 const std::function<void(ParameterImage&)>& copy) {
     ParameterImage& image = host.Image();
     const std::lock_guard lock(host.Link().linkLock);
-    const bool linked = image.CurrentMode().Get(linkFlag) == 0;
-    image.CurrentMode().Set(linkFlag, linked ? 1 : 0);
-    if (!linked) copy(image);
-    return linked;
+    const bool synced = image.CurrentMode().Get(syncFlag) == 0;
+    image.CurrentMode().Set(syncFlag, synced ? 1 : 0);
+    if (!synced) copy(image);
+    return synced;
 }
 
 }  // namespace orv
