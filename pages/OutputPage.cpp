@@ -290,7 +290,7 @@ constexpr int kStripStep = 53;
 
 }  // namespace
 
-OutputPage::OutputPage(PageHost& host, QWidget* parent)
+OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
@@ -308,7 +308,7 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
                 [this](int band) { strips_->HighlightBand(band); });
     }
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     SelectGroup(GroupOfTab(host.CurrentTab()));
     Refresh();
@@ -357,11 +357,11 @@ int OutputPage::RightChannel() const {
 }
 
 bool OutputPage::Linked() const {
-    return PairGroup() && Host().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
+    return PairGroup() && Owner().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
 }
 
 ByteArea OutputPage::ChannelRecord(int channel) const {
-    const ParameterImage& image = Host().Image();
+    const ParameterImage& image = Owner().Image();
     const auto set = static_cast<std::size_t>(image.EffectiveScene() - 1);
     return image.CurrentMode().Sub(L::mode::OutputChannel(set, static_cast<std::size_t>(channel)),
                                    L::output::kSize);
@@ -380,7 +380,7 @@ ByteArea OutputPage::AreaOf(int area) const {
 }
 
 CurveModel* OutputPage::ShownModel() const {
-    return Host().Models().Model(GroupKind());
+    return Owner().Models().Model(GroupKind());
 }
 
 // ---- Group, language, refresh --------------------------------------------------------
@@ -394,7 +394,7 @@ void OutputPage::SelectGroup(Group group) {
 }
 
 void OutputPage::ApplyGroupControls() {
-    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Host().UiChinese());
+    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Owner().UiChinese());
 }
 
 void OutputPage::ApplyLanguage() {
@@ -403,7 +403,7 @@ void OutputPage::ApplyLanguage() {
 }
 
 void OutputPage::Refresh() {
-    const int tab = Host().CurrentTab();
+    const int tab = Owner().CurrentTab();
     if (tab >= kFirstTab && tab < kFirstTab + kGroupCount && GroupOfTab(tab) != group_) {
         SelectGroup(GroupOfTab(tab));
     }
@@ -423,8 +423,8 @@ void OutputPage::Refresh() {
 }
 
 void OutputPage::EnableForScene() {
-    const bool editable = Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
-    const bool fullMode = Host().FullMode() != 0;
+    const bool editable = Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+    const bool fullMode = Owner().FullMode() != 0;
     for (int id : kEditing) {
         const ControlRow* row = Controls().Row(id);
         // Leaving Auto never ungreys what easy mode greys.
@@ -437,7 +437,7 @@ void OutputPage::EnableForScene() {
 void OutputPage::ShowChannelButtons() {
     const bool linked = Linked();
     const bool choosable =
-        PairGroup() && !linked && Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+        PairGroup() && !linked && Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
     const bool left = GroupKind() == Info(group_).leftKind;
     BitmapButton* leftButton = Controls().Button(kLeftButton);
     BitmapButton* rightButton = Controls().Button(kRightButton);
@@ -449,7 +449,7 @@ void OutputPage::ShowChannelButtons() {
 }
 
 void OutputPage::ShowSceneButtons() {
-    const int scene = Host().Image().CurrentMode().Get(L::mode::kOutputScene);
+    const int scene = Owner().Image().CurrentMode().Get(L::mode::kOutputScene);
     for (int s = 0; s < kSceneCount; ++s)
         Controls().Button(kSceneButton + s)->SetChecked(s == scene);
 }
@@ -487,8 +487,8 @@ void OutputPage::SelectChannel(bool right) {
     if (!PairGroup()) return;
     bool unlinked = false;
     if (Linked()) {
-        const std::lock_guard lock(Host().Link().linkLock);
-        Host().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
+        const std::lock_guard lock(Owner().Link().linkLock);
+        Owner().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
         unlinked = true;
     }
     const CurveKind left = Info(group_).leftKind;
@@ -503,7 +503,7 @@ void OutputPage::SelectChannel(bool right) {
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
     const GroupInfo& info = Info(group_);
-    const bool linked = orv::ToggleSync(Host(), info.linkFlag, [&info](ParameterImage& image) {
+    const bool linked = orv::ToggleSync(Owner(), info.linkFlag, [&info](ParameterImage& image) {
         image.ApplyOutputLink(info.outputPair);
     });
     if (linked && PairKind() != info.leftKind) {
@@ -515,11 +515,11 @@ void OutputPage::ToggleSync() {
 }
 
 void OutputPage::ChooseScene(int scene) {
-    const ByteArea mode = Host().Image().CurrentMode();
+    const ByteArea mode = Owner().Image().CurrentMode();
     if (mode.Get(L::mode::kOutputScene) == scene) return;
     {
         // The scene decides which output set the link compares.
-        const std::lock_guard lock(Host().Link().linkLock);
+        const std::lock_guard lock(Owner().Link().linkLock);
         mode.Set(L::mode::kOutputScene, static_cast<std::uint8_t>(scene));
     }
     strips_->ClearHighlight();
@@ -529,7 +529,7 @@ void OutputPage::ChooseScene(int scene) {
 }
 
 void OutputPage::ResetEq() {
-    Host().Image().ResetEqSection(GroupKind());
+    Owner().Image().ResetEqSection(GroupKind());
     strips_->ClearHighlight();
     strips_->Repoint();
     graph_->SelectCurve(GroupKind());

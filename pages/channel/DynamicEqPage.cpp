@@ -164,7 +164,7 @@ std::span<const BandBinding> DynamicEqPage::BandTable() {
     return kBandBindings;
 }
 
-DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
+DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields}, parent),
       bands_(
           Controls(), kBandBindings, [this] { return SelectedModel(); }, kGraph) {
@@ -179,7 +179,7 @@ DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
             [this](CurveKind kind, int element) { GraphPoint(kind, element); });
     // Parametric EQ text in and out through the graph's context menu; the
     // imported bands are in the image, so the controls reload afterwards.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Refresh();
 }
@@ -187,7 +187,7 @@ DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
 // ---- The image ------------------------------------------------------------------
 
 bool DynamicEqPage::Linked() const {
-    return Host().Image().CurrentMode().Get(L::mode::kMusicLink) != 0;
+    return Owner().Image().CurrentMode().Get(L::mode::kMusicLink) != 0;
 }
 
 ByteArea DynamicEqPage::AreaOf(int) const {
@@ -196,12 +196,12 @@ ByteArea DynamicEqPage::AreaOf(int) const {
 
 ByteArea DynamicEqPage::SelectedBlock() const {
     const bool b = deqCurve_ == kCurveB && !Linked();
-    return Host().Image().CurrentMode().Sub(b ? L::mode::kMusicB : L::mode::kMusicA,
-                                            L::music::kSize);
+    return Owner().Image().CurrentMode().Sub(b ? L::mode::kMusicB : L::mode::kMusicA,
+                                             L::music::kSize);
 }
 
 CurveModel* DynamicEqPage::SelectedModel() const {
-    return Host().Models().Model(deqCurve_ == kCurveB && !Linked() ? kCurveB : kCurveA);
+    return Owner().Models().Model(deqCurve_ == kCurveB && !Linked() ? kCurveB : kCurveA);
 }
 
 // ---- Refresh ----------------------------------------------------------------------
@@ -266,7 +266,7 @@ void DynamicEqPage::SelectChannel(CurveKind kind) {
 }
 
 void DynamicEqPage::ToggleSync() {
-    const bool linked = orv::ToggleSync(Host(), L::mode::kMusicLink,
+    const bool linked = orv::ToggleSync(Owner(), L::mode::kMusicLink,
                                         [](ParameterImage& image) { image.ApplyMusicLink(); });
     if (linked && deqCurve_ != kCurveA) {
         deqCurve_ = kCurveA;
@@ -277,7 +277,7 @@ void DynamicEqPage::ToggleSync() {
 }
 
 void DynamicEqPage::ResetEq() {
-    Host().Image().ResetEqSection(deqCurve_);
+    Owner().Image().ResetEqSection(deqCurve_);
     bands_.Refresh();
     graph_->SelectCurve(deqCurve_);
     graph_->Redraw(-1, false);

@@ -16,7 +16,7 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-EffectEqPage::EffectEqPage(PageHost& host, EqGraph& graph, const Effect& effect,
+EffectEqPage::EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect,
                            const Tables& tables, QWidget* parent)
     : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers}, parent),
       effect_(effect),
@@ -44,7 +44,7 @@ const EffectEqPage::Block* EffectEqPage::BlockOf(CurveKind kind) const {
 }
 
 ByteArea EffectEqPage::ShownBlock() const {
-    return Host().Image().CurrentMode().Sub(BlockOf(kind_)->offset, effect_.blockSize);
+    return Owner().Image().CurrentMode().Sub(BlockOf(kind_)->offset, effect_.blockSize);
 }
 
 ByteArea EffectEqPage::AreaOf(int) const {
@@ -52,7 +52,7 @@ ByteArea EffectEqPage::AreaOf(int) const {
 }
 
 CurveModel* EffectEqPage::ShownModel() const {
-    return Host().Models().Model(kind_);
+    return Owner().Models().Model(kind_);
 }
 
 void EffectEqPage::ShowKind(CurveKind kind) {
@@ -83,7 +83,7 @@ void EffectEqPage::OnButton(int id) {
 }
 
 void EffectEqPage::ResetEq() {
-    Host().Image().ResetEqSection(kind_);
+    Owner().Image().ResetEqSection(kind_);
     strips_->ClearHighlight();
     strips_->Repoint();
     graph_.SelectCurve(kind_);

@@ -24,7 +24,7 @@ public:
     static constexpr int kReverbButton = 1066;
     static constexpr int kGraph = 1297;
 
-    explicit EffectsPage(PageHost& host, QWidget* parent = nullptr);
+    explicit EffectsPage(PageOwner& host, QWidget* parent = nullptr);
     ~EffectsPage() override;
 
     // Shows the page of effectView and refreshes it.

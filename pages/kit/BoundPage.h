@@ -33,7 +33,7 @@ public:
         int graphId = 0;
     };
 
-    BoundPage(PageHost& host, QSize dialogSize, const Bindings& bindings,
+    BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings,
               QWidget* parent = nullptr);
 
     const FieldBinder& Fields() const { return binder_; }

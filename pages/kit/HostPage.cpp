@@ -2,7 +2,7 @@
 
 namespace orv {
 
-HostPage::HostPage(PageHost& host, QSize dialogSize, QWidget* parent)
+HostPage::HostPage(PageOwner& host, QSize dialogSize, QWidget* parent)
     : TablePage(host, dialogSize, parent) {}
 
 void HostPage::Adopt(TabPage& child, QPoint at) {

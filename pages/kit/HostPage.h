@@ -5,7 +5,7 @@
 // ApplyLanguage and ApplyMode run the host's table, then every child in the
 // order the children were added; Refresh is the host's own (it decides which
 // child is shown) and ShowChild shows one child, refreshes it and hides the
-// others. A child is any TabPage; it gets the same PageHost as the host, so
+// others. A child is any TabPage; it gets the same PageOwner as the host, so
 // it reads the language, the mode and the image as a tab page does, and the
 // host as its Qt parent owns it.
 
@@ -21,7 +21,7 @@ namespace orv {
 
 class HostPage : public TablePage {
 public:
-    HostPage(PageHost& host, QSize dialogSize, QWidget* parent = nullptr);
+    HostPage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
 
     // Refreshes the child shown (none: nothing).
     void Refresh() override;
@@ -34,10 +34,10 @@ public:
 
 protected:
     // Creates a child page, hidden, at pixel position `at` of the host. Its
-    // constructor takes the PageHost, then `args`, then the parent widget.
+    // constructor takes the PageOwner, then `args`, then the parent widget.
     template <class Child, class... Args>
     Child& AddChild(QPoint at, Args&&... args) {
-        auto* child = new Child(Host(), std::forward<Args>(args)..., this);
+        auto* child = new Child(Owner(), std::forward<Args>(args)..., this);
         Adopt(*child, at);
         return *child;
     }

@@ -4,11 +4,11 @@
 
 #include "image/ParameterImage.h"
 #include "link/Command.h"
-#include "pages/kit/PageHost.h"
+#include "pages/kit/PageOwner.h"
 
 namespace orv {
 
-bool ToggleSync(PageHost& host, std::size_t syncFlag,
+bool ToggleSync(PageOwner& host, std::size_t syncFlag,
                 const std::function<void(ParameterImage&)>& copy) {
     ParameterImage& image = host.Image();
     const std::lock_guard lock(host.Link().linkLock);

@@ -14,12 +14,12 @@
 
 namespace orv {
 
-class PageHost;
+class PageOwner;
 class ParameterImage;
 
 // Flips the flag at `syncFlag` of CurrentMode and applies `copy` when the
 // sync ends; returns whether the channels are in sync now.
-bool ToggleSync(PageHost& host, std::size_t syncFlag,
+bool ToggleSync(PageOwner& host, std::size_t syncFlag,
                 const std::function<void(ParameterImage&)>& copy);
 
 }  // namespace orv

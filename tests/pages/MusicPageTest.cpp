@@ -11,9 +11,9 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
-#include "pages/channel/MusicPage.h"
 #include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
+#include "pages/channel/MusicPage.h"
 
 namespace orv {
 namespace {
@@ -106,7 +106,7 @@ protected:
     }
     void ShowRight() { Click(page.Controls().Button(ChannelEqPage::kChannelBButton)); }
 
-    PageTestHost host;
+    PageTestOwner host;
     MusicPage page{host};
 };
 

@@ -17,11 +17,11 @@
 #include "controls/BitmapSlider.h"
 #include "controls/ValueLabel.h"
 #include "image/ImageLayout.h"
+#include "pages/PageActions.h"
+#include "pages/PageTestOwner.h"
 #include "pages/kit/BoundPage.h"
 #include "pages/kit/HostPage.h"
 #include "pages/kit/SyncToggle.h"
-#include "pages/PageActions.h"
-#include "pages/PageTestHost.h"
 
 namespace orv {
 namespace {
@@ -42,7 +42,7 @@ constexpr ControlRow kChildControls[] = {
 // A child page that logs what reaches it.
 class LoggingChild : public TablePage {
 public:
-    LoggingChild(PageHost& host, std::string name, std::vector<std::string>* log, QWidget* parent)
+    LoggingChild(PageOwner& host, std::string name, std::vector<std::string>* log, QWidget* parent)
         : TablePage(host, kChildSize, parent), name_(std::move(name)), log_(log) {
         Build(kChildControls);
     }
@@ -68,7 +68,7 @@ constexpr ControlRow kHostControls[] = {
 
 class TwoChildHost : public HostPage {
 public:
-    TwoChildHost(PageHost& host, std::vector<std::string>* log)
+    TwoChildHost(PageOwner& host, std::vector<std::string>* log)
         : HostPage(host, {400, 200}),
           first(AddChild<LoggingChild>({100, 0}, "first", log)),
           second(AddChild<LoggingChild>({100, 0}, "second", log)) {
@@ -81,7 +81,7 @@ public:
 };
 
 TEST(HostPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     std::vector<std::string> log;
     TwoChildHost page(host, &log);
     EXPECT_EQ(page.Children().size(), 2u);
@@ -104,7 +104,7 @@ TEST(HostPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
 }
 
 TEST(HostPageTest, LanguageAndModeReachTheHostsTableThenEveryChildInOrder) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     std::vector<std::string> log;
     TwoChildHost page(host, &log);
     page.ShowChild(page.first);
@@ -153,7 +153,7 @@ constexpr FieldBinding kBoundFields[] = {
 
 class TwoRecordPage : public BoundPage {
 public:
-    explicit TwoRecordPage(PageHost& host) : BoundPage(host, {200, 60}, {kBoundFields}) {
+    explicit TwoRecordPage(PageOwner& host) : BoundPage(host, {200, 60}, {kBoundFields}) {
         Build(kBoundControls);
         Refresh();
     }
@@ -163,7 +163,7 @@ public:
     std::vector<int> written;
 
 protected:
-    ByteArea AreaOf(int) const override { return Host().Image().SystemBlock().Sub(record, 2); }
+    ByteArea AreaOf(int) const override { return Owner().Image().SystemBlock().Sub(record, 2); }
     void FieldWritten(int id) override { written.push_back(id); }
     void OnButton(int id) override {
         if (id != kOtherRecordButton) return;
@@ -173,7 +173,7 @@ protected:
 };
 
 TEST(BoundPageTest, TheRecordIsTheOneTheAreaResolvesToAtEachReadAndWrite) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     const ByteArea system = host.Image().SystemBlock();
     system.Set(kRecordA + kLevel, 10);
     system.Set(kRecordB + kLevel, 30);
@@ -192,7 +192,7 @@ TEST(BoundPageTest, TheRecordIsTheOneTheAreaResolvesToAtEachReadAndWrite) {
 }
 
 TEST(BoundPageTest, AToggleInvertsItsByteAndShowsItPressedWhileSet) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     const ByteArea system = host.Image().SystemBlock();
     system.Set(kRecordA + kOn, 0);
     system.Set(kRecordB + kOn, 7);  // any value but 0 is on
@@ -227,7 +227,7 @@ constexpr ControlRow kTwiceControls[] = {
 
 class TwiceIdPage : public TablePage {
 public:
-    explicit TwiceIdPage(PageHost& host) : TablePage(host, {200, 60}) { Build(kTwiceControls); }
+    explicit TwiceIdPage(PageOwner& host) : TablePage(host, {200, 60}) { Build(kTwiceControls); }
     void Refresh() override {}
     using TablePage::TabStops;
 };
@@ -239,7 +239,7 @@ TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeep
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             logged.emplace_back(type, text);
         });
-    test::PageTestHost host;
+    test::PageTestOwner host;
     TwiceIdPage page(host);
     qInstallMessageHandler(previous);
 
@@ -266,7 +266,7 @@ TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeep
 // runs the copy with linkLock held, after the flag is down, so the worker
 // never sees the flag without it.
 TEST(LinkToggleTest, TheFlagFlipsAndTheCopyRunsUnderLinkLockWhenTheLinkEnds) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     const ByteArea mode = host.Image().CurrentMode();
     constexpr std::size_t kFlag = layout::mode::kMusicLink;
     mode.Set(kFlag, 0);

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "link/ReplyParser.h"
+#include "link/frame/CommandCode.h"
 #include "sim/FaultPlan.h"
 #include "sim/VirtualProcessor.h"
 #include "support/InMemoryExchange.h"
@@ -70,7 +70,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link;
     VirtualProcessor sim{[] {
         FactorySettings f;
