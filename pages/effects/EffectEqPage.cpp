@@ -23,7 +23,7 @@ EffectEqPage::EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect
       kind_(effect.blocks.front().kind),
       graph_(graph) {
     Build(tables.controls);
-    UseHostGraph(graph_);
+    UseParentGraph(graph_);
     strips_ = std::make_unique<BandStripRow>(*this, graph_, host.Models(), kind_, kStrips,
                                              kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {

@@ -38,7 +38,7 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
     return kControls;
 }
 
-EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : HostPage(host, kDialogSize, parent) {
+EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kDialogSize, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);

@@ -9,7 +9,7 @@
 // its value while other tabs are shown.
 
 #include "dsp/CurveKind.h"
-#include "pages/kit/HostPage.h"
+#include "pages/kit/ParentPage.h"
 
 namespace orv {
 
@@ -17,7 +17,7 @@ class EchoPage;
 class EqGraph;
 class ReverbPage;
 
-class EffectsPage : public HostPage {
+class EffectsPage : public ParentPage {
 public:
     static constexpr int kEchoAButton = 1064;
     static constexpr int kEchoBButton = 1065;

@@ -56,7 +56,7 @@ protected:
     const FieldBinder& Binder() const { return binder_; }
     // Crossover edits redraw `graph`, a host's graph, instead of one of this
     // page's controls.
-    void UseHostGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
+    void UseParentGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
 
 private:
     void SliderMoved(int id, int pos) final;

@@ -20,7 +20,7 @@
 #include "pages/PageActions.h"
 #include "pages/PageTestOwner.h"
 #include "pages/kit/BoundPage.h"
-#include "pages/kit/HostPage.h"
+#include "pages/kit/ParentPage.h"
 #include "pages/kit/SyncToggle.h"
 
 namespace orv {
@@ -61,29 +61,29 @@ private:
     std::vector<std::string>* log_;
 };
 
-constexpr int kHostButton = 200;
-constexpr ControlRow kHostControls[] = {
-    EasyOff(Button(kHostButton, {4, 48}, {"回声A", "EchoA"})),
+constexpr int kParentButton = 200;
+constexpr ControlRow kParentControls[] = {
+    EasyOff(Button(kParentButton, {4, 48}, {"回声A", "EchoA"})),
 };
 
-class TwoChildHost : public HostPage {
+class TwoChildParent : public ParentPage {
 public:
-    TwoChildHost(PageOwner& host, std::vector<std::string>* log)
-        : HostPage(host, {400, 200}),
+    TwoChildParent(PageOwner& host, std::vector<std::string>* log)
+        : ParentPage(host, {400, 200}),
           first(AddChild<LoggingChild>({100, 0}, "first", log)),
           second(AddChild<LoggingChild>({100, 0}, "second", log)) {
-        Build(kHostControls);
+        Build(kParentControls);
     }
-    using HostPage::ShowChild;
+    using ParentPage::ShowChild;
 
     LoggingChild& first;
     LoggingChild& second;
 };
 
-TEST(HostPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
+TEST(ParentPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
     test::PageTestOwner host;
     std::vector<std::string> log;
-    TwoChildHost page(host, &log);
+    TwoChildParent page(host, &log);
     EXPECT_EQ(page.Children().size(), 2u);
     EXPECT_EQ(page.ShownChild(), nullptr);
     EXPECT_TRUE(page.first.isHidden());
@@ -103,10 +103,10 @@ TEST(HostPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
     EXPECT_EQ(log, (std::vector<std::string>{"second refresh", "second refresh", "first refresh"}));
 }
 
-TEST(HostPageTest, LanguageAndModeReachTheHostsTableThenEveryChildInOrder) {
+TEST(ParentPageTest, LanguageAndModeReachTheParentsTableThenEveryChildInOrder) {
     test::PageTestOwner host;
     std::vector<std::string> log;
-    TwoChildHost page(host, &log);
+    TwoChildParent page(host, &log);
     page.ShowChild(page.first);
     log.clear();
     for (const bool chinese : {true, false}) {
@@ -115,13 +115,13 @@ TEST(HostPageTest, LanguageAndModeReachTheHostsTableThenEveryChildInOrder) {
         const QString caption = chinese ? QString::fromUtf8("回声") : QStringLiteral("Echo");
         EXPECT_EQ(page.first.Controls().Text(kCaption)->text(), caption);
         EXPECT_EQ(page.second.Controls().Text(kCaption)->text(), caption) << "hidden child too";
-        EXPECT_EQ(page.Controls().Button(kHostButton)->text(),
+        EXPECT_EQ(page.Controls().Button(kParentButton)->text(),
                   chinese ? QString::fromUtf8("回声A") : QStringLiteral("EchoA"));
     }
     for (const int mode : {0, 1}) {
         host.fullMode = mode;
         page.ApplyMode();
-        EXPECT_EQ(page.Controls().Button(kHostButton)->isEnabled(), mode == 1);
+        EXPECT_EQ(page.Controls().Button(kParentButton)->isEnabled(), mode == 1);
         EXPECT_EQ(page.first.Controls().Button(kEasyOffButton)->isEnabled(), mode == 1);
         EXPECT_EQ(page.second.Controls().Button(kEasyOffButton)->isEnabled(), mode == 1);
     }
