@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Dispatcher.h"
 
 #include <algorithm>
@@ -59,7 +60,8 @@ void Dispatcher::PrintOverview(std::ostream& out) const {
         << "  --strict-pacing  wait out the full pause after every read request\n"
         << "                   (normally a read ends when its answer is in)\n"
         << "  --trace FILE     append one line per frame sent and received to FILE,\n"
-        << "                   a trace for support; it never holds a password\n";
+        << "                   a trace for support; it never holds a password\n"
+        << epilogue_;
 }
 
 void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) const {
@@ -107,8 +109,7 @@ int Dispatcher::RunTraced(const CliCommand& command, const ArgumentList& args,
     if (!tracePath) return command.run(command, args, io);
     FrameTrace trace(started_);
     if (const int error = trace.Open(*tracePath)) {
-        io.err << program_ << ": "
-               << MessageFor(LinkError::TraceOpenFailed, PrintableText(*tracePath), error).english
+        io.err << program_ << ": " << TraceOpenMessage(PrintableText(*tracePath), error).english
                << "\n";
         return kExitFailure;
     }

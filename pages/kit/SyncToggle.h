@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SYNC button of a page with a channel pair: a flag of CurrentMode (the
 // processor calls it a link flag) that makes one channel follow the other

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's link to the virtual processor on pseudo-terminals: the
 // connect flow at start-up, the read-back shown in the status label and the
 // master bar, master-volume edits reaching the processor, a link that breaks,
 // and the orv-sim program end to end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -326,6 +328,9 @@ TEST(MainWindowLinkTest, OrvReportsATraceThatFails) {
          QString::fromUtf8("orv: 无法打开跟踪文件 %1：Is a directory\n"), false},
         {"a full disk", "/dev/full", "", 0,
          "orv: Writing the trace file %1 failed: No space left on device\n", true},
+        // Nobody reads it: opening it to write would wait for a reader.
+        {"a FIFO", "%1/trace.fifo", "", 1,
+         "orv: The trace file %1 is not a regular file or a device\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +338,9 @@ TEST(MainWindowLinkTest, OrvReportsATraceThatFails) {
         ASSERT_TRUE(orv.Made());
         ASSERT_TRUE(orv.Settings(c.settings));
         const QString trace = c.trace.contains("%1") ? c.trace.arg(orv.Folder()) : c.trace;
+        if (trace.endsWith(".fifo")) {
+            ASSERT_EQ(::mkfifo(trace.toLocal8Bit().constData(), 0600), 0);
+        }
         ASSERT_TRUE(orv.Run({"--sim", "--measure-startup", "--trace", trace}))
             << orv.process.errorString().toStdString();
         EXPECT_EQ(orv.ExitCode(), c.exitCode) << orv.err.toStdString();
