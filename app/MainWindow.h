@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the tab strip with the ten tabs over six page objects (the
 // five output tabs share one), the master-volume bar (music, mic and effect

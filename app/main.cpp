@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv: the tuning tool's main window. Start-up in this order: the toolkit, the
 // USB bridge layer (once), the parameter image with its defaults, the preset
 // folders, the system's default locale; then the main window, which starts the
@@ -25,12 +26,14 @@
 #include "app/SimulatorProcess.h"
 #include "app/StartOptions.h"
 #include "app/StartupProbe.h"
+#include "eqview/ChainOverlay.h"
 #include "image/CurveModels.h"
 #include "link/trace/FrameTrace.h"
 #include "link/LinkError.h"
 #include "image/ParameterEdit.h"
 #include "image/ParameterImage.h"
 #include "link/usb/HidapiDevice.h"
+#include "pages/OutputPage.h"
 
 namespace {
 
@@ -197,6 +200,13 @@ int main(int argc, char** argv) {
         window.RefreshShownPage();
     };
     if (!start.reconnect) makeEdits();
+    if (start.outputGraph.set) {
+        const orv::StartOptions::OutputGraph& g = start.outputGraph;
+        // One page serves the five output tabs.
+        if (auto* page = dynamic_cast<orv::OutputPage*>(window.Page(orv::OutputPage::kFirstTab)))
+            page->ShowResponse(static_cast<orv::ResponseView>(g.view), g.chain, g.from,
+                               g.sumOutputs);
+    }
     if (start.reconnect)
         QObject::connect(
             &window, &orv::MainWindow::modeShown, &window,

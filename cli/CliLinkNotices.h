@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link's notices in orv-cli. Posted notices wait in a queue until the main
 // thread, which drives the connect flow, takes them; messages (the GUI's

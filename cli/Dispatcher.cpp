@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Dispatcher.h"
 
 #include <algorithm>
@@ -61,7 +62,8 @@ void Dispatcher::PrintOverview(std::ostream& out) const {
         << "  --strict-pacing  wait out the full pause after every read request\n"
         << "                   (normally a read ends when its answer is in)\n"
         << "  --trace FILE     append one line per frame sent and received to FILE,\n"
-        << "                   a trace for support; it never holds a password\n";
+        << "                   a trace for support; it never holds a password\n"
+        << epilogue_;
 }
 
 void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ProcessorSession.h"
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "cli/ExitCode.h"
 #include "cli/NoHidDevice.h"
 #include "cli/PrintableText.h"
+#include "image/ParameterTable.h"
 #include "link/LinkSettled.h"
 #include "link/usb/HidapiDevice.h"
 
@@ -18,8 +20,6 @@ namespace orv::cli {
 namespace {
 
 constexpr std::chrono::milliseconds kPumpWait{10};
-// The items the change detection compares (and may send one frame each).
-constexpr std::size_t kChangeItems = 413;
 
 // The pacing of the link: the real one, or divided by ORV_PACING_SCALE.
 Pacing PacingFromEnvironment(std::string& error) {
@@ -88,7 +88,7 @@ int ProcessorSession::Open() {
             if (!DrainStillOpen()) return ClosedCode();
             break;
         }
-        if (answered_ && !readBackDeadline) readBackDeadline = DeadlineFor(kChangeItems);
+        if (answered_ && !readBackDeadline) readBackDeadline = DeadlineFor(ChangeOrder().size());
         if (readBackDeadline && std::chrono::steady_clock::now() > *readBackDeadline) {
             GiveUp("the read-back of the names, the system block and the current mode");
             return kExitFailure;
@@ -126,7 +126,7 @@ void ProcessorSession::GiveUp(const std::string& what) {
 
 int ProcessorSession::WaitSettled() {
     // Besides the queue, at most every item of the change detection is sent.
-    const auto deadline = DeadlineFor(kChangeItems);
+    const auto deadline = DeadlineFor(ChangeOrder().size());
     for (;;) {
         if (EndAsked() || !flow_->LinkOpen()) return kExitFailure;
         if (LinkSettled(link_)) return DrainStillOpen() ? kExitOk : kExitFailure;

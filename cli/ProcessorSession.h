@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // orv-cli's connection to the processor: the GUI's connect flow (serial
 // candidates, then USB bridges; with --port the named serial ports are the

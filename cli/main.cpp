@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli: the processor and its preset files from the command line. Each
 // command lives in a file of its own and registers here.
 #include <chrono>
@@ -7,6 +8,7 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/agent/AgentCommand.h"
+#include "cli/fleet/FleetCommand.h"
 #include "cli/CurveCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/Dispatcher.h"
@@ -49,8 +51,14 @@ int main(int argc, char** argv) {
     dispatcher.Add(orv::cli::DiffCommand());
     dispatcher.Add(orv::cli::ApplyCommand());
     dispatcher.Add(orv::cli::AgentCommand());
+    dispatcher.SetEpilogue(orv::cli::FleetHelp());
     std::vector<std::string> args(argv + 1, argv + argc);
     orv::cli::CliStreams io{std::cout, std::cerr};
+    if (orv::cli::IsFleetCommandLine(args)) {
+        const int code = orv::cli::RunFleetCommand(args, io);
+        std::cout.flush();
+        return code;
+    }
     const int code = dispatcher.Run(args, io);
     std::cout.flush();
     // A command that a signal broke off says so in its exit code; one that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's link to the virtual processor on pseudo-terminals: the
 // connect flow at start-up, the read-back shown in the status label and the
 // master bar, master-volume edits reaching the processor, a link that breaks,
