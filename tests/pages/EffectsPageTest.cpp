@@ -383,7 +383,7 @@ TEST_F(EffectsPageTest, EasyModeGreysExactlyTheListedControls) {
         host.fullMode = mode;
         page.ApplyMode();
         for (const auto& [shown, greyed] :
-             {std::pair<const TablePage*, std::set<int>>{&Echo(), echoGreyed},
+             {std::pair<const ControlTablePage*, std::set<int>>{&Echo(), echoGreyed},
               {&Reverb(), reverbGreyed},
               {&page, {}}}) {
             for (const ControlRow& row : shown->Controls().Table()) {
@@ -397,7 +397,7 @@ TEST_F(EffectsPageTest, EasyModeGreysExactlyTheListedControls) {
 
 TEST_F(EffectsPageTest, LanguageChoosesTheTextsOfAllThreePages) {
     struct Expect {
-        const TablePage* shown;
+        const ControlTablePage* shown;
         bool chinese;
         int id;
         const char* text;
