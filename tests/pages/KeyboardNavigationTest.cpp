@@ -70,7 +70,7 @@ QWidget* Find(ControlTablePage& page, const Place& place) {
     if (place.strip < 0) return owner.Controls().Control(place.id);
     auto* channels = dynamic_cast<ChannelEqPage*>(&owner);
     const BandStripRow& strips =
-        channels ? channels->Strips() : dynamic_cast<EffectEqPage&>(owner).Strips();
+        channels ? channels->Strips() : dynamic_cast<EffectChildPage&>(owner).Strips();
     return BandStripRow::Field(*strips.Strip(place.strip), place.field);
 }
 
