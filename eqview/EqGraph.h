@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ graph: one curve model on a logarithmic frequency axis (10 Hz .. 30 kHz)
 // and a gain axis (+12 .. -24 dB). Every filter of the model shows as a numbered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ graph's context menu for parametric-EQ text: "Import EQ…" reads an
 // Equalizer APO, AutoEq or REW file into the channel the graph shows, "Export

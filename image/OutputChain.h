@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an output channel plays, read from the parameter image into a
 // SignalChain (dsp/SignalChain.h), by these rules:

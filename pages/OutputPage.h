@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output page: one page object for the five output tabs of the main
 // window, main (channels 0 and 1), centre (2), subwoofer (3), rear (4, 5)
@@ -110,7 +111,7 @@ public:
 
     static constexpr QSize kDialogSize{715, 359};
 
-    explicit OutputPage(PageHost& host, QWidget* parent = nullptr);
+    explicit OutputPage(PageOwner& host, QWidget* parent = nullptr);
     ~OutputPage() override;
 
     // Shows the group: its controls, its texts, its curve in the strips and

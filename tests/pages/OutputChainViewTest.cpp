@@ -18,7 +18,7 @@
 #include "image/OutputChain.h"
 #include "pages/OutputPage.h"
 #include "pages/PageActions.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
 
 namespace orv {
 namespace {
@@ -75,7 +75,7 @@ protected:
         RunPosted();
     }
 
-    PageTestHost host;
+    PageTestOwner host;
     OutputPage page{host};
 };
 
