@@ -21,14 +21,14 @@
 
 #include "controls/SystemArtwork.h"
 #include "pages/kit/FieldBinder.h"
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
 
 namespace orv {
 
 class AsciiEdit;
 class LevelMeter;
 
-class SystemPage : public TablePage {
+class SystemPage : public ControlTablePage {
 public:
     static constexpr QSize kDialogSize{715, 420};
 
@@ -88,7 +88,7 @@ public:
     // The highest mode a store may write; 17 .. 21 are the factory modes.
     static constexpr int kLastStorableMode = 16;
 
-    explicit SystemPage(PageHost& host, QWidget* parent = nullptr);
+    explicit SystemPage(PageOwner& host, QWidget* parent = nullptr);
     ~SystemPage() override;
 
     void Refresh() override;

@@ -6,11 +6,11 @@
 // delay, repeat, the seven EQ bands and EQ pass. It draws into the effects
 // tab's graph.
 
-#include "pages/effects/EffectEqPage.h"
+#include "pages/effects/EffectChildPage.h"
 
 namespace orv {
 
-class EchoPage : public EffectEqPage {
+class EchoPage : public EffectChildPage {
 public:
     static constexpr int kWetButton = 1064;
     static constexpr int kDryButton = 1065;
@@ -55,7 +55,7 @@ public:
     static constexpr int kRepeatLabel = 3520;
     static constexpr int kRepeatSlider = 3606;
 
-    EchoPage(PageHost& host, EqGraph& graph, QWidget* parent = nullptr);
+    EchoPage(PageOwner& host, EqGraph& graph, QWidget* parent = nullptr);
 
     // The echo edited: CurveKind::EchoA or EchoB. The red strip number goes
     // back to normal and the strips show that echo's bands; the caller

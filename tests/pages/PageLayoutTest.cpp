@@ -2,8 +2,8 @@
 // The pages as a user sees them, in both languages and both modes: every
 // control inside the page, no control over another, every caption and button
 // text wholly visible (a group box may hold controls, wholly), every numeric
-// edit's widest value and every list's longest item shown whole. With ORV_PAGE_SHOTS set to a folder,
-// each combination is also written there as a PNG to look at.
+// edit's widest value and every list's longest item shown whole. With ORV_PAGE_SHOTS set to a
+// folder, each combination is also written there as a PNG to look at.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -20,21 +20,21 @@
 #include "controls/CompactList.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
+#include "pages/OutputPage.h"
+#include "pages/PageTestOwner.h"
+#include "pages/SystemPage.h"
 #include "pages/channel/DynamicEqPage.h"
-#include "pages/effects/EffectsPage.h"
 #include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
-#include "pages/OutputPage.h"
-#include "pages/PageTestHost.h"
-#include "pages/SystemPage.h"
+#include "pages/effects/EffectsPage.h"
 
 namespace orv {
 namespace {
 
-using test::PageTestHost;
+using test::PageTestOwner;
 using test::RunPosted;
 
-std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) {
+std::unique_ptr<ControlTablePage> OutputGroup(PageOwner& host, OutputPage::Group group) {
     auto page = std::make_unique<OutputPage>(host);
     page->SelectGroup(group);
     return page;
@@ -42,29 +42,30 @@ std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) 
 
 struct PageCase {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
+    std::function<std::unique_ptr<ControlTablePage>(PageOwner&)> make;
 };
 
 // The effects tab showing the reverb instead of the echo.
-std::unique_ptr<TablePage> EffectsOnReverb(PageHost& host) {
+std::unique_ptr<ControlTablePage> EffectsOnReverb(PageOwner& host) {
     auto page = std::make_unique<EffectsPage>(host);
-    emit page->Controls().Button(EffectsPage::kReverbButton)->buttonClicked(
-        EffectsPage::kReverbButton);
+    emit page->Controls()
+        .Button(EffectsPage::kReverbButton)
+        ->buttonClicked(EffectsPage::kReverbButton);
     return page;
 }
 
 const PageCase kPages[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
-    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
-    {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
-    {"dynamicEq", [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); }},
-    {"effects_echo", [](PageHost& h) { return std::make_unique<EffectsPage>(h); }},
+    {"music", [](PageOwner& h) { return std::make_unique<MusicPage>(h); }},
+    {"mic", [](PageOwner& h) { return std::make_unique<MicPage>(h); }},
+    {"system", [](PageOwner& h) { return std::make_unique<SystemPage>(h); }},
+    {"dynamicEq", [](PageOwner& h) { return std::make_unique<DynamicEqPage>(h); }},
+    {"effects_echo", [](PageOwner& h) { return std::make_unique<EffectsPage>(h); }},
     {"effects_reverb", EffectsOnReverb},
-    {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},
-    {"outputCentre", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
-    {"outputSub", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
-    {"outputRear", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
-    {"outputSurround", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
+    {"outputMain", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Main); }},
+    {"outputCentre", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
+    {"outputSub", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
+    {"outputRear", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
+    {"outputSurround", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
 };
 
 struct Shown {
@@ -84,7 +85,7 @@ bool Apart(const Shown& a, const Shown& b) {
 
 // Every child of the page (the table's controls and what the page adds, such
 // as band strips), in page coordinates.
-std::vector<Shown> ShownControls(const TablePage& page) {
+std::vector<Shown> ShownControls(const ControlTablePage& page) {
     std::vector<Shown> shown;
     for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisibleTo(&page)) continue;
@@ -97,7 +98,7 @@ std::vector<Shown> ShownControls(const TablePage& page) {
 }
 
 // Text that does not fit its control, measured in the control's own font.
-QString Clipped(const TablePage& page) {
+QString Clipped(const ControlTablePage& page) {
     QString clipped;
     for (const ControlRow& row : page.Controls().Table()) {
         QWidget* widget = page.Controls().Control(row.id);
@@ -125,7 +126,7 @@ constexpr int kEditChrome = 8;
 // Numeric edits (the table's and the band strips') whose widest value does
 // not show whole. Each edit is set to the value whose text is widest, then
 // back to where it was.
-QString ClippedEdits(const TablePage& page) {
+QString ClippedEdits(const ControlTablePage& page) {
     QString clipped;
     for (NumEdit* edit : page.findChildren<NumEdit*>()) {
         if (!edit->isVisibleTo(&page)) continue;
@@ -148,7 +149,7 @@ QString ClippedEdits(const TablePage& page) {
 }
 
 // Closed lists whose longest item does not show whole beside the arrow.
-QString ClippedLists(const TablePage& page) {
+QString ClippedLists(const ControlTablePage& page) {
     QString clipped;
     for (QComboBox* list : page.findChildren<QComboBox*>()) {
         if (!list->isVisibleTo(&page)) continue;
@@ -176,7 +177,7 @@ QString ClippedLists(const TablePage& page) {
 
 // The page's controls inside `inside`, apart and not clipped; the same for
 // every child page shown inside it (a host's pages), within its own area.
-void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string& where) {
+void ExpectLaidOut(const ControlTablePage& page, const QRect& inside, const std::string& where) {
     const std::vector<Shown> shown = ShownControls(page);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_TRUE(inside.contains(shown[i].rect))
@@ -190,7 +191,7 @@ void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string
     EXPECT_EQ(ClippedEdits(page).toStdString(), "") << where;
     EXPECT_EQ(ClippedLists(page).toStdString(), "") << where;
     for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const auto* child = dynamic_cast<const TablePage*>(widget);
+        const auto* child = dynamic_cast<const ControlTablePage*>(widget);
         if (!child || !child->isVisibleTo(&page)) continue;
         ExpectLaidOut(*child, QRect(QPoint(0, 0), child->size()), where + " / child page");
     }
@@ -200,8 +201,8 @@ class PageLayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     const PageCase& pageCase = kPages[GetParam()];
-    PageTestHost host;
-    std::unique_ptr<TablePage> page = pageCase.make(host);
+    PageTestOwner host;
+    std::unique_ptr<ControlTablePage> page = pageCase.make(host);
     page->show();
     const QRect inside(QPoint(0, 0), page->size());
     const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "image/ParameterNames.h"
 #include "link/ReplyParser.h"
+#include "link/frame/CommandCode.h"
 #include "sim/FaultPlan.h"
 #include "sim/VirtualProcessor.h"
 #include "support/InMemoryExchange.h"
@@ -72,7 +72,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link;
     VirtualProcessor sim{[] {
         FactorySettings f;
@@ -226,7 +226,7 @@ TEST_F(RoundTrip, APasswordChangeWithAWrongOldPasswordIsRefused) {
     image.PasswordEntry().Write(l::password::kNewPanel, Bytes{'5', '5', '5', '5'});
     SendCommand(link, CmdPanelPassword, 0, host);
     EXPECT_FALSE(Exchange());
-    EXPECT_EQ(link.serialRxRecord.replyError, 1);
+    EXPECT_TRUE(link.serialRxRecord.replyError);
     EXPECT_EQ(Of(sim.SystemBlock().subspan(l::sys::kPanelPassword, 4)),
               (Bytes{'1', '2', '3', '4'}));
 }
