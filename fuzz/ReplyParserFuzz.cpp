@@ -149,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int kind = in.ConsumeIntegralInRange(0, 3);
                 const auto chunk =
                     in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 6000));
-                ParseReply(link, kind, chunk);
+                ParseReply(link, static_cast<LinkKind>(kind), chunk);
                 break;
             }
         }
