@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an output graph shows beside the EQ curve: the phase or the group
 // delay of the curve, what the output really plays (its chain: its bands as

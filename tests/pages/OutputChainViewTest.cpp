@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output page's views beside the curve: the chain button and what it
 // draws, the phase and group-delay views, the outputs summed, and that each
 // follows the image while bands, delays, mix levels and mutes change.
