@@ -18,7 +18,7 @@
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
 #include "link/Command.h"
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 #include "pages/kit/PageLists.h"
 
 namespace orv {
@@ -31,10 +31,12 @@ using namespace bind;
 namespace L = layout;
 using P = OutputPage;
 
-// Values of the page's controls.
-constexpr ValueSpec kMix{0, 200, kLabelInteger, 1.0, 0.0, "%"};
-constexpr ValueSpec kDelay{0, 1500, kLabelReal, 0.1, 0.0, "ms"};
-constexpr ValueSpec kDistance{0, 1500, kLabelDistance};
+// The fields of an output channel (image/ParameterTable.h).
+namespace F = param;
+constexpr const param::Field& kMix = F::mixsend::kOutputLevel;
+constexpr const param::Field& kDelay = F::output::kDelay;
+constexpr const param::Field* kLimiter[] = {&F::limiter::kOutputThreshold, &F::limiter::kAttack,
+                                             &F::limiter::kRelease, &F::limiter::kRatio};
 
 // The mix sends' on/off faces.
 constexpr Pictures kSwitch{161, 160};
@@ -50,10 +52,10 @@ constexpr ControlRow MixCaption(int k, UiText text) {
     return Left(P::kMixCaptions[k], {kMixX, 6 + kMixPitch * k}, text);
 }
 constexpr ControlRow MixLabel(int k) {
-    return Label(P::kMixLabels[k], {kMixLabelX, 6 + kMixPitch * k}, kMix);
+    return Label(P::kMixLabels[k], {kMixLabelX, 6 + kMixPitch * k}, kMix.format);
 }
 constexpr ControlRow MixSlider(int k) {
-    return Slider(P::kMixSlider + k, {kMixX, 17 + kMixPitch * k}, {0, 200});
+    return Slider(P::kMixSlider + k, {kMixX, 17 + kMixPitch * k}, Steps(kMix));
 }
 constexpr ControlRow MixSwitch(int k) {
     ControlRow c = Button(P::kMixButton + k, {kMixSwitchX, 15 + kMixPitch * k, 15, 13}, {});
@@ -63,11 +65,13 @@ constexpr ControlRow MixSwitch(int k) {
 constexpr ControlRow LimitCaption(int i, UiText text) {
     return Left(P::kLimiterCaptions[i], {kLimitX, 38 + kLimitPitch * i}, text);
 }
-constexpr ControlRow LimitLabel(int i, ValueSpec value) {
-    return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i}, value));
+constexpr ControlRow LimitLabel(int i) {
+    return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i},
+                         kLimiter[i]->format));
 }
-constexpr ControlRow LimitSlider(int i, int max) {
-    return EasyOff(Slider(P::kLimiterSlider + i, {kLimitX, 48 + kLimitPitch * i}, {0, max}));
+constexpr ControlRow LimitSlider(int i) {
+    return EasyOff(
+        Slider(P::kLimiterSlider + i, {kLimitX, 48 + kLimitPitch * i}, Steps(*kLimiter[i])));
 }
 
 // The graph's views and the chain's starting points, in list order.
@@ -130,27 +134,27 @@ constexpr ControlRow kControls[] = {
     Button(P::kRightMute, {540, 5}, {"右静音", "R Mute"}),
     Centred(P::kLimiterCaption, {kLimitX, 26, kColumnWidth}, {"主输出压限", "Main Limit"}),
     LimitCaption(0, {"压限启动电平", "Limit Level"}),
-    LimitLabel(0, kOutputLimitThreshold),
-    LimitSlider(0, 34),
+    LimitLabel(0),
+    LimitSlider(0),
     LimitCaption(1, {"压限启动时间", "Attack Time"}),
-    LimitLabel(1, kAttack),
-    LimitSlider(1, 19),
+    LimitLabel(1),
+    LimitSlider(1),
     LimitCaption(2, {"压限释放时间", "Release Time"}),
-    LimitLabel(2, kRelease),
-    LimitSlider(2, 7),
+    LimitLabel(2),
+    LimitSlider(2),
     LimitCaption(3, {"压缩比例", "Ratio"}),
-    LimitLabel(3, kRatio),
-    LimitSlider(3, 40),
+    LimitLabel(3),
+    LimitSlider(3),
 
     // Delays: time and distance of the left (or single) and the right channel.
     Left(P::kLeftDelayCaption, {kTimeX, 5, kDelayCaptionWidth}, {"左声道延时", "Left Delay"}),
-    Label(P::kLeftDelayLabel, {kTimeLabelX, 5, 29}, kDelay),
-    Label(P::kLeftDistance, {kDistanceX, 5, 32}, kDistance),
-    Slider(P::kLeftDelaySlider, {kTimeX, 16}, {0, 1500}),
+    Label(P::kLeftDelayLabel, {kTimeLabelX, 5, 29}, kDelay.format),
+    Label(P::kLeftDistance, {kDistanceX, 5, 32}, format::kDistance),
+    Slider(P::kLeftDelaySlider, {kTimeX, 16}, Steps(kDelay)),
     Left(P::kRightDelayCaption, {kTimeX, 30, kDelayCaptionWidth}, {"右声道延时", "Right Delay"}),
-    Label(P::kRightDelayLabel, {kTimeLabelX, 30, 29}, kDelay),
-    Label(P::kRightDistance, {kDistanceX, 30, 32}, kDistance),
-    Slider(P::kRightDelaySlider, {kTimeX, 41}, {0, 1500}),
+    Label(P::kRightDelayLabel, {kTimeLabelX, 30, 29}, kDelay.format),
+    Label(P::kRightDistance, {kDistanceX, 30, 32}, format::kDistance),
+    Slider(P::kRightDelaySlider, {kTimeX, 41}, Steps(kDelay)),
 
     // High-pass and low-pass of the channel edited.
     Centred(P::kHighPassCaption, {kTimeX, 56, kColumnWidth}, {"高通", "HPF"}),
@@ -179,38 +183,33 @@ constexpr ControlRow kControls[] = {
     Button(P::kSceneButton + 3, {641, kButtonRow}, {"解码", "Decode"}),
 };
 
-constexpr std::size_t kMix0 = L::output::kMix;
-constexpr std::size_t MixLevel(int k) {
-    return kMix0 + static_cast<std::size_t>(k) * L::mixsend::kSize + L::mixsend::kLevel;
+// Mix send k of the channel, and its limiter.
+constexpr std::size_t Mix(int k) {
+    return L::output::kMix + static_cast<std::size_t>(k) * L::mixsend::kSize;
 }
-constexpr std::size_t MixButton(int k) {
-    return kMix0 + static_cast<std::size_t>(k) * L::mixsend::kSize + L::mixsend::kButton;
-}
-constexpr std::size_t Limit(std::size_t field) {
-    return L::output::kLimiter + field;
-}
+constexpr std::size_t kLimit = L::output::kLimiter;
 
 constexpr FieldBinding kFields[] = {
-    Byte(P::kMixSlider + 0, P::kMixLabels[0], P::kEdited, MixLevel(0)),
-    Byte(P::kMixSlider + 1, P::kMixLabels[1], P::kEdited, MixLevel(1)),
-    Byte(P::kMixSlider + 2, P::kMixLabels[2], P::kEdited, MixLevel(2)),
-    Byte(P::kMixSlider + 3, P::kMixLabels[3], P::kEdited, MixLevel(3)),
-    Byte(P::kMixSlider + 4, P::kMixLabels[4], P::kEdited, MixLevel(4)),
-    Byte(P::kLimiterSlider + 0, P::kLimiterLabels[0], P::kLeft, Limit(L::limiter::kThreshold)),
-    Byte(P::kLimiterSlider + 1, P::kLimiterLabels[1], P::kLeft, Limit(L::limiter::kAttack)),
-    Byte(P::kLimiterSlider + 2, P::kLimiterLabels[2], P::kLeft, Limit(L::limiter::kRelease)),
-    Byte(P::kLimiterSlider + 3, P::kLimiterLabels[3], P::kLeft, Limit(L::limiter::kRatio)),
-    AlsoShownBy(Word(P::kLeftDelaySlider, P::kLeftDelayLabel, P::kLeft, L::output::kDelay),
+    To(P::kMixSlider + 0, P::kMixLabels[0], P::kEdited, Mix(0), kMix),
+    To(P::kMixSlider + 1, P::kMixLabels[1], P::kEdited, Mix(1), kMix),
+    To(P::kMixSlider + 2, P::kMixLabels[2], P::kEdited, Mix(2), kMix),
+    To(P::kMixSlider + 3, P::kMixLabels[3], P::kEdited, Mix(3), kMix),
+    To(P::kMixSlider + 4, P::kMixLabels[4], P::kEdited, Mix(4), kMix),
+    To(P::kLimiterSlider + 0, P::kLimiterLabels[0], P::kLeft, kLimit, *kLimiter[0]),
+    To(P::kLimiterSlider + 1, P::kLimiterLabels[1], P::kLeft, kLimit, *kLimiter[1]),
+    To(P::kLimiterSlider + 2, P::kLimiterLabels[2], P::kLeft, kLimit, *kLimiter[2]),
+    To(P::kLimiterSlider + 3, P::kLimiterLabels[3], P::kLeft, kLimit, *kLimiter[3]),
+    AlsoShownBy(To(P::kLeftDelaySlider, P::kLeftDelayLabel, P::kLeft, 0, kDelay),
                 P::kLeftDistance),
-    AlsoShownBy(Word(P::kRightDelaySlider, P::kRightDelayLabel, P::kRight, L::output::kDelay),
+    AlsoShownBy(To(P::kRightDelaySlider, P::kRightDelayLabel, P::kRight, 0, kDelay),
                 P::kRightDistance),
-    Toggle(P::kMixButton + 0, P::kEdited, MixButton(0)),
-    Toggle(P::kMixButton + 1, P::kEdited, MixButton(1)),
-    Toggle(P::kMixButton + 2, P::kEdited, MixButton(2)),
-    Toggle(P::kMixButton + 3, P::kEdited, MixButton(3)),
-    Toggle(P::kMixButton + 4, P::kEdited, MixButton(4)),
-    Toggle(P::kLeftMute, P::kLeft, L::output::kMute),
-    Toggle(P::kRightMute, P::kRight, L::output::kMute),
+    Toggle(P::kMixButton + 0, P::kEdited, Mix(0), F::mixsend::kOn),
+    Toggle(P::kMixButton + 1, P::kEdited, Mix(1), F::mixsend::kOn),
+    Toggle(P::kMixButton + 2, P::kEdited, Mix(2), F::mixsend::kOn),
+    Toggle(P::kMixButton + 3, P::kEdited, Mix(3), F::mixsend::kOn),
+    Toggle(P::kMixButton + 4, P::kEdited, Mix(4), F::mixsend::kOn),
+    Toggle(P::kLeftMute, P::kLeft, 0, F::output::kMute),
+    Toggle(P::kRightMute, P::kRight, 0, F::output::kMute),
     Toggle(P::kBypassButton, P::kEdited, L::output::kEqBypass),
 };
 
@@ -325,7 +324,7 @@ constexpr int kStripStep = 53;
 
 }  // namespace
 
-OutputPage::OutputPage(PageHost& host, QWidget* parent)
+OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
@@ -344,10 +343,10 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
     }
     // Phase, group delay, the chain and the sum, drawn over the curve.
     chainView_ = std::make_unique<ChainOverlay>(
-        host.Image(), [this] { return EditedChannel(); }, [this] { return Host().UiChinese(); });
+        host.Image(), [this] { return EditedChannel(); }, [this] { return Owner().UiChinese(); });
     graph_->AddOverlay(chainView_.get());
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     SelectGroup(GroupOfTab(host.CurrentTab()));
     Refresh();
@@ -398,11 +397,11 @@ int OutputPage::RightChannel() const {
 }
 
 bool OutputPage::Linked() const {
-    return PairGroup() && Host().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
+    return PairGroup() && Owner().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
 }
 
 ByteArea OutputPage::ChannelRecord(int channel) const {
-    const ParameterImage& image = Host().Image();
+    const ParameterImage& image = Owner().Image();
     const auto set = static_cast<std::size_t>(image.EffectiveScene() - 1);
     return image.CurrentMode().Sub(L::mode::OutputChannel(set, static_cast<std::size_t>(channel)),
                                    L::output::kSize);
@@ -421,7 +420,7 @@ ByteArea OutputPage::AreaOf(int area) const {
 }
 
 CurveModel* OutputPage::ShownModel() const {
-    return Host().Models().Model(GroupKind());
+    return Owner().Models().Model(GroupKind());
 }
 
 // ---- Group, language, refresh --------------------------------------------------------
@@ -435,7 +434,7 @@ void OutputPage::SelectGroup(Group group) {
 }
 
 void OutputPage::ApplyGroupControls() {
-    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Host().UiChinese());
+    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Owner().UiChinese());
 }
 
 void OutputPage::ApplyLanguage() {
@@ -444,7 +443,7 @@ void OutputPage::ApplyLanguage() {
 }
 
 void OutputPage::Refresh() {
-    const int tab = Host().CurrentTab();
+    const int tab = Owner().CurrentTab();
     if (tab >= kFirstTab && tab < kFirstTab + kGroupCount && GroupOfTab(tab) != group_) {
         SelectGroup(GroupOfTab(tab));
     }
@@ -465,8 +464,8 @@ void OutputPage::Refresh() {
 }
 
 void OutputPage::EnableForScene() {
-    const bool editable = Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
-    const bool fullMode = Host().FullMode() != 0;
+    const bool editable = Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+    const bool fullMode = Owner().FullMode() != 0;
     for (int id : kEditing) {
         const ControlRow* row = Controls().Row(id);
         // Leaving Auto never ungreys what easy mode greys.
@@ -479,7 +478,7 @@ void OutputPage::EnableForScene() {
 void OutputPage::ShowChannelButtons() {
     const bool linked = Linked();
     const bool choosable =
-        PairGroup() && !linked && Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+        PairGroup() && !linked && Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
     const bool left = GroupKind() == Info(group_).leftKind;
     BitmapButton* leftButton = Controls().Button(kLeftButton);
     BitmapButton* rightButton = Controls().Button(kRightButton);
@@ -491,7 +490,7 @@ void OutputPage::ShowChannelButtons() {
 }
 
 void OutputPage::ShowSceneButtons() {
-    const int scene = Host().Image().CurrentMode().Get(L::mode::kOutputScene);
+    const int scene = Owner().Image().CurrentMode().Get(L::mode::kOutputScene);
     for (int s = 0; s < kSceneCount; ++s)
         Controls().Button(kSceneButton + s)->SetChecked(s == scene);
 }
@@ -537,7 +536,7 @@ void OutputPage::ChooseChain() {
         connect(chainMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
     }
     chainMenu_->clear();
-    const bool chinese = Host().UiChinese();
+    const bool chinese = Owner().UiChinese();
     auto* group = new QActionGroup(chainMenu_);
     for (const ChainChoice& c : kChainChoices) {
         QAction* action = chainMenu_->addAction(ChainChoiceText(c, chinese));
@@ -568,7 +567,7 @@ void OutputPage::ChooseSumOutputs() {
         connect(sumMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
     }
     sumMenu_->clear();
-    const bool chinese = Host().UiChinese();
+    const bool chinese = Owner().UiChinese();
     for (int ch = 0; ch < ChainOverlay::kOutputs; ++ch) {
         QAction* action = sumMenu_->addAction(ChainOverlay::OutputName(ch, chinese));
         action->setCheckable(true);
@@ -627,8 +626,8 @@ void OutputPage::SelectChannel(bool right) {
     if (!PairGroup()) return;
     bool unlinked = false;
     if (Linked()) {
-        const std::lock_guard lock(Host().Link().linkLock);
-        Host().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
+        const std::lock_guard lock(Owner().Link().linkLock);
+        Owner().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
         unlinked = true;
     }
     const CurveKind left = Info(group_).leftKind;
@@ -643,7 +642,7 @@ void OutputPage::SelectChannel(bool right) {
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
     const GroupInfo& info = Info(group_);
-    const bool linked = ToggleLink(Host(), info.linkFlag, [&info](ParameterImage& image) {
+    const bool linked = orv::ToggleSync(Owner(), info.linkFlag, [&info](ParameterImage& image) {
         image.ApplyOutputLink(info.outputPair);
     });
     if (linked && PairKind() != info.leftKind) {
@@ -655,11 +654,11 @@ void OutputPage::ToggleSync() {
 }
 
 void OutputPage::ChooseScene(int scene) {
-    const ByteArea mode = Host().Image().CurrentMode();
+    const ByteArea mode = Owner().Image().CurrentMode();
     if (mode.Get(L::mode::kOutputScene) == scene) return;
     {
         // The scene decides which output set the link compares.
-        const std::lock_guard lock(Host().Link().linkLock);
+        const std::lock_guard lock(Owner().Link().linkLock);
         mode.Set(L::mode::kOutputScene, static_cast<std::uint8_t>(scene));
     }
     strips_->ClearHighlight();
@@ -669,7 +668,7 @@ void OutputPage::ChooseScene(int scene) {
 }
 
 void OutputPage::ResetEq() {
-    Host().Image().ResetEqSection(GroupKind());
+    Owner().Image().ResetEqSection(GroupKind());
     strips_->ClearHighlight();
     strips_->Repoint();
     graph_->SelectCurve(GroupKind());

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "image/ParameterTable.h"
+
 namespace orv {
 
 struct FieldBinding {
@@ -77,6 +79,22 @@ constexpr FieldBinding ScaledWord(int control, int partner, int area, std::size_
     FieldBinding field = Word(control, partner, area, offset);
     field.scale = scale;
     return field;
+}
+
+// A control bound to a field of the parameter table (image/ParameterTable.h):
+// the field of the record (or section) that lies at `record` in the area. The
+// width, the bits and the stored value per control step are the field's.
+constexpr FieldBinding To(int control, int partner, int area, std::size_t record,
+                          const param::Field& f) {
+    FieldBinding field = Byte(control, partner, area, record + f.offset);
+    field.width = f.width;
+    field.mask = f.mask;
+    field.scale = f.step;
+    return field;
+}
+// An on/off button bound to a field of the parameter table (see Toggle).
+constexpr FieldBinding Toggle(int button, int area, std::size_t record, const param::Field& f) {
+    return To(button, 0, area, record, f);
 }
 
 }  // namespace bind
