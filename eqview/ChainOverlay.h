@@ -25,7 +25,9 @@
 #include <functional>
 #include <vector>
 
+#include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
+#include "dsp/ChainSum.h"
 #include "dsp/SignalChain.h"
 #include "eqview/GraphOverlay.h"
 #include "image/OutputChain.h"

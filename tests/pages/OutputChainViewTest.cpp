@@ -9,7 +9,9 @@
 #include <QMenu>
 
 #include "controls/StayOpenMenu.h"
+#include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
+#include "dsp/ChainSum.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
 #include "eqview/BandStrip.h"
