@@ -19,8 +19,8 @@
 #include <optional>
 #include <vector>
 
-#include "link/Command.h"
 #include "image/ParameterDifference.h"
+#include "link/Command.h"
 #include "session/TuningSlots.h"
 
 class QMenu;
@@ -33,7 +33,7 @@ class TuningCompare : public QObject {
 
 public:
     // What the table answers: the checked parameters, or nothing (cancelled).
-    using CompareAnswer = std::optional<std::vector<const ParameterEntry*>>;
+    using CompareAnswer = std::optional<std::vector<ParameterChoice>>;
     using CompareDialogFunction = std::function<CompareAnswer(
         const std::vector<ParameterDifference>&, const QString& otherName)>;
 

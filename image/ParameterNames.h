@@ -41,19 +41,19 @@ struct ParameterEntry {
     // scene's set.
     std::size_t offset = 0;
     bool inOutputSet = false;
-    std::size_t width = 1;       // bytes, 1 or 2 (little-endian)
-    unsigned bitShift = 0;       // a bit field of the byte: its lowest bit
-    unsigned bitCount = 0;       // and its width; 0 = the whole field
-    int rawMin = 0;              // stored values
+    std::size_t width = 1;  // bytes, 1 or 2 (little-endian)
+    unsigned bitShift = 0;  // a bit field of the byte: its lowest bit
+    unsigned bitCount = 0;  // and its width; 0 = the whole field
+    int rawMin = 0;         // stored values
     int rawMax = 0;
-    int rawStep = 1;             // stored value per control step (delay times)
-    std::string unit;            // for listings; values need not carry it
+    int rawStep = 1;   // stored value per control step (delay times)
+    std::string unit;  // for listings; values need not carry it
     ValueStyle style = ValueStyle::Label;
-    int kind = 0;                // display kind for Label and NumEdit
-    LabelFormat label;           // unit left empty: texts are plain numbers
+    int kind = 0;       // display kind for Label and NumEdit
+    LabelFormat label;  // unit left empty: texts are plain numbers
     NumEditFormat edit;
     std::vector<std::string_view> texts;  // TextList: the text of raw value i
-    std::string limitedBy;       // a parameter whose value caps this one, if any
+    std::string limitedBy;                // a parameter whose value caps this one, if any
 };
 
 // Every named parameter, in a fixed order: master volumes, maximum volumes,
@@ -70,12 +70,19 @@ std::size_t ParameterOffset(const ParameterEntry& entry, int effectiveScene);
 // The stored value of the field (its bit field only).
 int ReadParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene);
 // Stores raw into the field, keeping the other bits of a shared byte.
-void WriteParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene,
-                    int raw);
+void WriteParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene, int raw);
 
 // The value as text: as the GUI shows it without the unit, or "raw:N" when the
 // stored value is not one the field's controls can produce.
 std::string FormatParameterValue(const ParameterEntry& entry, int raw);
+// The value as the field's control on its page shows it, whatever is stored:
+// a value beyond the range as that end, one between two steps of a slider as
+// the step below it (a delay of 110 in 0.1 ms units on a 2 ms slider shows
+// "10"), so the window's tables read as its pages. Without the unit.
+std::string ShownParameterValue(const ParameterEntry& entry, int raw);
+// Whether the page shows the stored value exactly (false: ShownParameterValue
+// is the nearest the control can show).
+bool ShowsExactly(const ParameterEntry& entry, int raw);
 
 struct ParameterParse {
     std::optional<int> raw;  // the stored value; empty on error
