@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
 #include <QAction>
@@ -5,7 +6,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -13,11 +13,9 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
-#include <QFileInfo>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
-#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -30,11 +28,9 @@
 #include "app/QtLinkNotices.h"
 #include "controls/Artwork.h"
 #include "controls/BitmapButton.h"
-#include "controls/BitmapSlider.h"
 #include "controls/Caption.h"
 #include "controls/DialogUnits.h"
 #include "controls/MainTabStrip.h"
-#include "controls/ValueLabel.h"
 #include "dsp/TextFields.h"
 #include "link/BulkTransfer.h"
 #include "image/ImageLayout.h"
@@ -46,7 +42,6 @@
 #include "pages/OutputPage.h"
 #include "pages/SystemPage.h"
 #include "presets/AllModesFile.h"
-#include "presets/ModeFile.h"
 
 namespace orv {
 
@@ -57,8 +52,6 @@ namespace sys = layout::sys;
 // The window and its controls, in dialog units.
 constexpr int kDialogWidth = 723, kDialogHeight = 373;
 constexpr int kIcon = 128;
-constexpr int kSliderChannel = 134, kSliderChannelActive = 169, kSliderThumb = 133;
-constexpr int kMuteReleased = 172, kMuteChecked = 173;
 constexpr int kButtonFace = 152, kButtonFaceChecked = 154;
 constexpr QRgb kStatusColour = 0xFFFFFF;
 constexpr QRgb kTabBackColour = 0xFFFFFF;
@@ -130,15 +123,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     : QWidget(parent),
       image_(image),
       models_(models),
-      options_(std::move(options)),
-      master_{{
-          {3820, 3810, 3800, 4000, sys::kMusicMaster, sys::kMusicMax, format::kMusicMicVolume,
-           "音乐音量", "Music Vol"},
-          {3821, 3811, 3801, 4002, sys::kMicMaster, sys::kMicMax, format::kMusicMicVolume,
-           "话筒音量", "Mic Vol"},
-          {3822, 3812, 3802, 4001, sys::kEffectMaster, sys::kEffectMax, format::kEffectVolume,
-           "效果音量", "Effect Vol"},
-      }} {
+      options_(std::move(options)) {
     // The link: its notices come to this window's thread.
     QtLinkNotices::Receiver receiver;
     receiver.notice = [this](const PostedNotice& notice) { HandleNotice(notice); };
@@ -176,11 +161,22 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
     history_ = std::make_unique<EditHistory>(image_);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Z)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::Undo);
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::Redo);
+    UndoActions::Owner undoOwner;
+    undoOwner.uiChinese = [this] { return uiChinese_; };
+    undoOwner.refresh = [this] { RefreshShownPage(); };
+    undoOwner.finishSwitch = [this] { compare_->FinishSwitch(); };
+    undo_ = std::make_unique<UndoActions>(*history_, link_->linkLock, *this, std::move(undoOwner));
+    PresetFileActions::Owner fileOwner;
+    fileOwner.uiChinese = [this] { return uiChinese_; };
+    fileOwner.linkOpen = [this] { return LinkOpen(); };
+    fileOwner.refresh = [this] { RefreshShownPage(); };
+    fileOwner.updateStatus = [this] { UpdateStatus(true); };
+    fileOwner.message = [this](const QString& text) {
+        ShowMessageBox(text.toStdString(), windowTitle().toStdString());
+    };
+    presetFiles_ = std::make_unique<PresetFileActions>(image_, *presetLink_, *history_,
+                                                       options_.presetFolders, options_.fileDialog,
+                                                       *this, std::move(fileOwner));
 
     TuningCompare::Host compareHost;
     compareHost.uiChinese = [this] { return uiChinese_; };
@@ -208,7 +204,7 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
         if (!compare_->Slots().Switch().Running()) history_->Mark();
     };
     compareHost.chooseModeFile = [this] {
-        return ChoosePresetFile(PresetFileDialog::Kind::Open, false);
+        return presetFiles_->Choose(PresetFileDialog::Kind::Open, false);
     };
     compareHost.message = [this](const QString& text) {
         ShowMessageBox(text.toStdString(), windowTitle().toStdString());
@@ -280,46 +276,7 @@ void MainWindow::BuildControls() {
                                    Dlu(487, 1, 118, 13), this);
     canvas_->setGeometry(QRect(QPoint(0, 0), DluSize(kDialogWidth, kDialogHeight)));
 
-    // Master-volume bar. The captions reach to their slider so that the
-    // English texts fit.
-    const int captionX[] = {4, 144, 282}, sliderX[] = {38, 174, 324};
-    const int labelX[] = {109, 246, 396}, muteX[] = {123, 262, 412};
-    const char* const initialCaption[] = {"音乐", "话筒", "效果"};
-    for (int i = 0; i < 3; ++i) {
-        MasterChannel& c = master_[i];
-        c.caption = new Caption(canvas_, Utf8(initialCaption[i]), c.captionId);
-        c.caption->setGeometry(Dlu(captionX[i], 3, sliderX[i] - captionX[i] - 1, 9));
-        c.caption->SetTextColor(QColor::fromRgb(Artwork::kCaption));
-        c.caption->SetHeight(12);
-
-        c.slider = new BitmapSlider(canvas_, c.sliderId);
-        c.slider->SetChannelBitmaps(kSliderChannel, kSliderChannelActive);
-        c.slider->SetThumbBitmaps(kSliderThumb, kSliderThumb);
-        c.slider->SetRange(c.format.min, c.format.max);
-        const QRect sliderRect = Dlu(sliderX[i], 2, 67, 11);
-        c.slider->setGeometry(
-            QRect(sliderRect.topLeft(), QSize(sliderRect.width(), c.slider->sizeHint().height())));
-        connect(c.slider, &BitmapSlider::sliderTrack, this,
-                [this](int id, int) { MasterSliderMoved(id); });
-        connect(c.slider, &BitmapSlider::sliderSet, this,
-                [this](int id, int) { MasterSliderMoved(id); });
-
-        c.value = new ValueLabel(canvas_, c.labelId);
-        c.value->SetKind(c.format.kind);
-        c.value->SetFormat(static_cast<int>(c.format.scale), static_cast<int>(c.format.offset));
-        c.value->SetRange(c.format.min, c.format.max);
-        c.value->SetTextColor(QColor::fromRgb(Artwork::kCaption));
-        c.value->setGeometry(Dlu(labelX[i], 3, 13, 9));
-
-        c.mute = new BitmapButton(canvas_, c.muteId);
-        c.mute->SetBitmaps(kMuteReleased, kMuteReleased, kMuteReleased, kMuteChecked, kMuteChecked,
-                           kMuteChecked);
-        const QSize muteSize = Artwork::BitmapSize(kMuteReleased);
-        c.mute->setGeometry(QRect(Dlu(muteX[i], 2, 10, 10).topLeft(),
-                                  muteSize.isValid() ? muteSize : DluSize(10, 10)));
-        c.mute->setFocusPolicy(Qt::NoFocus);
-        connect(c.mute, &BitmapButton::clicked, this, [this, i] { MasterMuteClicked(i); });
-    }
+    masterBar_ = std::make_unique<MasterBar>(image_, *canvas_);
 
     modeSelector_ = new QComboBox(canvas_);
     modeSelector_->setObjectName(QStringLiteral("modeSelector1025"));
@@ -469,7 +426,7 @@ MainWindow::LanguageStart MainWindow::LanguageRule(int rule, const QLocale& syst
 void MainWindow::ApplyLanguage() {
     for (int t = 0; t < kTabCount; ++t)
         tabs_->SetTabText(t, Text(kTabNames[t].chinese, kTabNames[t].english));
-    for (MasterChannel& c : master_) c.caption->SetText(Text(c.chinese, c.english));
+    masterBar_->ApplyLanguage(uiChinese_);
     languageButton_->setText(uiChinese_ ? QStringLiteral("English") : Utf8("中文"));
     setWindowTitle(Text(kTitleChinese, kTitleEnglish));
     modeSelector_->clear();
@@ -523,7 +480,7 @@ void MainWindow::RefreshShownPage() {
     TabPage* page = Page(currentTab_);
     page->show();
     page->Refresh();
-    ReloadMasterBar();
+    masterBar_->Reload();
     modeSelector_->setCurrentIndex(fullMode_);
     ApplyMode();
 }
@@ -561,63 +518,14 @@ QString MainWindow::StatusText() const {
 
 // ---- Master volume --------------------------------------------------------
 
-void MainWindow::ReloadMasterBar() {
-    const ByteArea system = image_.SystemBlock();
-    for (MasterChannel& c : master_) {
-        const std::uint8_t byte = system.Get(c.levelByte);
-        const int level = byte & 0x7F;
-        c.value->SetValue(level);
-        c.slider->SetPos(level);
-        c.mute->SetChecked((byte & sys::kMuteBit) != 0);
-    }
-}
-
-void MainWindow::MasterSliderMoved(int id) {
-    auto it = std::find_if(master_.begin(), master_.end(),
-                           [id](const MasterChannel& c) { return c.sliderId == id; });
-    if (it == master_.end()) return;
-    MasterChannel& c = *it;
-    const ByteArea system = image_.SystemBlock();
-    int level = c.slider->GetPos();
-    const int maximum = system.Get(c.maxByte);
-    if (level > maximum) {
-        level = maximum;
-        c.slider->SetPos(level);
-    }
-    c.value->SetValue(level);
-    // Moving a slider unmutes its channel.
-    system.Set(c.levelByte, static_cast<std::uint8_t>(level & 0x7F));
-    c.mute->SetChecked(false);
-}
-
-void MainWindow::MasterMuteClicked(int channel) {
-    MasterChannel& c = master_[channel];
-    const bool muted = !c.mute->GetChecked();
-    c.mute->SetChecked(muted);
-    const ByteArea system = image_.SystemBlock();
-    const std::uint8_t level = system.Get(c.levelByte) & 0x7F;
-    system.Set(c.levelByte, static_cast<std::uint8_t>(level | (muted ? sys::kMuteBit : 0)));
-}
-
-void MainWindow::ClampVolume(int channel) {
-    MasterChannel& c = master_[channel];
-    const ByteArea system = image_.SystemBlock();
-    const int maximum = system.Get(c.maxByte);
-    if ((system.Get(c.levelByte) & 0x7F) <= maximum) return;
-    system.Set(c.levelByte, static_cast<std::uint8_t>(maximum & 0x7F));
-    c.slider->SetPos(maximum);
-    c.value->SetValue(maximum);
-    c.mute->SetChecked(false);
-}
-
 void MainWindow::ClampEffectVolume() {
-    ClampVolume(kEffect);
+    masterBar_->Clamp(MasterBar::kEffect);
 }
 void MainWindow::ClampMicVolume() {
-    ClampVolume(kMic);
+    masterBar_->Clamp(MasterBar::kMic);
 }
 void MainWindow::ClampMusicVolume() {
-    ClampVolume(kMusic);
+    masterBar_->Clamp(MasterBar::kMusic);
 }
 
 // ---- Link ----------------------------------------------------------------------
@@ -679,7 +587,7 @@ void MainWindow::HandleNotice(const PostedNotice& notice) {
         case Notice::SystemReceived:
             history_->Barrier(HistoryBarrier::ReadBack);
             if (currentTab_ == kSystemTab) systemPage_->RefreshSystemValues();
-            ReloadMasterBar();
+            masterBar_->Reload();
             break;
         case Notice::RefreshAll:
             history_->Barrier(HistoryBarrier::ReadBack);
@@ -769,104 +677,20 @@ void MainWindow::ShowMessageBox(const std::string& text, const std::string& capt
 
 // ---- Preset files ------------------------------------------------------------
 
-namespace {
-
-std::filesystem::path ToPath(const QString& chosen) {
-    return std::filesystem::path(QFile::encodeName(chosen).toStdString());
-}
-
-}  // namespace
-
-QString MainWindow::ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes) {
-    const bool save = kind == PresetFileDialog::Kind::Save;
-    PresetFileDialog::Request request;
-    request.kind = kind;
-    request.uiChinese = uiChinese_;
-    if (allModes) {
-        request.title = save ? Text("导出所有模式", "Export All Modes")
-                             : Text("导入所有模式", "Import All Modes");
-        request.startName = options_.presetFolders.AllModesFileStart();
-        request.filter = Text("所有模式文件 (*.dat)", "All-modes files (*.dat)");
-        request.extension =
-            QString::fromUtf8(AllModesFile::kExtension.data(),
-                              static_cast<qsizetype>(AllModesFile::kExtension.size()));
-    } else {
-        request.title = save ? Text("导出模式文件", "Export Mode File")
-                             : Text("导入模式文件", "Import Mode File");
-        request.startName = options_.presetFolders.ModeFileStart();
-        request.filter = Text("模式文件 (*.dia)", "Mode files (*.dia)");
-        request.extension = QString::fromUtf8(ModeFile::kExtension.data(),
-                                              static_cast<qsizetype>(ModeFile::kExtension.size()));
-    }
-    if (options_.fileDialog) return options_.fileDialog(request);
-    return PresetFileDialog::Run(this, request);
-}
-
-bool MainWindow::PresetDone(PresetError error) {
-    if (error == PresetError::None) return true;
-    const PresetMessage message = MessageFor(error);
-    if (!message.Empty())
-        ShowMessageBox(std::string(message.In(uiChinese_)), windowTitle().toStdString());
-    return false;
-}
-
 bool MainWindow::SaveModeFile() {
-    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Save, false);
-    if (chosen.isEmpty()) return false;
-    return PresetDone(ModeFile::Save(image_, ToPath(chosen)));
+    return presetFiles_->SaveModeFile();
 }
-
 bool MainWindow::LoadModeFile() {
-    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, false);
-    if (chosen.isEmpty()) return false;
-    // One step, named by the file.
-    history_->Mark((Text("载入", "Load") + QLatin1Char(' ') + QFileInfo(chosen).fileName())
-                       .toStdString(),
-                   GestureName::Always);
-    // With the link open the load queues the write of the whole mode.
-    const PresetError loaded = ModeFile::Load(image_, ToPath(chosen), *presetLink_);
-    history_->Mark();
-    if (!PresetDone(loaded)) return false;
-    RefreshShownPage();
-    if (LinkOpen()) UpdateStatus(true);
-    return true;
+    return presetFiles_->LoadModeFile();
 }
-
 bool MainWindow::SaveAllModesFile() {
-    // Without a complete set of stored modes the file would hold nothing the
-    // processor ever had.
-    if (!AllModesFile::IsValid(image_)) return false;
-    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Save, true);
-    if (chosen.isEmpty()) return false;
-    return PresetDone(AllModesFile::Save(image_, ToPath(chosen)));
+    return presetFiles_->SaveAllModesFile();
 }
-
 bool MainWindow::LoadAllModesFile() {
-    const QString chosen = ChoosePresetFile(PresetFileDialog::Kind::Open, true);
-    if (chosen.isEmpty()) return false;
-    history_->Mark((Text("载入", "Load") + QLatin1Char(' ') + QFileInfo(chosen).fileName())
-                       .toStdString(),
-                   GestureName::Always);
-    // With the link open the load queues the writes of all stored modes and
-    // the system block and arms the progress count.
-    const PresetError loaded = AllModesFile::Load(image_, ToPath(chosen), *presetLink_);
-    history_->Mark();
-    if (!PresetDone(loaded)) return false;
-    RefreshShownPage();
-    UpdateStatus(true);
-    return true;
+    return presetFiles_->LoadAllModesFile();
 }
-
 bool MainWindow::ExportAllModes() {
-    switch (AllModesFile::StartExport(image_, *presetLink_)) {
-        case AllModesFile::ExportStart::ReadingModes:
-            return true;
-        case AllModesFile::ExportStart::SaveNow:
-            return SaveAllModesFile();
-        case AllModesFile::ExportStart::Nothing:
-            break;
-    }
-    return false;
+    return presetFiles_->ExportAllModes();
 }
 
 // ---- Keyboard, About ---------------------------------------------------------
@@ -897,10 +721,7 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void MainWindow::FillContextMenu(QMenu& menu) {
-    menu.addAction(UndoText() + QStringLiteral("\tCtrl+Z"), this, &MainWindow::Undo)
-        ->setEnabled(history_->CanUndo());
-    menu.addAction(RedoText() + QStringLiteral("\tCtrl+Y"), this, &MainWindow::Redo)
-        ->setEnabled(history_->CanRedo());
+    undo_->AddMenuItems(menu);
     menu.addSeparator();
     compare_->AddMenuItems(menu);
     menu.addSeparator();
@@ -910,53 +731,16 @@ void MainWindow::FillContextMenu(QMenu& menu) {
 // ---- Undo and redo ----------------------------------------------------------
 
 bool MainWindow::Undo() {
-    // A tuning still being switched in is written whole first: it is the
-    // step to take back, and nothing of it may land after the undo.
-    compare_->FinishSwitch();
-    bool done = false;
-    {
-        // The change detection sees the step whole, never half written back.
-        std::lock_guard lock(link_->linkLock);
-        done = history_->Undo();
-    }
-    if (done) RefreshShownPage();
-    return done;
+    return undo_->Undo();
 }
-
 bool MainWindow::Redo() {
-    compare_->FinishSwitch();
-    bool done = false;
-    {
-        std::lock_guard lock(link_->linkLock);
-        done = history_->Redo();
-    }
-    if (done) RefreshShownPage();
-    return done;
+    return undo_->Redo();
 }
-
 QString MainWindow::UndoText() {
-    history_->Mark();  // the gesture going on is the step to name
-    if (history_->CanUndo())
-        return Text("撤销 ", "Undo ") + QString::fromStdString(history_->UndoName(uiChinese_));
-    switch (history_->EmptyBecause()) {
-        case HistoryBarrier::ReadBack:
-            return Text("撤销（读回处理器数据后无可撤销）",
-                        "Undo (nothing since the processor's values were read back)");
-        case HistoryBarrier::Recall:
-            return Text("撤销（调用模式后无可撤销）", "Undo (nothing since the mode was recalled)");
-        case HistoryBarrier::Store:
-            return Text("撤销（存储模式后无可撤销）", "Undo (nothing since the mode was stored)");
-        case HistoryBarrier::None:
-            break;
-    }
-    return Text("撤销（无可撤销）", "Undo (nothing to undo)");
+    return undo_->UndoText();
 }
-
 QString MainWindow::RedoText() {
-    history_->Mark();
-    if (history_->CanRedo())
-        return Text("重做 ", "Redo ") + QString::fromStdString(history_->RedoName(uiChinese_));
-    return Text("重做（无可重做）", "Redo (nothing to redo)");
+    return undo_->RedoText();
 }
 
 void MainWindow::ShowAbout() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the tab strip with the ten tabs over six page objects (the
 // five output tabs share one), the master-volume bar (music, mic and effect
@@ -25,11 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "app/MasterBar.h"
 #include "app/PendingStatus.h"
 #include "app/PresetFileDialog.h"
+#include "app/PresetFileActions.h"
 #include "app/PresetFolders.h"
 #include "app/TuningCompare.h"
-#include "dsp/ValueFormats.h"
+#include "app/UndoActions.h"
 #include "link/Command.h"
 #include "session/ConnectFlow.h"
 #include "session/ConnectFlowHost.h"
@@ -43,7 +46,6 @@
 #include "pages/kit/PageHost.h"
 #include "pages/kit/TabPage.h"
 #include "session/CommandPresetLink.h"
-#include "presets/PresetError.h"
 
 class QComboBox;
 class QMenu;
@@ -200,10 +202,10 @@ public:
     // Builds every page not built yet, as a first choice of its tab would.
     void BuildAllPages();
     MainTabStrip& Tabs() const { return *tabs_; }
-    BitmapSlider& MasterSlider(int channel) const { return *master_[channel].slider; }
-    ValueLabel& MasterValue(int channel) const { return *master_[channel].value; }
-    BitmapButton& MasterMute(int channel) const { return *master_[channel].mute; }
-    Caption& MasterCaption(int channel) const { return *master_[channel].caption; }
+    BitmapSlider& MasterSlider(int channel) const { return masterBar_->Slider(channel); }
+    ValueLabel& MasterValue(int channel) const { return masterBar_->Value(channel); }
+    BitmapButton& MasterMute(int channel) const { return masterBar_->Mute(channel); }
+    Caption& MasterCaption(int channel) const { return masterBar_->CaptionOf(channel); }
     QString StatusText() const;
     PendingStatus& Pending() const { return *pending_; }
     BitmapButton& ConnectButton() const { return *connectButton_; }
@@ -217,7 +219,8 @@ public:
     int NoticesHandled(Notice notice) const;
 
     // Master-volume channels in bar order: music, mic, effect.
-    enum Channel { kMusic = 0, kMic = 1, kEffect = 2 };
+    static constexpr MasterBar::Channel kMusic = MasterBar::kMusic, kMic = MasterBar::kMic,
+                                        kEffect = MasterBar::kEffect;
     // The text of the status label on-line: the mode prefix ("16:", "F1:")
     // and the current mode's name without blanks at either end.
     static QString ModeStatusText(std::uint8_t modeNumber, const std::string& name);
@@ -238,18 +241,6 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    struct MasterChannel {
-        int sliderId, labelId, captionId, muteId;
-        std::size_t levelByte, maxByte;
-        ValueFormat format;
-        const char* chinese;
-        const char* english;
-        BitmapSlider* slider = nullptr;
-        ValueLabel* value = nullptr;
-        Caption* caption = nullptr;
-        BitmapButton* mute = nullptr;
-    };
-
     // The page object of tab 0..9.
     static PageSlot PageOfTab(int tab);
     void BuildControls();
@@ -259,15 +250,7 @@ private:
     void SetUpSmallScreen(QSize screen);
     void LayOutScrollBars();
     void ScrollTo(int x, int y);
-    void ReloadMasterBar();
-    void MasterSliderMoved(int id);
-    void MasterMuteClicked(int channel);
-    void ClampVolume(int channel);
     void ShowMessageBox(const std::string& text, const std::string& caption);
-    // The dialog for a mode file (.dia) or an all-modes file (.dat).
-    QString ChoosePresetFile(PresetFileDialog::Kind kind, bool allModes);
-    // True for PresetError::None; otherwise shows the error's message, if any.
-    bool PresetDone(PresetError error);
     // Notice::ReadBackHeld: asks whose values count and carries out the answer.
     void AskAboutHeldReadBack();
     std::optional<ReconnectChoice> AskReconnectQuestion(const ReconnectQuestion& question);
@@ -282,6 +265,9 @@ private:
     std::unique_ptr<ConnectFlow> flow_;
     std::unique_ptr<CommandPresetLink> presetLink_;
     std::unique_ptr<EditHistory> history_;
+    std::unique_ptr<UndoActions> undo_;
+    std::unique_ptr<PresetFileActions> presetFiles_;
+    std::unique_ptr<MasterBar> masterBar_;
 
     bool uiChinese_ = false;
     int fullMode_ = 0;
@@ -296,7 +282,6 @@ private:
     MainTabStrip* tabs_ = nullptr;
     std::array<TabPage*, kPageCount> pages_{};  // null until built
     SystemPage* systemPage_ = nullptr;
-    std::array<MasterChannel, 3> master_;
     QComboBox* modeSelector_ = nullptr;
     Caption* status_ = nullptr;
     PendingStatus* pending_ = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stands in for a tab page that is not built yet: the page's area with its
 // name, so that the tab strip, the page switching and the page calls of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's A/B comparison and its compare table, in its context
 // menu and on keys:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window thread waits for linkLock while a link worker sits in
 // one of its waits, with the real pacing table, on both transports: the
 // settle pause after a system write (3000 ms), the long wait after a stored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link's pace over a pseudo-terminal with the real pacing table:
 // the idle exchange period (a level poll and its answer, over and over) and
 // the time from the handshake answer to the end of the read-back.

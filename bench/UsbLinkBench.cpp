@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The USB link with its real pacing, the virtual processor answering at once
 // through the fake HID device: the idle exchange period (floor 150 ms, three
 // pauses of 50 ms), the time from an edit of the image to its frame reaching

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Dispatcher.h"
 
 #include <algorithm>
@@ -52,14 +53,17 @@ void Dispatcher::PrintOverview(std::ostream& out) const {
         out << c.summary << "\n";
     }
     out << "\nExit codes: 0 success, 1 other failure, 2 no processor answered,\n"
-        << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error.\n"
+        << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error,\n"
+        << "128+N stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129) with the port\n"
+        << "closed and its lock removed.\n"
         << "\nEnvironment: ORV_PACING_SCALE=N divides every delay of the link by N\n"
         << "(1..1000; for the virtual processor, never for a real one).\n"
         << "\nOptions of every command that connects, before or after it:\n"
         << "  --strict-pacing  wait out the full pause after every read request\n"
         << "                   (normally a read ends when its answer is in)\n"
         << "  --trace FILE     append one line per frame sent and received to FILE,\n"
-        << "                   a trace for support; it never holds a password\n";
+        << "                   a trace for support; it never holds a password\n"
+        << epilogue_;
 }
 
 void Dispatcher::PrintCommandHelp(const CliCommand& command, std::ostream& out) const {
@@ -107,8 +111,7 @@ int Dispatcher::RunTraced(const CliCommand& command, const ArgumentList& args,
     if (!tracePath) return command.run(command, args, io);
     FrameTrace trace(started_);
     if (const int error = trace.Open(*tracePath)) {
-        io.err << program_ << ": "
-               << MessageFor(LinkError::TraceOpenFailed, PrintableText(*tracePath), error).english
+        io.err << program_ << ": " << TraceOpenMessage(PrintableText(*tracePath), error).english
                << "\n";
         return kExitFailure;
     }

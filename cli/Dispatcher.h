@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the command named on the command line and runs it; answers
 // "--version", "--help" and "COMMAND --help" itself, and takes the link's own
@@ -19,6 +20,8 @@ public:
                std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
     void Add(CliCommand command);
+    // Text at the end of the overview (ways to run orv-cli besides COMMAND).
+    void SetEpilogue(std::string text) { epilogue_ = std::move(text); }
     // args: the command line without the program name. Returns the exit code.
     int Run(const std::vector<std::string>& args, CliStreams& io) const;
 
@@ -39,6 +42,7 @@ private:
     std::string version_;
     std::chrono::steady_clock::time_point started_;
     std::vector<CliCommand> commands_;
+    std::string epilogue_;
 };
 
 }  // namespace orv::cli

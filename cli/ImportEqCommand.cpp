@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ImportEqCommand.h"
 
 #include <array>
+#include <charconv>
 #include <ostream>
 #include <string_view>
 
@@ -48,6 +50,17 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         return UsageError(
             self, "unknown channel '" + *channelName + "' (one of " + EqChannelList() + ")", io);
 
+    EqSnapOptions options = EqSnapOptions::Matching();
+    options.matchResponse = !args.Has("nearest");
+    if (const std::optional<std::string> rate = args.Value("rate")) {
+        double hz = 0.0;
+        const auto [end, ec] = std::from_chars(rate->data(), rate->data() + rate->size(), hz);
+        if (rate->empty() || ec != std::errc() || end != rate->data() + rate->size() ||
+            !(hz >= 8000.0 && hz <= 384000.0))
+            return UsageError(self, "--rate takes the text's sample rate in Hz, 8000 .. 384000", io);
+        options.textRateHz = hz;
+    }
+
     std::optional<PresetInput> input = PresetInput::Read(args.Positional()[0], io);
     if (!input) return kExitFileError;
     if (input->kind != PresetKind::Mode) {
@@ -69,7 +82,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (!model) return kExitFailure;
 
     const EqSnapResult result =
-        EqSnapper::Snap(EqTextParser::Parse(*text), EqChannelShape::Of(*model));
+        EqSnapper::Snap(EqTextParser::Parse(*text), EqChannelShape::Of(*model), options);
     io.out << PrintableLines(result.report.Format());
     if (!result.plan) {
         io.err << "orv-cli: " << PrintableText(*channelName) << ": " << PrintableText(result.error)
@@ -88,7 +101,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     io.out << "worst-case difference: " << FixedText(result.plan->worstCaseDb, 2) << " dB";
     if (result.plan->worstCaseDb >= 0.005)
         io.out << " at " << FrequencyText(result.plan->worstCaseHz) << " Hz";
-    io.out << "\n";
+    io.out << " (against the text's response at " << FrequencyText(options.textRateHz)
+           << " Hz)\n";
     for (const Follower& f : kFollowers)
         if (f.channel == channel->name && mode.Get(f.flag) != 0)
             io.err << "orv-cli: warning: " << f.channel << " follows " << f.leader
@@ -102,20 +116,27 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand ImportEqCommand() {
     CliCommand command;
     command.name = "import-eq";
-    command.usage = "import-eq FILE --channel NAME TEXT";
+    command.usage = "import-eq FILE --channel NAME TEXT [--rate HZ] [--nearest]";
     command.summary =
         "Import parametric-EQ text (APO, AutoEq, REW) into one channel of a mode file.";
     command.details =
         "Reads TEXT as Equalizer APO, AutoEq ParametricEQ.txt or REW filter\n"
         "settings and writes its filters into the channel's EQ of FILE (.dia):\n"
         "peaks and shelves become bands 1, 2, ... in the order of the text, on the\n"
-        "processor's nearest frequency and Q steps and 0.2 dB gain steps within\n"
-        "the channel's range; the other bands are bypassed. High- and low-pass\n"
+        "processor's frequency and Q steps and 0.2 dB gain steps within the\n"
+        "channel's range; the other bands are bypassed. The text's filters were\n"
+        "designed at its own sample rate (--rate HZ, default 48000) and the\n"
+        "processor runs its filters at 192000 Hz, so each band starts on its\n"
+        "nearest steps and is then moved over the steps until the processor's\n"
+        "curve matches the one the text describes at its rate; --nearest keeps\n"
+        "every band on its nearest steps. A text written by export-eq holds the\n"
+        "processor's own filters: import it with --rate 192000. High- and low-pass\n"
         "filters go onto the channel's crossovers with the nearest slope the\n"
         "processor has; crossovers the text does not name are kept.\n\n"
         "Standard output gets what became of every line (used, converted,\n"
-        "clamped or skipped, and where it landed) and the largest difference\n"
-        "between the curve the text asked for and the one the processor plays.\n"
+        "clamped or skipped, and where it landed) and the largest difference,\n"
+        "over 20 Hz .. 20 kHz, between the curve the text describes at its rate\n"
+        "and the one the processor plays.\n"
         "The file is replaced as a whole and keeps every other byte. A text with\n"
         "more filters than the channel can hold changes nothing.\n\n"
         "Channels: " +
@@ -125,7 +146,7 @@ CliCommand ImportEqCommand() {
         "could not be written, 3 a file\n"
         "that is short, unreadable or not a mode file (.dia), or a TEXT that\n"
         "cannot be read, 64 usage error.\n";
-    command.options = {{"channel", true}};
+    command.options = {{"channel", true}, {"rate", true}, {"nearest", false}};
     command.run = Run;
     return command;
 }

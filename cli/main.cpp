@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli: the processor and its preset files from the command line. Each
 // command lives in a file of its own and registers here.
 #include <chrono>
@@ -7,9 +8,11 @@
 
 #include "cli/ApplyCommand.h"
 #include "cli/agent/AgentCommand.h"
+#include "cli/fleet/FleetCommand.h"
 #include "cli/CurveCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/Dispatcher.h"
+#include "cli/EndSignals.h"
 #include "cli/ExportEqCommand.h"
 #include "cli/GetCommand.h"
 #include "cli/FitCommand.h"
@@ -28,6 +31,7 @@
 int main(int argc, char** argv) {
     // A trace's times count from here.
     const auto started = std::chrono::steady_clock::now();
+    orv::cli::EndSignals::Install();
     orv::cli::Dispatcher dispatcher("orv-cli", ORV_VERSION, started);
     dispatcher.Add(orv::cli::PortsCommand());
     dispatcher.Add(orv::cli::PullCommand());
@@ -47,9 +51,19 @@ int main(int argc, char** argv) {
     dispatcher.Add(orv::cli::DiffCommand());
     dispatcher.Add(orv::cli::ApplyCommand());
     dispatcher.Add(orv::cli::AgentCommand());
+    dispatcher.SetEpilogue(orv::cli::FleetHelp());
     std::vector<std::string> args(argv + 1, argv + argc);
     orv::cli::CliStreams io{std::cout, std::cerr};
+    if (orv::cli::IsFleetCommandLine(args)) {
+        const int code = orv::cli::RunFleetCommand(args, io);
+        std::cout.flush();
+        return code;
+    }
     const int code = dispatcher.Run(args, io);
     std::cout.flush();
+    // A command that a signal broke off says so in its exit code; one that
+    // had done its work when the signal came keeps its own.
+    if (const int signal = orv::cli::EndSignals::Received(); signal != 0 && code != 0)
+        return 128 + signal;
     return code;
 }

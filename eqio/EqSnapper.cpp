@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eqio/EqSnapper.h"
 
 #include <algorithm>
@@ -183,7 +184,104 @@ std::string DescribeFilter(const ParametricFilter& f) {
     return text;
 }
 
-EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& shape) {
+namespace {
+
+// Whether display frequency k counts in the comparison with a text at rateHz.
+bool Compared(std::size_t k, double rateHz) {
+    return kGridFreq[k] >= 20.0 && kGridFreq[k] <= 20000.0 && kGridFreq[k] < rateHz / 2.0;
+}
+
+// A band on the processor's steps as a parametric filter at the processor's rate.
+ParametricFilter OnSteps(const EqBandValues& b) {
+    ParametricFilter f;
+    f.kind = b.type == EQ_PEAK       ? ParametricKind::Peak
+             : b.type == EQ_LOWSHELF ? ParametricKind::LowShelf
+                                     : ParametricKind::HighShelf;
+    f.freqHz = kFreqTable[static_cast<std::size_t>(b.freqIndex)];
+    f.q = kQTable[static_cast<std::size_t>(b.qIndex)];
+    f.gainDb = EqChannelShape::GainDb(b.gainRaw);
+    return f;
+}
+
+std::array<double, kGridPoints> CurveOf(const EqBandValues& b) {
+    const ParametricFilter f = OnSteps(b);
+    std::array<double, kGridPoints> out{};
+    for (std::size_t k = 0; k < kGridPoints; ++k) out[k] = ParametricResponseDb(f, k);
+    return out;
+}
+
+// Moves the bands over the steps around them while the played curve (bands
+// plus `fixed`) comes closer to `wanted` over the compared points: every
+// combination of up to two frequency, Q and gain steps either way, band by
+// band, until a whole pass moves nothing.
+void MatchResponse(std::vector<EqBandValues>& bands, const std::array<double, kGridPoints>& fixed,
+                   const std::array<double, kGridPoints>& wanted, double rateHz,
+                   const EqChannelShape& shape) {
+    std::vector<std::size_t> points;
+    for (std::size_t k = 0; k < kGridPoints; ++k)
+        if (Compared(k, rateHz)) points.push_back(k);
+    std::vector<std::array<double, kGridPoints>> curves;
+    std::array<double, kGridPoints> sum = fixed;
+    for (const EqBandValues& b : bands) {
+        curves.push_back(CurveOf(b));
+        for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += curves.back()[k];
+    }
+    const auto sse = [&](const std::array<double, kGridPoints>& without,
+                         const std::array<double, kGridPoints>& band) {
+        double s = 0.0;
+        for (std::size_t k : points) {
+            const double e = wanted[k] - without[k] - band[k];
+            s += e * e;
+        }
+        return s;
+    };
+    constexpr int kSpan = 2;
+    constexpr int kMaxPasses = 20;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        bool moved = false;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            std::array<double, kGridPoints> without = sum;
+            for (std::size_t k = 0; k < kGridPoints; ++k) without[k] -= curves[i][k];
+            double best = sse(without, curves[i]);
+            EqBandValues bestBand = bands[i];
+            std::array<double, kGridPoints> bestCurve = curves[i];
+            const EqBandValues start = bands[i];
+            for (int df = -kSpan; df <= kSpan; ++df)
+                for (int dq = -kSpan; dq <= kSpan; ++dq)
+                    for (int dg = -kSpan; dg <= kSpan; ++dg) {
+                        EqBandValues b = start;
+                        b.freqIndex += df;
+                        b.qIndex += dq;
+                        b.gainRaw += dg;
+                        if ((df == 0 && dq == 0 && dg == 0) || b.freqIndex < 0 ||
+                            b.freqIndex >= static_cast<int>(kFreqTable.size()) || b.qIndex < 0 ||
+                            b.qIndex >= static_cast<int>(kQTable.size()) ||
+                            b.gainRaw < shape.gainRawMin || b.gainRaw > shape.gainRawMax)
+                            continue;
+                        const std::array<double, kGridPoints> c = CurveOf(b);
+                        const double s = sse(without, c);
+                        if (s < best - 1e-12) {
+                            best = s;
+                            bestBand = b;
+                            bestCurve = c;
+                        }
+                    }
+            if (bestBand.freqIndex != start.freqIndex || bestBand.qIndex != start.qIndex ||
+                bestBand.gainRaw != start.gainRaw) {
+                bands[i] = bestBand;
+                curves[i] = bestCurve;
+                for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] = without[k] + bestCurve[k];
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+}
+
+}  // namespace
+
+EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& shape,
+                             const EqSnapOptions& options) {
     EqSnapResult result;
     result.report = parse.report;
     EqImportReport& report = result.report;
@@ -220,7 +318,9 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
 
     EqImportPlan plan;
     plan.bandCount = shape.bandCount;
-    PlayedCurve played;
+    PlayedCurve played;      // the bands as the processor plays them
+    PlayedCurve crossovers;  // and its crossovers
+    std::vector<std::size_t> bandLines;
     for (std::size_t i = 0; i < bands.size() && static_cast<int>(i) < shape.bandCount; ++i) {
         const ParametricFilter& f = *bands[i];
         EqBandValues b;
@@ -231,8 +331,7 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
                  : f.kind == ParametricKind::LowShelf ? EQ_LOWSHELF
                                                       : EQ_HIGHSHELF;
         plan.bands.push_back(b);
-        report.lines[line(&f)].result =
-            "band " + std::to_string(i + 1) + ": " + played.Band(b).GetLabel();
+        bandLines.push_back(line(&f));
     }
 
     for (int side = 0; side < 2; ++side) {
@@ -287,9 +386,17 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
                 FrequencyText(kFreqTable[static_cast<std::size_t>(x.freqIndex)]) + " Hz " +
                 slopeText;
         }
-        played.Crossover(side == 0, x);
+        crossovers.Crossover(side == 0, x);
         (side == 0 ? plan.highPass : plan.lowPass) = x;
     }
+
+    const double rate = options.textRateHz > 0.0 ? options.textRateHz : kProcessorRateHz;
+    const std::array<double, kGridPoints> asked = ParametricCurveDb(parse.filters, rate);
+    if (errors.empty() && options.matchResponse)
+        MatchResponse(plan.bands, crossovers.Sum(), asked, rate, shape);
+    for (std::size_t i = 0; i < plan.bands.size(); ++i)
+        report.lines[bandLines[i]].result =
+            "band " + std::to_string(i + 1) + ": " + played.Band(plan.bands[i]).GetLabel();
 
     if (!errors.empty()) {
         for (const std::string& e : errors) result.error += (result.error.empty() ? "" : "; ") + e;
@@ -297,9 +404,11 @@ EqSnapResult EqSnapper::Snap(const EqTextParse& parse, const EqChannelShape& sha
         return result;
     }
 
-    const std::array<double, kGridPoints> asked = ParametricCurveDb(parse.filters);
-    const std::array<double, kGridPoints> got = played.Sum();
+    std::array<double, kGridPoints> got = played.Sum();
+    const std::array<double, kGridPoints> passFilters = crossovers.Sum();
+    for (std::size_t k = 0; k < kGridPoints; ++k) got[k] += passFilters[k];
     for (std::size_t k = 0; k < kGridPoints; ++k) {
+        if (!Compared(k, rate)) continue;
         const double d = std::fabs(asked[k] - got[k]);
         if (d > plan.worstCaseDb) {
             plan.worstCaseDb = d;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eqio/ParametricResponse.h"
 
 #include <cmath>
@@ -6,12 +7,12 @@
 namespace orv {
 namespace {
 
-constexpr double kRate = 192000.0;
-
-// phi = sin^2(w/2) of display frequency k, quantised to 0.1 Hz.
-double PhiAt(std::size_t k) {
+// phi = sin^2(w/2) of display frequency k, quantised to 0.1 Hz, at rateHz.
+double PhiAt(std::size_t k, double rateHz) {
+    while (k > 0 && kGridFreq[k] >= rateHz / 2.0) --k;
     const auto tenths = static_cast<long>(10.0 * kGridFreq[k]);
-    const double s = std::sin(static_cast<double>(tenths) * std::numbers::pi / (2.0 * 960000.0));
+    const double s =
+        std::sin(static_cast<double>(tenths) * std::numbers::pi / (10.0 * rateHz));
     return s * s;
 }
 
@@ -21,10 +22,10 @@ double Db(double magnitudeSquared) {
 
 }  // namespace
 
-double ParametricResponseDb(const ParametricFilter& f, std::size_t k) {
-    const double phi = PhiAt(k);
+double ParametricResponseDb(const ParametricFilter& f, std::size_t k, double rateHz) {
+    const double phi = PhiAt(k, rateHz);
     const double psi = phi * (1.0 - phi);  // sin^2(w) / 4
-    const double halfW0 = std::numbers::pi * f.freqHz / kRate;
+    const double halfW0 = std::numbers::pi * f.freqHz / rateHz;
     const double sinHalf = std::sin(halfW0);
     const double sigma = sinHalf * sinHalf;
     const double sinW0 = std::sin(2.0 * halfW0);
@@ -76,10 +77,11 @@ double ParametricResponseDb(const ParametricFilter& f, std::size_t k) {
     return 0.0;
 }
 
-std::array<double, kGridPoints> ParametricCurveDb(std::span<const ParametricFilter> filters) {
+std::array<double, kGridPoints> ParametricCurveDb(std::span<const ParametricFilter> filters,
+                                                  double rateHz) {
     std::array<double, kGridPoints> sum{};
     for (const ParametricFilter& f : filters)
-        for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += ParametricResponseDb(f, k);
+        for (std::size_t k = 0; k < kGridPoints; ++k) sum[k] += ParametricResponseDb(f, k, rateHz);
     return sum;
 }
 

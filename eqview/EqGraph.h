@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ graph: one curve model on a logarithmic frequency axis (10 Hz .. 30 kHz)
 // and a gain axis (+12 .. -24 dB). Every filter of the model shows as a numbered
@@ -44,6 +45,7 @@ namespace orv {
 
 class EqFilter;
 class CurveModels;
+class GraphOverlay;
 
 class EqGraph : public QWidget {
     Q_OBJECT
@@ -69,6 +71,8 @@ public:
     static constexpr QRgb kBypassGlow = 0x5E6874;  // (94, 104, 116), drawn at alpha 32
     static constexpr int kBypassGlowAlpha = 32;
     static constexpr QRgb kBypassFill = 0x9B9B9B;  // (155, 155, 155)
+    // The curve's alpha while an overlay draws the curve to read.
+    static constexpr int kDimmedCurveAlpha = 90;
 
     // The models are the program's 34 curve models; the graph looks its model
     // up there by kind. They must outlive the graph.
@@ -99,6 +103,10 @@ public:
     // shown filter, whatever the mouse picked; -1 shows the picked one.
     // clearSelection drops the picked filter first.
     void Redraw(int highlight = -1, bool clearSelection = false);
+    // Overlays drawn over the curve at every drawing (GraphOverlay); the
+    // graph does not own them, and one must be removed before it goes.
+    void AddOverlay(GraphOverlay* overlay);
+    void RemoveOverlay(GraphOverlay* overlay);
 
     // ---- State, for the pages and tests --------------------------------------
     // The kind last selected; none before the first SelectCurve.
@@ -191,6 +199,7 @@ private:
     bool plotFresh_ = false;  // plot_ drawn since the last paint
     std::vector<QPointF> curveLine_;
     std::vector<QPointF> outline_;  // the curve's 2-pixel band as a polygon
+    std::vector<GraphOverlay*> overlays_;
     std::vector<QPoint> polygon_;
     std::vector<QStaticText> names_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eqview/EqInterchangeMenu.h"
 
 #include <QFile>
@@ -74,7 +75,7 @@ void EqInterchangeMenu::Popup(const QPoint& globalPos) {
 std::optional<EqSnapResult> EqInterchangeMenu::Prepare(const std::string& text) const {
     const CurveModel* model = graph_.Model();
     if (!model) return std::nullopt;
-    return EqSnapper::Snap(EqTextParser::Parse(text), EqChannelShape::Of(*model));
+    return EqSnapper::Snap(EqTextParser::Parse(text), EqChannelShape::Of(*model), snapOptions);
 }
 
 bool EqInterchangeMenu::Import(const std::string& text) {
@@ -91,10 +92,11 @@ bool EqInterchangeMenu::Import(const std::string& text) {
     }
     const EqImportReport& report = result->report;
     const double worst = result->plan->worstCaseDb;
-    QString difference = Tr("文件要求的曲线与处理器播放的曲线最大相差 %1 dB",
-                            "The curve the file asks for and the one the processor will play "
-                            "differ by at most %1 dB")
-                             .arg(QString::fromStdString(FixedText(worst, 2)));
+    QString difference = Tr("文件在 %2 Hz 采样率下的曲线与处理器播放的曲线最大相差 %1 dB",
+                            "The curve the file describes at %2 Hz and the one the processor "
+                            "will play differ by at most %1 dB")
+                             .arg(QString::fromStdString(FixedText(worst, 2)))
+                             .arg(QString::fromStdString(FrequencyText(snapOptions.textRateHz)));
     // Below half a hundredth of a dB the place of the largest difference is noise.
     if (worst >= 0.005)
         difference += Tr("（%1 Hz）", " (at %1 Hz)")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ graph's context menu for parametric-EQ text: "Import EQ…" reads an
 // Equalizer APO, AutoEq or REW file into the channel the graph shows, "Export
@@ -53,6 +54,10 @@ public:
     std::optional<std::string> Export(EqTextFormat format) const;
     // The snapping of text to the shown channel, without writing anything.
     std::optional<EqSnapResult> Prepare(const std::string& text) const;
+
+    // How an import lands the text's filters: matching the response the text
+    // describes at 48 kHz, the rate room-measurement programs design at.
+    EqSnapOptions snapOptions = EqSnapOptions::Matching();
 
     // Dialog hooks: a question with Yes / No (summary, details), and a message.
     std::function<bool(const QString& summary, const QString& details)> confirm;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bulk work: handshake, read-backs, whole-block writes, recall, store and the
 // password changes travel as ready-made packets in the send queue, which the

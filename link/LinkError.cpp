@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/LinkError.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace orv {
@@ -57,11 +59,23 @@ LinkMessage MessageFor(LinkError error, std::string_view port, int systemError,
         case LinkError::TraceOpenFailed:
             return WithReason("无法打开跟踪文件 " + name,
                               "The trace file " + name + " cannot be opened", systemError);
+        case LinkError::TraceNotAFile:
+            return {"跟踪文件 " + name + " 不是普通文件或设备，无法写入跟踪",
+                    "The trace file " + name + " is not a regular file or a device"};
         case LinkError::TraceWriteFailed:
+            if (systemError == EAGAIN || systemError == EWOULDBLOCK)
+                return {"跟踪文件 " + name + " 写入失败：它没有及时接收，部分帧未写入",
+                        "Writing the trace file " + name +
+                            " failed: it did not take the frames in time, and some were left out"};
             return WithReason("跟踪文件 " + name + " 写入失败",
                               "Writing the trace file " + name + " failed", systemError);
     }
     return {};
+}
+
+LinkMessage TraceOpenMessage(std::string_view path, int openResult) {
+    if (openResult < 0) return MessageFor(LinkError::TraceNotAFile, path);
+    return MessageFor(LinkError::TraceOpenFailed, path, openResult);
 }
 
 }  // namespace orv

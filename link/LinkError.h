@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What went wrong on the link, and the message the user sees for it, in both
 // languages: the GUI shows the form of the language in use in a box with an
@@ -21,6 +22,7 @@ enum class LinkError {
     PortWriteFailed,    // a write to the serial port did not complete
     PortListFailed,     // the system's serial ports could not be listed
     TraceOpenFailed,    // the trace file (--trace) could not be opened
+    TraceNotAFile,      // the trace path is a FIFO or a socket, not a file or a device
     TraceWriteFailed,   // a write to the trace file failed
 };
 
@@ -40,5 +42,10 @@ inline constexpr const char* kLinkMessageCaption = "Orv";
 // reason where the error has them; `detail` is what the port listing reported.
 LinkMessage MessageFor(LinkError error, std::string_view port = {}, int systemError = 0,
                        std::string_view detail = {});
+
+// The message for a trace file that did not open: `openResult` is what the
+// trace's Open returned, negative for a path that is no file or device (a FIFO,
+// a socket), otherwise the system's error number.
+LinkMessage TraceOpenMessage(std::string_view path, int openResult);
 
 }  // namespace orv

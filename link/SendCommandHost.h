@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What SendCommand asks of its caller (the main window, or the CLI) beyond the
 // link: refreshing the mode display after a store, and the all-modes save that

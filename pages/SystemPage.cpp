@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/SystemPage.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
+#include "pages/kit/PageLists.h"
 
 namespace orv {
 
@@ -30,8 +32,11 @@ namespace L = layout;
 
 // ---- The control table ----------------------------------------------------------
 
-constexpr ValueSpec kGain{0, 40, kLabelReal, 0.5, 10.0};
-constexpr ValueSpec kPitch{0, 14, kLabelInteger, 1.0, 7.0};
+// The fields of the system block (image/ParameterTable.h). The input gains'
+// labels show plain numbers beside captions that name the unit.
+namespace F = param::sys;
+constexpr ValueSpec kGain = format::WithoutUnit(format::kInputGain);
+constexpr ValueSpec kPitch = F::kPitch.format;
 
 constexpr TextRules kNameRules{20, false, false};
 constexpr TextRules kSystemRules{6, true, false};
@@ -46,18 +51,6 @@ constexpr UiText kNewText{"新密码", "New password"};
 constexpr UiText kConfirmText{"确认密码", "Confirm password"};
 constexpr UiText kModifyText{"修改", "Modify"};
 
-QStringList InputItems(bool) {
-    return {"Auto", "VOD", "BGM", "COAX", "OPTI", "HDMI1", "HDMI2", "HDMI3", "ARC"};
-}
-QStringList SensitivityItems(bool) {
-    return {"L", "H"};
-}
-QStringList OffOnItems(bool) {
-    return {"OFF", "ON"};
-}
-QStringList RemoteItems(bool) {
-    return {"Disable", "Enable"};
-}
 
 constexpr DialogRect MeterRect(int index) {
     const SystemArtwork::MeterSlot& slot = SystemArtwork::kMeters[static_cast<std::size_t>(index)];
@@ -139,24 +132,24 @@ constexpr ControlRow kControls[] = {
 
     // Settings, left column: maximum volumes, phantom power, remote.
     Left(2500, {kSetLeft, 188, 80}, {"效果最大音量", "Effect max volume"}),
-    Label(SystemPage::kEffectMaxLabel, {kSetLeft + 80, 188, 25}, format::kEffectVolume),
-    Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, format::kEffectVolume),
+    Label(SystemPage::kEffectMaxLabel, {kSetLeft + 80, 188, 25}, F::kEffectMax.format),
+    Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, F::kEffectMax.format),
     Left(2501, {kSetLeft, 214, 80}, {"话筒最大音量", "Mic max volume"}),
-    Label(SystemPage::kMicMaxLabel, {kSetLeft + 80, 214, 25}, format::kMusicMicVolume),
-    Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, format::kMusicMicVolume),
+    Label(SystemPage::kMicMaxLabel, {kSetLeft + 80, 214, 25}, F::kMicMax.format),
+    Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, F::kMicMax.format),
     Left(2502, {kSetLeft, 240, 80}, {"音乐最大音量", "Music max volume"}),
-    Label(SystemPage::kMusicMaxLabel, {kSetLeft + 80, 240, 25}, format::kMusicMicVolume),
-    Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, format::kMusicMicVolume),
+    Label(SystemPage::kMusicMaxLabel, {kSetLeft + 80, 240, 25}, F::kMusicMax.format),
+    Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, F::kMusicMax.format),
     Left(SystemPage::kPhantomCaption, {kSetLeft, 272, 58}, {"后话筒幻像电源", "RearMic Phantom"}),
-    EasyOff(List(SystemPage::kPhantomList, {kSetLeft + 60, 270, 46}, OffOnItems)),
+    EasyOff(List(SystemPage::kPhantomList, {kSetLeft + 60, 270, 46}, PageLists::Of<F::kPhantom>)),
     Left(2504, {kSetLeft, 292, 58}, {"红外遥控", "IR Control"}),
-    EasyOff(List(SystemPage::kRemoteList, {kSetLeft + 60, 290, 46}, RemoteItems)),
+    EasyOff(List(SystemPage::kRemoteList, {kSetLeft + 60, 290, 46}, PageLists::Of<F::kRemote>)),
 
     // Settings, right column: input selection, sensitivity, input gains.
     Left(2505, {kSetRight, 188, 60}, {"输入选择", "Music Input"}),
-    List(SystemPage::kInputList, {kSetRight + 60, 186, 46}, InputItems),
+    List(SystemPage::kInputList, {kSetRight + 60, 186, 46}, PageLists::Of<F::kInput>),
     Left(2506, {kSetRight, 206, 60}, {"模拟输入灵敏度", "VOD/BGM Sen"}),
-    List(SystemPage::kSensitivityList, {kSetRight + 60, 204, 46}, SensitivityItems),
+    List(SystemPage::kSensitivityList, {kSetRight + 60, 204, 46}, PageLists::Of<F::kSensitivity>),
     Left(2507, {kSetRight, 226, 95}, {"VOD 输入增益", "VOD input gain"}),
     EasyOff(Label(GainLabel(0), {kSetRight + 99, 226, 17}, kGain)),
     EasyOff(Slider(GainSlider(0), {kSetRight, 237}, kGain)),
@@ -191,19 +184,18 @@ constexpr ControlRow kControls[] = {
 // What the settings write into SystemBlock (the only area of this page).
 constexpr int kSys = 0;
 constexpr FieldBinding kFields[] = {
-    bind::Byte(SystemPage::kEffectMaxSlider, SystemPage::kEffectMaxLabel, kSys, L::sys::kEffectMax),
-    bind::Byte(SystemPage::kMicMaxSlider, SystemPage::kMicMaxLabel, kSys, L::sys::kMicMax),
-    bind::Byte(SystemPage::kMusicMaxSlider, SystemPage::kMusicMaxLabel, kSys, L::sys::kMusicMax),
-    bind::Byte(SystemPage::kPhantomList, 0, kSys, L::sys::kPhantom),
-    bind::Byte(SystemPage::kInputList, 0, kSys, L::sys::kInput),
-    bind::Bits(SystemPage::kSensitivityList, 0, kSys, L::sys::kPitchSensitivity, 0x0F),
-    bind::Bits(SystemPage::kPitchSlider, SystemPage::kPitchLabel, kSys, L::sys::kPitchSensitivity,
-               0xF0),
-    bind::Byte(GainSlider(0), GainLabel(0), kSys, L::sys::kInputGain + 0),
-    bind::Byte(GainSlider(1), GainLabel(1), kSys, L::sys::kInputGain + 1),
-    bind::Byte(GainSlider(2), GainLabel(2), kSys, L::sys::kInputGain + 2),
-    bind::Byte(GainSlider(3), GainLabel(3), kSys, L::sys::kInputGain + 3),
-    bind::Byte(SystemPage::kRemoteList, 0, kSys, L::sys::kRemote),
+    bind::To(SystemPage::kEffectMaxSlider, SystemPage::kEffectMaxLabel, kSys, 0, F::kEffectMax),
+    bind::To(SystemPage::kMicMaxSlider, SystemPage::kMicMaxLabel, kSys, 0, F::kMicMax),
+    bind::To(SystemPage::kMusicMaxSlider, SystemPage::kMusicMaxLabel, kSys, 0, F::kMusicMax),
+    bind::To(SystemPage::kPhantomList, 0, kSys, 0, F::kPhantom),
+    bind::To(SystemPage::kInputList, 0, kSys, 0, F::kInput),
+    bind::To(SystemPage::kSensitivityList, 0, kSys, 0, F::kSensitivity),
+    bind::To(SystemPage::kPitchSlider, SystemPage::kPitchLabel, kSys, 0, F::kPitch),
+    bind::To(GainSlider(0), GainLabel(0), kSys, 0, F::kInputGain[0]),
+    bind::To(GainSlider(1), GainLabel(1), kSys, 0, F::kInputGain[1]),
+    bind::To(GainSlider(2), GainLabel(2), kSys, 0, F::kInputGain[2]),
+    bind::To(GainSlider(3), GainLabel(3), kSys, 0, F::kInputGain[3]),
+    bind::To(SystemPage::kRemoteList, 0, kSys, 0, F::kRemote),
 };
 
 // Value labels that stand right-aligned over the end of their slider.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system page, the first page a user sees: the settings of the system
 // block that belong to no mode (maximum volumes, music input, analogue input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A PresetLink over the link object: its linkLock, its open flag, and the
 // link's SendCommand and ArmProgress. The GUI passes its main window as the

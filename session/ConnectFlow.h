@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connect flow: finds the processor among the machine's serial ports and
 // USB bridges and brings the link up, and takes it down again. It owns both

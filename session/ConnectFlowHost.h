@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the connect flow asks of its owner (the main window, or the CLI) beyond
 // the link's notices: the language of its message, the device-lookup display,

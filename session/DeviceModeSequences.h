@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system page's sequences for the processor's 21 device modes, for every
 // caller that recalls or stores one (the system page, orv-cli):

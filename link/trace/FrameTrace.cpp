@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/trace/FrameTrace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,14 +24,42 @@ FrameTrace::~FrameTrace() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+// A trace goes to a file, or to a device such as a terminal or /dev/null. A
+// FIFO or a socket would hold the program up whenever its reader does.
+bool TakesATrace(mode_t mode) {
+    return S_ISREG(mode) || S_ISCHR(mode);
+}
+
+}  // namespace
+
 int FrameTrace::Open(const std::string& path) {
     if (fd_ >= 0) return EBUSY;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Looked at first, so that a FIFO nobody reads is refused as what it is
+    // rather than by the error its open without blocking gives.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)))
+        return kNotAFile;
+    // Never blocking, neither to open nor to write: a device that does not
+    // take the lines at once costs lines, as a full disk does, never the
+    // program's time.
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) return errno;
+    if (::fstat(fd, &info) != 0 || !TakesATrace(info.st_mode)) {
+        ::close(fd);
+        return kNotAFile;
+    }
+    Attach(fd, path);
+    return 0;
+}
+
+void FrameTrace::Attach(int fd, const std::string& path) {
+    if (fd_ >= 0 || fd < 0) return;
     fd_ = fd;
     path_ = path;
     writer_ = std::thread([this] { WriteLoop(); });
-    return 0;
 }
 
 void FrameTrace::Sent(std::span<const std::uint8_t> frame) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A trace file for support: one line per frame the link sends and per frame it
 // recognises on receiving (FrameTraceLine), appended to a file the user names.
@@ -39,9 +40,19 @@ public:
     FrameTrace(const FrameTrace&) = delete;
     FrameTrace& operator=(const FrameTrace&) = delete;
 
+    // What Open returns for a path that is neither a regular file nor a
+    // device (a FIFO, a socket): no trace goes there.
+    static constexpr int kNotAFile = -1;
+
     // Opens `path` for appending (created when missing) and starts the writer.
-    // 0, or the system's error number when the file cannot be opened. Once.
+    // 0, kNotAFile, or the system's error number when the file cannot be
+    // opened. Once. Writes never block: a device that does not take them at
+    // once (a terminal nobody reads) loses them, counted as a write error.
     int Open(const std::string& path);
+    // Starts the writer on a descriptor the caller opened (and the trace now
+    // owns), as it is, blocking or not: tests hand in a pipe that stands for
+    // a disk that hangs. Once; nothing happens when the trace is open.
+    void Attach(int fd, const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 

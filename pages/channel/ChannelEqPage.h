@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page for a pair of channels with a band EQ: the music page and the mic
 // page. Two buttons choose the channel shown (A or B), a sync button makes B

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dynamic-EQ page: the three compressor-driven EQ bands of a music
 // channel (left = music A, right = music B). Each band is a column: its type,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mic page: the two microphone channels (Mic 1 = mic A, Mic 2 = mic B).
 // Every control follows the channel shown: the EQ (20 bands, high-pass and
@@ -86,8 +87,6 @@ public:
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();
     static std::span<const CrossoverBinding> CrossoverTable();
-    // "OFF", "FB.EX1" .. "FB.EX4".
-    static QStringList FeedbackItems(bool chinese);
 };
 
 }  // namespace orv

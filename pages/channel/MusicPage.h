@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music page: the two music channels (left = music A, right = music B).
 // The channel buttons choose which channel the EQ (15 bands, high-pass and

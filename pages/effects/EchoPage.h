@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The echo page: one page object edits echo A or echo B, whichever the
 // effects tab shows: wet and dry levels with their on/off buttons, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A child page of the effects tab with a seven-band EQ: the echo page and the
 // reverb page. It draws into the graph of its host (EffectsPage), which

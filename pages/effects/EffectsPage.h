@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The effects tab: three buttons choose what is shown (echo A, echo B, the
 // reverb), the EQ graph under them shows that effect's seven-band curve, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reverb page: wet and dry levels with their on/off buttons, the
 // high-pass and low-pass filters, pre-delay, reverb time, the seven EQ bands

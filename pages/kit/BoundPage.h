@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table page whose controls write the image through its binding tables
 // (FieldBinding.h, CrossoverBinding). The areas of the binding table are

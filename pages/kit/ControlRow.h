@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of a page's control table: what the control is, where it sits in
 // dialog units, the texts it shows in each language and in easy mode, whether
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "dsp/ValueFormats.h"
+#include "image/ParameterTable.h"
 
 namespace orv {
 
@@ -151,6 +153,11 @@ constexpr ControlRow Edit(int id, DialogRect rect, ValueSpec value) {
     c.rect = rect;
     c.value = value;
     return c;
+}
+// The range of a slider over a field of the parameter table: its control
+// steps (a value label or numeric edit shows the field in `field.format`).
+constexpr ValueSpec Steps(const param::Field& field) {
+    return {field.format.min, field.format.max};
 }
 constexpr ControlRow List(int id, DialogRect rect, ListItems items) {
     ControlRow c;

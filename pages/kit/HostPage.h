@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table page that hosts child pages inside its own area: the effects page
 // holds the echo page and the reverb page beside the buttons that choose

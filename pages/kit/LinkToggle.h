@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SYNC button of a page with a channel pair: a link flag of CurrentMode
 // that makes one channel follow the other (music B follows A, mic 2 mic 1,

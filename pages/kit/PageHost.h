@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a tab page may ask of the main window. Pages never talk to each other
 // and never send: they change bytes of the image (the link's change detection

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page of the main window's tab strip. The main window creates each page
 // once as a child of the tab strip, when its tab is first chosen (or the page

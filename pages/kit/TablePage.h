@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tab page built from a control table (ControlRow.h) by PageBuilder. The
 // language and mode switches are the builder's loops over the table; a page

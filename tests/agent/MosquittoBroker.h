@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Mosquitto broker of the test's own: /usr/sbin/mosquitto on a free
 // loopback port with a configuration written into the test's scratch
@@ -142,7 +143,10 @@ private:
         // Run as root (CI), the broker would change to a user that cannot
         // read the scratch folder.
         if (::geteuid() == 0) conf << "user root\n";
-        conf << "persistence false\n"
+        // A subscriber of a whole venue gets every retained state at once:
+        // the default queue of 1000 messages a client would drop the rest.
+        conf << "max_queued_messages 1000000\n"
+             << "persistence false\n"
              << "log_dest stderr\n"
              << "log_type error\nlog_type warning\nlog_type notice\n"
              << "listener " << port_ << " 127.0.0.1\n";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,7 @@ TEST(CliEqInterchange, ImportRewritesOnlyTheChannelsRecords) {
     EXPECT_THAT(r.out, HasSubstr("-> low-pass: 8000 Hz 12dBLink-Riley"));
     EXPECT_THAT(r.out, HasSubstr("1 used, 2 converted, 0 clamped, 4 skipped"));
     EXPECT_THAT(r.out, HasSubstr("worst-case difference: "));
+    EXPECT_THAT(r.out, HasSubstr("(against the text's response at 48000 Hz)"));
     EXPECT_TRUE(r.err.empty()) << r.err;
 
     const std::string after = Slurp(dia);
@@ -159,7 +161,8 @@ TEST(CliEqInterchange, ExportImportExportIsStable) {
             RunCli({"export-eq", source, "--channel", "mic-a", "--format", format});
         ASSERT_EQ(exported.exitCode, 0) << exported.err;
         const std::string target = fresh.SaveMode(std::string("target-") + format + ".dia");
-        const auto imported = RunCli({"import-eq", target, "--channel", "mic-a",
+        // The exported filters are the processor's, at its own rate.
+        const auto imported = RunCli({"import-eq", target, "--channel", "mic-a", "--rate", "192000",
                                       fresh.Text(std::string("eq.") + format, exported.out)});
         ASSERT_EQ(imported.exitCode, 0) << imported.err << imported.out;
         EXPECT_THAT(imported.out, HasSubstr("worst-case difference: 0.00 dB"));
@@ -190,6 +193,8 @@ TEST(CliEqInterchange, RefusesWhatItCannotUse) {
     const Case cases[] = {
         {{"import-eq", dia, text}, 64, "import-eq needs --channel NAME"},
         {{"import-eq", dia, "--channel", "music-a"}, 64, "import-eq needs a FILE and a TEXT file"},
+        {{"import-eq", dia, "--channel", "music-a", "--rate", "1000", text}, 64, "--rate takes"},
+        {{"import-eq", dia, "--channel", "music-a", "--rate", "48k", text}, 64, "--rate takes"},
         {{"import-eq", dia, "--channel", "reverb-b", text},
          64,
          "unknown channel 'reverb-b' (one of music-a,"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli --trace against orv-sim --frames on a pseudo-terminal, each a
 // separate process as a user and an installer run them: the tool's trace and
 // the processor's log tell the same exchanges line for line (what one sent the
@@ -6,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -169,17 +171,22 @@ TEST_F(CliTrace, ATraceFileThatCannotBeOpenedStopsTheCommandBeforeItConnects) {
         std::string trace;
         std::string reason;
     };
+    // A FIFO nobody reads: opening it to write would wait for a reader.
+    const auto fifo = folder / "trace.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const Case cases[] = {
-        {(folder / "no-such-folder" / "trace.txt").string(), "No such file or directory"},
-        {folder.Path().string(), "Is a directory"},
+        {(folder / "no-such-folder" / "trace.txt").string(),
+         " cannot be opened: No such file or directory"},
+        {folder.Path().string(), " cannot be opened: Is a directory"},
+        {fifo.string(), " is not a regular file or a device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
-        const auto r = RunCli(
+        const auto r = RunCliWithin(std::chrono::milliseconds(60000),
             {"--trace", c.trace, "pull", "--port", sim.Path(), (folder / "now.dia").string()});
+        EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err,
-                  "orv-cli: The trace file " + c.trace + " cannot be opened: " + c.reason + "\n");
+        EXPECT_EQ(r.err, "orv-cli: The trace file " + c.trace + c.reason + "\n");
         EXPECT_TRUE(r.out.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "now.dia"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link against the orv-sim program: the real worker with the real
 // pacing on the pseudo-terminal orv-sim opens, as a user connects to it.
 

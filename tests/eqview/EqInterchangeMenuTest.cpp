@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include "GraphEvents.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
+#include "eqio/ParametricResponse.h"
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
@@ -32,6 +34,9 @@ struct Rig {
         QObject::connect(graph.get(), &EqGraph::eqGraphPoint,
                          [this](CurveKind k, int) { points.push_back(k); });
         menu = new EqInterchangeMenu(*graph, [this] { return chinese; });
+        // The texts here hold the processor's own filters, at its rate.
+        defaultOptions = menu->snapOptions;
+        menu->snapOptions.textRateHz = kProcessorRateHz;
         QObject::connect(menu, &EqInterchangeMenu::bandsImported,
                          [this](CurveKind k) { imported.push_back(k); });
         menu->confirm = [this](const QString& summary, const QString& details) {
@@ -54,6 +59,7 @@ struct Rig {
     std::unique_ptr<CurveModels> models;
     std::unique_ptr<EqGraph> graph;
     EqInterchangeMenu* menu = nullptr;  // the graph's child
+    EqSnapOptions defaultOptions;
     bool chinese = false;
     bool answer = true;
     std::vector<QString> asked, told;
@@ -110,6 +116,23 @@ TEST(EqInterchangeMenuTest, ImportAsksFirstAndWritesThroughTheFilters) {
     rig.answer = false;
     rig.menu->Import(kText);
     EXPECT_TRUE(rig.asked.back().contains(QString::fromUtf8("写入这些频段吗？")));
+}
+
+TEST(EqInterchangeMenuTest, ByDefaultTheImportMatchesTheResponseAt48kHz) {
+    Rig rig;
+    EXPECT_TRUE(rig.defaultOptions.matchResponse);
+    EXPECT_EQ(rig.defaultOptions.textRateHz, 48000.0);
+    rig.menu->snapOptions = rig.defaultOptions;
+    rig.answer = false;
+    // A peak near the top: at 48 kHz it is narrower than the same numbers at 192 kHz.
+    rig.menu->Import("Filter 1: ON PK Fc 12000 Hz Gain 6.0 dB Q 2.0\n");
+    ASSERT_EQ(rig.asked.size(), 1u);
+    EXPECT_TRUE(rig.asked[0].contains("describes at 48000 Hz")) << rig.asked[0].toStdString();
+    const std::optional<EqSnapResult> matched = rig.menu->Prepare("Filter 1: ON PK Fc 12000 Hz Gain 6.0 dB Q 2.0\n");
+    rig.menu->snapOptions.matchResponse = false;
+    const std::optional<EqSnapResult> nearest = rig.menu->Prepare("Filter 1: ON PK Fc 12000 Hz Gain 6.0 dB Q 2.0\n");
+    ASSERT_TRUE(matched && matched->plan && nearest && nearest->plan);
+    EXPECT_LT(matched->plan->worstCaseDb, nearest->plan->worstCaseDb);
 }
 
 TEST(EqInterchangeMenuTest, ATextThatDoesNotFitIsShownAndChangesNothing) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame trace: what of a frame may be written (never a password), the one
 // line format the tool's trace and the virtual processor's log share, the
 // trace file (appended, written by a thread of its own that never holds up
@@ -6,10 +7,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -24,6 +28,7 @@
 #include "image/ImageLayout.h"
 #include "link/trace/TracedFrame.h"
 #include "support/FrameBytes.h"
+#include "support/PtyPair.h"
 #include "tests/link/UsbLinkHarness.h"
 
 namespace orv {
@@ -176,6 +181,60 @@ TEST_F(TraceFile, AFileThatCannotBeOpenedGivesTheSystemsReason) {
     EXPECT_EQ(ReadText(readOnly), "kept\n");
 }
 
+// A FIFO or a socket holds whoever writes it up as long as its reader does:
+// Open refuses it, read or not, and takes a regular file or a device. A
+// device that does not take the lines (a terminal nobody reads) costs the
+// lines, reported as a write error, never a wait: the trace still ends.
+TEST_F(TraceFile, OnlyAFileOrADeviceTakesATraceAndNoneHoldsTheProgramUp) {
+    const auto unread = folder / "unread.fifo";
+    ASSERT_EQ(::mkfifo(unread.c_str(), 0600), 0);
+    const auto read = folder / "read.fifo";
+    ASSERT_EQ(::mkfifo(read.c_str(), 0600), 0);
+    const int reader = ::open(read.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const auto socketPath = folder / "socket";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    struct Case {
+        std::string name;
+        std::string path;
+        int opened;
+    };
+    const Case cases[] = {
+        {"a FIFO nobody reads", unread.string(), FrameTrace::kNotAFile},
+        {"a FIFO that is read", read.string(), FrameTrace::kNotAFile},
+        {"a socket", socketPath.string(), FrameTrace::kNotAFile},
+        {"a new file", (folder / "new.txt").string(), 0},
+        {"a device", "/dev/null", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameTrace trace(FrameTrace::Clock::now());
+        EXPECT_EQ(trace.Open(c.path), c.opened);
+        EXPECT_EQ(trace.IsOpen(), c.opened == 0);
+        trace.Sent(FrameBytes(CmdHandshake, 0));
+        trace.Flush();
+        EXPECT_EQ(trace.WriteError(), 0);
+    }
+    ::close(listener);
+    ::close(reader);
+
+    // A terminal whose other end nobody reads fills up and takes no more.
+    orv::test::PtyPair terminal;
+    ASSERT_FALSE(terminal.SlavePath().empty());
+    FrameTrace trace(FrameTrace::Clock::now());
+    ASSERT_EQ(trace.Open(terminal.SlavePath()), 0);
+    const Bytes mode = FrameBytes(CmdWriteMode, 0, Bytes(lay::mode::kSize, 0x11));
+    for (int i = 0; i < 200; ++i) {  // about a megabyte of lines
+        trace.Sent(mode);
+        trace.Flush();
+    }
+    EXPECT_EQ(trace.WriteError(), EAGAIN);
+}
+
 // The link's worker only hands frames over: with the file's writer stuck (a
 // pipe nobody reads, standing in for a disk that hangs), recording returns
 // at once, frames beyond the queue's bound are left out and counted, and
@@ -198,7 +257,10 @@ TEST_F(TraceFile, AStuckFileNeverHoldsUpTheLinkAndSaysWhatItLeftOut) {
     const Bytes mode = FrameBytes(CmdWriteMode, 0, Bytes(lay::mode::kSize, 0x11));
     std::string text;
     std::optional<FrameTrace> trace(std::in_place, FrameTrace::Clock::now(), kBound);
-    ASSERT_EQ(trace->Open(fifo.string()), 0);
+    // Opened as a disk is, blocking (Open would refuse a FIFO).
+    const int stuck = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(stuck, 0);
+    trace->Attach(stuck, fifo.string());
     for (int i = 0; i < kFrames; ++i) trace->Sent(mode);
 
     // Now the disk moves again: read until the trace closes its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's messages: every error has both language forms, a port error
 // names the port and the system's reason, and no message names a function.
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ constexpr LinkError kErrors[] = {
     LinkError::UnableToOpen,     LinkError::UsbOpenFailed,   LinkError::UsbIdentityFailed,
     LinkError::UsbWrongIdentity, LinkError::UsbThreadFailed, LinkError::UsbNotConnected,
     LinkError::PortInUse,        LinkError::PortSetupFailed, LinkError::PortWriteFailed,
-    LinkError::PortListFailed,   LinkError::TraceOpenFailed,  LinkError::TraceWriteFailed,
+    LinkError::PortListFailed,   LinkError::TraceOpenFailed,  LinkError::TraceNotAFile,
+    LinkError::TraceWriteFailed,
 };
 
 TEST(LinkErrorTest, EveryErrorHasBothFormsAndNamesNoFunction) {

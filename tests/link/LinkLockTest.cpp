@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window thread never waits for the processor: while a worker sits in the
 // settle pause after a write or waits for a reply, both an hour long here,
 // linkLock is free, so what the window does under it (queueing a request, a

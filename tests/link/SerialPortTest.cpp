@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial transport against the virtual processor on a real
 // pseudo-terminal: the real worker, the real line, the real protocol.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The USB link end to end: the real UsbPort and its worker thread, the bridge
 // layer, the fake HID device and the virtual processor behind it. The test's

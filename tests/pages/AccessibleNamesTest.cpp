@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader or UI-automation tool finds on the pages, by walking
 // the widget tree: every control shown has an accessible name, from its
 // caption in the current language (a band strip's fields by band), and its

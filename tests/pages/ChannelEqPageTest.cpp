@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the music page and the mic page share, run on both: the channel
 // buttons, sync (under linkLock, with the link copy when it goes off), EQ
 // Reset of the shown channel only, the strips' scrolling by the trackbar and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dynamic-EQ page against the real image and curve models: what every
 // control writes on either music channel and with sync on, what Refresh
 // shows (bytes beyond a table too), the sync flag it shares with the music

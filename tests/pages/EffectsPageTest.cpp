@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects tab against the real image and curve models: the host's three
 // buttons and the graph's reports, what every control of the echo page (on
 // echo A and on echo B) and of the reverb page writes, what Refresh shows

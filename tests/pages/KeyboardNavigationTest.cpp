@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab and Shift+Tab on the pages, as one table: the page, the control that
 // has the focus, what the user types there, the key, and where the focus
 // goes; a value typed before the key is committed by it. In the band strips

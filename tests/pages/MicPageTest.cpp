@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mic page against the real image and curve models: every control
 // follows the channel shown (unlike the music page's gate and limiter), the
 // level and feedback texts, the language and the easy mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music page against the real image and curve models: what every control
 // writes, what Refresh shows, the texts of its value labels, the language and
 // the easy mode.

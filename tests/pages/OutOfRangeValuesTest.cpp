@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A byte outside its control's range (from a processor, a file or another
 // tool) shows as the end of the range it lies beyond, in the value label or
 // numeric edit as in the slider beside it; the byte itself stays as it came

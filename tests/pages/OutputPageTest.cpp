@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output page against the real image and curve models, in each of its
 // five groups: what every control writes (into which channel of which output
 // set), what Refresh shows, the controls and texts of each group, SYNC with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disabled buttons on the channel pages keep a dark face of the panel: the
 // flat face when not checked, the checked face when checked, with the caption
 // greyed. Without a disabled face a button draws the light button colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the rows of an edit table (PageFieldCase.h) against a page: performs
 // the user action, and reads what a control shows. A page says where each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page kit's pieces on small pages of their own: a host page passing the
 // main window's calls on to its child pages, a bound page whose areas are
 // resolved when they are used (the record shown chosen by the page), an

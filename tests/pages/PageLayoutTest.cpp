@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages as a user sees them, in both languages and both modes: every
 // control inside the page, no control over another, every caption and button
 // text wholly visible (a group box may hold controls, wholly), every numeric

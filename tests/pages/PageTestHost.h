@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window stand-in for page tests: the real parameter image with its
 // defaults, the real curve models and link object, the language and mode the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the system page meets it, for the page tests:
 // SendCommand over the real link (so that what a click asks for lands in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system page against the virtual processor, in memory and without
 // threads: the page's clicks queue packets through the real SendCommand, each
 // exchange writes one frame (queue first, else NextChange) and feeds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system page with real widgets on the offscreen platform, driven by
 // input events, over the real image and link object: what the settings write,
 // the mode list and its enabling, recall and store as queued packets, the

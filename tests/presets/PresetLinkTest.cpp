@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads while the link is open, through the real link code (bulk packets,
 // progress numbering, change detection) to the virtual processor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connect flow against the virtual processor on real pseudo-terminals: the
 // real serial transport and worker, the candidate order, the probe failures
 // that move on to the next candidate, the closed state and its one message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-back held on a link that opens on unsent changes, with the real
 // serial worker and the virtual processor on a pseudo-terminal: only an owner
 // that asks (the window, never orv-cli) and only with changes the processor
