@@ -18,16 +18,16 @@
 #include "cli/CliCommand.h"
 #include "cli/CliLinkNotices.h"
 #include "cli/EndSignals.h"
-#include "link/Command.h"
-#include "session/ConnectFlow.h"
-#include "session/ConnectFlowHost.h"
 #include "image/ParameterImage.h"
+#include "link/Command.h"
 #include "link/usb/HidDevice.h"
 #include "session/CommandPresetLink.h"
+#include "session/ConnectFlow.h"
+#include "session/ConnectFlowOwner.h"
 
 namespace orv::cli {
 
-class ProcessorSession : public ConnectFlowHost {
+class ProcessorSession : public ConnectFlowOwner {
 public:
     // The repeatable "--port PATH" option of every command that connects.
     static OptionSpec PortOption() { return {"port", true, true}; }
@@ -69,7 +69,7 @@ public:
     // The port or device path of the open link.
     std::string Connection() const;
 
-    // ConnectFlowHost
+    // ConnectFlowOwner
     void ShowLookup() override;
 
 private:

@@ -55,6 +55,10 @@ std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
     const int scenes = static_cast<int>(layout::output::kSets);
     for (const ParameterEntry& e : ParameterTable()) {
         if (!a.Holds(e) || !b.Holds(e)) continue;
+        // A follower of a link set on both sides plays its leader's values on
+        // either: what each holds of its own is heard nowhere.
+        if (const ParameterEntry* flag = FollowedBy(e); flag && a.Read(*flag) && b.Read(*flag))
+            continue;
         const bool eachSet = sets == OutputSets::All && e.inOutputSet;
         for (int scene = eachSet ? 1 : 0; scene <= (eachSet ? scenes : 0); ++scene) {
             const int rawA = a.ReadAt(e, scene), rawB = b.ReadAt(e, scene);

@@ -75,7 +75,8 @@ struct ParameterDifference {
     ParameterChoice Choice() const { return {entry, scene}; }
 };
 
-// Every named parameter whose value differs, over the areas both sides hold:
+// Every named parameter whose value differs, over the areas both sides hold
+// (not a follower of a link set on both sides, which plays its leader there):
 // in section order, and with OutputSets::All the output channels' fields of
 // scene 1, then 2, then 3, each in section order.
 std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,

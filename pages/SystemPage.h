@@ -88,7 +88,7 @@ public:
     // The highest mode a store may write; 17 .. 21 are the factory modes.
     static constexpr int kLastStorableMode = 16;
 
-    explicit SystemPage(PageHost& host, QWidget* parent = nullptr);
+    explicit SystemPage(PageOwner& host, QWidget* parent = nullptr);
     ~SystemPage() override;
 
     void Refresh() override;

@@ -10,7 +10,7 @@
 
 namespace orv {
 
-bool RecallDeviceMode(Command& link, int k, SendCommandHost& host) {
+bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host) {
     if (k < kFirstDeviceMode || k > kLastDeviceMode) return false;
     std::lock_guard lock(link.linkLock);
     const bool recalled = SendCommand(link, CmdRecallMode, k, host);
@@ -18,7 +18,7 @@ bool RecallDeviceMode(Command& link, int k, SendCommandHost& host) {
     return recalled;
 }
 
-bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandHost& host) {
+bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host) {
     namespace L = layout;
     if (k < kFirstDeviceMode || k > kLastStorableMode) return false;
     std::lock_guard lock(link.linkLock);
