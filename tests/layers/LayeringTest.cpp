@@ -61,7 +61,8 @@ const std::vector<Layer> kLayers = {
     {"sim", false, Join({{"link/frame", "link/trace", "link/usb"}, kImage})},
     {"cli", false, kCore},
     {"controls", true, {"dsp"}},
-    {"resources", true, {}},
+    // orv-make-artwork draws the controls' pictures in the controls' palette.
+    {"resources", true, {"controls"}},
     {"eqview", true, {"controls", "eqio", "measure", "fit", "image", "dsp"}},
     {"pages/kit", true, kKit},
     {"pages/channel", true, kKit},
