@@ -67,7 +67,9 @@ const std::vector<Layer> kLayers = {
     {"pages/kit", true, kKit},
     {"pages/channel", true, kKit},
     {"pages/effects", true, kKit},
-    {"pages", true, Join({{"pages/channel", "pages/effects"}, kKit})},
+    // The system page recalls and stores device modes by the sequences the
+    // command line uses.
+    {"pages", true, Join({{"pages/channel", "pages/effects", "session"}, kKit})},
     {"app", true,
      Join({{"pages", "pages/kit", "pages/channel", "pages/effects", "eqview", "controls"}, kCore})},
 };
