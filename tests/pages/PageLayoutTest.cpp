@@ -20,52 +20,14 @@
 #include "controls/CompactList.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
-#include "pages/channel/DynamicEqPage.h"
-#include "pages/effects/EffectsPage.h"
-#include "pages/channel/MicPage.h"
-#include "pages/channel/MusicPage.h"
-#include "pages/OutputPage.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageTestHost.h"
-#include "pages/SystemPage.h"
 
 namespace orv {
 namespace {
 
 using test::PageTestHost;
 using test::RunPosted;
-
-std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) {
-    auto page = std::make_unique<OutputPage>(host);
-    page->SelectGroup(group);
-    return page;
-}
-
-struct PageCase {
-    const char* name;
-    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
-};
-
-// The effects tab showing the reverb instead of the echo.
-std::unique_ptr<TablePage> EffectsOnReverb(PageHost& host) {
-    auto page = std::make_unique<EffectsPage>(host);
-    emit page->Controls().Button(EffectsPage::kReverbButton)->buttonClicked(
-        EffectsPage::kReverbButton);
-    return page;
-}
-
-const PageCase kPages[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
-    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
-    {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
-    {"dynamicEq", [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); }},
-    {"effects_echo", [](PageHost& h) { return std::make_unique<EffectsPage>(h); }},
-    {"effects_reverb", EffectsOnReverb},
-    {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},
-    {"outputCentre", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
-    {"outputSub", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
-    {"outputRear", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
-    {"outputSurround", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
-};
 
 struct Shown {
     QString what;
@@ -199,7 +161,7 @@ void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string
 class PageLayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
-    const PageCase& pageCase = kPages[GetParam()];
+    const test::CataloguedPage& pageCase = test::Pages()[static_cast<std::size_t>(GetParam())];
     PageTestHost host;
     std::unique_ptr<TablePage> page = pageCase.make(host);
     page->show();
@@ -227,8 +189,11 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kPages))),
-                         [](const auto& info) { return std::string(kPages[info.param].name); });
+                         ::testing::Range(0, static_cast<int>(test::Pages().size())),
+                         [](const auto& info) {
+                             return std::string(
+                                 test::Pages()[static_cast<std::size_t>(info.param)].name);
+                         });
 
 }  // namespace
 }  // namespace orv
