@@ -20,6 +20,7 @@
 
 #include "app/AppSettings.h"
 #include "app/AppStyle.h"
+#include "app/EndSignals.h"
 #include "app/MainWindow.h"
 #include "app/PresetFolders.h"
 #include "app/SimulatorProcess.h"
@@ -131,6 +132,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     orv::AppStyle::Apply(app);
+    // From here on a signal to end quits as the window's close does, so the
+    // link closes and the port's lock goes.
+    const orv::EndSignals endSignals;
 
     // Declared before the window, so it writes out the last frames once the
     // window's link has closed.
@@ -217,5 +221,7 @@ int main(int argc, char** argv) {
         new orv::StartupProbe(window, start.screenshot, start.measureStartup,
                               start.screenshotAfterMs);
     window.show();
-    return app.exec();
+    const int code = endSignals.Received() != 0 ? 0 : app.exec();
+    // Said as orv-cli says it; the window, its link and the trace end on return.
+    return endSignals.Received() != 0 ? 128 + endSignals.Received() : code;
 }

@@ -61,7 +61,7 @@ public:
 
 private:
     Command*& link_;
-    SendCommandHost host_;
+    SendCommandOwner host_;
 };
 
 struct SerialSession {
@@ -154,7 +154,7 @@ void BM_SerialReadAllStoredModes(benchmark::State& state) {
         std::unique_ptr<SerialSession> owner;
         SerialSession* s = OnlineSession(state, owner, strict);
         if (s == nullptr) return;
-        SendCommandHost host;
+        SendCommandOwner host;
         const auto start = Clock::now();
         SendCommand(s->link, CmdReadMode, 1, host);
         if (!s->notices.WaitFor(Notice::AllModesReceived, milliseconds(120000))) {

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "link/BulkTransfer.h"
-#include "link/Command.h"
-#include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
-#include "link/SendCommandHost.h"
+#include "link/BulkTransfer.h"
+#include "link/Command.h"
+#include "link/SendCommandOwner.h"
+#include "link/frame/CommandCode.h"
 #include "link/usb/UsbPort.h"
 #include "sim/FakeHidDevice.h"
 #include "sim/VirtualProcessor.h"
@@ -130,7 +130,7 @@ public:
     Command link{image, notices};
     VirtualProcessor processor;
     FakeHidDevice device;
-    SendCommandHost host;
+    SendCommandOwner host;
     UsbPort port{link, device};
 
 private:

@@ -82,6 +82,7 @@ int ProcessorSession::Open() {
     auto candidateOpened = std::chrono::steady_clock::now();
     std::optional<std::chrono::steady_clock::time_point> readBackDeadline;
     for (;;) {
+        if (EndAsked()) return kExitFailure;
         if (!flow_->LinkOpen()) return ClosedCode();
         if (answered_ && LinkSettled(link_)) {
             if (!DrainStillOpen()) return ClosedCode();
@@ -127,7 +128,7 @@ int ProcessorSession::WaitSettled() {
     // Besides the queue, at most every item of the change detection is sent.
     const auto deadline = DeadlineFor(ChangeOrder().size());
     for (;;) {
-        if (!flow_->LinkOpen()) return kExitFailure;
+        if (EndAsked() || !flow_->LinkOpen()) return kExitFailure;
         if (LinkSettled(link_)) return DrainStillOpen() ? kExitOk : kExitFailure;
         if (std::chrono::steady_clock::now() > deadline) {
             GiveUp("the processor's acknowledgement of every frame");
@@ -145,7 +146,7 @@ bool ProcessorSession::WaitForNotice(Notice notice) {
             seen_.erase(it);
             return true;
         }
-        if (!flow_->LinkOpen()) return false;
+        if (EndAsked() || !flow_->LinkOpen()) return false;
         if (std::chrono::steady_clock::now() > deadline) {
             GiveUp(notice == Notice::AllModesReceived ? "the last stored mode"
                                                       : "the processor's answer");
@@ -155,12 +156,25 @@ bool ProcessorSession::WaitForNotice(Notice notice) {
     }
 }
 
+bool ProcessorSession::EndAsked() {
+    const int signal = EndSignals::Received();
+    if (signal == 0) return false;
+    if (!endSaid_) {
+        endSaid_ = true;
+        Close();
+        notices_.Say(std::string("stopped by ") + EndSignals::Name(signal) +
+                     "; the port is closed and nothing more was sent or written");
+        notices_.Mute();
+    }
+    return true;
+}
+
 void ProcessorSession::Close() {
     if (flow_ && flow_->LinkOpen()) flow_->Disconnect();
 }
 
 bool ProcessorSession::Idle(std::chrono::milliseconds wait) {
-    if (!flow_->LinkOpen()) return false;
+    if (EndAsked() || !flow_->LinkOpen()) return false;
     Pump(wait);
     const bool open = DrainStillOpen();
     seen_.clear();

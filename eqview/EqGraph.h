@@ -22,6 +22,9 @@
 // "EQ BYPASS" sign; they are drawn again only when the size or the
 // device-pixel ratio changes. A redraw copies only the plotting area.
 //
+// Overlays (GraphOverlay) given to the graph are drawn over its curve at
+// every drawing, before the band names and the shown handle.
+//
 // Keyboard (with the graph focused and a filter shown): Left / Right move its
 // frequency one step (Shift: a third of an octave), Up / Down its gain by
 // 0.2 dB (Shift: 1 dB), Page Up / Page Down its Q; each key reports
@@ -71,8 +74,9 @@ public:
     static constexpr QRgb kBypassGlow = 0x5E6874;  // (94, 104, 116), drawn at alpha 32
     static constexpr int kBypassGlowAlpha = 32;
     static constexpr QRgb kBypassFill = 0x9B9B9B;  // (155, 155, 155)
-    // The curve's alpha while an overlay draws the curve to read.
-    static constexpr int kDimmedCurveAlpha = 90;
+    // The curve while an overlay draws the curve to read: kCurve at half
+    // its strength on the black plot.
+    static constexpr QRgb kDimmedCurve = 0x801922;
 
     // The models are the program's 34 curve models; the graph looks its model
     // up there by kind. They must outlive the graph.

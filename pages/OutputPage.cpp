@@ -18,7 +18,7 @@
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
 #include "link/Command.h"
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 #include "pages/kit/PageLists.h"
 
 namespace orv {
@@ -324,7 +324,7 @@ constexpr int kStripStep = 53;
 
 }  // namespace
 
-OutputPage::OutputPage(PageHost& host, QWidget* parent)
+OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
@@ -343,10 +343,10 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
     }
     // Phase, group delay, the chain and the sum, drawn over the curve.
     chainView_ = std::make_unique<ChainOverlay>(
-        host.Image(), [this] { return EditedChannel(); }, [this] { return Host().UiChinese(); });
+        host.Image(), [this] { return EditedChannel(); }, [this] { return Owner().UiChinese(); });
     graph_->AddOverlay(chainView_.get());
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     SelectGroup(GroupOfTab(host.CurrentTab()));
     Refresh();
@@ -397,11 +397,11 @@ int OutputPage::RightChannel() const {
 }
 
 bool OutputPage::Linked() const {
-    return PairGroup() && Host().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
+    return PairGroup() && Owner().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
 }
 
 ByteArea OutputPage::ChannelRecord(int channel) const {
-    const ParameterImage& image = Host().Image();
+    const ParameterImage& image = Owner().Image();
     const auto set = static_cast<std::size_t>(image.EffectiveScene() - 1);
     return image.CurrentMode().Sub(L::mode::OutputChannel(set, static_cast<std::size_t>(channel)),
                                    L::output::kSize);
@@ -420,7 +420,7 @@ ByteArea OutputPage::AreaOf(int area) const {
 }
 
 CurveModel* OutputPage::ShownModel() const {
-    return Host().Models().Model(GroupKind());
+    return Owner().Models().Model(GroupKind());
 }
 
 // ---- Group, language, refresh --------------------------------------------------------
@@ -434,7 +434,7 @@ void OutputPage::SelectGroup(Group group) {
 }
 
 void OutputPage::ApplyGroupControls() {
-    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Host().UiChinese());
+    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Owner().UiChinese());
 }
 
 void OutputPage::ApplyLanguage() {
@@ -443,7 +443,7 @@ void OutputPage::ApplyLanguage() {
 }
 
 void OutputPage::Refresh() {
-    const int tab = Host().CurrentTab();
+    const int tab = Owner().CurrentTab();
     if (tab >= kFirstTab && tab < kFirstTab + kGroupCount && GroupOfTab(tab) != group_) {
         SelectGroup(GroupOfTab(tab));
     }
@@ -464,8 +464,8 @@ void OutputPage::Refresh() {
 }
 
 void OutputPage::EnableForScene() {
-    const bool editable = Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
-    const bool fullMode = Host().FullMode() != 0;
+    const bool editable = Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+    const bool fullMode = Owner().FullMode() != 0;
     for (int id : kEditing) {
         const ControlRow* row = Controls().Row(id);
         // Leaving Auto never ungreys what easy mode greys.
@@ -478,7 +478,7 @@ void OutputPage::EnableForScene() {
 void OutputPage::ShowChannelButtons() {
     const bool linked = Linked();
     const bool choosable =
-        PairGroup() && !linked && Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+        PairGroup() && !linked && Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
     const bool left = GroupKind() == Info(group_).leftKind;
     BitmapButton* leftButton = Controls().Button(kLeftButton);
     BitmapButton* rightButton = Controls().Button(kRightButton);
@@ -490,7 +490,7 @@ void OutputPage::ShowChannelButtons() {
 }
 
 void OutputPage::ShowSceneButtons() {
-    const int scene = Host().Image().CurrentMode().Get(L::mode::kOutputScene);
+    const int scene = Owner().Image().CurrentMode().Get(L::mode::kOutputScene);
     for (int s = 0; s < kSceneCount; ++s)
         Controls().Button(kSceneButton + s)->SetChecked(s == scene);
 }
@@ -536,7 +536,7 @@ void OutputPage::ChooseChain() {
         connect(chainMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
     }
     chainMenu_->clear();
-    const bool chinese = Host().UiChinese();
+    const bool chinese = Owner().UiChinese();
     auto* group = new QActionGroup(chainMenu_);
     for (const ChainChoice& c : kChainChoices) {
         QAction* action = chainMenu_->addAction(ChainChoiceText(c, chinese));
@@ -567,7 +567,7 @@ void OutputPage::ChooseSumOutputs() {
         connect(sumMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
     }
     sumMenu_->clear();
-    const bool chinese = Host().UiChinese();
+    const bool chinese = Owner().UiChinese();
     for (int ch = 0; ch < ChainOverlay::kOutputs; ++ch) {
         QAction* action = sumMenu_->addAction(ChainOverlay::OutputName(ch, chinese));
         action->setCheckable(true);
@@ -626,8 +626,8 @@ void OutputPage::SelectChannel(bool right) {
     if (!PairGroup()) return;
     bool unlinked = false;
     if (Linked()) {
-        const std::lock_guard lock(Host().Link().linkLock);
-        Host().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
+        const std::lock_guard lock(Owner().Link().linkLock);
+        Owner().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
         unlinked = true;
     }
     const CurveKind left = Info(group_).leftKind;
@@ -642,7 +642,7 @@ void OutputPage::SelectChannel(bool right) {
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
     const GroupInfo& info = Info(group_);
-    const bool linked = ToggleLink(Host(), info.linkFlag, [&info](ParameterImage& image) {
+    const bool linked = orv::ToggleSync(Owner(), info.linkFlag, [&info](ParameterImage& image) {
         image.ApplyOutputLink(info.outputPair);
     });
     if (linked && PairKind() != info.leftKind) {
@@ -654,11 +654,11 @@ void OutputPage::ToggleSync() {
 }
 
 void OutputPage::ChooseScene(int scene) {
-    const ByteArea mode = Host().Image().CurrentMode();
+    const ByteArea mode = Owner().Image().CurrentMode();
     if (mode.Get(L::mode::kOutputScene) == scene) return;
     {
         // The scene decides which output set the link compares.
-        const std::lock_guard lock(Host().Link().linkLock);
+        const std::lock_guard lock(Owner().Link().linkLock);
         mode.Set(L::mode::kOutputScene, static_cast<std::uint8_t>(scene));
     }
     strips_->ClearHighlight();
@@ -668,7 +668,7 @@ void OutputPage::ChooseScene(int scene) {
 }
 
 void OutputPage::ResetEq() {
-    Host().Image().ResetEqSection(GroupKind());
+    Owner().Image().ResetEqSection(GroupKind());
     strips_->ClearHighlight();
     strips_->Repoint();
     graph_->SelectCurve(GroupKind());

@@ -35,8 +35,8 @@ namespace L = layout;
 // The fields of the system block (image/ParameterTable.h). The input gains'
 // labels show plain numbers beside captions that name the unit.
 namespace F = param::sys;
-constexpr ValueSpec kGain = format::WithoutUnit(format::kInputGain);
-constexpr ValueSpec kPitch = F::kPitch.format;
+constexpr ValueFormat kGain = format::WithoutUnit(format::kInputGain);
+constexpr ValueFormat kPitch = F::kPitch.format;
 
 constexpr TextRules kNameRules{20, false, false};
 constexpr TextRules kSystemRules{6, true, false};
@@ -276,7 +276,7 @@ std::span<const FieldBinding> SystemPage::FieldTable() {
     return kFields;
 }
 
-SystemPage::SystemPage(PageHost& host, QWidget* parent)
+SystemPage::SystemPage(PageOwner& host, QWidget* parent)
     : TablePage(host, kDialogSize, parent),
       drawingAhead_(std::make_unique<SystemArtwork::DrawingAhead>(
           std::initializer_list<int>{host.UiChinese() ? SystemArtwork::kPanelChinese
@@ -284,7 +284,7 @@ SystemPage::SystemPage(PageHost& host, QWidget* parent)
                                      SystemArtwork::kLogo},
           qApp->devicePixelRatio())),
       binder_(
-          Controls(), kFields, {}, [this](int) { return Host().Image().SystemBlock(); },
+          Controls(), kFields, {}, [this](int) { return Owner().Image().SystemBlock(); },
           [] { return nullptr; }) {
     Build(kControls);
     for (int id : kHidden) Controls().Control(id)->hide();
@@ -315,20 +315,20 @@ AsciiEdit* SystemPage::TextEdit(int id) const {
 // ---- The image ------------------------------------------------------------------
 
 bool SystemPage::AllModesValid() const {
-    return Host().Image().AllModes().Get(L::kAllModesValid) != 0;
+    return Owner().Image().AllModes().Get(L::kAllModesValid) != 0;
 }
 
 bool SystemPage::StoreRight() const {
-    return Host().Link().state.deviceStatus.load() != 0;
+    return Owner().Link().state.deviceStatus.load() != 0;
 }
 
 std::string SystemPage::SystemPassword() const {
     return FieldToText(
-        Host().Image().SystemBlock().Sub(L::sys::kSystemPassword, L::sys::kSystemPasswordSize));
+        Owner().Image().SystemBlock().Sub(L::sys::kSystemPassword, L::sys::kSystemPasswordSize));
 }
 
 std::string SystemPage::StoredPassword(const PasswordGroup& group) const {
-    return FieldToText(Host().Image().SystemBlock().Sub(group.stored, group.size));
+    return FieldToText(Owner().Image().SystemBlock().Sub(group.stored, group.size));
 }
 
 std::string SystemPage::Typed(int id) const {
@@ -354,7 +354,7 @@ void SystemPage::Refresh() {
     ResetPasswordGroups();
     // Off-line the meters have nothing to show: the last levels of a closed
     // or broken link would read as a live signal.
-    if (!Host().LinkOpen()) ClearMeters();
+    if (!Owner().LinkOpen()) ClearMeters();
 }
 
 void SystemPage::ClearMeters() {
@@ -383,14 +383,14 @@ void SystemPage::NameMeters() {
     for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
         const Name& name = kNames[static_cast<std::size_t>(i)];
         Meter(i)->setAccessibleName(
-            QString::fromUtf8(Host().UiChinese() ? name.chinese : name.english));
+            QString::fromUtf8(Owner().UiChinese() ? name.chinese : name.english));
     }
 }
 
 void SystemPage::FillModeList() {
-    const ParameterImage& image = Host().Image();
+    const ParameterImage& image = Owner().Image();
     const ByteArea sys = image.SystemBlock();
-    const bool online = Host().LinkOpen();
+    const bool online = Owner().LinkOpen();
     const bool named = online || AllModesValid();
     for (int id : {kModeList, kNameEdit, kRecallButton, kStoreButton, kImportButton,
                    kExportAllButton, kImportAllButton}) {
@@ -440,10 +440,10 @@ void SystemPage::FillModeList() {
 }
 
 void SystemPage::ShowStoreRightText() {
-    const bool allowed = Host().LinkOpen() && StoreRight();
+    const bool allowed = Owner().LinkOpen() && StoreRight();
     QLabel* text = Controls().Text(kStoreRightText);
     if (!text) return;
-    if (Host().UiChinese()) {
+    if (Owner().UiChinese()) {
         text->setText(QString::fromUtf8(allowed ? "有保存权限" : "无保存权限"));
     } else {
         text->setText(allowed ? QStringLiteral("Store Allow") : QStringLiteral("No Store Allow"));
@@ -452,7 +452,7 @@ void SystemPage::ShowStoreRightText() {
 
 void SystemPage::ShowStoreRight() {
     ShowStoreRightText();
-    if (!Host().LinkOpen()) {
+    if (!Owner().LinkOpen()) {
         Enable(kVerifyEdit, false);
         Enable(kVerifyButton, false);
         return;
@@ -487,7 +487,7 @@ void SystemPage::ResetPasswordGroup(const PasswordGroup& group) {
     Wipe(copy);
     copy = StoredPassword(group);
     for (int id : {group.oldEdit, group.newEdit, group.confirmEdit}) TextEdit(id)->clear();
-    Enable(group.oldEdit, Host().LinkOpen());
+    Enable(group.oldEdit, Owner().LinkOpen());
     Enable(group.newEdit, false);
     Enable(group.confirmEdit, false);
     Enable(group.modifyButton, false);
@@ -496,8 +496,8 @@ void SystemPage::ResetPasswordGroup(const PasswordGroup& group) {
 // ---- Levels ---------------------------------------------------------------------
 
 void SystemPage::ShowLevels(int replyCode) {
-    const ByteArea levels = Host().Image().LevelReply();
-    const bool online = Host().LinkOpen();
+    const ByteArea levels = Owner().Image().LevelReply();
+    const bool online = Owner().LinkOpen();
     for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
         LevelMeter* meter = Meter(i);
         if (!online) {
@@ -516,13 +516,13 @@ void SystemPage::SliderMoved(int id, int) {
     if (!binder_.Changed(id)) return;
     switch (id) {
         case kEffectMaxSlider:
-            Host().ClampEffectVolume();
+            Owner().ClampEffectVolume();
             break;
         case kMicMaxSlider:
-            Host().ClampMicVolume();
+            Owner().ClampMicVolume();
             break;
         case kMusicMaxSlider:
-            Host().ClampMusicVolume();
+            Owner().ClampMusicVolume();
             break;
         default:
             break;
@@ -536,11 +536,11 @@ void SystemPage::ListChosen(int id, int index) {
     }
     const int mode = index + 1;
     const bool storable =
-        mode >= 1 && mode <= kLastStorableMode && Host().LinkOpen() && StoreRight();
+        mode >= 1 && mode <= kLastStorableMode && Owner().LinkOpen() && StoreRight();
     Enable(kNameEdit, storable);
     Enable(kStoreButton, storable);
     if (mode < 1 || mode > static_cast<int>(L::kStoredModeCount)) return;
-    const ByteArea name = Host().Image().StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize);
+    const ByteArea name = Owner().Image().StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize);
     TextEdit(kNameEdit)->setText(QString::fromStdString(FieldToText(name)));
 }
 
@@ -560,16 +560,16 @@ void SystemPage::ButtonClicked(int id) {
             Store();
             break;
         case kExportButton:
-            Host().SaveModeFile();
+            Owner().SaveModeFile();
             break;
         case kImportButton:
-            Host().LoadModeFile();
+            Owner().LoadModeFile();
             break;
         case kExportAllButton:
-            Host().ExportAllModes();
+            Owner().ExportAllModes();
             break;
         case kImportAllButton:
-            Host().LoadAllModesFile();
+            Owner().LoadAllModesFile();
             break;
         case kVerifyButton:
             Verify();
@@ -579,23 +579,23 @@ void SystemPage::ButtonClicked(int id) {
     }
 }
 
-QueueCommand SystemPage::HostQueue() {
-    return [this](std::uint8_t code, int argument) { return Host().SendCommand(code, argument); };
+QueueCommand SystemPage::OwnerQueue() {
+    return [this](std::uint8_t code, int argument) { return Owner().SendCommand(code, argument); };
 }
 
 void SystemPage::Recall() {
-    RecallDeviceMode(Host().Link(), ModeNumber(), HostQueue());
+    RecallDeviceMode(Owner().Link(), ModeNumber(), OwnerQueue());
 }
 
 void SystemPage::Store() {
     const int mode = ModeNumber();
     const std::string name = TextEdit(kNameEdit)->text().toStdString();
-    if (!Host().LinkOpen()) return;
+    if (!Owner().LinkOpen()) return;
     // Only modes 1..16 are the user's, and only with the store right.
     if (mode < 1 || mode > kLastStorableMode || !StoreRight()) return;
 
-    if (!StoreDeviceMode(Host().Link(), mode, name, HostQueue())) return;
-    ParameterImage& image = Host().Image();
+    if (!StoreDeviceMode(Owner().Link(), mode, name, OwnerQueue())) return;
+    ParameterImage& image = Owner().Image();
     FillModeList();
     // The name as the mode list shows it, blanks trimmed.
     const std::string stored =
@@ -605,7 +605,7 @@ void SystemPage::Store() {
 }
 
 void SystemPage::Tell(const char* chinese, const char* english) const {
-    Host().ShowMessage(Host().UiChinese() ? chinese : english);
+    Owner().ShowMessage(Owner().UiChinese() ? chinese : english);
 }
 
 void SystemPage::TellWhyNot(bool oldMatches, bool longEnough, std::size_t length) const {
@@ -627,12 +627,12 @@ void SystemPage::Verify() {
     Wipe(typed);
     if (!matches) return;
     // The typed password equals the current one: it goes out as old and new.
-    ParameterImage& image = Host().Image();
+    ParameterImage& image = Owner().Image();
     image.PasswordEntry().CopyFrom(L::password::kNewSystem, image.SystemBlock(),
                                    L::sys::kSystemPassword, L::sys::kSystemPasswordSize);
-    Host().SendCommand(CmdSystemPassword, 0);
-    if (!Host().LinkOpen()) return;
-    Host().Link().state.deviceStatus.store(1);
+    Owner().SendCommand(CmdSystemPassword, 0);
+    if (!Owner().LinkOpen()) return;
+    Owner().Link().state.deviceStatus.store(1);
     ShowStoreRight();
 }
 
@@ -649,8 +649,8 @@ void SystemPage::ChangePassword(const PasswordGroup& group) {
     const bool longEnough = fresh.size() == group.size;
     const bool ready = oldMatches && longEnough && confirm == fresh;
     if (ready) {
-        TextToField(fresh, Host().Image().PasswordEntry().Sub(group.entry, group.size));
-        Host().SendCommand(group.command, 0);
+        TextToField(fresh, Owner().Image().PasswordEntry().Sub(group.entry, group.size));
+        Owner().SendCommand(group.command, 0);
     }
     Wipe(old);
     Wipe(fresh);
@@ -708,7 +708,7 @@ void SystemPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const int panel =
-        Host().UiChinese() ? SystemArtwork::kPanelChinese : SystemArtwork::kPanelEnglish;
+        Owner().UiChinese() ? SystemArtwork::kPanelChinese : SystemArtwork::kPanelEnglish;
     painter.drawPixmap(SystemArtwork::kPanelOrigin, Artwork::Bitmap(panel, ratio));
     painter.drawPixmap(DialogUnits::ToPixels(QRect(70, 198, 0, 0)).topLeft(),
                        Artwork::Bitmap(SystemArtwork::kLogo, ratio));

@@ -89,7 +89,7 @@ public:
     // The highest mode a store may write; 17 .. 21 are the factory modes.
     static constexpr int kLastStorableMode = orv::kLastStorableMode;
 
-    explicit SystemPage(PageHost& host, QWidget* parent = nullptr);
+    explicit SystemPage(PageOwner& host, QWidget* parent = nullptr);
     ~SystemPage() override;
 
     void Refresh() override;
@@ -135,9 +135,9 @@ private:
     void TellWhyNot(bool oldMatches, bool longEnough, std::size_t length) const;
     void Recall();
     void Store();
-    // The page's way of queueing a packet: through the host, which notes the
+    // The page's way of queueing a packet: through its owner, which notes the
     // undo barrier of a recall or store.
-    QueueCommand HostQueue();
+    QueueCommand OwnerQueue();
     void Verify();
     // One of the two password groups (the system and the panel password):
     // its controls, where its password lives and how a change goes out.

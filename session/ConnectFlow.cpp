@@ -11,7 +11,7 @@
 
 namespace orv {
 
-ConnectFlow::ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowHost& host,
+ConnectFlow::ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowOwner& host,
                          PortEnumerator enumerator)
     : link_(link),
       host_(host),

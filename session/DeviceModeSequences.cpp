@@ -12,7 +12,7 @@ namespace orv {
 
 namespace {
 
-QueueCommand Over(Command& link, SendCommandHost& host) {
+QueueCommand Over(Command& link, SendCommandOwner& host) {
     return [&link, &host](std::uint8_t code, int argument) {
         return SendCommand(link, code, argument, host);
     };
@@ -20,7 +20,7 @@ QueueCommand Over(Command& link, SendCommandHost& host) {
 
 }  // namespace
 
-bool RecallDeviceMode(Command& link, int k, SendCommandHost& host) {
+bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host) {
     return RecallDeviceMode(link, k, Over(link, host));
 }
 
@@ -32,7 +32,7 @@ bool RecallDeviceMode(Command& link, int k, const QueueCommand& queue) {
     return recalled;
 }
 
-bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandHost& host) {
+bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host) {
     return StoreDeviceMode(link, k, name, Over(link, host));
 }
 

@@ -11,7 +11,7 @@
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 #include "pages/kit/PageLists.h"
 
 namespace orv {
@@ -28,9 +28,9 @@ constexpr int kSelectedBlock = 0;
 // The fields of a band (image/ParameterTable.h). The frequency and gain
 // edits show plain numbers: their captions name the unit.
 namespace F = param;
-constexpr ValueSpec kFreq = format::WithoutUnit(F::eqband::kFreq.format);
-constexpr ValueSpec kGain = format::WithoutUnit(F::eqband::kDynEqGain.format);  // -12 .. +12 dB
-constexpr ValueSpec kGainRange = Steps(F::eqband::kDynEqGain);
+constexpr ValueFormat kFreq = format::WithoutUnit(F::eqband::kFreq.format);
+constexpr ValueFormat kGain = format::WithoutUnit(F::eqband::kDynEqGain.format);  // -12 .. +12 dB
+constexpr ValueFormat kGainRange = Steps(F::eqband::kDynEqGain);
 // The vertical gain slider's channel: a scale of +12 .. -12 dB.
 constexpr int kGainChannel = 139;
 
@@ -157,7 +157,7 @@ std::span<const BandBinding> DynamicEqPage::BandTable() {
     return kBandBindings;
 }
 
-DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
+DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields}, parent),
       bands_(
           Controls(), kBandBindings, [this] { return SelectedModel(); }, kGraph) {
@@ -172,7 +172,7 @@ DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
             [this](CurveKind kind, int element) { GraphPoint(kind, element); });
     // Parametric EQ text in and out through the graph's context menu; the
     // imported bands are in the image, so the controls reload afterwards.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Refresh();
 }
@@ -180,7 +180,7 @@ DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
 // ---- The image ------------------------------------------------------------------
 
 bool DynamicEqPage::Linked() const {
-    return Host().Image().CurrentMode().Get(L::mode::kMusicLink) != 0;
+    return Owner().Image().CurrentMode().Get(L::mode::kMusicLink) != 0;
 }
 
 ByteArea DynamicEqPage::AreaOf(int) const {
@@ -189,12 +189,12 @@ ByteArea DynamicEqPage::AreaOf(int) const {
 
 ByteArea DynamicEqPage::SelectedBlock() const {
     const bool b = deqCurve_ == kCurveB && !Linked();
-    return Host().Image().CurrentMode().Sub(b ? L::mode::kMusicB : L::mode::kMusicA,
+    return Owner().Image().CurrentMode().Sub(b ? L::mode::kMusicB : L::mode::kMusicA,
                                             L::music::kSize);
 }
 
 CurveModel* DynamicEqPage::SelectedModel() const {
-    return Host().Models().Model(deqCurve_ == kCurveB && !Linked() ? kCurveB : kCurveA);
+    return Owner().Models().Model(deqCurve_ == kCurveB && !Linked() ? kCurveB : kCurveA);
 }
 
 // ---- Refresh ----------------------------------------------------------------------
@@ -259,7 +259,7 @@ void DynamicEqPage::SelectChannel(CurveKind kind) {
 }
 
 void DynamicEqPage::ToggleSync() {
-    const bool linked = ToggleLink(Host(), L::mode::kMusicLink,
+    const bool linked = orv::ToggleSync(Owner(), L::mode::kMusicLink,
                                    [](ParameterImage& image) { image.ApplyMusicLink(); });
     if (linked && deqCurve_ != kCurveA) {
         deqCurve_ = kCurveA;
@@ -270,7 +270,7 @@ void DynamicEqPage::ToggleSync() {
 }
 
 void DynamicEqPage::ResetEq() {
-    Host().Image().ResetEqSection(deqCurve_);
+    Owner().Image().ResetEqSection(deqCurve_);
     bands_.Refresh();
     graph_->SelectCurve(deqCurve_);
     graph_->Redraw(-1, false);

@@ -144,7 +144,7 @@ std::span<const CrossoverBinding> MicPage::CrossoverTable() {
     return kCrossovers;
 }
 
-MicPage::MicPage(PageHost& host, QWidget* parent)
+MicPage::MicPage(PageOwner& host, QWidget* parent)
     : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

@@ -157,7 +157,7 @@ std::span<const CrossoverBinding> MusicPage::CrossoverTable() {
     return kCrossovers;
 }
 
-MusicPage::MusicPage(PageHost& host, QWidget* parent)
+MusicPage::MusicPage(PageOwner& host, QWidget* parent)
     : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

@@ -88,7 +88,7 @@ std::span<const CrossoverBinding> EchoPage::CrossoverTable() {
     return kCrossovers;
 }
 
-EchoPage::EchoPage(PageHost& host, EqGraph& graph, QWidget* parent)
+EchoPage::EchoPage(PageOwner& host, EqGraph& graph, QWidget* parent)
     : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

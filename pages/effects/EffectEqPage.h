@@ -62,7 +62,7 @@ public:
     static constexpr QSize kDialogSize{630, 170};
     static constexpr int kStrips = 7;
 
-    EffectEqPage(PageHost& host, EqGraph& graph, const Effect& effect, const Tables& tables,
+    EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect, const Tables& tables,
                  QWidget* parent = nullptr);
     ~EffectEqPage() override;
 

@@ -74,7 +74,7 @@ std::span<const CrossoverBinding> ReverbPage::CrossoverTable() {
     return kCrossovers;
 }
 
-ReverbPage::ReverbPage(PageHost& host, EqGraph& graph, QWidget* parent)
+ReverbPage::ReverbPage(PageOwner& host, EqGraph& graph, QWidget* parent)
     : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

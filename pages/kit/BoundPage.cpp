@@ -3,7 +3,7 @@
 
 namespace orv {
 
-BoundPage::BoundPage(PageHost& host, QSize dialogSize, const Bindings& bindings, QWidget* parent)
+BoundPage::BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings, QWidget* parent)
     : TablePage(host, dialogSize, parent),
       binder_(
           Controls(), bindings.fields, bindings.crossovers,

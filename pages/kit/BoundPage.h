@@ -34,7 +34,7 @@ public:
         int graphId = 0;
     };
 
-    BoundPage(PageHost& host, QSize dialogSize, const Bindings& bindings,
+    BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings,
               QWidget* parent = nullptr);
 
     const FieldBinder& Fields() const { return binder_; }
@@ -57,7 +57,7 @@ protected:
     const FieldBinder& Binder() const { return binder_; }
     // Crossover edits redraw `graph`, a host's graph, instead of one of this
     // page's controls.
-    void UseHostGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
+    void UseParentGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
 
 private:
     void SliderMoved(int id, int pos) final;

@@ -202,7 +202,7 @@ QWidget* PageBuilder::CreateSlider(const ControlRow& row) {
 
 QWidget* PageBuilder::CreateValueLabel(const ControlRow& row) {
     auto* label = new ValueLabel(&page_, row.id);
-    const ValueSpec& v = row.value;
+    const ValueFormat& v = row.value;
     label->SetRange(v.min, v.max);
     label->SetKind(v.kind);
     if (v.kind == kLabelReal) {
@@ -217,7 +217,7 @@ QWidget* PageBuilder::CreateValueLabel(const ControlRow& row) {
 
 QWidget* PageBuilder::CreateNumEdit(const ControlRow& row) {
     auto* edit = new NumEdit(&page_, row.id);
-    const ValueSpec& v = row.value;
+    const ValueFormat& v = row.value;
     edit->SetRange(v.min, v.max);
     edit->SetStep(v.scale);
     edit->SetOffset(v.offset);

@@ -28,7 +28,7 @@ namespace orv {
 class TablePage : public TabPage, protected PageHandlers {
 public:
     // `dialogSize` is the page's size in dialog units.
-    TablePage(PageHost& host, QSize dialogSize, QWidget* parent = nullptr);
+    TablePage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
 
     void ApplyLanguage() override;
     void ApplyMode() override;

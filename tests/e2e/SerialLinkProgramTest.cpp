@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "SimProgram.h"
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 #include "link/serial/SerialPort.h"
 #include "support/LinkCandidate.h"
 #include "support/RecordingNotices.h"
@@ -41,7 +41,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link{image, notices};
     SerialPort port{link};
 };

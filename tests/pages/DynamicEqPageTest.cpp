@@ -15,10 +15,10 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
+#include "pages/PageFieldRunner.h"
+#include "pages/PageTestOwner.h"
 #include "pages/channel/DynamicEqPage.h"
 #include "pages/channel/MusicPage.h"
-#include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
 
 namespace orv {
 namespace {
@@ -103,7 +103,7 @@ protected:
         RunPosted();
     }
 
-    mutable PageTestHost host;
+    mutable PageTestOwner host;
     DynamicEqPage page{host};
 };
 

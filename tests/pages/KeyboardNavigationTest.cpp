@@ -22,7 +22,7 @@
 #include "eqview/GraphEvents.h"
 #include "image/ImageLayout.h"
 #include "pages/PageCatalogue.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
 #include "pages/SystemPage.h"
 #include "pages/channel/ChannelEqPage.h"
 #include "pages/channel/MicPage.h"
@@ -36,7 +36,7 @@ namespace orv {
 namespace {
 
 namespace L = layout;
-using test::PageTestHost;
+using test::PageTestOwner;
 
 // A control by table id, or a band strip's field by strip and field
 // (0 type, 1 gain, 2 frequency, 3 Q), or the page itself.
@@ -148,7 +148,7 @@ const Case kCases[] = {
 
 TEST(KeyboardNavigationTest, TabShiftTabAndEnterOnThePages) {
     for (const Case& c : kCases) {
-        PageTestHost host;
+        PageTestOwner host;
         host.fullMode = c.fullMode;
         std::unique_ptr<TablePage> page = c.make(host);
         page->ApplyMode();

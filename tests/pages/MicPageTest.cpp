@@ -9,9 +9,9 @@
 
 #include "dsp/ValueConversion.h"
 #include "image/ImageLayout.h"
-#include "pages/channel/MicPage.h"
 #include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
+#include "pages/channel/MicPage.h"
 
 namespace orv {
 namespace {
@@ -94,7 +94,7 @@ protected:
     }
     void ShowMic2() { Click(page.Controls().Button(ChannelEqPage::kChannelBButton)); }
 
-    PageTestHost host;
+    PageTestOwner host;
     MicPage page{host};
 };
 

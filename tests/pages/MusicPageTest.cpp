@@ -12,9 +12,9 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
-#include "pages/channel/MusicPage.h"
 #include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
+#include "pages/channel/MusicPage.h"
 
 namespace orv {
 namespace {
@@ -107,7 +107,7 @@ protected:
     }
     void ShowRight() { Click(page.Controls().Button(ChannelEqPage::kChannelBButton)); }
 
-    PageTestHost host;
+    PageTestOwner host;
     MusicPage page{host};
 };
 

@@ -14,13 +14,13 @@
 #include "controls/ValueLabel.h"
 #include "image/ImageLayout.h"
 #include "pages/PageCatalogue.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
 
 namespace orv {
 namespace {
 
 namespace L = layout;
-using test::PageTestHost;
+using test::PageTestOwner;
 
 struct Case {
     const char* name;
@@ -67,7 +67,7 @@ const Case kCases[] = {
 
 TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
     for (const Case& c : kCases) {
-        PageTestHost host;
+        PageTestOwner host;
         std::unique_ptr<TablePage> page = c.make(host);
         const ByteArea area =
             c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();

@@ -20,7 +20,7 @@
 #include "image/ImageLayout.h"
 #include "pages/OutputPage.h"
 #include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {
@@ -172,7 +172,7 @@ protected:
     std::string LabelText(int id) const { return page.Controls().Label(id)->Text().toStdString(); }
     void SetScene(int scene) { host.Image().CurrentMode().Set(L::mode::kOutputScene, scene); }
 
-    mutable PageTestHost host;
+    mutable PageTestOwner host;
     OutputPage page{host};
 };
 

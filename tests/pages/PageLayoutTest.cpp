@@ -2,8 +2,8 @@
 // The pages as a user sees them, in both languages and both modes: every
 // control inside the page, no control over another, every caption and button
 // text wholly visible (a group box may hold controls, wholly), every numeric
-// edit's widest value and every list's longest item shown whole. With ORV_PAGE_SHOTS set to a folder,
-// each combination is also written there as a PNG to look at.
+// edit's widest value and every list's longest item shown whole. With ORV_PAGE_SHOTS set to a
+// folder, each combination is also written there as a PNG to look at.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -21,12 +21,12 @@
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
 #include "pages/PageCatalogue.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
 
 namespace orv {
 namespace {
 
-using test::PageTestHost;
+using test::PageTestOwner;
 using test::RunPosted;
 
 struct Shown {
@@ -162,7 +162,7 @@ class PageLayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     const test::CataloguedPage& pageCase = test::Pages()[static_cast<std::size_t>(GetParam())];
-    PageTestHost host;
+    PageTestOwner host;
     std::unique_ptr<TablePage> page = pageCase.make(host);
     page->show();
     const QRect inside(QPoint(0, 0), page->size());

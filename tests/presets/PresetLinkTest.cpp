@@ -9,8 +9,8 @@
 #include "link/Command.h"
 #include "link/NextChange.h"
 #include "presets/AllModesFile.h"
-#include "session/CommandPresetLink.h"
 #include "presets/ModeFile.h"
+#include "session/CommandPresetLink.h"
 #include "sim/VirtualProcessor.h"
 #include "support/RecordingNotices.h"
 
@@ -20,7 +20,7 @@ namespace {
 using namespace orv::testing;
 using orv::test::RecordingNotices;
 
-class CountingHost : public SendCommandHost {
+class CountingOwner : public SendCommandOwner {
 public:
     void OpenAllModesSave() override { ++saves; }
     int saves = 0;
@@ -50,7 +50,7 @@ struct OpenLink {
 
     ParameterImage image;
     RecordingNotices notices;
-    CountingHost host;
+    CountingOwner host;
     Command link;
     CommandPresetLink presetLink;
 };

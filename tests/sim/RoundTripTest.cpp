@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 #include "link/NextChange.h"
 #include "image/ParameterNames.h"
 #include "link/ReplyParser.h"
+#include "link/frame/CommandCode.h"
 #include "sim/FaultPlan.h"
 #include "sim/VirtualProcessor.h"
 #include "support/InMemoryExchange.h"
@@ -72,7 +72,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link;
     VirtualProcessor sim{[] {
         FactorySettings f;

@@ -14,9 +14,9 @@ class Command;
 class CurveModels;
 class ParameterImage;
 
-class PageHost {
+class PageOwner {
 public:
-    virtual ~PageHost() = default;
+    virtual ~PageOwner() = default;
 
     // The parameter image, the curve models bound to it, and the link (its
     // state, linkLock, the level replies in the image).

@@ -6,9 +6,9 @@
 
 namespace orv {
 
-class SendCommandHost {
+class SendCommandOwner {
 public:
-    virtual ~SendCommandHost() = default;
+    virtual ~SendCommandOwner() = default;
     // A store set SystemBlock byte 0: show the new mode number.
     virtual void RefreshModeDisplay() {}
     // Link closed, all modes already in the image: save them to a file.
