@@ -21,7 +21,7 @@
 
 #include "controls/SystemArtwork.h"
 #include "pages/kit/FieldBinder.h"
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
 #include "session/DeviceModeSequences.h"
 
 namespace orv {
@@ -29,7 +29,7 @@ namespace orv {
 class AsciiEdit;
 class LevelMeter;
 
-class SystemPage : public TablePage {
+class SystemPage : public ControlTablePage {
 public:
     static constexpr QSize kDialogSize{715, 420};
 

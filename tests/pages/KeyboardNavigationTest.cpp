@@ -57,7 +57,7 @@ Place ThePage() {
 }
 
 // The page whose controls a place names: the effects page's shown child.
-TablePage& Owner(TablePage& page) {
+ControlTablePage& Owner(ControlTablePage& page) {
     if (auto* effects = dynamic_cast<EffectsPage*>(&page)) {
         if (effects->Echo().isVisible()) return effects->Echo();
         return effects->Reverb();
@@ -65,13 +65,13 @@ TablePage& Owner(TablePage& page) {
     return page;
 }
 
-QWidget* Find(TablePage& page, const Place& place) {
+QWidget* Find(ControlTablePage& page, const Place& place) {
     if (place.page) return &page;
-    TablePage& owner = Owner(page);
+    ControlTablePage& owner = Owner(page);
     if (place.strip < 0) return owner.Controls().Control(place.id);
     auto* channels = dynamic_cast<ChannelEqPage*>(&owner);
     const BandStripRow& strips =
-        channels ? channels->Strips() : dynamic_cast<EffectEqPage&>(owner).Strips();
+        channels ? channels->Strips() : dynamic_cast<EffectChildPage&>(owner).Strips();
     return BandStripRow::Field(*strips.Strip(place.strip), place.field);
 }
 
@@ -150,7 +150,7 @@ TEST(KeyboardNavigationTest, TabShiftTabAndEnterOnThePages) {
     for (const Case& c : kCases) {
         PageTestOwner host;
         host.fullMode = c.fullMode;
-        std::unique_ptr<TablePage> page = c.make(host);
+        std::unique_ptr<ControlTablePage> page = c.make(host);
         page->ApplyMode();
         ASSERT_TRUE(test::ShowActive(page.get())) << c.name;
         if (auto* channels = dynamic_cast<ChannelEqPage*>(page.get()))

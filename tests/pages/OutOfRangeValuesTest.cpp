@@ -68,7 +68,7 @@ const Case kCases[] = {
 TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
     for (const Case& c : kCases) {
         PageTestOwner host;
-        std::unique_ptr<TablePage> page = c.make(host);
+        std::unique_ptr<ControlTablePage> page = c.make(host);
         const ByteArea area =
             c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();
         const bool word = c.shownBy == MusicPage::kBassFreqEdit ||

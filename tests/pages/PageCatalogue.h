@@ -26,7 +26,7 @@
 #include "pages/effects/ReverbPage.h"
 #include "pages/kit/ControlRow.h"
 #include "pages/kit/FieldBinding.h"
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
 
 namespace orv::test {
 
@@ -39,7 +39,7 @@ struct PageTables {
     std::span<const BandBinding> bands = {};
 };
 
-using MakePage = std::function<std::unique_ptr<TablePage>(PageOwner&)>;
+using MakePage = std::function<std::unique_ptr<ControlTablePage>(PageOwner&)>;
 
 struct CataloguedPage {
     const char* name;  // also the name of its pictures (ORV_PAGE_SHOTS)
@@ -80,19 +80,19 @@ inline PageTables OutputTables() {
 }
 
 template <class Page>
-std::unique_ptr<TablePage> Make(PageOwner& host) {
+std::unique_ptr<ControlTablePage> Make(PageOwner& host) {
     return std::make_unique<Page>(host);
 }
 
 // The effects tab showing the reverb instead of the echo.
-inline std::unique_ptr<TablePage> EffectsOnReverb(PageOwner& host) {
+inline std::unique_ptr<ControlTablePage> EffectsOnReverb(PageOwner& host) {
     auto page = std::make_unique<EffectsPage>(host);
     page->Controls().Button(EffectsPage::kReverbButton)->click();
     return page;
 }
 
 inline MakePage OutputGroup(OutputPage::Group group) {
-    return [group](PageOwner& host) -> std::unique_ptr<TablePage> {
+    return [group](PageOwner& host) -> std::unique_ptr<ControlTablePage> {
         auto page = std::make_unique<OutputPage>(host);
         page->SelectGroup(group);
         return page;
