@@ -34,6 +34,8 @@
 #include "link/BulkTransfer.h"
 #include "image/ImageLayout.h"
 #include "link/usb/HidapiDevice.h"
+#include "eqview/EqGraph.h"
+#include "eqview/EqInterchangeMenu.h"
 #include "pages/channel/DynamicEqPage.h"
 #include "pages/effects/EffectsPage.h"
 #include "pages/channel/MicPage.h"
@@ -721,6 +723,19 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::FillContextMenu(QMenu& menu) {
     undo_->AddMenuItems(menu);
+    menu.addSeparator();
+    // The measurements of the curve the shown page's graph draws.
+    EqInterchangeMenu* graphMenu = nullptr;
+    if (TabPage* page = PageBuilt(currentTab_) ? Page(currentTab_) : nullptr)
+        for (EqGraph* graph : page->findChildren<EqGraph*>())
+            if (graph->isVisible() && graph->Model())
+                if (auto* m = graph->findChild<EqInterchangeMenu*>(QString(),
+                                                                    Qt::FindDirectChildrenOnly))
+                    graphMenu = m;
+    QAction* measurement = menu.addAction(Text("测量…", "Measurement…"), this, [graphMenu] {
+        if (graphMenu) graphMenu->OpenMeasurements();
+    });
+    measurement->setEnabled(graphMenu != nullptr);
     menu.addSeparator();
     compare_->AddMenuItems(menu);
     menu.addSeparator();

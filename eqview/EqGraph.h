@@ -21,6 +21,11 @@
 // "EQ BYPASS" sign; they are drawn again only when the size or the
 // device-pixel ratio changes. A redraw copies only the plotting area.
 //
+// Measurements loaded for the curve shown (SessionMeasurements) are drawn
+// behind the curves: each measurement aligned to its target, the target, and
+// the predicted result (measurement + the channel's EQ as it is now), which
+// follows every band edit, with a small legend in the top right corner.
+//
 // Keyboard (with the graph focused and a filter shown): Left / Right move its
 // frequency one step (Shift: a third of an octave), Up / Down its gain by
 // 0.2 dB (Shift: 1 dB), Page Up / Page Down its Q; each key reports
@@ -69,6 +74,9 @@ public:
     static constexpr QRgb kBypassGlow = 0x5E6874;  // (94, 104, 116), drawn at alpha 32
     static constexpr int kBypassGlowAlpha = 32;
     static constexpr QRgb kBypassFill = 0x9B9B9B;  // (155, 155, 155)
+    static constexpr QRgb kMeasurement = 0x5AAAFF;  // (90, 170, 255)
+    static constexpr QRgb kTarget = 0xE6C85A;       // (230, 200, 90), dashed
+    static constexpr QRgb kPredicted = 0x78E678;    // (120, 230, 120)
 
     // The models are the program's 34 curve models; the graph looks its model
     // up there by kind. They must outlive the graph.
@@ -83,6 +91,9 @@ public:
         contextMenu_ = std::move(handler);
     }
     QObject* Owner() const { return owner_; }
+    // Whether the graph's own texts (the measurement legend) are Chinese,
+    // asked each time they are drawn.
+    void SetUiChinese(std::function<bool()> chinese) { uiChinese_ = std::move(chinese); }
 
     // Reads the client area and derives the plotting rectangle and gridX. Pages
     // call it once after giving the graph its size; a later resize does it again
@@ -157,6 +168,10 @@ private:
     void DrawFilterPolygon(QPainter& painter, const EqFilter& filter);
     void DrawGrid(QPainter& painter) const;
     void DrawCurve(QPainter& painter);
+    void DrawMeasurements(QPainter& painter);
+    // A line through the display frequencies at the given levels, broken
+    // where a level is NaN.
+    void DrawLevels(QPainter& painter, const std::vector<double>& db, const QPen& pen);
     void DrawNames(QPainter& painter);
     void DrawShownHandle(QPainter& painter, EqFilter& filter);
     const QStaticText& NameText(int element, const std::string& name);
@@ -165,6 +180,7 @@ private:
     CurveModels& models_;
     QPointer<QObject> owner_;
     std::function<void(const QPoint&)> contextMenu_;
+    std::function<bool()> uiChinese_;
     CurveModel* model_ = nullptr;
     EqFilter* selected_ = nullptr;
     QCursor moveCursor_{Qt::SizeAllCursor};

@@ -1,5 +1,6 @@
 #pragma once
-// The EQ graph's context menu for parametric-EQ text: "Import EQ…" reads an
+// The EQ graph's context menu: "Measurement…" opens the measurements of the
+// curve shown (MeasurementWindow), and for parametric-EQ text "Import EQ…" reads an
 // Equalizer APO, AutoEq or REW file into the channel the graph shows, "Export
 // EQ…" writes that channel as one of the three formats. An import first shows
 // what became of every line and the largest difference between the curve the
@@ -14,6 +15,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -29,6 +31,7 @@ class QWidget;
 namespace orv {
 
 class EqGraph;
+class MeasurementWindow;
 
 class EqInterchangeMenu : public QObject {
     Q_OBJECT
@@ -62,9 +65,15 @@ public:
     std::function<bool(const QString& summary, const QString& details)> confirm;
     std::function<void(const QString& summary, const QString& details)> inform;
 
+    // "Measurement…": the measurement window of the curve shown (opened, or
+    // raised when it is open); null when the graph shows no curve.
+    MeasurementWindow* OpenMeasurements();
+    MeasurementWindow* Measurements() const;
+
     // The texts of the menu, in the language of the moment.
     QString ImportText() const;
     QString ExportText() const;
+    QString MeasurementText() const;
 
 signals:
     void bandsImported(orv::CurveKind kind);
@@ -78,6 +87,7 @@ private:
 
     EqGraph& graph_;
     std::function<bool()> uiChinese_;
+    QPointer<MeasurementWindow> measurements_;
 };
 
 }  // namespace orv
