@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings a user or an installer may change, in one place (QSettings of
 // the organisation and application "Orv"):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's look beyond the owner-drawn controls: the Fusion style with a
 // dark palette that matches the artwork's panel, so that drop-down lists,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The surface the main window's controls sit on, the window's background
 // picture 167: a top bar that holds the master-volume bar, the mode selector,

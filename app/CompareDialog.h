@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of the differences between the current mode and another tuning
 // (a mode file or the kept B): one row per differing parameter with both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The differences between two tunings as a table: one row per differing
 // parameter with both values as the pages show them, under a row per section

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the user's gestures begin, for the edit history: an event filter over
 // the application's widgets that marks a new gesture at every mouse press and

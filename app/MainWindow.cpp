@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MainWindow.h"
 
 #include <QAction>
@@ -23,25 +24,25 @@
 #include "app/BackgroundCanvas.h"
 #include "app/PlaceholderPage.h"
 #include "app/ProgressWindow.h"
-#include "app/ReconnectDialog.h"
 #include "app/QtLinkNotices.h"
+#include "app/ReconnectDialog.h"
 #include "controls/Artwork.h"
 #include "controls/BitmapButton.h"
 #include "controls/Caption.h"
 #include "controls/DialogUnits.h"
 #include "controls/MainTabStrip.h"
 #include "dsp/TextFields.h"
-#include "link/BulkTransfer.h"
-#include "image/ImageLayout.h"
-#include "link/usb/HidapiDevice.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "pages/channel/DynamicEqPage.h"
-#include "pages/effects/EffectsPage.h"
-#include "pages/channel/MicPage.h"
-#include "pages/channel/MusicPage.h"
+#include "image/ImageLayout.h"
+#include "link/BulkTransfer.h"
+#include "link/usb/HidapiDevice.h"
 #include "pages/OutputPage.h"
 #include "pages/SystemPage.h"
+#include "pages/channel/DynamicEqPage.h"
+#include "pages/channel/MicPage.h"
+#include "pages/channel/MusicPage.h"
+#include "pages/effects/EffectsPage.h"
 #include "presets/AllModesFile.h"
 
 namespace orv {
@@ -75,12 +76,12 @@ constexpr TabName kTabNames[MainWindow::kTabCount] = {
 // needed; a page without one shows a placeholder with its name until its
 // class is written.
 template <class Page>
-TabPage* Make(PageHost& host, QWidget* parent) {
+TabPage* Make(PageOwner& host, QWidget* parent) {
     return new Page(host, parent);
 }
 struct PageEntry {
     TabName name;
-    TabPage* (*make)(PageHost&, QWidget*);
+    TabPage* (*make)(PageOwner&, QWidget*);
 };
 // clang-format off
 constexpr PageEntry kPages[MainWindow::kPageCount] = {
@@ -121,10 +122,7 @@ QSize DluSize(int w, int h) {
 // ---- Construction ------------------------------------------------------------
 
 MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent)
-    : QWidget(parent),
-      image_(image),
-      models_(models),
-      options_(std::move(options)) {
+    : QWidget(parent), image_(image), models_(models), options_(std::move(options)) {
     // The link: its notices come to this window's thread.
     QtLinkNotices::Receiver receiver;
     receiver.notice = [this](const PostedNotice& notice) { HandleNotice(notice); };
@@ -175,14 +173,14 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     fileOwner.message = [this](const QString& text) {
         ShowMessageBox(text.toStdString(), windowTitle().toStdString());
     };
-    presetFiles_ = std::make_unique<PresetFileActions>(image_, *presetLink_, *history_,
-                                                       options_.presetFolders, options_.fileDialog,
-                                                       *this, std::move(fileOwner));
+    presetFiles_ =
+        std::make_unique<PresetFileActions>(image_, *presetLink_, *history_, options_.presetFolders,
+                                            options_.fileDialog, *this, std::move(fileOwner));
 
-    TuningCompare::Host compareHost;
-    compareHost.uiChinese = [this] { return uiChinese_; };
-    compareHost.refresh = [this] { RefreshShownPage(); };
-    compareHost.statusChanged = [this] {
+    TuningCompare::Owner compareOwner;
+    compareOwner.uiChinese = [this] { return uiChinese_; };
+    compareOwner.refresh = [this] { RefreshShownPage(); };
+    compareOwner.statusChanged = [this] {
         UpdateStatus(true);
         // A tuning switched in stage by stage is one step, however long it takes.
         if (compare_->Slots().Switch().Running()) {
@@ -197,21 +195,21 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     // Each change of the A/B pair is a step of its own, with the pair before
     // and after it: undo and redo give the labels and the kept tuning back
     // together with the current mode, so neither tuning is lost.
-    compareHost.beginStep = [this](const char* chinese, const char* english) {
+    compareOwner.beginStep = [this](const char* chinese, const char* english) {
         history_->Mark(StepName{chinese, english}, GestureName::Always);
     };
-    compareHost.endStep = [this](const SlotState& before, const SlotState& after) {
+    compareOwner.endStep = [this](const SlotState& before, const SlotState& after) {
         history_->NoteSlots(before, after);
         if (!compare_->Slots().Switch().Running()) history_->Mark();
     };
-    compareHost.chooseModeFile = [this] {
+    compareOwner.chooseModeFile = [this] {
         return presetFiles_->Choose(PresetFileDialog::Kind::Open, false);
     };
-    compareHost.message = [this](const QString& text) {
+    compareOwner.message = [this](const QString& text) {
         ShowMessageBox(text.toStdString(), windowTitle().toStdString());
     };
-    compareHost.compareDialog = options_.compareDialog;
-    compare_ = new TuningCompare(*this, *link_, std::move(compareHost));
+    compareOwner.compareDialog = options_.compareDialog;
+    compare_ = new TuningCompare(*this, *link_, std::move(compareOwner));
     history_->SetSlotRestorer([this](const SlotState& state) {
         compare_->Slots().Restore(state);
         UpdateStatus(true);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the tab strip with the ten tabs over six page objects (the
 // five output tabs share one), the master-volume bar (music, mic and effect
@@ -25,26 +26,26 @@
 #include <string>
 #include <vector>
 
+#include "app/GestureMarks.h"
 #include "app/MasterBar.h"
 #include "app/PendingStatus.h"
-#include "app/PresetFileDialog.h"
 #include "app/PresetFileActions.h"
+#include "app/PresetFileDialog.h"
 #include "app/PresetFolders.h"
 #include "app/TuningCompare.h"
 #include "app/UndoActions.h"
-#include "link/Command.h"
-#include "session/ConnectFlow.h"
-#include "session/ConnectFlowHost.h"
-#include "image/CurveModels.h"
 #include "history/EditHistory.h"
-#include "session/ReconnectChoice.h"
+#include "image/CurveModels.h"
 #include "image/ParameterImage.h"
+#include "link/Command.h"
 #include "link/serial/PortEnumerator.h"
 #include "link/usb/HidDevice.h"
-#include "app/GestureMarks.h"
-#include "pages/kit/PageHost.h"
+#include "pages/kit/PageOwner.h"
 #include "pages/kit/TabPage.h"
 #include "session/CommandPresetLink.h"
+#include "session/ConnectFlow.h"
+#include "session/ConnectFlowOwner.h"
+#include "session/ReconnectChoice.h"
 
 class QComboBox;
 class QMenu;
@@ -61,7 +62,7 @@ class ProgressWindow;
 class SystemPage;
 class QtLinkNotices;
 
-class MainWindow : public QWidget, public PageHost, public ConnectFlowHost {
+class MainWindow : public QWidget, public PageOwner, public ConnectFlowOwner {
     Q_OBJECT
 
 public:
@@ -121,7 +122,7 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // ---- PageHost ----------------------------------------------------------
+    // ---- PageOwner ----------------------------------------------------------
     ParameterImage& Image() override { return image_; }
     CurveModels& Models() override { return models_; }
     Command& Link() override { return *link_; }
@@ -182,11 +183,11 @@ public:
     // A/B and the compare table (context menu, F5, F6, F7).
     TuningCompare& Compare() { return *compare_; }
 
-    // ---- ConnectFlowHost ---------------------------------------------------
+    // ---- ConnectFlowOwner ---------------------------------------------------
     void ShowLookup() override;
     void LinkClosed() override;
     bool AsksAboutUnsentChanges() const override { return true; }
-    // SendCommandHost
+    // SendCommandOwner
     void RefreshModeDisplay() override { UpdateStatus(true); }
     void OpenAllModesSave() override { SaveAllModesFile(); }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The master-volume bar at the top of the main window: for music, mic and
 // effect a caption, a slider, its value label and a mute button, each

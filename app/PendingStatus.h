@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status display of what has reached the processor: "All sent" once the
 // processor has acknowledged every edit, otherwise "3 changes waiting", with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/PlaceholderPage.h"
 
 #include <QPainter>
@@ -6,14 +7,14 @@
 
 namespace orv {
 
-PlaceholderPage::PlaceholderPage(PageHost& host, const char* chinese, const char* english,
+PlaceholderPage::PlaceholderPage(PageOwner& host, const char* chinese, const char* english,
                                  QWidget* parent)
     : TabPage(host, parent), chinese_(chinese), english_(english) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString PlaceholderPage::Title() const {
-    return QString::fromUtf8(Host().UiChinese() ? chinese_ : english_);
+    return QString::fromUtf8(Owner().UiChinese() ? chinese_ : english_);
 }
 
 void PlaceholderPage::paintEvent(QPaintEvent*) {
@@ -28,8 +29,8 @@ void PlaceholderPage::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(QColor(0x8c, 0x96, 0xa0));
     painter.drawText(rect().adjusted(0, 30, 0, 30), Qt::AlignCenter,
-                     Host().UiChinese() ? QStringLiteral("此页面尚未提供")
-                                        : QStringLiteral("This page is not available yet"));
+                     Owner().UiChinese() ? QStringLiteral("此页面尚未提供")
+                                         : QStringLiteral("This page is not available yet"));
 }
 
 }  // namespace orv

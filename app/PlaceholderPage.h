@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stands in for a tab page that is not built yet: the page's area with its
 // name, so that the tab strip, the page switching and the page calls of the
@@ -9,7 +10,7 @@ namespace orv {
 
 class PlaceholderPage : public TabPage {
 public:
-    PlaceholderPage(PageHost& host, const char* chinese, const char* english,
+    PlaceholderPage(PageOwner& host, const char* chinese, const char* english,
                     QWidget* parent = nullptr);
 
     void Refresh() override { ++refreshes_; }

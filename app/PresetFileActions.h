@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's preset files: the file dialog, then the file operation
 // on the image. Loads go to the processor when the link is open and are one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open and save dialogs of the preset files. A request says what the
 // dialog asks for; Run shows the platform's standard file dialog for it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the preset-file dialogs start: taken once at start-up from the working
 // directory, "MusicFile/*.dia" for the mode files and "MusicFile/*.dat" for

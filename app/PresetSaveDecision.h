@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the save dialog does with a name the user gave it, decided without any
 // window: the name the dialog answers (the extension appended to a name that

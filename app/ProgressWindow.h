@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress window: created once, hidden, over the main window, and reused
 // for three displays: a progress bar while a counted series of frames is sent,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link's notices for the GUI: every notice, message box and progress step
 // is carried out on the window thread. Calls from another thread (the link

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The question when a link opens while the tool holds changes the processor
 // has not received (ReconnectChoice): how many of the tool's changes did not

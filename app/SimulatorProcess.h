@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in virtual processor: the program orv-sim started as a child on a
 // pseudo-terminal of its own, whose device path then serves as a serial port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/StartOptions.h"
 
 #include <QCommandLineParser>
@@ -38,8 +39,10 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     reconnect.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption differences(QStringLiteral("show-differences"), QString());
     differences.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption graph(QStringLiteral("output-graph"), QString(), QStringLiteral("spec"));
+    graph.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions(
-        {port, sim, trace, screenshot, after, measure, tab, set, reconnect, differences});
+        {port, sim, trace, screenshot, after, measure, tab, set, reconnect, differences, graph});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -122,7 +125,48 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     }
     options.reconnect = parser.isSet(reconnect);
     options.showDifferences = parser.isSet(differences);
+    if (parser.isSet(graph) && !ParseOutputGraph(parser.value(graph), options.outputGraph)) {
+        result.ok = false;
+        result.error = QStringLiteral(
+                           "--output-graph takes magnitude, phase or group-delay, chain or "
+                           "chain=INPUT, sum=out-N+out-M..., separated by commas: %1")
+                           .arg(parser.value(graph));
+    }
     return result;
+}
+
+bool StartOptions::ParseOutputGraph(const QString& spec, OutputGraph& out) {
+    out = OutputGraph{};
+    out.set = true;
+    for (const QString& word : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString key = word.section(QLatin1Char('='), 0, 0);
+        const QString value = word.section(QLatin1Char('='), 1);
+        if (word == QStringLiteral("magnitude")) {
+            out.view = 0;
+        } else if (word == QStringLiteral("phase")) {
+            out.view = 1;
+        } else if (word == QStringLiteral("group-delay")) {
+            out.view = 2;
+        } else if (word == QStringLiteral("chain")) {
+            out.chain = true;
+        } else if (key == QStringLiteral("chain")) {
+            const std::optional<ChainInput> from = FindChainInput(value.toStdString());
+            if (!from) return false;
+            out.chain = true;
+            out.from = *from;
+        } else if (key == QStringLiteral("sum")) {
+            for (const QString& name : value.split(QLatin1Char('+'))) {
+                bool ok = false;
+                const int ch =
+                    name.startsWith(QStringLiteral("out-")) ? name.mid(4).toInt(&ok) : -1;
+                if (!ok || ch < 0 || ch > 7) return false;
+                out.sumOutputs = static_cast<std::uint8_t>(out.sumOutputs | (1u << ch));
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace orv

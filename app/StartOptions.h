@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of orv:
 //   --port PATH        a serial port the system does not list (repeatable),
@@ -21,12 +22,18 @@
 //                      read-back, off-line, then connect again: the reconnect
 //                      question comes up, to look at it with --screenshot-after
 //   --show-differences (hidden) the reconnect question opens with its list
+//   --output-graph SPEC (hidden) what the output graphs show beside the
+//                      curve, to look at it with --screenshot: words separated
+//                      by commas, magnitude / phase / group-delay, chain or
+//                      chain=INPUT (music-a ...), sum=out-0+out-3
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "image/OutputChain.h"
 #include "image/ParameterNames.h"
 
 namespace orv {
@@ -46,6 +53,14 @@ struct StartOptions {
     std::vector<Edit> edits;
     bool reconnect = false;
     bool showDifferences = false;
+    struct OutputGraph {
+        bool set = false;
+        int view = 0;  // magnitude, phase, group delay
+        bool chain = false;
+        ChainInput from = ChainInput::None;
+        std::uint8_t sumOutputs = 0;
+    };
+    OutputGraph outputGraph;
 
     // Parses `arguments` (the program name first). On --help, --help-all or
     // --version the text is in `output` and `exit` is set; on an error the
@@ -57,6 +72,7 @@ struct StartOptions {
         QString error;
     };
     static Result Parse(const QStringList& arguments, StartOptions& options);
+    static bool ParseOutputGraph(const QString& spec, OutputGraph& out);
 };
 
 }  // namespace orv

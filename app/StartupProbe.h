@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden start-up checks of orv: a picture of the window once the
 // processor's current mode is shown (for looking at the program on a machine

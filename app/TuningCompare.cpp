@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TuningCompare.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ constexpr int kSwitchLookMs = 50;
 
 }  // namespace
 
-TuningCompare::TuningCompare(QWidget& window, Command& link, Host host)
+TuningCompare::TuningCompare(QWidget& window, Command& link, Owner host)
     : QObject(&window), window_(window), link_(link), host_(std::move(host)), slots_(link) {
     timer_.setInterval(kSwitchLookMs);
     connect(&timer_, &QTimer::timeout, this, &TuningCompare::Tick);

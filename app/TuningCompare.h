@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's A/B comparison and its compare table, in its context
 // menu and on keys:
@@ -19,8 +20,8 @@
 #include <optional>
 #include <vector>
 
-#include "link/Command.h"
 #include "image/ParameterDifference.h"
+#include "link/Command.h"
 #include "session/TuningSlots.h"
 
 class QMenu;
@@ -37,7 +38,7 @@ public:
     using CompareDialogFunction = std::function<CompareAnswer(
         const std::vector<ParameterDifference>&, const QString& otherName)>;
 
-    struct Host {
+    struct Owner {
         std::function<bool()> uiChinese;
         // The image changed: refresh the shown page and the master bar.
         std::function<void()> refresh;
@@ -55,7 +56,7 @@ public:
         CompareDialogFunction compareDialog;
     };
 
-    TuningCompare(QWidget& window, Command& link, Host host);
+    TuningCompare(QWidget& window, Command& link, Owner host);
 
     void AddMenuItems(QMenu& menu);
 
@@ -93,7 +94,7 @@ private:
 
     QWidget& window_;
     Command& link_;
-    Host host_;
+    Owner host_;
     TuningSlots slots_;
     QTimer timer_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo and redo in the main window: Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, and the
 // two entries of the context menu, whose texts name the step ("Undo

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv: the tuning tool's main window. Start-up in this order: the toolkit, the
 // USB bridge layer (once), the parameter image with its defaults, the preset
 // folders, the system's default locale; then the main window, which starts the
@@ -19,17 +20,20 @@
 
 #include "app/AppSettings.h"
 #include "app/AppStyle.h"
+#include "app/EndSignals.h"
 #include "app/MainWindow.h"
 #include "app/PresetFolders.h"
 #include "app/SimulatorProcess.h"
 #include "app/StartOptions.h"
 #include "app/StartupProbe.h"
+#include "eqview/ChainOverlay.h"
 #include "image/CurveModels.h"
 #include "link/trace/FrameTrace.h"
 #include "link/LinkError.h"
 #include "image/ParameterEdit.h"
 #include "image/ParameterImage.h"
 #include "link/usb/HidapiDevice.h"
+#include "pages/OutputPage.h"
 
 namespace {
 
@@ -128,6 +132,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     orv::AppStyle::Apply(app);
+    // From here on a signal to end quits as the window's close does, so the
+    // link closes and the port's lock goes.
+    const orv::EndSignals endSignals;
 
     // Declared before the window, so it writes out the last frames once the
     // window's link has closed.
@@ -193,6 +200,13 @@ int main(int argc, char** argv) {
         window.RefreshShownPage();
     };
     if (!start.reconnect) makeEdits();
+    if (start.outputGraph.set) {
+        const orv::StartOptions::OutputGraph& g = start.outputGraph;
+        // One page serves the five output tabs.
+        if (auto* page = dynamic_cast<orv::OutputPage*>(window.Page(orv::OutputPage::kFirstTab)))
+            page->ShowResponse(static_cast<orv::ResponseView>(g.view), g.chain, g.from,
+                               g.sumOutputs);
+    }
     if (start.reconnect)
         QObject::connect(
             &window, &orv::MainWindow::modeShown, &window,
@@ -207,5 +221,7 @@ int main(int argc, char** argv) {
         new orv::StartupProbe(window, start.screenshot, start.measureStartup,
                               start.screenshotAfterMs);
     window.show();
-    return app.exec();
+    const int code = endSignals.Received() != 0 ? 0 : app.exec();
+    // Said as orv-cli says it; the window, its link and the trace end on return.
+    return endSignals.Received() != 0 ? 128 + endSignals.Received() : code;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit history's cost to the window thread. Recording: a drag of one band
 // of the 20-band mic EQ, 50 writes of its record, then the mark that ends the
 // gesture (the comparison of CurrentMode and SystemBlock with their copy and

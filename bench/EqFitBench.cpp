@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 15-band fit of a 700-point measurement (the inverse of a known EQ on the
 // processor's steps plus a 0.05 dB ripple, towards a flat target), from the
 // measurement file's points to the bands: smoothing off, resampling onto the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EQ graph's drawing as the user meets it, on the mic model (20 bands and
 // two crossovers) in a graph of 706 x 164 dialog units:
 //   - one drag step of a band: the mouse move, DragBand, Recompute, Combine,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EQ math that runs on every mouse-move step of a drag: recomputing one
 // filter (420 grid points) and summing a channel's curve. A filter computes its
 // response when it is asked for, so each step asks for what the graph draws of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a frame trace costs the link's worker: the time Sent() takes (under
 // linkLock in the link) for a poll and for a whole mode write, with the
 // trace's writer appending to /dev/null, and for a trace that is not open.

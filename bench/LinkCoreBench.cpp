@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link core's hot paths: the change detector's walk on an unchanged image
 // (the idle poll, the common case) and with one change in the last group, and
 // the reply parser taking in a whole mode (2719 bytes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window thread waits for linkLock while a link worker sits in
 // one of its waits, with the real pacing table, on both transports: the
 // settle pause after a system write (3000 ms), the long wait after a stored
@@ -58,14 +59,16 @@ WaitSetup SetupFor(WaitKind kind) {
 // Takes linkLock once a millisecond for `samples` times, keeping the worker
 // busy with the request; sets the median and longest wait as counters.
 void MeasureLockWaits(benchmark::State& state, Command& link, const WaitSetup& setup,
-                      SendCommandHost& host) {
+                      SendCommandOwner& host) {
     std::vector<double> waits;
     for (auto _ : state) {
         const auto before = Clock::now();
         {
             std::lock_guard lock(link.linkLock);
-            waits.push_back(std::chrono::duration<double, std::micro>(Clock::now() - before).count());
-            if (setup.code != 0 && link.queue.IsEmpty()) SendCommand(link, setup.code, setup.argument, host);
+            waits.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - before).count());
+            if (setup.code != 0 && link.queue.IsEmpty())
+                SendCommand(link, setup.code, setup.argument, host);
         }
         std::this_thread::sleep_for(milliseconds(1));
     }
@@ -81,7 +84,7 @@ void BM_SerialLockWait(benchmark::State& state) {
     ParameterImage image;
     image.LoadDefaults();
     test::RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link{image, notices};
     test::ProcessorLine line(setup.faults);
     SerialPort port{link};
@@ -100,7 +103,7 @@ void BM_UsbLockWait(benchmark::State& state) {
     ParameterImage image;
     image.LoadDefaults();
     test::RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link{image, notices};
     VirtualProcessor processor;
     FakeHidDevice device;

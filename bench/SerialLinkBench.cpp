@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link's pace over a pseudo-terminal with the real pacing table:
 // the idle exchange period (a level poll and its answer, over and over) and
 // the time from the handshake answer to the end of the read-back.
@@ -60,7 +61,7 @@ public:
 
 private:
     Command*& link_;
-    SendCommandHost host_;
+    SendCommandOwner host_;
 };
 
 struct SerialSession {
@@ -153,7 +154,7 @@ void BM_SerialReadAllStoredModes(benchmark::State& state) {
         std::unique_ptr<SerialSession> owner;
         SerialSession* s = OnlineSession(state, owner, strict);
         if (s == nullptr) return;
-        SendCommandHost host;
+        SendCommandOwner host;
         const auto start = Clock::now();
         SendCommand(s->link, CmdReadMode, 1, host);
         if (!s->notices.WaitFor(Notice::AllModesReceived, milliseconds(120000))) {

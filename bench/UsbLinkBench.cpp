@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The USB link with its real pacing, the virtual processor answering at once
 // through the fake HID device: the idle exchange period (floor 150 ms, three
 // pauses of 50 ms), the time from an edit of the image to its frame reaching
@@ -14,12 +15,12 @@
 #include <thread>
 #include <vector>
 
-#include "link/BulkTransfer.h"
-#include "link/Command.h"
-#include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
-#include "link/SendCommandHost.h"
+#include "link/BulkTransfer.h"
+#include "link/Command.h"
+#include "link/SendCommandOwner.h"
+#include "link/frame/CommandCode.h"
 #include "link/usb/UsbPort.h"
 #include "sim/FakeHidDevice.h"
 #include "sim/VirtualProcessor.h"
@@ -129,7 +130,7 @@ public:
     Command link{image, notices};
     VirtualProcessor processor;
     FakeHidDevice device;
-    SendCommandHost host;
+    SendCommandOwner host;
     UsbPort port{link, device};
 
 private:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "apply SOURCE --only PATTERN...": the named parameters of one tuning
 // brought into a mode file (replaced atomically) or into the processor, edit

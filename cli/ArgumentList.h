@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arguments of one command: positional arguments and the options the
 // command declared. Options may stand anywhere after the command name, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One command of orv-cli: its name, its help and what it runs. The dispatcher
 // parses the declared options before `run` is called, so a command only sees

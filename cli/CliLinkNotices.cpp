@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliLinkNotices.h"
 
 #include <array>
@@ -19,17 +20,17 @@ void CliLinkNotices::ShowMessage(const LinkMessage& message) {
 
 void CliLinkNotices::ProgressArmed(int steps) {
     std::lock_guard lock(mutex_);
-    progress_.Armed(steps);
+    if (!muted_) progress_.Armed(steps);
 }
 
 void CliLinkNotices::ProgressStep(int step) {
     std::lock_guard lock(mutex_);
-    progress_.Step(step);
+    if (!muted_) progress_.Step(step);
 }
 
 void CliLinkNotices::ProgressBusy() {
     std::lock_guard lock(mutex_);
-    progress_.Busy();
+    if (!muted_) progress_.Busy();
 }
 
 std::optional<PostedNotice> CliLinkNotices::Take(std::chrono::milliseconds wait) {
@@ -47,8 +48,14 @@ void CliLinkNotices::SetActivity(std::string activity) {
 
 void CliLinkNotices::Say(const std::string& line) {
     std::lock_guard lock(mutex_);
+    if (muted_) return;
     progress_.BreakLine();
     err_ << "orv-cli: " << line << "\n" << std::flush;
+}
+
+void CliLinkNotices::Mute() {
+    std::lock_guard lock(mutex_);
+    muted_ = true;
 }
 
 }  // namespace orv::cli

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link's notices in orv-cli. Posted notices wait in a queue until the main
 // thread, which drives the connect flow, takes them; messages (the GUI's
@@ -37,12 +38,16 @@ public:
     void SetActivity(std::string activity);
     // A line of orv-cli's own on standard error ("orv-cli: " in front).
     void Say(const std::string& line);
+    // From now on nothing more is said (lines, messages, progress): a
+    // command stopped by a signal has said its last word.
+    void Mute();
 
 private:
     std::ostream& err_;
     std::mutex mutex_;  // the queue and standard error
     std::condition_variable posted_;
     std::deque<PostedNotice> queue_;
+    bool muted_ = false;
     ProgressDisplay progress_;
 };
 

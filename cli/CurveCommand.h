@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "curve FILE --channel NAME": the combined EQ curve of one channel of a mode
 // file, as the GUI's graph sums it, at the 420 display frequencies, as CSV.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "diff A B": the parameters in which two tunings differ (mode files, stored
 // modes of all-modes files, the processor), by name, with both values as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Dispatcher.h"
 
 #include <algorithm>
@@ -52,7 +53,9 @@ void Dispatcher::PrintOverview(std::ostream& out) const {
         out << c.summary << "\n";
     }
     out << "\nExit codes: 0 success, 1 other failure, 2 no processor answered,\n"
-        << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error.\n"
+        << "3 a preset file that is short, unreadable or of an unknown kind, 64 usage error,\n"
+        << "128+N stopped by signal N (SIGINT 130, SIGTERM 143, SIGHUP 129) with the port\n"
+        << "closed and its lock removed.\n"
         << "\nEnvironment: ORV_PACING_SCALE=N divides every delay of the link by N\n"
         << "(1..1000; for the virtual processor, never for a real one).\n"
         << "\nOptions of every command that connects, before or after it:\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the command named on the command line and runs it; answers
 // "--version", "--help" and "COMMAND --help" itself, and takes the link's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An EQ text file named on the command line, read whole. EQ texts are a few
 // kilobytes; anything beyond kMaxSize is not one and is refused unread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exit codes of orv-cli. Scripts rely on them, so they never change meaning.
 

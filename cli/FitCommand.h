@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "fit MEASUREMENT --channel CH --into FILE.dia | --port PATH ...": fits the
 // channel's EQ bands to the measurement's target on the processor's own steps

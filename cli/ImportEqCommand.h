@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "import-eq FILE.dia --channel NAME TEXT": reads parametric-EQ text (Equalizer
 // APO, AutoEq or REW), lands its filters on the channel's bands and crossovers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // orv-cli's JSON documents: built as nlohmann::ordered_json, so keys keep the
 // order they were added in, and printed with two-space indents and a final

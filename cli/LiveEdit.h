@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Parameter edits on the processor, shared by set, volume and mute: connect
 // and read back, write the values into the image as the GUI's controls do,

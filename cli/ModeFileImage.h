@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mode file (".dia") opened for reading or changing single parameters:
 // its system block and mode as the bytes of an image, and written back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A device mode number on the command line: 1..21, or F1..F5 for 17..21 as
 // the GUI labels them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "names [PREFIX]": every parameter name with the values it accepts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A HID device layer that finds no bridge: the USB side of a connect when the
 // command line names the serial ports to use (--port), which are then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A mode file loaded as the GUI loads it off-line: into an image with the
 // start-up defaults, the file's links applied, and the curve models rebuilt

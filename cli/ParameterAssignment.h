@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Parameters named on the command line ("music-a.eq.3.gain", and for set
 // "music-a.eq.3.gain=-3.0"), checked against the one name table before

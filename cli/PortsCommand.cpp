@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PortsCommand.h"
 
 #include <cstdio>
@@ -7,8 +8,8 @@
 #include "cli/ExitCode.h"
 #include "cli/PrintableText.h"
 #include "link/Command.h"
-#include "session/ConnectFlow.h"
 #include "link/usb/HidapiDevice.h"
+#include "session/ConnectFlow.h"
 
 namespace orv::cli {
 namespace {
@@ -28,7 +29,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     CliLinkNotices notices(io.err, false);
     Command link(image, notices);
     HidapiDevice usbDevice;
-    ConnectFlowHost host;
+    ConnectFlowOwner host;
     ConnectFlow flow(link, usbDevice, host);
     std::vector<SerialPortRecord> serial;
     std::vector<std::string> usb;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A preset file named on the command line, read whole by the same readers the
 // GUI loads with. Its kind comes from the name's ending (".dia" or ".dat").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What "show" tells about a preset file, independent of how it is printed:
 // every named parameter (the vocabulary of image/ParameterNames) with its value

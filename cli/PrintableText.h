@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from a file made safe for a terminal: control characters (which could
 // move the cursor or change the terminal's settings) and bytes that are not

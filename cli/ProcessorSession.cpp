@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ProcessorSession.h"
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "cli/ExitCode.h"
 #include "cli/NoHidDevice.h"
 #include "cli/PrintableText.h"
+#include "image/ParameterTable.h"
 #include "link/LinkSettled.h"
 #include "link/usb/HidapiDevice.h"
 
@@ -18,8 +20,6 @@ namespace orv::cli {
 namespace {
 
 constexpr std::chrono::milliseconds kPumpWait{10};
-// The items the change detection compares (and may send one frame each).
-constexpr std::size_t kChangeItems = 413;
 
 // The pacing of the link: the real one, or divided by ORV_PACING_SCALE.
 Pacing PacingFromEnvironment(std::string& error) {
@@ -82,12 +82,13 @@ int ProcessorSession::Open() {
     auto candidateOpened = std::chrono::steady_clock::now();
     std::optional<std::chrono::steady_clock::time_point> readBackDeadline;
     for (;;) {
+        if (EndAsked()) return kExitFailure;
         if (!flow_->LinkOpen()) return ClosedCode();
         if (answered_ && LinkSettled(link_)) {
             if (!DrainStillOpen()) return ClosedCode();
             break;
         }
-        if (answered_ && !readBackDeadline) readBackDeadline = DeadlineFor(kChangeItems);
+        if (answered_ && !readBackDeadline) readBackDeadline = DeadlineFor(ChangeOrder().size());
         if (readBackDeadline && std::chrono::steady_clock::now() > *readBackDeadline) {
             GiveUp("the read-back of the names, the system block and the current mode");
             return kExitFailure;
@@ -125,9 +126,9 @@ void ProcessorSession::GiveUp(const std::string& what) {
 
 int ProcessorSession::WaitSettled() {
     // Besides the queue, at most every item of the change detection is sent.
-    const auto deadline = DeadlineFor(kChangeItems);
+    const auto deadline = DeadlineFor(ChangeOrder().size());
     for (;;) {
-        if (!flow_->LinkOpen()) return kExitFailure;
+        if (EndAsked() || !flow_->LinkOpen()) return kExitFailure;
         if (LinkSettled(link_)) return DrainStillOpen() ? kExitOk : kExitFailure;
         if (std::chrono::steady_clock::now() > deadline) {
             GiveUp("the processor's acknowledgement of every frame");
@@ -145,7 +146,7 @@ bool ProcessorSession::WaitForNotice(Notice notice) {
             seen_.erase(it);
             return true;
         }
-        if (!flow_->LinkOpen()) return false;
+        if (EndAsked() || !flow_->LinkOpen()) return false;
         if (std::chrono::steady_clock::now() > deadline) {
             GiveUp(notice == Notice::AllModesReceived ? "the last stored mode"
                                                       : "the processor's answer");
@@ -155,12 +156,25 @@ bool ProcessorSession::WaitForNotice(Notice notice) {
     }
 }
 
+bool ProcessorSession::EndAsked() {
+    const int signal = EndSignals::Received();
+    if (signal == 0) return false;
+    if (!endSaid_) {
+        endSaid_ = true;
+        Close();
+        notices_.Say(std::string("stopped by ") + EndSignals::Name(signal) +
+                     "; the port is closed and nothing more was sent or written");
+        notices_.Mute();
+    }
+    return true;
+}
+
 void ProcessorSession::Close() {
     if (flow_ && flow_->LinkOpen()) flow_->Disconnect();
 }
 
 bool ProcessorSession::Idle(std::chrono::milliseconds wait) {
-    if (!flow_->LinkOpen()) return false;
+    if (EndAsked() || !flow_->LinkOpen()) return false;
     Pump(wait);
     const bool open = DrainStillOpen();
     seen_.clear();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // orv-cli's connection to the processor: the GUI's connect flow (serial
 // candidates, then USB bridges; with --port the named serial ports are the
@@ -16,16 +17,17 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliLinkNotices.h"
-#include "link/Command.h"
-#include "session/ConnectFlow.h"
-#include "session/ConnectFlowHost.h"
+#include "cli/EndSignals.h"
 #include "image/ParameterImage.h"
+#include "link/Command.h"
 #include "link/usb/HidDevice.h"
 #include "session/CommandPresetLink.h"
+#include "session/ConnectFlow.h"
+#include "session/ConnectFlowOwner.h"
 
 namespace orv::cli {
 
-class ProcessorSession : public ConnectFlowHost {
+class ProcessorSession : public ConnectFlowOwner {
 public:
     // The repeatable "--port PATH" option of every command that connects.
     static OptionSpec PortOption() { return {"port", true, true}; }
@@ -67,7 +69,7 @@ public:
     // The port or device path of the open link.
     std::string Connection() const;
 
-    // ConnectFlowHost
+    // ConnectFlowOwner
     void ShowLookup() override;
 
 private:
@@ -79,12 +81,17 @@ private:
     std::chrono::steady_clock::time_point DeadlineFor(std::size_t frames);
     // Past the deadline: says what did not arrive and ends the link.
     void GiveUp(const std::string& what);
+    // A signal asked orv-cli to end: the link is closed (once), the user told,
+    // and the command's own account of the broken link left out. True then.
+    bool EndAsked();
     // Handles what was posted so far; false when the link is closed now.
     bool DrainStillOpen();
     // The flow's notices go to the flow; the others are remembered.
     void Handle(const PostedNotice& notice);
     int ClosedCode() const;
 
+    // First made, last gone: signals wait for the link to close.
+    EndSignals::Held endSignalsHeld_;
     ParameterImage image_;
     CliLinkNotices notices_;
     Command link_;
@@ -93,6 +100,7 @@ private:
     CommandPresetLink presets_;
     std::string pacingError_;
     bool answered_ = false;
+    bool endSaid_ = false;
     std::size_t failures_ = 0;  // LinkFailed notices handled
     std::vector<Notice> seen_;  // notices posted since the session opened
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress of a counted series of frames on standard error: on a terminal
 // a bar redrawn in place, otherwise (a log, a pipe) one line when the series

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "pull [--port PATH]... OUT": the processor's current mode (OUT.dia) or all
 // its stored modes (OUT.dat) saved as the GUI saves them.

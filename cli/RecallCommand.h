@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "recall [--port PATH]... N": the system page's recall of a device mode.
 

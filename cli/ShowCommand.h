@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "show FILE [--json]": the content of a mode file or an all-modes file, for
 // people or as one JSON document.

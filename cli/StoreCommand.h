@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "store [--port PATH]... N NAME": the system page's store of the current
 // mode as device mode N.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One tuning named on the command line, for diff and apply:
 //   FILE.dia    a mode file: its system block and mode

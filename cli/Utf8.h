@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTF-8 checking for text that comes from files (mode names) before it is
 // printed or put into JSON.

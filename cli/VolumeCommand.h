@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "volume [--port PATH]... music|mic|effect LEVEL": a master volume, as the
 // master bar's slider sets it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli: the processor and its preset files from the command line. Each
 // command lives in a file of its own and registers here.
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "cli/CurveCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/Dispatcher.h"
+#include "cli/EndSignals.h"
 #include "cli/ExportEqCommand.h"
 #include "cli/GetCommand.h"
 #include "cli/FitCommand.h"
@@ -29,6 +31,7 @@
 int main(int argc, char** argv) {
     // A trace's times count from here.
     const auto started = std::chrono::steady_clock::now();
+    orv::cli::EndSignals::Install();
     orv::cli::Dispatcher dispatcher("orv-cli", ORV_VERSION, started);
     dispatcher.Add(orv::cli::PortsCommand());
     dispatcher.Add(orv::cli::PullCommand());
@@ -58,5 +61,9 @@ int main(int argc, char** argv) {
     }
     const int code = dispatcher.Run(args, io);
     std::cout.flush();
+    // A command that a signal broke off says so in its exit code; one that
+    // had done its work when the signal came keeps its own.
+    if (const int signal = orv::cli::EndSignals::Received(); signal != 0 && code != 0)
+        return 128 + signal;
     return code;
 }

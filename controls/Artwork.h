@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's pictures by resource number: slider channels and thumbs, button
 // faces, the hand cursor and the icon. Each picture is a PNG in

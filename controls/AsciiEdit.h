@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plain text edit of the system page (mode names, passwords). It takes
 // single-byte (ASCII) characters only, so that what is typed fits the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The push button of all pages: one of six face bitmaps stretched to the
 // button, chosen by the checked look, the hover and the pressed mouse button,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The slider of every page: a channel bitmap with a thumb bitmap that moves in
 // whole steps between a minimum and a maximum. It tells its parent about every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A caption drawn in Arial at a chosen pixel height and colour, transparent over
 // its page (or on a fill colour), in one vertically centred line. The band

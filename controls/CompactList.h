@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The closed drop-down lists of the pages: the window style's list with a
 // narrow arrow, so that the longest item of a list (a slope such as

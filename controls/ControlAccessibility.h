@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers and UI-automation tools see of the owner-drawn
 // controls: a bitmap slider is a slider with its position as value and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's one style sheet: the look of the numeric edits and of the
 // band strips' type lists (the combo boxes named "EqBandType"), dark fields

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog units: the layout unit of every page and child dialog. A horizontal
 // unit is a quarter of the dialog font's average character width and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The segmented level meter of the system page: sixteen level segments, a
 // "Clip" segment and a "Limit" segment, stacked from the bottom up, lit from

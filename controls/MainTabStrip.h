@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's tab strip: flat tabs filled with a colour gradient, an
 // optional image per tab and captions shortened with an ellipsis. How the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small edit box beside a slider or in a band strip where a frequency, a Q
 // or a linear value is typed. It holds a raw value, shows it through its

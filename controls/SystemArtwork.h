@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the system page that the program draws itself instead of
 // loading them: the meter panel 170 (Chinese group captions) and 174

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tab strip above a page area, drawn in one of three modes: 0 by the style
 // (the system look), 1 with owner-drawn tab contents over the style's tab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A horizontal trackbar with a tick at every position, drawn for the dark
 // panel: a channel, the ticks below it and a thumb. Pressing anywhere moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value label beside every slider: it holds a raw value and shows it as
 // text through a value-label display kind, transparent over its page, in one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A view of a block of parameter bytes shared between the window thread and the
 // link worker. Every access goes through std::atomic_ref with relaxed order: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The response of a signal chain at the 420 grid points: the complex value
 // (sections multiplied, times the gain, times e^(-j 2 pi f tau) for the

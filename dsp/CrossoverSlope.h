@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Crossover slopes: the value in a Crossover record's slope byte, the caption
 // the processor's own crossover lists show for it (spelling included, these are

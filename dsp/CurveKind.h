@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How pages, the EQ graph, the band strips and the command line name a curve
 // (CurveKind), and the curves the graph lays out together (GraphGroup). Both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ curve model of one channel: its band filters, then its high-pass and
 // low-pass crossover filters, in a fixed order (bands 0..n-1 with numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a raw parameter value is shown as text, and how typed text becomes a raw
 // value again. A display kind is the number a value label or numeric edit is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control that a EqFilter keeps in step while the filter is dragged on the EQ
 // graph: the band strip's gain slider follows a dragged band's raw gain, a

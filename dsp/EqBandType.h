@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kind of a EqFilter. An EqBand record's type byte holds 0..3; a filter bound
 // to a Crossover record is a high-pass (4) or a low-pass (5).
@@ -16,8 +17,10 @@ enum EqBandType : int {
     EQ_LOWPASS = 5,
 };
 
-// The short names of the band kinds 0..3, as the type lists show them.
+// The short names of the band kinds 0..3, as the type lists show them, and
+// as a band's caption on the EQ graph starts (a peak reads "PEQ" there).
 inline constexpr std::array<std::string_view, 4> kEqBandTypeText = {"BY", "P", "LS", "HS"};
+inline constexpr std::array<std::string_view, 4> kEqBandCaptionText = {"BY", "PEQ", "LS", "HS"};
 
 // Band kinds that an EqBand record may hold.
 constexpr bool IsBandType(int type) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/EqFilter.h"
 
 #include <algorithm>
@@ -169,8 +170,9 @@ const std::string& EqFilter::GetLabel() {
         return label_;
     }
     if (type_ != EQ_BYPASS && band_.valid()) qValue_ = IndexToQ(band_.Get(eqb::kQ));
-    static constexpr std::array<const char*, 4> kPrefix = {"BY", "PEQ", "LS", "HS"};
-    const char* prefix = IsBandType(type_) ? kPrefix[static_cast<std::size_t>(type_)] : "BY";
+    const char* prefix = IsBandType(type_)
+                             ? kEqBandCaptionText[static_cast<std::size_t>(type_)].data()
+                             : kEqBandCaptionText[EQ_BYPASS].data();
     const char* freqFormat = freqHz_ >= 101.0 ? "%.0f" : "%.1f";
     const char* qFormat = (type_ == EQ_LOWSHELF || type_ == EQ_HIGHSHELF) ? "%.3f" : "%.2f";
     char freq[32];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One EQ band or crossover filter as the EQ graph shows it. A EqFilter is bound to
 // its record in the parameter image (a 5-byte EqBand or a 4-byte Crossover,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain integer points and rectangles in control coordinates (x grows to the
 // right, y downwards), and a float point for the antialiased curve. The EQ

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 420 display frequencies at which every EQ curve is computed and drawn:
 // 1000 x 2^((k - 239) / 36) Hz rounded to three significant digits (halves away

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte layout of the small records that the EQ filters read and write: an EQ
 // band, a crossover and a dynamic-EQ band. The filters reach them inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terms every filter response of the tool is written in: the trigonometry
 // of the 420 grid points and the design values of a section. Every response

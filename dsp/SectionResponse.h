@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The complex response and the group delay of one filter section of a
 // signal chain (an EQ band or a crossover filter) at the 420 grid points, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one output channel plays, as values: the filter sections it passes
 // through in signal order, a linear gain, a delay and whether it is muted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-width text fields of the image: the 20-byte mode names and the
 // password bytes. A field holds its characters padded with blanks (0x20) and no

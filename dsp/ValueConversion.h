@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions between raw step indices and the frequencies and Q values they
 // stand for, and the mappings of the EQ graph between frequency / gain and

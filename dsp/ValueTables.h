@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed step tables of the processor. A raw frequency, Q, attack, release or
 // ratio value in the parameter image is an index into one of these tables. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A channel's EQ as the filters an EQ text carries: every band that is not
 // bypassed as a peak or centre-frequency shelf by Q (the processor's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one channel's EQ can hold, as far as an import needs to know: how many
 // bands, the gain range of a band, and whether it has high- and low-pass

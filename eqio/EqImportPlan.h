@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records an EQ import writes into one channel, already on the
 // processor's steps: bands 1..n in the order of the text, every further band

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an EQ import did with every line of the text, for the user to read
 // before the bands are written: taken as written, converted (a corner-frequency

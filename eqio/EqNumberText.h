@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers as EQ texts carry them, independent of the C locale (always a
 // decimal point). A frequency is never written with three decimals: several

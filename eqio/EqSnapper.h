@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lands the filters of an EQ text on what one channel of the processor can
 // really do, and says what that costs.

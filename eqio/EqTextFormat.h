@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parametric-EQ text formats Orv writes: Equalizer APO configuration
 // lines, AutoEq's ParametricEQ.txt and REW's filter settings text.

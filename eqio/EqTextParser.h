@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads parametric-EQ text as measurement and correction programs write it:
 // Equalizer APO configuration lines, AutoEq's ParametricEQ.txt (a subset of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes filters as parametric-EQ text that the parser (and the programs whose
 // formats it reads) takes back:

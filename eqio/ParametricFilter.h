@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One filter as an EQ text asks for it, in physical values, before it meets
 // the processor's steps. Shelves are already in the processor's terms: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The response of the filters an EQ text asks for, computed on its own from
 // the filter definitions (cookbook biquads and the pre-warped first-order

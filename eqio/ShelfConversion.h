@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Conversions from the ways EQ texts define a shelf or a bandwidth into the
 // processor's terms: a cookbook shelf by Q at its centre frequency, and Q.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eqview/BandStrip.h"
 
 #include <QComboBox>
@@ -10,8 +11,10 @@
 #include "controls/Caption.h"
 #include "controls/DialogUnits.h"
 #include "controls/NumEdit.h"
+#include "controls/TextItems.h"
 #include "dsp/CurveModel.h"
 #include "dsp/DisplayKinds.h"
+#include "dsp/EqBandType.h"
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
 #include "image/CurveModels.h"
@@ -44,8 +47,7 @@ BandStrip::BandStrip(CurveModels& models, QWidget* parent) : QWidget(parent), mo
     type_ = new QComboBox(this);
     // The name gives it the edits' look in the application's style sheet.
     type_->setObjectName(QStringLiteral("EqBandType"));
-    type_->addItems(
-        {QStringLiteral("BY"), QStringLiteral("P"), QStringLiteral("LS"), QStringLiteral("HS")});
+    type_->addItems(TextItems(kEqBandTypeText));
     // The closed list fills the row; its drop-down shows all four items.
     type_->setGeometry(Place(0, 12, 25, 13).adjusted(0, 0, 0, -1));
     type_->setMaxVisibleItems(4);

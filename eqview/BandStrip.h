@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band strip: a narrow column (26 x 139 dialog units) that edits one EQ
 // band of a curve model: its number, type ("BY", "P", "LS", "HS"), gain (edit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eqview/EqGraph.h"
 
 #include <QContextMenuEvent>
@@ -21,6 +22,8 @@
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/SessionMeasurements.h"
+#include "eqview/GraphOverlay.h"
+#include "eqview/ThickLine.h"
 #include "image/CurveModels.h"
 
 namespace orv {
@@ -525,6 +528,7 @@ void EqGraph::RenderPlot() {
     DrawGrid(painter);
     if (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_)) DrawMeasurements(painter);
     if (model_) DrawCurve(painter);
+    for (GraphOverlay* overlay : overlays_) overlay->DrawOver(painter, plotRect_);
     if (kind_ && models_.EqBypassed(*kind_)) {
         if (!bypassDrawn_) {
             DrawBypassSign();
@@ -659,36 +663,25 @@ void EqGraph::DrawCurve(QPainter& painter) {
                             : kCurveLimit;
         curveLine_[k] = QPointF(points[k].x, y);
     }
-    // The 2-pixel line is filled as its own outline: every point pushed one
-    // pixel to either side along the mitred normal of its two segments. This
-    // draws what a 2-pixel pen draws on a smooth curve, about three times
-    // faster than the general stroker, which matters on every drag step.
-    const auto normal = [&](std::size_t k) {  // of the segment k -> k + 1
-        const QPointF d = curveLine_[k + 1] - curveLine_[k];
-        const double length = std::hypot(d.x(), d.y());
-        return length > 0 ? QPointF(-d.y() / length, d.x() / length) : QPointF(0, -1);
-    };
-    constexpr double kHalfWidth = 1.0;
-    constexpr double kMiterLimit = 2.0;
-    QPointF before = normal(0);
-    for (std::size_t k = 0; k < n; ++k) {
-        const QPointF after = k + 1 < n ? normal(k) : before;
-        QPointF miter = before + after;
-        const double length = std::hypot(miter.x(), miter.y());
-        miter = length > 0 ? miter / length : after;
-        const double cosine = QPointF::dotProduct(miter, after);
-        const double scale = kHalfWidth / std::max(cosine, 1.0 / kMiterLimit);
-        outline_[k] = curveLine_[k] + miter * scale;
-        outline_[2 * n - 1 - k] = curveLine_[k] - miter * scale;
-        before = after;
-    }
     painter.save();
     painter.setClipRect(ToQRect(plotRect_));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Rgb(kCurve));
-    painter.drawPolygon(outline_.data(), static_cast<int>(outline_.size()), Qt::WindingFill);
+    QColor colour = Rgb(kCurve);
+    // An overlay whose curve is the one to read leaves this one behind it.
+    if (std::any_of(overlays_.begin(), overlays_.end(),
+                    [](const GraphOverlay* o) { return o->DimsCurve(); }))
+        colour.setAlpha(kDimmedCurveAlpha);
+    FillThickLine(painter, curveLine_, 2.0, colour, outline_);
     painter.restore();
+}
+
+void EqGraph::AddOverlay(GraphOverlay* overlay) {
+    if (overlay && std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
+        overlays_.push_back(overlay);
+}
+
+void EqGraph::RemoveOverlay(GraphOverlay* overlay) {
+    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
 }
 
 const QStaticText& EqGraph::NameText(int element, const std::string& name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ graph: one curve model on a logarithmic frequency axis (10 Hz .. 30 kHz)
 // and a gain axis (+12 .. -24 dB). Every filter of the model shows as a numbered
@@ -49,6 +50,7 @@ namespace orv {
 
 class EqFilter;
 class CurveModels;
+class GraphOverlay;
 
 class EqGraph : public QWidget {
     Q_OBJECT
@@ -77,6 +79,8 @@ public:
     static constexpr QRgb kMeasurement = 0x5AAAFF;  // (90, 170, 255)
     static constexpr QRgb kTarget = 0xE6C85A;       // (230, 200, 90), dashed
     static constexpr QRgb kPredicted = 0x78E678;    // (120, 230, 120)
+    // The curve's alpha while an overlay draws the curve to read.
+    static constexpr int kDimmedCurveAlpha = 90;
 
     // The models are the program's 34 curve models; the graph looks its model
     // up there by kind. They must outlive the graph.
@@ -110,6 +114,10 @@ public:
     // shown filter, whatever the mouse picked; -1 shows the picked one.
     // clearSelection drops the picked filter first.
     void Redraw(int highlight = -1, bool clearSelection = false);
+    // Overlays drawn over the curve at every drawing (GraphOverlay); the
+    // graph does not own them, and one must be removed before it goes.
+    void AddOverlay(GraphOverlay* overlay);
+    void RemoveOverlay(GraphOverlay* overlay);
 
     // ---- State, for the pages and tests --------------------------------------
     // The kind last selected; none before the first SelectCurve.
@@ -207,6 +215,7 @@ private:
     bool plotFresh_ = false;  // plot_ drawn since the last paint
     std::vector<QPointF> curveLine_;
     std::vector<QPointF> outline_;  // the curve's 2-pixel band as a polygon
+    std::vector<GraphOverlay*> overlays_;
     std::vector<QPoint> polygon_;
     std::vector<QStaticText> names_;
 };

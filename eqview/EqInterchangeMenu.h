@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The EQ graph's context menu: "Measurement…" opens the measurements of the
 // curve shown (MeasurementWindow), and for parametric-EQ text "Import EQ…" reads an

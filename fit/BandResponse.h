@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The processor's response of one EQ band on its own steps (frequency-table
 // index, Q-table index, raw gain, band type), at the 420 display frequencies,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two bands cancel when their gains have opposite signs and their responses
 // largely undo each other: where the two pull in opposite directions, the

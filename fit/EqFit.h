@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fits a channel's EQ bands to a measurement's target on the processor's own
 // steps: frequencies from the frequency table, Qs from the Q table, gains in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts a fit's bands into a channel through its curve model's filters, so the
 // records in the image and the filters' responses change together and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to both preset loaders, as a damaged or foreign file
 // would, and checks that each load either refuses the bytes and changes
 // nothing or leaves the image in the state a load promises. Then every named

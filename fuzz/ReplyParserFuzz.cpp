@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary chunks to the reply parser, as a broken or hostile processor
 // could send them, over either transport kind and with any frame in flight;
 // and hands arbitrary records straight to the data-reply handler. No input may

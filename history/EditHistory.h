@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit history behind undo and redo. A gesture is what the user did once
 // (a drag from press to release, a typed value, a list choice, a click, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One step of the edit history: the byte ranges of CurrentMode and SystemBlock
 // that one gesture changed, each with its bytes before and after. A step is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name of an edit step, in the words of the pages' captions in both
 // languages (image/ParameterCaptions.h): a step that changed one parameter is

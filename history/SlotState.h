@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The A/B pair of TuningSlots as it stands at one moment: the kept tuning
 // (empty before "Keep as B") and the label of the tuning the current mode

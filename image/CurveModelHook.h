@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parameter image rebuilds the EQ curve models after it replaces records
 // (loads, link copies, section resets). The models live above the image, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 34 EQ curve models of the processor, bound to the records of CurrentMode:
 // music A/B (15 bands), mic A/B (20), echo A/B, reverb and its shadow copy (7

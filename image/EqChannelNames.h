@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names by which the command line and scripts pick a channel's EQ curve,
 // one per CurveKind a page shows: music-a, music-b, mic-a, mic-b, echo-a,

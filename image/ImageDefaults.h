@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up settings of the parameter image that an installer or user may change.
 // The passwords only stand in until the processor's own system block is read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Byte layout of the processor's parameter blocks. The blocks travel on the wire
 // and into preset files unchanged, so every offset and width here is binding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/OutputChain.h"
 
 #include <array>
@@ -45,10 +46,12 @@ CrossoverValues CrossoverAt(const ByteArea& mode, std::size_t at) {
             mode.Get(at + crossover::kSide) == 0};
 }
 
-// One channel's EQ: bands (flat while bypassed), then high-pass and low-pass.
+// One channel's EQ: bands (flat while bypassed, unless the bypass is
+// ignored as the graph ignores it), then high-pass and low-pass.
 void AddChannelEq(const ByteArea& mode, std::size_t eq, std::size_t bands, std::size_t bypass,
-                  std::size_t highPass, std::size_t lowPass, SignalChain& out) {
-    if (mode.Get(bypass) == 0)
+                  std::size_t highPass, std::size_t lowPass, SignalChain& out,
+                  bool ignoreBypass = false) {
+    if (ignoreBypass || mode.Get(bypass) == 0)
         for (std::size_t b = 0; b < bands; ++b) out.AddBand(BandAt(mode, eq + b * eqband::kSize));
     out.AddCrossover(CrossoverAt(mode, highPass));
     out.AddCrossover(CrossoverAt(mode, lowPass));
@@ -105,6 +108,20 @@ void ReadOutputChain(const ByteArea& mode, int set, int channel, ChainInput from
 
 void ReadOutputChain(const ParameterImage& image, int channel, ChainInput from, SignalChain& out) {
     ReadOutputChain(image.CurrentMode(), image.EffectiveScene() - 1, channel, from, out);
+}
+
+void ReadOutputFilters(const ParameterImage& image, int channel, SignalChain& out) {
+    out.Clear();
+    const int set = image.EffectiveScene() - 1;
+    if (set < 0 || set >= static_cast<int>(output::kSets) || channel < 0 ||
+        channel >= static_cast<int>(output::kChannels)) {
+        out.SetMuted(true);
+        return;
+    }
+    const std::size_t ch =
+        mode::OutputChannel(static_cast<std::size_t>(set), static_cast<std::size_t>(channel));
+    AddChannelEq(image.CurrentMode(), ch + output::kEq, output::kEqCount, ch + output::kEqBypass,
+                 ch + output::kHighPass, ch + output::kLowPass, out, true);
 }
 
 }  // namespace orv

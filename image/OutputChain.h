@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an output channel plays, read from the parameter image into a
 // SignalChain (dsp/SignalChain.h), by these rules:
@@ -47,5 +48,9 @@ std::string ChainInputList();
 void ReadOutputChain(const ByteArea& mode, int set, int channel, ChainInput from, SignalChain& out);
 // The same in CurrentMode, in the set of EffectiveScene.
 void ReadOutputChain(const ParameterImage& image, int channel, ChainInput from, SignalChain& out);
+// The output's filters as its EQ graph draws them: the ten bands whatever
+// its EQ bypass, the high-pass and the low-pass; no delay, no mute, no input.
+// Its phase and group delay are those of the curve the graph shows.
+void ReadOutputFilters(const ParameterImage& image, int channel, SignalChain& out);
 
 }  // namespace orv

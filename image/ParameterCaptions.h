@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window calls a parameter, in the words of its pages' captions and
 // buttons and in either language: "mic-a.eq.3.gain" is "Mic 1 EQ Band 3 Gain"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The differences between two tunings by parameter name, and bringing a
 // chosen set of parameters from one tuning into the image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A named parameter edited the way the GUI's control for it edits it, for
 // tools that change the image by name (orv-cli get/set/volume/mute):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The processor's parameter image: one object for the whole run, shared by the
 // pages (window thread) and the link worker. All bytes are reached through

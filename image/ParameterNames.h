@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One name for every field of CurrentMode and SystemBlock that a control edits,
 // so that scripts, the command line and JSON output share one vocabulary:
@@ -21,44 +22,11 @@
 
 #include "dsp/ByteArea.h"
 #include "dsp/DisplayKinds.h"
+#include "image/ParameterTable.h"
 
 namespace orv {
 
-enum class ParameterArea { CurrentMode, SystemBlock };
-
-// How a field's value reads as text.
-enum class ValueStyle {
-    Label,     // a value-label display kind (kind, label)
-    NumEdit,   // a numeric-edit display kind (kind, edit)
-    TextList,  // texts[raw], as a drop-down list or an on/off button
-};
-
-struct ParameterEntry {
-    std::string name;
-    ParameterArea area = ParameterArea::CurrentMode;
-    // Byte offset in the area. For an output channel field it is the offset in
-    // the output set of scene 1; ParameterOffset moves it to the effective
-    // scene's set.
-    std::size_t offset = 0;
-    bool inOutputSet = false;
-    std::size_t width = 1;       // bytes, 1 or 2 (little-endian)
-    unsigned bitShift = 0;       // a bit field of the byte: its lowest bit
-    unsigned bitCount = 0;       // and its width; 0 = the whole field
-    int rawMin = 0;              // stored values
-    int rawMax = 0;
-    int rawStep = 1;             // stored value per control step (delay times)
-    std::string unit;            // for listings; values need not carry it
-    ValueStyle style = ValueStyle::Label;
-    int kind = 0;                // display kind for Label and NumEdit
-    LabelFormat label;           // unit left empty: texts are plain numbers
-    NumEditFormat edit;
-    std::vector<std::string_view> texts;  // TextList: the text of raw value i
-    std::string limitedBy;       // a parameter whose value caps this one, if any
-};
-
-// Every named parameter, in a fixed order: master volumes, maximum volumes,
-// system settings, scene and links, then the channels.
-const std::vector<ParameterEntry>& ParameterTable();
+// The rows are those of the parameter table (image/ParameterTable.h).
 // The entry of a name (exact, lower case), or null.
 const ParameterEntry* FindParameter(std::string_view name);
 // Up to count names that the given (unknown) name was probably meant to be:

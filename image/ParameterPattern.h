@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Parameter names picked by glob patterns, as a shell matches file names:
 // "*" stands for any run of characters (dots included), "?" for one

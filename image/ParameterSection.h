@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sections a parameter belongs to when two tunings are compared: one per
 // channel of the processor (music A/B, mic A/B, echo A/B, reverb, the dynamic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which pauses after writing a frame may end when the frame's answer is in.
 // A read request's longWait only gives the processor time to send a long

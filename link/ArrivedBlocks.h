@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which blocks of the image the processor has sent since the link opened: the
 // system block, the current mode and each stored mode. A save of what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/BulkTransfer.h"
 
 #include <algorithm>
@@ -6,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "link/frame/FrameBuilder.h"
 #include "image/ImageLayout.h"
+#include "link/frame/FrameBuilder.h"
 
 namespace orv {
 
@@ -68,7 +69,7 @@ bool AllModesValid(const ParameterImage& image) {
     return image.AllModes().Get(kAllModesValid) != 0;
 }
 
-bool SendClosed(Command& link, std::uint8_t code, int argument, SendCommandHost& host) {
+bool SendClosed(Command& link, std::uint8_t code, int argument, SendCommandOwner& host) {
     ParameterImage& image = link.image;
     if (!AllModesValid(image)) return false;
     if (code == CmdRecallMode) {
@@ -144,7 +145,7 @@ void BuildBulk(Command& link, std::uint8_t code, int argument) {
     }
 }
 
-bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandHost& host) {
+bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwner& host) {
     std::lock_guard lock(link.linkLock);
     if (!link.state.linkOpen) return SendClosed(link, code, argument, host);
 
@@ -170,7 +171,7 @@ void ArmProgress(Command& link) {
     link.notices->ProgressArmed(static_cast<int>(count));
 }
 
-void QueueReadEverything(Command& link, SendCommandHost& host) {
+void QueueReadEverything(Command& link, SendCommandOwner& host) {
     std::lock_guard lock(link.linkLock);
     BuildBulk(link, CmdReadName, 0);
     SendCommand(link, CmdReadSystem, 0, host);

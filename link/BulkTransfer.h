@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bulk work: handshake, read-backs, whole-block writes, recall, store and the
 // password changes travel as ready-made packets in the send queue, which the
@@ -6,8 +7,8 @@
 #include <cstdint>
 
 #include "link/Command.h"
+#include "link/SendCommandOwner.h"
 #include "link/frame/CommandCode.h"
-#include "link/SendCommandHost.h"
 
 namespace orv {
 
@@ -24,7 +25,7 @@ void BuildBulk(Command& link, std::uint8_t code, int argument);
 // image and a read of all modes offers the all-modes save, both only when all
 // modes are in the image; every other request is dropped. Returns false when
 // nothing was queued or done.
-bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandHost& host);
+bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwner& host);
 
 // Gives the queued packets progress steps 1, 2, ... in queue order and tells
 // the progress window how many there are.
@@ -34,6 +35,6 @@ void ArmProgress(Command& link);
 // all modes, the system block and the current mode are queued (through
 // SendCommand) and the queue numbered for the progress display (24 packets
 // from an empty queue). Takes linkLock.
-void QueueReadEverything(Command& link, SendCommandHost& host);
+void QueueReadEverything(Command& link, SendCommandOwner& host);
 
 }  // namespace orv

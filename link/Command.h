@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The link object: owns the send queue, the four frame records, linkLock and
 // the link state, and reaches the parameter image and the notice interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a checked data reply (anything but an acknowledgement) changes in the
 // parameter image, and the notice it posts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A read-back kept aside. When a link opens while the tool holds changes the
 // processor has not acknowledged (edits made off-line, a file loaded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What went wrong on the link, and the message the user sees for it, in both
 // languages: the GUI shows the form of the language in use in a box with an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the link tells its owner what happened. The link never calls into Qt: the
 // GUI implements this interface by posting to the window thread, the CLI by

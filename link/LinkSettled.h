@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When is the work handed to the link done? The link never rests (it polls the
 // levels when nothing changed), so "done" is a state, not an event: nothing is

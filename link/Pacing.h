@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every delay of the link in one table. The defaults are the real values; tests
 // may scale them down (one end-to-end test runs the real ones).

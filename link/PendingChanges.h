@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which edits the processor has not acknowledged yet. The image keeps a
 // confirmed copy of the mode and the system block (ConfirmedMode,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The byte-wise receive side of the link: assembles a reply in the receive
 // record of the transport kind, checks it, settles acknowledgements and hands

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A measurement's level is arbitrary (microphone gain, distance), so before
 // it meets a target the two are aligned: the measurement is shifted by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A curve given at some rising frequencies, read at others: linear
 // interpolation on a logarithmic frequency axis, as a response is drawn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A measurement made ready to be drawn and fitted at a given set of
 // frequencies (the EQ graph's): smoothed, read there on a log axis, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A measured frequency response as a measurement program exports it: rising
 // frequencies in Hz with the level in dB at each, and the phase in degrees

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fractional-octave smoothing as measurement programs do it: the level at
 // each frequency becomes the power average over the band 1/N octave wide

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The words by which the command line (and anyone else writing settings as
 // text) names a target, a frequency range and a smoothing:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard base64 (RFC 4648, with padding): preset files travel inside JSON
 // commands and replies this way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the broker is: "mqtt://host:port" (plain TCP, port 1883 when left
 // out) or "mqtts://host:port" (TLS, port 8883). A host may be a name, an IPv4

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One connection to the broker, over libmosquitto and its network thread.
 // The connection is made and kept in the background: a broker that is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The topics of one room on the broker, all under "orv/ROOM/":
 //   status         "online" / "offline", retained (the will says offline)

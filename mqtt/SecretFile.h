@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A secret (the broker password) is read from a file, never taken from the
 // command line, where every user of the machine could read it in the process

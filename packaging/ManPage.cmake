@@ -14,9 +14,24 @@ if(NOT ORV_HELP2MAN OR NOT ORV_GZIP)
                         "(or configure with -DORV_PACKAGE=OFF)")
 endif()
 
+#
+# SUBCOMMAND <word> writes the page of "<program> <word>" instead, named
+# <program>-<word>(1) as git names its commands' pages: help2man reads the
+# help of a small script that runs the program with the word.
 function(orv_man_page program description)
-    cmake_parse_arguments(ARG "" "VERSION_STRING" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "VERSION_STRING;SUBCOMMAND" "" ${ARGN})
     set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1)
+    set(runs $<TARGET_FILE:${program}>)
+    set(target ${program}-man-page)
+    if(ARG_SUBCOMMAND)
+        set(page ${CMAKE_CURRENT_BINARY_DIR}/man/${program}-${ARG_SUBCOMMAND}.1)
+        set(runs ${CMAKE_CURRENT_BINARY_DIR}/man/${program}-${ARG_SUBCOMMAND})
+        file(GENERATE OUTPUT ${runs}
+             CONTENT "#!/bin/sh\nexec '$<TARGET_FILE:${program}>' ${ARG_SUBCOMMAND} \"$@\"\n"
+             FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                              WORLD_READ WORLD_EXECUTE)
+        set(target ${program}-${ARG_SUBCOMMAND}-man-page)
+    endif()
     set(version_option)
     if(ARG_VERSION_STRING)
         set(version_option "--version-string=${ARG_VERSION_STRING}")
@@ -28,11 +43,11 @@ function(orv_man_page program description)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/man
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                 ${ORV_HELP2MAN} --no-info --section=1 "--name=${description}"
-                ${version_option} --output=${page} $<TARGET_FILE:${program}>
+                ${version_option} --output=${page} ${runs}
         COMMAND ${ORV_GZIP} -9nf ${page}
         DEPENDS ${program}
         COMMENT "Writing the man page of ${program}"
         VERBATIM)
-    add_custom_target(${program}-man-page ALL DEPENDS ${page}.gz)
+    add_custom_target(${target} ALL DEPENDS ${page}.gz)
     install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()

@@ -1,18 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/OutputPage.h"
 
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
 #include <mutex>
 
 #include "controls/BitmapButton.h"
+#include "controls/StayOpenMenu.h"
 #include "dsp/CurveModel.h"
 #include "dsp/DisplayKinds.h"
 #include "eqview/BandStrip.h"
+#include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
-#include "link/Command.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/LinkToggle.h"
+#include "link/Command.h"
+#include "pages/kit/SyncToggle.h"
 #include "pages/kit/PageLists.h"
 
 namespace orv {
@@ -25,10 +31,12 @@ using namespace bind;
 namespace L = layout;
 using P = OutputPage;
 
-// Values of the page's controls.
-constexpr ValueSpec kMix{0, 200, kLabelInteger, 1.0, 0.0, "%"};
-constexpr ValueSpec kDelay{0, 1500, kLabelReal, 0.1, 0.0, "ms"};
-constexpr ValueSpec kDistance{0, 1500, kLabelDistance};
+// The fields of an output channel (image/ParameterTable.h).
+namespace F = param;
+constexpr const param::Field& kMix = F::mixsend::kOutputLevel;
+constexpr const param::Field& kDelay = F::output::kDelay;
+constexpr const param::Field* kLimiter[] = {&F::limiter::kOutputThreshold, &F::limiter::kAttack,
+                                             &F::limiter::kRelease, &F::limiter::kRatio};
 
 // The mix sends' on/off faces.
 constexpr Pictures kSwitch{161, 160};
@@ -44,10 +52,10 @@ constexpr ControlRow MixCaption(int k, UiText text) {
     return Left(P::kMixCaptions[k], {kMixX, 6 + kMixPitch * k}, text);
 }
 constexpr ControlRow MixLabel(int k) {
-    return Label(P::kMixLabels[k], {kMixLabelX, 6 + kMixPitch * k}, kMix);
+    return Label(P::kMixLabels[k], {kMixLabelX, 6 + kMixPitch * k}, kMix.format);
 }
 constexpr ControlRow MixSlider(int k) {
-    return Slider(P::kMixSlider + k, {kMixX, 17 + kMixPitch * k}, {0, 200});
+    return Slider(P::kMixSlider + k, {kMixX, 17 + kMixPitch * k}, Steps(kMix));
 }
 constexpr ControlRow MixSwitch(int k) {
     ControlRow c = Button(P::kMixButton + k, {kMixSwitchX, 15 + kMixPitch * k, 15, 13}, {});
@@ -57,11 +65,37 @@ constexpr ControlRow MixSwitch(int k) {
 constexpr ControlRow LimitCaption(int i, UiText text) {
     return Left(P::kLimiterCaptions[i], {kLimitX, 38 + kLimitPitch * i}, text);
 }
-constexpr ControlRow LimitLabel(int i, ValueSpec value) {
-    return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i}, value));
+constexpr ControlRow LimitLabel(int i) {
+    return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i},
+                         kLimiter[i]->format));
 }
-constexpr ControlRow LimitSlider(int i, int max) {
-    return EasyOff(Slider(P::kLimiterSlider + i, {kLimitX, 48 + kLimitPitch * i}, {0, max}));
+constexpr ControlRow LimitSlider(int i) {
+    return EasyOff(
+        Slider(P::kLimiterSlider + i, {kLimitX, 48 + kLimitPitch * i}, Steps(*kLimiter[i])));
+}
+
+// The graph's views and the chain's starting points, in list order.
+QStringList ViewItems(bool chinese) {
+    if (chinese) return {QStringLiteral("幅度"), QStringLiteral("相位"), QStringLiteral("群延时")};
+    return {QStringLiteral("Magnitude"), QStringLiteral("Phase"), QStringLiteral("Group delay")};
+}
+// What the chain button offers, in menu order: the curve as the graph draws
+// it, the output's own chain, and its chain from each input.
+struct ChainChoice {
+    bool chain;
+    ChainInput from;
+};
+constexpr ChainChoice kChainChoices[] = {
+    {false, ChainInput::None},  {true, ChainInput::None}, {true, ChainInput::MusicA},
+    {true, ChainInput::MusicB}, {true, ChainInput::MicA}, {true, ChainInput::MicB},
+};
+QString ChainChoiceText(const ChainChoice& c, bool chinese) {
+    if (!c.chain)
+        return chinese ? QStringLiteral("曲线 (EQ图)") : QStringLiteral("Curve (as drawn)");
+    if (c.from == ChainInput::None)
+        return chinese ? QStringLiteral("本路输出的链路") : QStringLiteral("Chain of the output");
+    return (chinese ? QStringLiteral("从%1起的链路") : QStringLiteral("Chain from %1"))
+        .arg(ChainOverlay::InputName(c.from, chinese));
 }
 
 constexpr ControlRow kControls[] = {
@@ -100,27 +134,27 @@ constexpr ControlRow kControls[] = {
     Button(P::kRightMute, {540, 5}, {"右静音", "R Mute"}),
     Centred(P::kLimiterCaption, {kLimitX, 26, kColumnWidth}, {"主输出压限", "Main Limit"}),
     LimitCaption(0, {"压限启动电平", "Limit Level"}),
-    LimitLabel(0, kOutputLimitThreshold),
-    LimitSlider(0, 34),
+    LimitLabel(0),
+    LimitSlider(0),
     LimitCaption(1, {"压限启动时间", "Attack Time"}),
-    LimitLabel(1, kAttack),
-    LimitSlider(1, 19),
+    LimitLabel(1),
+    LimitSlider(1),
     LimitCaption(2, {"压限释放时间", "Release Time"}),
-    LimitLabel(2, kRelease),
-    LimitSlider(2, 7),
+    LimitLabel(2),
+    LimitSlider(2),
     LimitCaption(3, {"压缩比例", "Ratio"}),
-    LimitLabel(3, kRatio),
-    LimitSlider(3, 40),
+    LimitLabel(3),
+    LimitSlider(3),
 
     // Delays: time and distance of the left (or single) and the right channel.
     Left(P::kLeftDelayCaption, {kTimeX, 5, kDelayCaptionWidth}, {"左声道延时", "Left Delay"}),
-    Label(P::kLeftDelayLabel, {kTimeLabelX, 5, 29}, kDelay),
-    Label(P::kLeftDistance, {kDistanceX, 5, 32}, kDistance),
-    Slider(P::kLeftDelaySlider, {kTimeX, 16}, {0, 1500}),
+    Label(P::kLeftDelayLabel, {kTimeLabelX, 5, 29}, kDelay.format),
+    Label(P::kLeftDistance, {kDistanceX, 5, 32}, format::kDistance),
+    Slider(P::kLeftDelaySlider, {kTimeX, 16}, Steps(kDelay)),
     Left(P::kRightDelayCaption, {kTimeX, 30, kDelayCaptionWidth}, {"右声道延时", "Right Delay"}),
-    Label(P::kRightDelayLabel, {kTimeLabelX, 30, 29}, kDelay),
-    Label(P::kRightDistance, {kDistanceX, 30, 32}, kDistance),
-    Slider(P::kRightDelaySlider, {kTimeX, 41}, {0, 1500}),
+    Label(P::kRightDelayLabel, {kTimeLabelX, 30, 29}, kDelay.format),
+    Label(P::kRightDistance, {kDistanceX, 30, 32}, format::kDistance),
+    Slider(P::kRightDelaySlider, {kTimeX, 41}, Steps(kDelay)),
 
     // High-pass and low-pass of the channel edited.
     Centred(P::kHighPassCaption, {kTimeX, 56, kColumnWidth}, {"高通", "HPF"}),
@@ -138,44 +172,44 @@ constexpr ControlRow kControls[] = {
     Button(P::kRightButton, {145, kButtonRow}, {"主右", "Main R"}),
     Button(P::kResetButton, {245, kButtonRow}, {"EQ重置", "EQ Reset"}),
     Button(P::kBypassButton, {313, kButtonRow}, {nullptr, "EQ Pass"}),
+    // What the graph shows: in the gaps of the row, beside the controls of
+    // the curve they belong to.
+    List(P::kViewList, {196, kButtonRow + 1, 48}, ViewItems),
+    Button(P::kChainButton, {367, kButtonRow, 37}, {"链路", "Chain"}),
+    Button(P::kSumButton, {406, kButtonRow, 37}, {"叠加", "Sum"}),
     Button(P::kSceneButton + 0, {446, kButtonRow}, {"自动", "Auto"}),
     Button(P::kSceneButton + 1, {511, kButtonRow}, {"唱歌", "Sing"}),
     Button(P::kSceneButton + 2, {576, kButtonRow}, {"热舞", "Disco"}),
     Button(P::kSceneButton + 3, {641, kButtonRow}, {"解码", "Decode"}),
 };
 
-constexpr std::size_t kMix0 = L::output::kMix;
-constexpr std::size_t MixLevel(int k) {
-    return kMix0 + static_cast<std::size_t>(k) * L::mixsend::kSize + L::mixsend::kLevel;
+// Mix send k of the channel, and its limiter.
+constexpr std::size_t Mix(int k) {
+    return L::output::kMix + static_cast<std::size_t>(k) * L::mixsend::kSize;
 }
-constexpr std::size_t MixButton(int k) {
-    return kMix0 + static_cast<std::size_t>(k) * L::mixsend::kSize + L::mixsend::kButton;
-}
-constexpr std::size_t Limit(std::size_t field) {
-    return L::output::kLimiter + field;
-}
+constexpr std::size_t kLimit = L::output::kLimiter;
 
 constexpr FieldBinding kFields[] = {
-    Byte(P::kMixSlider + 0, P::kMixLabels[0], P::kEdited, MixLevel(0)),
-    Byte(P::kMixSlider + 1, P::kMixLabels[1], P::kEdited, MixLevel(1)),
-    Byte(P::kMixSlider + 2, P::kMixLabels[2], P::kEdited, MixLevel(2)),
-    Byte(P::kMixSlider + 3, P::kMixLabels[3], P::kEdited, MixLevel(3)),
-    Byte(P::kMixSlider + 4, P::kMixLabels[4], P::kEdited, MixLevel(4)),
-    Byte(P::kLimiterSlider + 0, P::kLimiterLabels[0], P::kLeft, Limit(L::limiter::kThreshold)),
-    Byte(P::kLimiterSlider + 1, P::kLimiterLabels[1], P::kLeft, Limit(L::limiter::kAttack)),
-    Byte(P::kLimiterSlider + 2, P::kLimiterLabels[2], P::kLeft, Limit(L::limiter::kRelease)),
-    Byte(P::kLimiterSlider + 3, P::kLimiterLabels[3], P::kLeft, Limit(L::limiter::kRatio)),
-    AlsoShownBy(Word(P::kLeftDelaySlider, P::kLeftDelayLabel, P::kLeft, L::output::kDelay),
+    To(P::kMixSlider + 0, P::kMixLabels[0], P::kEdited, Mix(0), kMix),
+    To(P::kMixSlider + 1, P::kMixLabels[1], P::kEdited, Mix(1), kMix),
+    To(P::kMixSlider + 2, P::kMixLabels[2], P::kEdited, Mix(2), kMix),
+    To(P::kMixSlider + 3, P::kMixLabels[3], P::kEdited, Mix(3), kMix),
+    To(P::kMixSlider + 4, P::kMixLabels[4], P::kEdited, Mix(4), kMix),
+    To(P::kLimiterSlider + 0, P::kLimiterLabels[0], P::kLeft, kLimit, *kLimiter[0]),
+    To(P::kLimiterSlider + 1, P::kLimiterLabels[1], P::kLeft, kLimit, *kLimiter[1]),
+    To(P::kLimiterSlider + 2, P::kLimiterLabels[2], P::kLeft, kLimit, *kLimiter[2]),
+    To(P::kLimiterSlider + 3, P::kLimiterLabels[3], P::kLeft, kLimit, *kLimiter[3]),
+    AlsoShownBy(To(P::kLeftDelaySlider, P::kLeftDelayLabel, P::kLeft, 0, kDelay),
                 P::kLeftDistance),
-    AlsoShownBy(Word(P::kRightDelaySlider, P::kRightDelayLabel, P::kRight, L::output::kDelay),
+    AlsoShownBy(To(P::kRightDelaySlider, P::kRightDelayLabel, P::kRight, 0, kDelay),
                 P::kRightDistance),
-    Toggle(P::kMixButton + 0, P::kEdited, MixButton(0)),
-    Toggle(P::kMixButton + 1, P::kEdited, MixButton(1)),
-    Toggle(P::kMixButton + 2, P::kEdited, MixButton(2)),
-    Toggle(P::kMixButton + 3, P::kEdited, MixButton(3)),
-    Toggle(P::kMixButton + 4, P::kEdited, MixButton(4)),
-    Toggle(P::kLeftMute, P::kLeft, L::output::kMute),
-    Toggle(P::kRightMute, P::kRight, L::output::kMute),
+    Toggle(P::kMixButton + 0, P::kEdited, Mix(0), F::mixsend::kOn),
+    Toggle(P::kMixButton + 1, P::kEdited, Mix(1), F::mixsend::kOn),
+    Toggle(P::kMixButton + 2, P::kEdited, Mix(2), F::mixsend::kOn),
+    Toggle(P::kMixButton + 3, P::kEdited, Mix(3), F::mixsend::kOn),
+    Toggle(P::kMixButton + 4, P::kEdited, Mix(4), F::mixsend::kOn),
+    Toggle(P::kLeftMute, P::kLeft, 0, F::output::kMute),
+    Toggle(P::kRightMute, P::kRight, 0, F::output::kMute),
     Toggle(P::kBypassButton, P::kEdited, L::output::kEqBypass),
 };
 
@@ -290,7 +324,7 @@ constexpr int kStripStep = 53;
 
 }  // namespace
 
-OutputPage::OutputPage(PageHost& host, QWidget* parent)
+OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
@@ -307,14 +341,20 @@ OutputPage::OutputPage(PageHost& host, QWidget* parent)
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { strips_->HighlightBand(band); });
     }
+    // Phase, group delay, the chain and the sum, drawn over the curve.
+    chainView_ = std::make_unique<ChainOverlay>(
+        host.Image(), [this] { return EditedChannel(); }, [this] { return Owner().UiChinese(); });
+    graph_->AddOverlay(chainView_.get());
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     SelectGroup(GroupOfTab(host.CurrentTab()));
     Refresh();
 }
 
-OutputPage::~OutputPage() = default;
+OutputPage::~OutputPage() {
+    graph_->RemoveOverlay(chainView_.get());
+}
 
 // ---- The group and its records ----------------------------------------------------
 
@@ -357,11 +397,11 @@ int OutputPage::RightChannel() const {
 }
 
 bool OutputPage::Linked() const {
-    return PairGroup() && Host().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
+    return PairGroup() && Owner().Image().CurrentMode().Get(Info(group_).linkFlag) != 0;
 }
 
 ByteArea OutputPage::ChannelRecord(int channel) const {
-    const ParameterImage& image = Host().Image();
+    const ParameterImage& image = Owner().Image();
     const auto set = static_cast<std::size_t>(image.EffectiveScene() - 1);
     return image.CurrentMode().Sub(L::mode::OutputChannel(set, static_cast<std::size_t>(channel)),
                                    L::output::kSize);
@@ -380,7 +420,7 @@ ByteArea OutputPage::AreaOf(int area) const {
 }
 
 CurveModel* OutputPage::ShownModel() const {
-    return Host().Models().Model(GroupKind());
+    return Owner().Models().Model(GroupKind());
 }
 
 // ---- Group, language, refresh --------------------------------------------------------
@@ -394,7 +434,7 @@ void OutputPage::SelectGroup(Group group) {
 }
 
 void OutputPage::ApplyGroupControls() {
-    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Host().UiChinese());
+    Controls().ApplyGroup(kGroups, static_cast<int>(group_), Owner().UiChinese());
 }
 
 void OutputPage::ApplyLanguage() {
@@ -403,7 +443,7 @@ void OutputPage::ApplyLanguage() {
 }
 
 void OutputPage::Refresh() {
-    const int tab = Host().CurrentTab();
+    const int tab = Owner().CurrentTab();
     if (tab >= kFirstTab && tab < kFirstTab + kGroupCount && GroupOfTab(tab) != group_) {
         SelectGroup(GroupOfTab(tab));
     }
@@ -419,12 +459,13 @@ void OutputPage::Refresh() {
     Binder().Refresh();
     graph_->SelectCurve(GroupKind());
     ShowSceneButtons();
+    ShowChainControls();
     ApplyGroupControls();
 }
 
 void OutputPage::EnableForScene() {
-    const bool editable = Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
-    const bool fullMode = Host().FullMode() != 0;
+    const bool editable = Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+    const bool fullMode = Owner().FullMode() != 0;
     for (int id : kEditing) {
         const ControlRow* row = Controls().Row(id);
         // Leaving Auto never ungreys what easy mode greys.
@@ -437,7 +478,7 @@ void OutputPage::EnableForScene() {
 void OutputPage::ShowChannelButtons() {
     const bool linked = Linked();
     const bool choosable =
-        PairGroup() && !linked && Host().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
+        PairGroup() && !linked && Owner().Image().CurrentMode().Get(L::mode::kOutputScene) != 0;
     const bool left = GroupKind() == Info(group_).leftKind;
     BitmapButton* leftButton = Controls().Button(kLeftButton);
     BitmapButton* rightButton = Controls().Button(kRightButton);
@@ -449,7 +490,7 @@ void OutputPage::ShowChannelButtons() {
 }
 
 void OutputPage::ShowSceneButtons() {
-    const int scene = Host().Image().CurrentMode().Get(L::mode::kOutputScene);
+    const int scene = Owner().Image().CurrentMode().Get(L::mode::kOutputScene);
     for (int s = 0; s < kSceneCount; ++s)
         Controls().Button(kSceneButton + s)->SetChecked(s == scene);
 }
@@ -457,7 +498,99 @@ void OutputPage::ShowSceneButtons() {
 // ---- Handlers -----------------------------------------------------------------------
 
 void OutputPage::FieldWritten(int id) {
-    if (id == kBypassButton) graph_->Redraw(-1, false);
+    if (id == kBypassButton) {
+        graph_->Redraw(-1, false);
+    } else if (chainView_->Active()) {
+        // A delay, a mix level or a mute changes what the chain plays.
+        graph_->Redraw(graph_->Highlight(), false);
+    }
+}
+
+void OutputPage::OnList(int id, int index) {
+    if (id != kViewList) return;
+    chainView_->SetView(static_cast<ResponseView>(std::clamp(index, 0, 2)));
+    graph_->Redraw(graph_->Highlight(), false);
+}
+
+void OutputPage::ShowResponse(ResponseView view, bool chain, ChainInput from,
+                              std::uint8_t sumOutputs) {
+    chainView_->SetView(view);
+    chainView_->SetChain(chain, from);
+    chainView_->SetSumOutputs(sumOutputs);
+    ShowChainControls();
+    graph_->Redraw(graph_->Highlight(), false);
+}
+
+void OutputPage::ShowChainControls() {
+    Controls().SetListIndex(kViewList, static_cast<int>(chainView_->View()));
+    Controls().Button(kChainButton)->SetChecked(chainView_->ChainOn());
+    Controls().Button(kSumButton)->SetChecked(chainView_->SumShown());
+    // The sum is a magnitude; the view list is for the curve or the chain.
+    Controls().List(kViewList)->setEnabled(!chainView_->SumShown());
+}
+
+void OutputPage::ChooseChain() {
+    if (!chainMenu_) {
+        chainMenu_ = new QMenu(this);
+        chainMenu_->setObjectName(QStringLiteral("chainChoice"));
+        connect(chainMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
+    }
+    chainMenu_->clear();
+    const bool chinese = Owner().UiChinese();
+    auto* group = new QActionGroup(chainMenu_);
+    for (const ChainChoice& c : kChainChoices) {
+        QAction* action = chainMenu_->addAction(ChainChoiceText(c, chinese));
+        action->setCheckable(true);
+        action->setActionGroup(group);
+        action->setChecked(c.chain == chainView_->ChainOn() && c.from == chainView_->From());
+        connect(action, &QAction::triggered, this, [this, c] {
+            chainView_->SetChain(c.chain, c.from);
+            ShowChainControls();
+            graph_->Redraw(graph_->Highlight(), false);
+        });
+    }
+    chainMenu_->addSeparator();
+    QAction* note = chainMenu_->addAction(chinese ? QStringLiteral("动态EQ随电平变化, 不计入")
+                                                  : QStringLiteral("The dynamic EQ follows the "
+                                                                   "level and is left out"));
+    note->setEnabled(false);
+    BitmapButton* button = Controls().Button(kChainButton);
+    chainMenu_->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+void OutputPage::ChooseSumOutputs() {
+    // A menu that stays open while outputs are ticked: the sum follows at
+    // once in the graph behind it.
+    if (!sumMenu_) {
+        sumMenu_ = new StayOpenMenu(this);
+        sumMenu_->setObjectName(QStringLiteral("sumOutputs"));
+        connect(sumMenu_, &QMenu::aboutToHide, this, [this] { ShowChainControls(); });
+    }
+    sumMenu_->clear();
+    const bool chinese = Owner().UiChinese();
+    for (int ch = 0; ch < ChainOverlay::kOutputs; ++ch) {
+        QAction* action = sumMenu_->addAction(ChainOverlay::OutputName(ch, chinese));
+        action->setCheckable(true);
+        action->setChecked(chainView_->SumOutputs() & (1u << ch));
+        connect(action, &QAction::toggled, this, [this, ch](bool on) {
+            const auto bit = static_cast<std::uint8_t>(1u << ch);
+            const std::uint8_t outputs = chainView_->SumOutputs();
+            chainView_->SetSumOutputs(
+                static_cast<std::uint8_t>(on ? outputs | bit : outputs & ~bit));
+            ShowChainControls();
+            graph_->Redraw(graph_->Highlight(), false);
+        });
+    }
+    sumMenu_->addSeparator();
+    QAction* clear =
+        sumMenu_->addAction(chinese ? QStringLiteral("不叠加") : QStringLiteral("No sum"));
+    connect(clear, &QAction::triggered, this, [this] {
+        chainView_->SetSumOutputs(0);
+        ShowChainControls();
+        graph_->Redraw(graph_->Highlight(), false);
+    });
+    BitmapButton* button = Controls().Button(kSumButton);
+    sumMenu_->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 void OutputPage::OnButton(int id) {
@@ -478,6 +611,12 @@ void OutputPage::OnButton(int id) {
         case kResetButton:
             ResetEq();
             break;
+        case kChainButton:
+            ChooseChain();
+            break;
+        case kSumButton:
+            ChooseSumOutputs();
+            break;
         default:
             break;
     }
@@ -487,8 +626,8 @@ void OutputPage::SelectChannel(bool right) {
     if (!PairGroup()) return;
     bool unlinked = false;
     if (Linked()) {
-        const std::lock_guard lock(Host().Link().linkLock);
-        Host().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
+        const std::lock_guard lock(Owner().Link().linkLock);
+        Owner().Image().CurrentMode().Set(Info(group_).linkFlag, 0);
         unlinked = true;
     }
     const CurveKind left = Info(group_).leftKind;
@@ -503,7 +642,7 @@ void OutputPage::SelectChannel(bool right) {
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
     const GroupInfo& info = Info(group_);
-    const bool linked = ToggleLink(Host(), info.linkFlag, [&info](ParameterImage& image) {
+    const bool linked = orv::ToggleSync(Owner(), info.linkFlag, [&info](ParameterImage& image) {
         image.ApplyOutputLink(info.outputPair);
     });
     if (linked && PairKind() != info.leftKind) {
@@ -515,11 +654,11 @@ void OutputPage::ToggleSync() {
 }
 
 void OutputPage::ChooseScene(int scene) {
-    const ByteArea mode = Host().Image().CurrentMode();
+    const ByteArea mode = Owner().Image().CurrentMode();
     if (mode.Get(L::mode::kOutputScene) == scene) return;
     {
         // The scene decides which output set the link compares.
-        const std::lock_guard lock(Host().Link().linkLock);
+        const std::lock_guard lock(Owner().Link().linkLock);
         mode.Set(L::mode::kOutputScene, static_cast<std::uint8_t>(scene));
     }
     strips_->ClearHighlight();
@@ -529,7 +668,7 @@ void OutputPage::ChooseScene(int scene) {
 }
 
 void OutputPage::ResetEq() {
-    Host().Image().ResetEqSection(GroupKind());
+    Owner().Image().ResetEqSection(GroupKind());
     strips_->ClearHighlight();
     strips_->Repoint();
     graph_->SelectCurve(GroupKind());

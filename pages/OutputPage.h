@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output page: one page object for the five output tabs of the main
 // window, main (channels 0 and 1), centre (2), subwoofer (3), rear (4, 5)
@@ -29,6 +30,7 @@
 // The channel chosen in each pair group is kept while other tabs and scenes
 // are shown.
 
+#include <QMenu>
 #include <QSize>
 #include <array>
 #include <cstddef>
@@ -37,6 +39,7 @@
 
 #include "dsp/ByteArea.h"
 #include "dsp/CurveKind.h"
+#include "eqview/ChainOverlay.h"
 #include "image/CurveModelHook.h"
 #include "pages/kit/BandStripRow.h"
 #include "pages/kit/BoundPage.h"
@@ -46,6 +49,8 @@ namespace orv {
 
 class EqGraph;
 class CurveModel;
+class ChainOverlay;
+class StayOpenMenu;
 
 class OutputPage : public BoundPage {
 public:
@@ -87,6 +92,11 @@ public:
     static constexpr int kLowPassList = 1026;
     static constexpr int kLowPassEdit = 1290;
     static constexpr int kGraph = 1298;
+    // What the graph shows beside the curve: the view (magnitude, phase,
+    // group delay), the chain and the input it starts from, the outputs summed.
+    static constexpr int kViewList = 1031;
+    static constexpr int kChainButton = 3760;
+    static constexpr int kSumButton = 3761;
     // Row captions of the band strips: type, gain, frequency, Q.
     static constexpr int kTypeRowCaption = 1406;
     static constexpr int kGainRowCaption = 1407;
@@ -101,7 +111,7 @@ public:
 
     static constexpr QSize kDialogSize{715, 359};
 
-    explicit OutputPage(PageHost& host, QWidget* parent = nullptr);
+    explicit OutputPage(PageOwner& host, QWidget* parent = nullptr);
     ~OutputPage() override;
 
     // Shows the group: its controls, its texts, its curve in the strips and
@@ -109,6 +119,9 @@ public:
     void SelectGroup(Group group);
     void Refresh() override;
     void ApplyLanguage() override;
+    // What the graph shows beside the curve, as the view list and the chain
+    // and sum buttons choose it.
+    void ShowResponse(ResponseView view, bool chain, ChainInput from, std::uint8_t sumOutputs);
 
     // ---- State, for the main window and tests ------------------------------
     Group ShownGroup() const { return group_; }
@@ -125,6 +138,11 @@ public:
     CurveModel* ShownModel() const;
     EqGraph& Graph() const { return *graph_; }
     BandStripRow& Strips() const { return *strips_; }
+    ChainOverlay& ChainView() const { return *chainView_; }
+    // The choice of the chain, and the sum's choice of outputs; null before
+    // their button was first clicked.
+    QMenu* ChainMenu() const { return chainMenu_; }
+    StayOpenMenu* SumMenu() const { return sumMenu_; }
 
     static Group GroupOfTab(int tab);
     static std::span<const ControlRow> ControlTable();
@@ -150,6 +168,10 @@ private:
     void ChooseScene(int scene);
     void ResetEq();
     void GraphPoint(CurveKind kind, int element);
+    void OnList(int id, int index) override;
+    void ChooseChain();
+    void ChooseSumOutputs();
+    void ShowChainControls();
 
     Group group_ = Group::Main;
     // The channel chosen in each pair group.
@@ -158,6 +180,9 @@ private:
     CurveKind surroundKind_ = CurveKind::Output6;
     EqGraph* graph_ = nullptr;
     std::unique_ptr<BandStripRow> strips_;
+    std::unique_ptr<ChainOverlay> chainView_;
+    QMenu* chainMenu_ = nullptr;  // children of the page
+    StayOpenMenu* sumMenu_ = nullptr;
 };
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/SystemPage.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
+#include "pages/kit/PageLists.h"
 
 namespace orv {
 
@@ -30,8 +32,11 @@ namespace L = layout;
 
 // ---- The control table ----------------------------------------------------------
 
-constexpr ValueSpec kGain{0, 40, kLabelReal, 0.5, 10.0};
-constexpr ValueSpec kPitch{0, 14, kLabelInteger, 1.0, 7.0};
+// The fields of the system block (image/ParameterTable.h). The input gains'
+// labels show plain numbers beside captions that name the unit.
+namespace F = param::sys;
+constexpr ValueFormat kGain = format::WithoutUnit(format::kInputGain);
+constexpr ValueFormat kPitch = F::kPitch.format;
 
 constexpr TextRules kNameRules{20, false, false};
 constexpr TextRules kSystemRules{6, true, false};
@@ -46,18 +51,6 @@ constexpr UiText kNewText{"新密码", "New password"};
 constexpr UiText kConfirmText{"确认密码", "Confirm password"};
 constexpr UiText kModifyText{"修改", "Modify"};
 
-QStringList InputItems(bool) {
-    return {"Auto", "VOD", "BGM", "COAX", "OPTI", "HDMI1", "HDMI2", "HDMI3", "ARC"};
-}
-QStringList SensitivityItems(bool) {
-    return {"L", "H"};
-}
-QStringList OffOnItems(bool) {
-    return {"OFF", "ON"};
-}
-QStringList RemoteItems(bool) {
-    return {"Disable", "Enable"};
-}
 
 constexpr DialogRect MeterRect(int index) {
     const SystemArtwork::MeterSlot& slot = SystemArtwork::kMeters[static_cast<std::size_t>(index)];
@@ -139,24 +132,24 @@ constexpr ControlRow kControls[] = {
 
     // Settings, left column: maximum volumes, phantom power, remote.
     Left(2500, {kSetLeft, 188, 80}, {"效果最大音量", "Effect max volume"}),
-    Label(SystemPage::kEffectMaxLabel, {kSetLeft + 80, 188, 25}, format::kEffectVolume),
-    Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, format::kEffectVolume),
+    Label(SystemPage::kEffectMaxLabel, {kSetLeft + 80, 188, 25}, F::kEffectMax.format),
+    Slider(SystemPage::kEffectMaxSlider, {kSetLeft, 199}, F::kEffectMax.format),
     Left(2501, {kSetLeft, 214, 80}, {"话筒最大音量", "Mic max volume"}),
-    Label(SystemPage::kMicMaxLabel, {kSetLeft + 80, 214, 25}, format::kMusicMicVolume),
-    Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, format::kMusicMicVolume),
+    Label(SystemPage::kMicMaxLabel, {kSetLeft + 80, 214, 25}, F::kMicMax.format),
+    Slider(SystemPage::kMicMaxSlider, {kSetLeft, 225}, F::kMicMax.format),
     Left(2502, {kSetLeft, 240, 80}, {"音乐最大音量", "Music max volume"}),
-    Label(SystemPage::kMusicMaxLabel, {kSetLeft + 80, 240, 25}, format::kMusicMicVolume),
-    Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, format::kMusicMicVolume),
+    Label(SystemPage::kMusicMaxLabel, {kSetLeft + 80, 240, 25}, F::kMusicMax.format),
+    Slider(SystemPage::kMusicMaxSlider, {kSetLeft, 251}, F::kMusicMax.format),
     Left(SystemPage::kPhantomCaption, {kSetLeft, 272, 58}, {"后话筒幻像电源", "RearMic Phantom"}),
-    EasyOff(List(SystemPage::kPhantomList, {kSetLeft + 60, 270, 46}, OffOnItems)),
+    EasyOff(List(SystemPage::kPhantomList, {kSetLeft + 60, 270, 46}, PageLists::Of<F::kPhantom>)),
     Left(2504, {kSetLeft, 292, 58}, {"红外遥控", "IR Control"}),
-    EasyOff(List(SystemPage::kRemoteList, {kSetLeft + 60, 290, 46}, RemoteItems)),
+    EasyOff(List(SystemPage::kRemoteList, {kSetLeft + 60, 290, 46}, PageLists::Of<F::kRemote>)),
 
     // Settings, right column: input selection, sensitivity, input gains.
     Left(2505, {kSetRight, 188, 60}, {"输入选择", "Music Input"}),
-    List(SystemPage::kInputList, {kSetRight + 60, 186, 46}, InputItems),
+    List(SystemPage::kInputList, {kSetRight + 60, 186, 46}, PageLists::Of<F::kInput>),
     Left(2506, {kSetRight, 206, 60}, {"模拟输入灵敏度", "VOD/BGM Sen"}),
-    List(SystemPage::kSensitivityList, {kSetRight + 60, 204, 46}, SensitivityItems),
+    List(SystemPage::kSensitivityList, {kSetRight + 60, 204, 46}, PageLists::Of<F::kSensitivity>),
     Left(2507, {kSetRight, 226, 95}, {"VOD 输入增益", "VOD input gain"}),
     EasyOff(Label(GainLabel(0), {kSetRight + 99, 226, 17}, kGain)),
     EasyOff(Slider(GainSlider(0), {kSetRight, 237}, kGain)),
@@ -191,19 +184,18 @@ constexpr ControlRow kControls[] = {
 // What the settings write into SystemBlock (the only area of this page).
 constexpr int kSys = 0;
 constexpr FieldBinding kFields[] = {
-    bind::Byte(SystemPage::kEffectMaxSlider, SystemPage::kEffectMaxLabel, kSys, L::sys::kEffectMax),
-    bind::Byte(SystemPage::kMicMaxSlider, SystemPage::kMicMaxLabel, kSys, L::sys::kMicMax),
-    bind::Byte(SystemPage::kMusicMaxSlider, SystemPage::kMusicMaxLabel, kSys, L::sys::kMusicMax),
-    bind::Byte(SystemPage::kPhantomList, 0, kSys, L::sys::kPhantom),
-    bind::Byte(SystemPage::kInputList, 0, kSys, L::sys::kInput),
-    bind::Bits(SystemPage::kSensitivityList, 0, kSys, L::sys::kPitchSensitivity, 0x0F),
-    bind::Bits(SystemPage::kPitchSlider, SystemPage::kPitchLabel, kSys, L::sys::kPitchSensitivity,
-               0xF0),
-    bind::Byte(GainSlider(0), GainLabel(0), kSys, L::sys::kInputGain + 0),
-    bind::Byte(GainSlider(1), GainLabel(1), kSys, L::sys::kInputGain + 1),
-    bind::Byte(GainSlider(2), GainLabel(2), kSys, L::sys::kInputGain + 2),
-    bind::Byte(GainSlider(3), GainLabel(3), kSys, L::sys::kInputGain + 3),
-    bind::Byte(SystemPage::kRemoteList, 0, kSys, L::sys::kRemote),
+    bind::To(SystemPage::kEffectMaxSlider, SystemPage::kEffectMaxLabel, kSys, 0, F::kEffectMax),
+    bind::To(SystemPage::kMicMaxSlider, SystemPage::kMicMaxLabel, kSys, 0, F::kMicMax),
+    bind::To(SystemPage::kMusicMaxSlider, SystemPage::kMusicMaxLabel, kSys, 0, F::kMusicMax),
+    bind::To(SystemPage::kPhantomList, 0, kSys, 0, F::kPhantom),
+    bind::To(SystemPage::kInputList, 0, kSys, 0, F::kInput),
+    bind::To(SystemPage::kSensitivityList, 0, kSys, 0, F::kSensitivity),
+    bind::To(SystemPage::kPitchSlider, SystemPage::kPitchLabel, kSys, 0, F::kPitch),
+    bind::To(GainSlider(0), GainLabel(0), kSys, 0, F::kInputGain[0]),
+    bind::To(GainSlider(1), GainLabel(1), kSys, 0, F::kInputGain[1]),
+    bind::To(GainSlider(2), GainLabel(2), kSys, 0, F::kInputGain[2]),
+    bind::To(GainSlider(3), GainLabel(3), kSys, 0, F::kInputGain[3]),
+    bind::To(SystemPage::kRemoteList, 0, kSys, 0, F::kRemote),
 };
 
 // Value labels that stand right-aligned over the end of their slider.
@@ -284,7 +276,7 @@ std::span<const FieldBinding> SystemPage::FieldTable() {
     return kFields;
 }
 
-SystemPage::SystemPage(PageHost& host, QWidget* parent)
+SystemPage::SystemPage(PageOwner& host, QWidget* parent)
     : TablePage(host, kDialogSize, parent),
       drawingAhead_(std::make_unique<SystemArtwork::DrawingAhead>(
           std::initializer_list<int>{host.UiChinese() ? SystemArtwork::kPanelChinese
@@ -292,7 +284,7 @@ SystemPage::SystemPage(PageHost& host, QWidget* parent)
                                      SystemArtwork::kLogo},
           qApp->devicePixelRatio())),
       binder_(
-          Controls(), kFields, {}, [this](int) { return Host().Image().SystemBlock(); },
+          Controls(), kFields, {}, [this](int) { return Owner().Image().SystemBlock(); },
           [] { return nullptr; }) {
     Build(kControls);
     for (int id : kHidden) Controls().Control(id)->hide();
@@ -323,20 +315,20 @@ AsciiEdit* SystemPage::TextEdit(int id) const {
 // ---- The image ------------------------------------------------------------------
 
 bool SystemPage::AllModesValid() const {
-    return Host().Image().AllModes().Get(L::kAllModesValid) != 0;
+    return Owner().Image().AllModes().Get(L::kAllModesValid) != 0;
 }
 
 bool SystemPage::StoreRight() const {
-    return Host().Link().state.deviceStatus.load() != 0;
+    return Owner().Link().state.deviceStatus.load() != 0;
 }
 
 std::string SystemPage::SystemPassword() const {
     return FieldToText(
-        Host().Image().SystemBlock().Sub(L::sys::kSystemPassword, L::sys::kSystemPasswordSize));
+        Owner().Image().SystemBlock().Sub(L::sys::kSystemPassword, L::sys::kSystemPasswordSize));
 }
 
 std::string SystemPage::StoredPassword(const PasswordGroup& group) const {
-    return FieldToText(Host().Image().SystemBlock().Sub(group.stored, group.size));
+    return FieldToText(Owner().Image().SystemBlock().Sub(group.stored, group.size));
 }
 
 std::string SystemPage::Typed(int id) const {
@@ -362,7 +354,7 @@ void SystemPage::Refresh() {
     ResetPasswordGroups();
     // Off-line the meters have nothing to show: the last levels of a closed
     // or broken link would read as a live signal.
-    if (!Host().LinkOpen()) ClearMeters();
+    if (!Owner().LinkOpen()) ClearMeters();
 }
 
 void SystemPage::ClearMeters() {
@@ -391,14 +383,14 @@ void SystemPage::NameMeters() {
     for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
         const Name& name = kNames[static_cast<std::size_t>(i)];
         Meter(i)->setAccessibleName(
-            QString::fromUtf8(Host().UiChinese() ? name.chinese : name.english));
+            QString::fromUtf8(Owner().UiChinese() ? name.chinese : name.english));
     }
 }
 
 void SystemPage::FillModeList() {
-    const ParameterImage& image = Host().Image();
+    const ParameterImage& image = Owner().Image();
     const ByteArea sys = image.SystemBlock();
-    const bool online = Host().LinkOpen();
+    const bool online = Owner().LinkOpen();
     const bool named = online || AllModesValid();
     for (int id : {kModeList, kNameEdit, kRecallButton, kStoreButton, kImportButton,
                    kExportAllButton, kImportAllButton}) {
@@ -448,10 +440,10 @@ void SystemPage::FillModeList() {
 }
 
 void SystemPage::ShowStoreRightText() {
-    const bool allowed = Host().LinkOpen() && StoreRight();
+    const bool allowed = Owner().LinkOpen() && StoreRight();
     QLabel* text = Controls().Text(kStoreRightText);
     if (!text) return;
-    if (Host().UiChinese()) {
+    if (Owner().UiChinese()) {
         text->setText(QString::fromUtf8(allowed ? "有保存权限" : "无保存权限"));
     } else {
         text->setText(allowed ? QStringLiteral("Store Allow") : QStringLiteral("No Store Allow"));
@@ -460,7 +452,7 @@ void SystemPage::ShowStoreRightText() {
 
 void SystemPage::ShowStoreRight() {
     ShowStoreRightText();
-    if (!Host().LinkOpen()) {
+    if (!Owner().LinkOpen()) {
         Enable(kVerifyEdit, false);
         Enable(kVerifyButton, false);
         return;
@@ -495,7 +487,7 @@ void SystemPage::ResetPasswordGroup(const PasswordGroup& group) {
     Wipe(copy);
     copy = StoredPassword(group);
     for (int id : {group.oldEdit, group.newEdit, group.confirmEdit}) TextEdit(id)->clear();
-    Enable(group.oldEdit, Host().LinkOpen());
+    Enable(group.oldEdit, Owner().LinkOpen());
     Enable(group.newEdit, false);
     Enable(group.confirmEdit, false);
     Enable(group.modifyButton, false);
@@ -504,8 +496,8 @@ void SystemPage::ResetPasswordGroup(const PasswordGroup& group) {
 // ---- Levels ---------------------------------------------------------------------
 
 void SystemPage::ShowLevels(int replyCode) {
-    const ByteArea levels = Host().Image().LevelReply();
-    const bool online = Host().LinkOpen();
+    const ByteArea levels = Owner().Image().LevelReply();
+    const bool online = Owner().LinkOpen();
     for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
         LevelMeter* meter = Meter(i);
         if (!online) {
@@ -524,13 +516,13 @@ void SystemPage::SliderMoved(int id, int) {
     if (!binder_.Changed(id)) return;
     switch (id) {
         case kEffectMaxSlider:
-            Host().ClampEffectVolume();
+            Owner().ClampEffectVolume();
             break;
         case kMicMaxSlider:
-            Host().ClampMicVolume();
+            Owner().ClampMicVolume();
             break;
         case kMusicMaxSlider:
-            Host().ClampMusicVolume();
+            Owner().ClampMusicVolume();
             break;
         default:
             break;
@@ -544,11 +536,11 @@ void SystemPage::ListChosen(int id, int index) {
     }
     const int mode = index + 1;
     const bool storable =
-        mode >= 1 && mode <= kLastStorableMode && Host().LinkOpen() && StoreRight();
+        mode >= 1 && mode <= kLastStorableMode && Owner().LinkOpen() && StoreRight();
     Enable(kNameEdit, storable);
     Enable(kStoreButton, storable);
     if (mode < 1 || mode > static_cast<int>(L::kStoredModeCount)) return;
-    const ByteArea name = Host().Image().StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize);
+    const ByteArea name = Owner().Image().StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize);
     TextEdit(kNameEdit)->setText(QString::fromStdString(FieldToText(name)));
 }
 
@@ -568,16 +560,16 @@ void SystemPage::ButtonClicked(int id) {
             Store();
             break;
         case kExportButton:
-            Host().SaveModeFile();
+            Owner().SaveModeFile();
             break;
         case kImportButton:
-            Host().LoadModeFile();
+            Owner().LoadModeFile();
             break;
         case kExportAllButton:
-            Host().ExportAllModes();
+            Owner().ExportAllModes();
             break;
         case kImportAllButton:
-            Host().LoadAllModesFile();
+            Owner().LoadAllModesFile();
             break;
         case kVerifyButton:
             Verify();
@@ -590,26 +582,26 @@ void SystemPage::ButtonClicked(int id) {
 void SystemPage::Recall() {
     const int mode = ModeNumber();
     if (mode < 1) return;
-    Host().SendCommand(CmdRecallMode, mode);
-    Host().SendCommand(CmdReadSystem, 0);
+    Owner().SendCommand(CmdRecallMode, mode);
+    Owner().SendCommand(CmdReadSystem, 0);
 }
 
 void SystemPage::Store() {
     const int mode = ModeNumber();
     const std::string name = TextEdit(kNameEdit)->text().toStdString();
-    if (!Host().LinkOpen()) return;
+    if (!Owner().LinkOpen()) return;
     // Only modes 1..16 are the user's, and only with the store right.
     if (mode < 1 || mode > kLastStorableMode || !StoreRight()) return;
 
     // The current system password as old and new one unlocks the store.
-    ParameterImage& image = Host().Image();
+    ParameterImage& image = Owner().Image();
     image.PasswordEntry().CopyFrom(L::password::kNewSystem, image.SystemBlock(),
                                    L::sys::kSystemPassword, L::sys::kSystemPasswordSize);
-    Host().SendCommand(CmdSystemPassword, 0);
+    Owner().SendCommand(CmdSystemPassword, 0);
 
     TextToField(name, image.CurrentMode().Sub(L::mode::kName, L::mode::kNameSize));
     TextToField(name, image.StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize));
-    Host().SendCommand(CmdStoreMode, mode);
+    Owner().SendCommand(CmdStoreMode, mode);
     image.SystemBlock().Set(L::sys::kLastMode, static_cast<std::uint8_t>(mode));
     FillModeList();
     // The name as the mode list shows it, blanks trimmed.
@@ -620,7 +612,7 @@ void SystemPage::Store() {
 }
 
 void SystemPage::Tell(const char* chinese, const char* english) const {
-    Host().ShowMessage(Host().UiChinese() ? chinese : english);
+    Owner().ShowMessage(Owner().UiChinese() ? chinese : english);
 }
 
 void SystemPage::TellWhyNot(bool oldMatches, bool longEnough, std::size_t length) const {
@@ -642,12 +634,12 @@ void SystemPage::Verify() {
     Wipe(typed);
     if (!matches) return;
     // The typed password equals the current one: it goes out as old and new.
-    ParameterImage& image = Host().Image();
+    ParameterImage& image = Owner().Image();
     image.PasswordEntry().CopyFrom(L::password::kNewSystem, image.SystemBlock(),
                                    L::sys::kSystemPassword, L::sys::kSystemPasswordSize);
-    Host().SendCommand(CmdSystemPassword, 0);
-    if (!Host().LinkOpen()) return;
-    Host().Link().state.deviceStatus.store(1);
+    Owner().SendCommand(CmdSystemPassword, 0);
+    if (!Owner().LinkOpen()) return;
+    Owner().Link().state.deviceStatus.store(1);
     ShowStoreRight();
 }
 
@@ -664,8 +656,8 @@ void SystemPage::ChangePassword(const PasswordGroup& group) {
     const bool longEnough = fresh.size() == group.size;
     const bool ready = oldMatches && longEnough && confirm == fresh;
     if (ready) {
-        TextToField(fresh, Host().Image().PasswordEntry().Sub(group.entry, group.size));
-        Host().SendCommand(group.command, 0);
+        TextToField(fresh, Owner().Image().PasswordEntry().Sub(group.entry, group.size));
+        Owner().SendCommand(group.command, 0);
     }
     Wipe(old);
     Wipe(fresh);
@@ -723,7 +715,7 @@ void SystemPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     const int panel =
-        Host().UiChinese() ? SystemArtwork::kPanelChinese : SystemArtwork::kPanelEnglish;
+        Owner().UiChinese() ? SystemArtwork::kPanelChinese : SystemArtwork::kPanelEnglish;
     painter.drawPixmap(SystemArtwork::kPanelOrigin, Artwork::Bitmap(panel, ratio));
     painter.drawPixmap(DialogUnits::ToPixels(QRect(70, 198, 0, 0)).topLeft(),
                        Artwork::Bitmap(SystemArtwork::kLogo, ratio));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system page, the first page a user sees: the settings of the system
 // block that belong to no mode (maximum volumes, music input, analogue input
@@ -87,7 +88,7 @@ public:
     // The highest mode a store may write; 17 .. 21 are the factory modes.
     static constexpr int kLastStorableMode = 16;
 
-    explicit SystemPage(PageHost& host, QWidget* parent = nullptr);
+    explicit SystemPage(PageOwner& host, QWidget* parent = nullptr);
     ~SystemPage() override;
 
     void Refresh() override;

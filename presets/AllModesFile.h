@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The all-modes file (".dat"): AllModesImage byte for byte, 57019 bytes: the
 // system block, the 21 stored modes and allModesValid (1 in every file the

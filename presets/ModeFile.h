@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mode file (".dia"): the system block and the mode being edited, as plain
 // bytes without header, 66 + 2712 = 2778 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What went wrong with a preset file, and the message the user sees for it.
 // The GUI shows the message in a box with an OK button, the CLI prints the

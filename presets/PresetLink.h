@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a preset load needs of the link: its lock, whether it is open, and the
 // main window's bulk requests. The main window implements this with its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the bytes of a preset file into memory before anything of the image
 // is touched, so that only a complete file can replace parameters.

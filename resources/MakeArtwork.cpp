@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures (slider channels and thumbs, button faces, the
 // hand cursor, the program icon) and writes them as PNG files named by their
 // resource number, each at its natural size and twice that size ("@2x"), with

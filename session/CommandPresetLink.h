@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A PresetLink over the link object: its linkLock, its open flag, and the
 // link's SendCommand and ArmProgress. The GUI passes its main window as the
 // host (mode display, all-modes save); the CLI passes its own.
 
 #include "link/Command.h"
-#include "link/SendCommandHost.h"
+#include "link/SendCommandOwner.h"
 #include "presets/PresetLink.h"
 
 namespace orv {
 
 class CommandPresetLink : public PresetLink {
 public:
-    CommandPresetLink(Command& link, SendCommandHost& host) : link_(link), host_(host) {}
+    CommandPresetLink(Command& link, SendCommandOwner& host) : link_(link), host_(host) {}
 
     std::recursive_mutex& LinkLock() override { return link_.linkLock; }
     bool LinkOpen() const override { return link_.state.linkOpen.load(); }
@@ -20,7 +21,7 @@ public:
 
 private:
     Command& link_;
-    SendCommandHost& host_;
+    SendCommandOwner& host_;
 };
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ConnectFlow.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 
 namespace orv {
 
-ConnectFlow::ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowHost& host,
+ConnectFlow::ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowOwner& host,
                          PortEnumerator enumerator)
     : link_(link),
       host_(host),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connect flow: finds the processor among the machine's serial ports and
 // USB bridges and brings the link up, and takes it down again. It owns both
@@ -30,7 +31,7 @@
 #include "link/serial/SerialPortRecord.h"
 #include "link/usb/HidDevice.h"
 #include "link/usb/UsbPort.h"
-#include "session/ConnectFlowHost.h"
+#include "session/ConnectFlowOwner.h"
 #include "session/SerialTransport.h"
 #include "session/Transport.h"
 #include "session/UsbTransport.h"
@@ -41,7 +42,7 @@ class ConnectFlow {
 public:
     // `usbDevice` is the HID device the USB transport reaches the bridges
     // through; `enumerator` lists the system's serial ports.
-    ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowHost& host,
+    ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowOwner& host,
                 PortEnumerator enumerator = PortEnumerator());
     ConnectFlow(const ConnectFlow&) = delete;
     ConnectFlow& operator=(const ConnectFlow&) = delete;
@@ -113,7 +114,7 @@ private:
     void ShowUnableToOpen();
 
     Command& link_;
-    ConnectFlowHost& host_;
+    ConnectFlowOwner& host_;
     PortEnumerator enumerator_;
     SerialTransport serial_;
     UsbTransport usb_;

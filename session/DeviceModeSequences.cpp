@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/DeviceModeSequences.h"
 
 #include <mutex>
@@ -9,7 +10,7 @@
 
 namespace orv {
 
-bool RecallDeviceMode(Command& link, int k, SendCommandHost& host) {
+bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host) {
     if (k < kFirstDeviceMode || k > kLastDeviceMode) return false;
     std::lock_guard lock(link.linkLock);
     const bool recalled = SendCommand(link, CmdRecallMode, k, host);
@@ -17,7 +18,7 @@ bool RecallDeviceMode(Command& link, int k, SendCommandHost& host) {
     return recalled;
 }
 
-bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandHost& host) {
+bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host) {
     namespace L = layout;
     if (k < kFirstDeviceMode || k > kLastStorableMode) return false;
     std::lock_guard lock(link.linkLock);

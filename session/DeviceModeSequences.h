@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system page's sequences for the processor's 21 device modes, for every
 // caller that recalls or stores one (the system page, orv-cli):
@@ -18,7 +19,7 @@
 #include <string_view>
 
 #include "link/Command.h"
-#include "link/SendCommandHost.h"
+#include "link/SendCommandOwner.h"
 
 namespace orv {
 
@@ -27,10 +28,10 @@ inline constexpr int kLastDeviceMode = 21;
 inline constexpr int kLastStorableMode = 16;
 
 // False when k is not 1..21 or nothing was queued or done.
-bool RecallDeviceMode(Command& link, int k, SendCommandHost& host);
+bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host);
 
 // False when k is not 1..16 or the link is closed (nothing happens then).
 // `name` is cut to the 20 bytes of a mode name at a whole UTF-8 character.
-bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandHost& host);
+bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host);
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reconnecting without losing work. When a link opens while the tool holds
 // changes the processor has not acknowledged, the read-back is held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial kind of Transport: a SerialPort opened at the processor's line
 // settings (115200 8N1), reporting to the link's notices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One kind of link to the processor as the connect flow drives it: open a
 // candidate by name, start the worker that runs the exchange over it, close

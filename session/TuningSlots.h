@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A/B comparison of two tunings of the current mode: A and B are labels
 // that stay with their tunings. One of them is the current mode (what the

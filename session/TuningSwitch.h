@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes the current mode another whole tuning (the kept B of an A/B
 // comparison, or the current mode with parameters brought over from a file)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The USB kind of Transport: a UsbPort over the bridge layer, which reaches
 // the bridges through a HID device (hidapi in the product, a fake in tests).

@@ -1,8 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the value of a parameter frame lands in the processor's image: the
 // inverse of the tool's comparison table. One function maps a frame's code and
 // index (and, for a crossover, its side byte) onto an offset of the current
 // mode or the system block.
+//
+// This map is written on purpose apart from the tool's parameter table
+// (image/ParameterTable.h), from the processor's side of the protocol: the
+// virtual processor is the independent counterpart the tests hold the tool
+// against, so a wrong offset or index in either shows up as a difference
+// instead of being shared by both. RoundTripTest holds the two against each
+// other over every row of the table and every compared item.
 
 #include <cstddef>
 #include <cstdint>

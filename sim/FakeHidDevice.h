@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for the bridge's HID device, for tests of the USB link. Behind it
 // sits a UART peer (the virtual processor, or a scripted one): data of each

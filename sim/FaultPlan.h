@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Faults the virtual processor can be told to commit, so that every failure path
 // of the link can be driven on purpose: a silent processor, a corrupt or refused

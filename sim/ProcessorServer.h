@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Serves a virtual processor on a file descriptor (a pseudo-terminal's master,
 // one end of a socket pair): reads what the tool writes, hands it to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pseudo-terminal pair for serving the virtual processor: the program keeps
 // the master, a client opens the slave by its path like any serial port.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The processor's side of the protocol, for tests and for orv-sim. It keeps an
 // image of its own (current mode, 21 stored modes with their names, system block

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-sim: the virtual processor on a pseudo-terminal. Prints the terminal's
 // device path on the first line of standard output and serves the processor
 // there until SIGINT, SIGTERM or SIGHUP, or until a parent that holds our

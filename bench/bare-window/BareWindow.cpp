@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of bench/startup-under-xvfb: a bare Qt window, the toolkit
 // and one painted window with a line of text, nothing of orv. It reports the
 // figures orv --measure-startup reports, taken the same way (the wall-clock

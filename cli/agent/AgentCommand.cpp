@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/agent/AgentCommand.h"
 
 #include "cli/ExitCode.h"
@@ -35,7 +36,7 @@ CliCommand AgentCommand() {
     command.details =
         "Connects to the processor as the GUI does and to the broker at URL\n"
         "(mqtt://host:port, or mqtts://host:port for TLS), and runs until it is\n"
-        "stopped (SIGTERM, SIGINT). Under orv/NAME/ on the broker:\n"
+        "stopped (SIGTERM, SIGINT, SIGHUP). Under orv/NAME/ on the broker:\n"
         "  status         online / offline (retained; the last will says offline)\n"
         "  state/PARAM    every parameter of orv-cli names, retained, as\n"
         "                 {\"value\": ..., \"raw\": N}, after the read-back and on\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MQTT discovery for a home-automation server that reads
 // PREFIX/COMPONENT/NODE/OBJECT/config: each room becomes one device with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The twelve level meters of the system page as one JSON object, for the
 // levels topic: {"music-l": {"level": N, "limit": N}, ...} in the meters'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the room agent publishes, one retained message per named
 // parameter: {"value": ..., "raw": N}. The value is what the GUI shows (a

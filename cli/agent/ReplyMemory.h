@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The replies of the commands an agent carried out, by command id, so that a
 // command the broker delivers again (QoS 1 redelivers after a lost

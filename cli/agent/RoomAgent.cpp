@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/agent/RoomAgent.h"
 
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/EndSignals.h"
 #include "cli/ExitCode.h"
 #include "cli/ModeNumber.h"
 #include "cli/PrintableText.h"
@@ -34,10 +35,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-std::atomic<bool> gStop{false};
-
-void OnStopSignal(int) {
-    gStop = true;
+// SIGINT, SIGTERM and SIGHUP stop the agent (EndSignals: held for its whole
+// run, so that it says offline and closes the port first).
+bool StopAsked() {
+    return EndSignals::Received() != 0;
 }
 
 constexpr milliseconds kLevelInterval{200};  // five a second at most
@@ -118,9 +119,9 @@ private:
 };
 
 int Agent::Run() {
-    while (!gStop) {
+    while (!StopAsked()) {
         if (!Online()) ConnectProcessor();
-        if (gStop) break;
+        if (StopAsked()) break;
         if (const std::uint64_t c = broker_.Connections(); c != connections_) {
             // A broker that restarted may have lost every retained message.
             connections_ = c;
@@ -356,12 +357,7 @@ int RunRoomAgent(const AgentOptions& options, CliStreams& io) {
         io.err << "orv-cli: " << PrintableText(error) << "\n";
         return kExitFailure;
     }
-    gStop = false;
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    const EndSignals::Held stopsHeld;
     int code;
     {
         Agent agent(options, io, broker);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // orv-cli agent: one processor kept on line for one room of the broker.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the room agent does with one command from the broker, on the
 // processor of an open session. A command is a JSON object

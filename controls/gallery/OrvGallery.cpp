@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-gallery: every control of the program in its states (enabled, disabled,
 // checked, focused) on one window, to look at them side by side.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the preset loaders' fuzzer its first inputs: whole mode and
 // all-modes files as the system writes them (the start-up defaults, and the
 // virtual processor's factory modes with their names and EQs), so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command codes of the frames the tool sends (byte 4 of a frame). Replies
 // carry the code of the request they answer.

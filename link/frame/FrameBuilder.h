@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building frames into a FrameRecord: FF 55, u16 length L (the bytes after the
 // length field, checksum included), code, index, payload, checksum.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cutting a frame into the 31-byte pieces that the USB bridge carries.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One buffer that carries a frame (FF 55, u16 length L, code, index, payload,
 // checksum) with the attributes that steer its sending and receiving.

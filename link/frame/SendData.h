@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A queued packet: one frame record, fresh (zero-filled, header in place).
 

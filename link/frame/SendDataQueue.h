@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // First-in first-out queue of owned packets. Callers hold linkLock.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lists the machine's serial ports for the connect flow, in the order the
 // system reports them, after the extra ports the caller names (for example from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial transport: opens and configures a port (any tty, pseudo-terminals
 // included) and runs the worker that drives the link's exchange over it: write

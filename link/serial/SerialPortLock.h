@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conventional lock of a serial port, taken beside the driver's exclusive
 // mode (which does not bind root): an advisory flock on the open device, and

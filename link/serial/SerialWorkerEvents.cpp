@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/serial/SerialWorkerEvents.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial worker's wake-up sources: three manual-reset events (shutdown,
 // write, data request) and the port itself. One wait returns the first of them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial port driven through POSIX termios: any tty opens, pseudo-terminals
 // included. Raw mode, line settings, poll-based waits, purges, the input-queue

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A trace file for support: one line per frame the link sends and per frame it
 // recognises on receiving (FrameTraceLine), appended to a file the user names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The line a frame takes in a trace (orv --trace, orv-cli --trace) and in the
 // virtual processor's frame log (orv-sim --frames), one format for all three so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One frame as a trace or the virtual processor's frame log keeps it, and the
 // rule for what of a frame may be kept: a frame that carries a password (the

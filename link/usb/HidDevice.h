@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The HID side of the USB-to-UART bridge: what the bridge layer (UsbBridge)
 // needs from a HID device and nothing more. The product uses HidapiDevice

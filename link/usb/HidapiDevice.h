@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bridge's HID device through hidapi (hidraw backend), with the UART
 // configuration sent on the control pipe through libusb (HidrawControlTransfer).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A class SET_REPORT of type Output on the control pipe of the USB interface
 // behind a hidraw node. hidraw itself cannot send one to this bridge: the kernel

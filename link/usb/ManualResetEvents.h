@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small group of manual-reset events that a worker waits on together. An
 // event stays signalled until it is reset; a wait reports the lowest-numbered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our layer over the USB-HID-to-UART bridge: exactly the operations UsbPort
 // calls (device path by number, open, identity, UART rate, buffer lengths,

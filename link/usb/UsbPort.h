@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The USB transport: finds and opens the bridge through UsbBridge and runs the
 // USB worker, the thread that drives one exchange at a time through three steps

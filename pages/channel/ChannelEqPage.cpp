@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/channel/ChannelEqPage.h"
 
 #include <QComboBox>
@@ -10,7 +11,7 @@
 #include "eqview/EqInterchangeMenu.h"
 #include "image/CurveModels.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 
 namespace orv {
 
@@ -22,7 +23,7 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tables& tables,
+ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Tables& tables,
                              QWidget* parent)
     : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
       channels_(channels),
@@ -44,7 +45,7 @@ ChannelEqPage::ChannelEqPage(PageHost& host, const Channels& channels, const Tab
     }
     // The graph's context menu imports and exports parametric EQ text; imported
     // bands are written into the image, so the strips reload afterwards.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Controls().SetTrackbarPos(channels_.trackbarId, 0);
     Refresh();
@@ -55,27 +56,27 @@ ChannelEqPage::~ChannelEqPage() = default;
 // ---- The image ------------------------------------------------------------------
 
 bool ChannelEqPage::Linked() const {
-    return Host().Image().CurrentMode().Get(channels_.linkFlag) != 0;
+    return Owner().Image().CurrentMode().Get(channels_.linkFlag) != 0;
 }
 
 ByteArea ChannelEqPage::ShownBlock() const {
     const std::size_t offset = ShowsB() ? channels_.blockB : channels_.blockA;
-    return Host().Image().CurrentMode().Sub(offset, channels_.blockSize);
+    return Owner().Image().CurrentMode().Sub(offset, channels_.blockSize);
 }
 
 ByteArea ChannelEqPage::AreaOf(int area) const {
     switch (area) {
         case kBlockA:
-            return Host().Image().CurrentMode().Sub(channels_.blockA, channels_.blockSize);
+            return Owner().Image().CurrentMode().Sub(channels_.blockA, channels_.blockSize);
         case kSystem:
-            return Host().Image().SystemBlock();
+            return Owner().Image().SystemBlock();
         default:
             return ShownBlock();
     }
 }
 
 CurveModel* ChannelEqPage::ShownModel() const {
-    return Host().Models().Model(channel_);
+    return Owner().Models().Model(channel_);
 }
 
 // ---- Refresh ----------------------------------------------------------------------
@@ -146,7 +147,7 @@ void ChannelEqPage::SelectChannel(CurveKind kind) {
 }
 
 void ChannelEqPage::ToggleSync() {
-    const bool linked = ToggleLink(Host(), channels_.linkFlag, [this](ParameterImage& image) {
+    const bool linked = orv::ToggleSync(Owner(), channels_.linkFlag, [this](ParameterImage& image) {
         (image.*channels_.applyLink)();
     });
     if (linked && ShowsB()) {
@@ -160,7 +161,7 @@ void ChannelEqPage::ToggleSync() {
 }
 
 void ChannelEqPage::ResetEq() {
-    Host().Image().ResetEqSection(channel_);
+    Owner().Image().ResetEqSection(channel_);
     strips_->Repoint();
     graph_->SelectCurve(channel_);
     graph_->Redraw(-1, false);

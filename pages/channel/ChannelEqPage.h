@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page for a pair of channels with a band EQ: the music page and the mic
 // page. Two buttons choose the channel shown (A or B), a sync button makes B
@@ -65,7 +66,7 @@ public:
     static constexpr QSize kDialogSize{715, 359};
     static constexpr int kStrips = 10;
 
-    ChannelEqPage(PageHost& host, const Channels& channels, const Tables& tables,
+    ChannelEqPage(PageOwner& host, const Channels& channels, const Tables& tables,
                   QWidget* parent = nullptr);
     ~ChannelEqPage() override;
 

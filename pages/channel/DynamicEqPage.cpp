@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/channel/DynamicEqPage.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/LinkToggle.h"
+#include "pages/kit/SyncToggle.h"
 #include "pages/kit/PageLists.h"
 
 namespace orv {
@@ -24,15 +25,12 @@ using P = DynamicEqPage;
 constexpr QSize kDialogSize{715, 359};
 constexpr int kSelectedBlock = 0;
 
-// Values of a band's controls.
-constexpr ValueSpec kFreq{0, 361, kEditFreq};
-constexpr ValueSpec kGain{60, 180, kEditGain, 0.2, 24.0};  // -12 .. +12 dB
-constexpr ValueSpec kGainRange{60, 180};
-constexpr ValueSpec kQ{0, 100, kEditQ};
-constexpr ValueSpec kThreshold{0, 60, kLabelInteger, 1.0, 48.0, "dBV"};  // -48 .. 12 dBV
-constexpr ValueSpec kAttack{0, 19, kLabelAttack, 1.0, 0.0, "ms"};
-constexpr ValueSpec kRelease{0, 7, kLabelRelease};
-constexpr ValueSpec kRatio{0, 40, kLabelRatio};
+// The fields of a band (image/ParameterTable.h). The frequency and gain
+// edits show plain numbers: their captions name the unit.
+namespace F = param;
+constexpr ValueFormat kFreq = format::WithoutUnit(F::eqband::kFreq.format);
+constexpr ValueFormat kGain = format::WithoutUnit(F::eqband::kDynEqGain.format);  // -12 .. +12 dB
+constexpr ValueFormat kGainRange = Steps(F::eqband::kDynEqGain);
 // The vertical gain slider's channel: a scale of +12 .. -12 dB.
 constexpr int kGainChannel = 139;
 
@@ -46,32 +44,28 @@ struct Column {
 constexpr Column kColumns[P::kBands] = {{11, 50, 105}, {258, 295, 351}, {492, 531, 587}};
 constexpr UiText kNumbers[P::kBands] = {{nullptr, "1"}, {nullptr, "2"}, {nullptr, "3"}};
 
-// The compressor's four settings in record order, each a caption, a value
-// label (right of the caption) and a slider under both.
+// The compressor's four settings in record order (F::dyneq::kSettings), each
+// a caption, a value label (right of the caption) and a slider under both.
 struct Setting {
     int caption;
     int label;
     int slider;
     UiText text;
-    ValueSpec value;
 };
 constexpr Setting kSettings[] = {
     {P::kThresholdCaption,
      P::kThresholdLabel,
      P::kThresholdSlider,
-     {"压限启动电平", "Limit Level"},
-     kThreshold},
+     {"压限启动电平", "Limit Level"}},
     {P::kAttackCaption,
      P::kAttackLabel,
      P::kAttackSlider,
-     {"压限启动时间(Atk)", "Attack Time(Atk)"},
-     kAttack},
+     {"压限启动时间(Atk)", "Attack Time(Atk)"}},
     {P::kReleaseCaption,
      P::kReleaseLabel,
      P::kReleaseSlider,
-     {"压限释放时间", "Release Time"},
-     kRelease},
-    {P::kRatioCaption, P::kRatioLabel, P::kRatioSlider, {"压缩比例", "Ratio"}, kRatio},
+     {"压限释放时间", "Release Time"}},
+    {P::kRatioCaption, P::kRatioLabel, P::kRatioSlider, {"压缩比例", "Ratio"}},
 };
 constexpr int kSettingTop = 16;
 constexpr int kSettingStep = 30;
@@ -100,7 +94,7 @@ constexpr std::array<ControlRow, kRowCount> MakeControls() {
             Left(P::kFreqCaption + n, {c.x, kEqTop + kEqStep + 1}, {"频率(Hz)", "Freq(Hz)"});
         rows[i++] = EasyOff(Edit(P::kFreqEdit + n, {c.edit, kEqTop + kEqStep, kEqWidth}, kFreq));
         rows[i++] = Left(P::kQCaption + n, {c.x, kEqTop + 2 * kEqStep + 1}, {"Q值", "Q"});
-        rows[i++] = EasyOff(Edit(P::kQEdit + n, {c.edit, kEqTop + 2 * kEqStep, kEqWidth}, kQ));
+        rows[i++] = EasyOff(Edit(P::kQEdit + n, {c.edit, kEqTop + 2 * kEqStep, kEqWidth}, F::eqband::kQ.format));
         rows[i++] =
             Left(P::kGainCaption + n, {c.x, kEqTop + 3 * kEqStep + 1}, {"增益(dB)", "Gain(dB)"});
         rows[i++] =
@@ -111,11 +105,11 @@ constexpr std::array<ControlRow, kRowCount> MakeControls() {
 
         for (int j = 0; j < 4; ++j) {
             const Setting& s = kSettings[j];
+            const param::Field& field = F::dyneq::kSettings[static_cast<std::size_t>(j)];
             const int y = kSettingTop + j * kSettingStep;
             rows[i++] = Left(s.caption + n, {c.slider, y}, s.text);
-            rows[i++] = EasyOff(Label(s.label + n, {c.slider + kSettingLabelX, y}, s.value));
-            rows[i++] =
-                EasyOff(Slider(s.slider + n, {c.slider, y + 11}, {s.value.min, s.value.max}));
+            rows[i++] = EasyOff(Label(s.label + n, {c.slider + kSettingLabelX, y}, field.format));
+            rows[i++] = EasyOff(Slider(s.slider + n, {c.slider, y + 11}, Steps(field)));
         }
     }
     rows[i++] = EasyOff(Graph(P::kGraph, {6, 176, 706, 164}));
@@ -129,17 +123,16 @@ constexpr std::array<ControlRow, kRowCount> MakeControls() {
 constexpr std::array<ControlRow, kRowCount> kControls = MakeControls();
 static_assert(kControls.back().id == P::kBypassButton, "every row of the table is filled");
 
-// The compressor bytes of the selected block: slider and label of setting j
-// of band n write byte 5 + j of record n.
+// The compressor fields of the selected block: slider and label of setting j
+// of band n write field j of record n.
 constexpr std::array<FieldBinding, P::kBands * 4> MakeFields() {
     std::array<FieldBinding, P::kBands * 4> fields{};
     std::size_t i = 0;
     for (int n = 0; n < P::kBands; ++n) {
         const std::size_t record = L::music::kDynEq + static_cast<std::size_t>(n) * L::dyneq::kSize;
         for (int j = 0; j < 4; ++j) {
-            fields[i++] =
-                bind::Byte(kSettings[j].slider + n, kSettings[j].label + n, kSelectedBlock,
-                           record + L::dyneq::kThreshold + static_cast<std::size_t>(j));
+            fields[i++] = bind::To(kSettings[j].slider + n, kSettings[j].label + n, kSelectedBlock,
+                                   record, F::dyneq::kSettings[static_cast<std::size_t>(j)]);
         }
     }
     return fields;
@@ -164,7 +157,7 @@ std::span<const BandBinding> DynamicEqPage::BandTable() {
     return kBandBindings;
 }
 
-DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
+DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields}, parent),
       bands_(
           Controls(), kBandBindings, [this] { return SelectedModel(); }, kGraph) {
@@ -179,7 +172,7 @@ DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
             [this](CurveKind kind, int element) { GraphPoint(kind, element); });
     // Parametric EQ text in and out through the graph's context menu; the
     // imported bands are in the image, so the controls reload afterwards.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Refresh();
 }
@@ -187,7 +180,7 @@ DynamicEqPage::DynamicEqPage(PageHost& host, QWidget* parent)
 // ---- The image ------------------------------------------------------------------
 
 bool DynamicEqPage::Linked() const {
-    return Host().Image().CurrentMode().Get(L::mode::kMusicLink) != 0;
+    return Owner().Image().CurrentMode().Get(L::mode::kMusicLink) != 0;
 }
 
 ByteArea DynamicEqPage::AreaOf(int) const {
@@ -196,12 +189,12 @@ ByteArea DynamicEqPage::AreaOf(int) const {
 
 ByteArea DynamicEqPage::SelectedBlock() const {
     const bool b = deqCurve_ == kCurveB && !Linked();
-    return Host().Image().CurrentMode().Sub(b ? L::mode::kMusicB : L::mode::kMusicA,
+    return Owner().Image().CurrentMode().Sub(b ? L::mode::kMusicB : L::mode::kMusicA,
                                             L::music::kSize);
 }
 
 CurveModel* DynamicEqPage::SelectedModel() const {
-    return Host().Models().Model(deqCurve_ == kCurveB && !Linked() ? kCurveB : kCurveA);
+    return Owner().Models().Model(deqCurve_ == kCurveB && !Linked() ? kCurveB : kCurveA);
 }
 
 // ---- Refresh ----------------------------------------------------------------------
@@ -266,7 +259,7 @@ void DynamicEqPage::SelectChannel(CurveKind kind) {
 }
 
 void DynamicEqPage::ToggleSync() {
-    const bool linked = ToggleLink(Host(), L::mode::kMusicLink,
+    const bool linked = orv::ToggleSync(Owner(), L::mode::kMusicLink,
                                    [](ParameterImage& image) { image.ApplyMusicLink(); });
     if (linked && deqCurve_ != kCurveA) {
         deqCurve_ = kCurveA;
@@ -277,7 +270,7 @@ void DynamicEqPage::ToggleSync() {
 }
 
 void DynamicEqPage::ResetEq() {
-    Host().Image().ResetEqSection(deqCurve_);
+    Owner().Image().ResetEqSection(deqCurve_);
     bands_.Refresh();
     graph_->SelectCurve(deqCurve_);
     graph_->Redraw(-1, false);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dynamic-EQ page: the three compressor-driven EQ bands of a music
 // channel (left = music A, right = music B). Each band is a column: its type,
@@ -61,7 +62,7 @@ public:
     static constexpr int kGainCaption = 2220;
     static constexpr int kQCaption = 2230;
 
-    explicit DynamicEqPage(PageHost& host, QWidget* parent = nullptr);
+    explicit DynamicEqPage(PageOwner& host, QWidget* parent = nullptr);
 
     void Refresh() override;
 

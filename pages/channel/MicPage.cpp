@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/channel/MicPage.h"
 
 #include "dsp/DisplayKinds.h"
@@ -16,7 +17,8 @@ using namespace bind;
 namespace L = layout;
 using P = MicPage;
 
-constexpr ValueSpec kLevel{0, 40, kLabelReal, 0.5, 10.0, "dB"};
+// The fields of the channel's records (image/ParameterTable.h).
+namespace F = param;
 
 constexpr UiText kFreqText{"频率", "Freq"};
 constexpr UiText kTimbreText{"音品", "Timbre"};
@@ -47,37 +49,37 @@ constexpr ControlRow kControls[] = {
 
     // Level and feedback suppression.
     Left(P::kLevelCaption, {375, 95}, {"话筒电平", "Mic Level"}),
-    Slider(P::kLevelSlider, {373, 106}, {0, 40}),
-    Label(P::kLevelLabel, {442, 95}, kLevel),
+    Slider(P::kLevelSlider, {373, 106}, Steps(F::mic::kLevel)),
+    Label(P::kLevelLabel, {442, 95}, F::mic::kLevel.format),
     Left(P::kFeedbackCaption, {377, 120}, {"啸叫抑制", "Feedback"}),
-    List(P::kFeedbackList, {432, 118, 47}, P::FeedbackItems),
+    List(P::kFeedbackList, {432, 118, 47}, PageLists::Of<F::mic::kFeedback>),
 
     // Noise gate.
     Left(P::kGateCaption, {489, 4}, {"噪声门", "NoiseGate"}),
     Left(P::kGateThresholdCaption, {489, 19}, {"启动电平", "Threshold"}),
-    Slider(P::kGateThresholdSlider, {488, 31}, {0, 60}),
-    Label(P::kGateThresholdLabel, {554, 19}, kGateThreshold),
+    Slider(P::kGateThresholdSlider, {488, 31}, Steps(F::gate::kThreshold)),
+    Label(P::kGateThresholdLabel, {554, 19}, F::gate::kThreshold.format),
     Left(P::kGateAttackCaption, {490, 43}, {"启动时间", "Attack Time"}),
-    EasyOff(Slider(P::kGateAttackSlider, {489, 55}, {0, 19})),
-    EasyOff(Label(P::kGateAttackLabel, {554, 43}, kAttack)),
+    EasyOff(Slider(P::kGateAttackSlider, {489, 55}, Steps(F::gate::kAttack))),
+    EasyOff(Label(P::kGateAttackLabel, {554, 43}, F::gate::kAttack.format)),
     Left(P::kGateReleaseCaption, {490, 69}, {"释放时间", "Release Time"}),
-    EasyOff(Slider(P::kGateReleaseSlider, {489, 80}, {0, 7})),
-    EasyOff(Label(P::kGateReleaseLabel, {554, 69}, kRelease)),
+    EasyOff(Slider(P::kGateReleaseSlider, {489, 80}, Steps(F::gate::kRelease))),
+    EasyOff(Label(P::kGateReleaseLabel, {554, 69}, F::gate::kRelease.format)),
 
     // Limiter.
     Left(P::kLimiterCaption, {604, 2}, {"压限器", "Limit"}),
     Left(P::kLimiterThresholdCaption, {605, 19}, {"压限启动电平", "Limit Level"}),
-    EasyOff(Slider(P::kLimiterThresholdSlider, {603, 31}, {0, 34})),
-    EasyOff(Label(P::kLimiterThresholdLabel, {665, 19}, kLimitThreshold)),
+    EasyOff(Slider(P::kLimiterThresholdSlider, {603, 31}, Steps(F::limiter::kThreshold))),
+    EasyOff(Label(P::kLimiterThresholdLabel, {665, 19}, F::limiter::kThreshold.format)),
     Left(P::kLimiterAttackCaption, {605, 43}, {"压限启动时间(Atk)", "Attack Time(Atk)"}),
-    EasyOff(Slider(P::kLimiterAttackSlider, {603, 55}, {0, 19})),
-    EasyOff(Label(P::kLimiterAttackLabel, {665, 43}, kAttack)),
+    EasyOff(Slider(P::kLimiterAttackSlider, {603, 55}, Steps(F::limiter::kAttack))),
+    EasyOff(Label(P::kLimiterAttackLabel, {665, 43}, F::limiter::kAttack.format)),
     Left(P::kLimiterReleaseCaption, {605, 69}, {"压限释放时间", "Release Time"}),
-    EasyOff(Slider(P::kLimiterReleaseSlider, {603, 80}, {0, 7})),
-    EasyOff(Label(P::kLimiterReleaseLabel, {665, 69}, kRelease)),
+    EasyOff(Slider(P::kLimiterReleaseSlider, {603, 80}, Steps(F::limiter::kRelease))),
+    EasyOff(Label(P::kLimiterReleaseLabel, {665, 69}, F::limiter::kRelease.format)),
     Left(P::kLimiterRatioCaption, {605, 92}, {"压缩比例", "Ratio"}),
-    EasyOff(Slider(P::kLimiterRatioSlider, {603, 102}, {0, 40})),
-    EasyOff(Label(P::kLimiterRatioLabel, {665, 93}, kRatio)),
+    EasyOff(Slider(P::kLimiterRatioSlider, {603, 102}, Steps(F::limiter::kRatio))),
+    EasyOff(Label(P::kLimiterRatioLabel, {665, 93}, F::limiter::kRatio.format)),
 
     // Bass exciter.
     Left(P::kBassCaption, {489, 114}, {"低音激励", "Low Exciter"}),
@@ -110,8 +112,8 @@ constexpr ControlRow kControls[] = {
 };
 
 constexpr auto kShown = ChannelEqPage::kShownBlock;
-constexpr auto kFields = Table(Byte(P::kLevelSlider, P::kLevelLabel, kShown, L::mic::kLevel),
-                               Byte(P::kFeedbackList, 0, kShown, L::mic::kFeedback),
+constexpr auto kFields = Table(To(P::kLevelSlider, P::kLevelLabel, kShown, 0, F::mic::kLevel),
+                               To(P::kFeedbackList, 0, kShown, 0, F::mic::kFeedback),
                                Limiter<P>(kShown, L::mic::kLimiter), Gate<P>(kShown, L::mic::kGate),
                                Exciters<P>(kShown, L::mic::kBassExciter, L::mic::kTrebleExciter),
                                Toggle(P::kBypassButton, kShown, L::mic::kEqBypass));
@@ -132,11 +134,6 @@ constexpr ChannelEqPage::Channels kChannels{
 
 }  // namespace
 
-QStringList MicPage::FeedbackItems(bool) {
-    return {QStringLiteral("OFF"), QStringLiteral("FB.EX1"), QStringLiteral("FB.EX2"),
-            QStringLiteral("FB.EX3"), QStringLiteral("FB.EX4")};
-}
-
 std::span<const ControlRow> MicPage::ControlTable() {
     return kControls;
 }
@@ -147,7 +144,7 @@ std::span<const CrossoverBinding> MicPage::CrossoverTable() {
     return kCrossovers;
 }
 
-MicPage::MicPage(PageHost& host, QWidget* parent)
+MicPage::MicPage(PageOwner& host, QWidget* parent)
     : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

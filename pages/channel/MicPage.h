@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mic page: the two microphone channels (Mic 1 = mic A, Mic 2 = mic B).
 // Every control follows the channel shown: the EQ (20 bands, high-pass and
@@ -78,7 +79,7 @@ public:
     static constexpr int kTrebleTimbreCaption = 3072;
     static constexpr int kTrebleTimbreList = 3021;
 
-    explicit MicPage(PageHost& host, QWidget* parent = nullptr);
+    explicit MicPage(PageOwner& host, QWidget* parent = nullptr);
 
     // MicA for Mic 1, MicB for Mic 2.
     CurveKind MicChannel() const { return Channel(); }
@@ -86,8 +87,6 @@ public:
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();
     static std::span<const CrossoverBinding> CrossoverTable();
-    // "OFF", "FB.EX1" .. "FB.EX4".
-    static QStringList FeedbackItems(bool chinese);
 };
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/channel/MusicPage.h"
 
 #include "dsp/DisplayKinds.h"
@@ -17,7 +18,8 @@ namespace L = layout;
 using P = MusicPage;
 
 // Values of the page's controls.
-constexpr ValueSpec kKey{0, 14, kLabelInteger, 1.0, 7.0};
+// The fields of the channel's records (image/ParameterTable.h).
+namespace F = param;
 
 constexpr UiText kFreqText{"频率", "Freq"};
 constexpr UiText kTimbreText{"音品", "Timbre"};
@@ -40,8 +42,8 @@ constexpr ControlRow kControls[] = {
 
     // Key control.
     Left(P::kKeyCaption, {371, 16}, {"音乐变调", "Key Control"}),
-    Slider(P::kKeySlider, {373, 27, 105, 10}, {0, 14}),
-    Label(P::kKeyLabel, {453, 16, 25}, kKey),
+    Slider(P::kKeySlider, {373, 27, 105, 10}, Steps(F::sys::kPitch)),
+    Label(P::kKeyLabel, {453, 16, 25}, F::sys::kPitch.format),
 
     // Main-music high-pass, curve high-pass and low-pass.
     Centred(P::kMainHighPassCaption, {370, 43, 110}, {"主通道音乐高通", "MainMusic HPF"}),
@@ -60,29 +62,29 @@ constexpr ControlRow kControls[] = {
     // Noise gate (music A).
     Centred(P::kGateCaption, {488, 4, kColumnWidth}, {"噪声门", "NoiseGate"}),
     Left(P::kGateThresholdCaption, {488, 16}, {"启动电平", "Threshold"}),
-    Slider(P::kGateThresholdSlider, {488, 27}, {0, 60}),
-    Label(P::kGateThresholdLabel, {568, 16}, kGateThreshold),
+    Slider(P::kGateThresholdSlider, {488, 27}, Steps(F::gate::kThreshold)),
+    Label(P::kGateThresholdLabel, {568, 16}, F::gate::kThreshold.format),
     Left(P::kGateAttackCaption, {488, 40}, {"启动时间", "Attack Time"}),
-    EasyOff(Slider(P::kGateAttackSlider, {488, 50}, {0, 19})),
-    EasyOff(Label(P::kGateAttackLabel, {568, 40}, kAttack)),
+    EasyOff(Slider(P::kGateAttackSlider, {488, 50}, Steps(F::gate::kAttack))),
+    EasyOff(Label(P::kGateAttackLabel, {568, 40}, F::gate::kAttack.format)),
     Left(P::kGateReleaseCaption, {488, 64}, {"释放时间", "Release Time"}),
-    EasyOff(Slider(P::kGateReleaseSlider, {488, 74}, {0, 7})),
-    EasyOff(Label(P::kGateReleaseLabel, {568, 64}, kRelease)),
+    EasyOff(Slider(P::kGateReleaseSlider, {488, 74}, Steps(F::gate::kRelease))),
+    EasyOff(Label(P::kGateReleaseLabel, {568, 64}, F::gate::kRelease.format)),
 
     // Limiter (music A).
     Centred(P::kLimiterCaption, {604, 4, kColumnWidth}, {"音乐压限器", "Music Limit"}),
     Left(P::kLimiterThresholdCaption, {604, 16}, {"压限启动电平", "Limit Level"}),
-    EasyOff(Slider(P::kLimiterThresholdSlider, {604, 27}, {0, 34})),
-    EasyOff(Label(P::kLimiterThresholdLabel, {684, 16}, kLimitThreshold)),
+    EasyOff(Slider(P::kLimiterThresholdSlider, {604, 27}, Steps(F::limiter::kThreshold))),
+    EasyOff(Label(P::kLimiterThresholdLabel, {684, 16}, F::limiter::kThreshold.format)),
     Left(P::kLimiterAttackCaption, {604, 40}, {"压限启动时间(Atk)", "Attack Time(Atk)"}),
-    EasyOff(Slider(P::kLimiterAttackSlider, {604, 50}, {0, 19})),
-    EasyOff(Label(P::kLimiterAttackLabel, {684, 40}, kAttack)),
+    EasyOff(Slider(P::kLimiterAttackSlider, {604, 50}, Steps(F::limiter::kAttack))),
+    EasyOff(Label(P::kLimiterAttackLabel, {684, 40}, F::limiter::kAttack.format)),
     Left(P::kLimiterReleaseCaption, {605, 64}, {"压限释放时间", "Release Time"}),
-    EasyOff(Slider(P::kLimiterReleaseSlider, {604, 73}, {0, 7})),
-    EasyOff(Label(P::kLimiterReleaseLabel, {684, 64}, kRelease)),
+    EasyOff(Slider(P::kLimiterReleaseSlider, {604, 73}, Steps(F::limiter::kRelease))),
+    EasyOff(Label(P::kLimiterReleaseLabel, {684, 64}, F::limiter::kRelease.format)),
     Left(P::kLimiterRatioCaption, {604, 84}, {"压缩比例", "Ratio"}),
-    EasyOff(Slider(P::kLimiterRatioSlider, {604, 94}, {0, 40})),
-    EasyOff(Label(P::kLimiterRatioLabel, {684, 84}, kRatio)),
+    EasyOff(Slider(P::kLimiterRatioSlider, {604, 94}, Steps(F::limiter::kRatio))),
+    EasyOff(Label(P::kLimiterRatioLabel, {684, 84}, F::limiter::kRatio.format)),
 
     // Bass exciter.
     Centred(P::kBassCaption, {498, 108, 95}, {"低音激励", "Low Exciter"}),
@@ -120,10 +122,10 @@ constexpr auto kSys = ChannelEqPage::kSystem;
 constexpr std::size_t kMainHpf = L::music::kMainHighPass;
 
 constexpr auto kFields = Table(
-    Bits(P::kKeySlider, P::kKeyLabel, kSys, L::sys::kPitchSensitivity, 0xF0),
-    Byte(P::kMainHighPassList, 0, kShown, kMainHpf + L::crossover::kSlope),
-    Word(P::kMainHighPassSlider, P::kMainHighPassEdit, kShown, kMainHpf + L::crossover::kFreq),
-    Word(P::kMainHighPassEdit, P::kMainHighPassSlider, kShown, kMainHpf + L::crossover::kFreq),
+    To(P::kKeySlider, P::kKeyLabel, kSys, 0, F::sys::kPitch),
+    To(P::kMainHighPassList, 0, kShown, kMainHpf, F::crossover::kSlope),
+    To(P::kMainHighPassSlider, P::kMainHighPassEdit, kShown, kMainHpf, F::crossover::kFreq),
+    To(P::kMainHighPassEdit, P::kMainHighPassSlider, kShown, kMainHpf, F::crossover::kFreq),
     // Music A's gate and limiter serve both channels.
     Gate<P>(kA, L::music::kGate), Limiter<P>(kA, L::music::kLimiter),
     Exciters<P>(kShown, L::music::kBassExciter, L::music::kTrebleExciter),
@@ -155,7 +157,7 @@ std::span<const CrossoverBinding> MusicPage::CrossoverTable() {
     return kCrossovers;
 }
 
-MusicPage::MusicPage(PageHost& host, QWidget* parent)
+MusicPage::MusicPage(PageOwner& host, QWidget* parent)
     : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

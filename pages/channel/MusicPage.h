@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The music page: the two music channels (left = music A, right = music B).
 // The channel buttons choose which channel the EQ (15 bands, high-pass and
@@ -82,7 +83,7 @@ public:
     static constexpr int kTrebleTimbreCaption = 1060;
     static constexpr int kTrebleTimbreList = 1031;
 
-    explicit MusicPage(PageHost& host, QWidget* parent = nullptr);
+    explicit MusicPage(PageOwner& host, QWidget* parent = nullptr);
 
     // MusicA for the left channel, MusicB for the right.
     CurveKind MusicChannel() const { return Channel(); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/effects/EchoPage.h"
 
 #include "dsp/DisplayKinds.h"
@@ -15,15 +16,9 @@ namespace L = layout;
 using P = EchoPage;
 namespace E = layout::echo;
 
-// Values of the times. The stored times are in 0.1 ms: pre-delay steps of
-// 1 ms, delay steps of 2 ms.
-constexpr ValueSpec kPreDelay{0, 150, kLabelInteger, 1.0, 0.0, "ms"};
-constexpr ValueSpec kRightPreDelay{0, 50, kLabelInteger, 1.0, 0.0, "%"};
-constexpr ValueSpec kDelay{0, 250, kLabelInteger, 2.0, 0.0, "ms"};
-constexpr ValueSpec kRightDelay{0, 100, kLabelInteger, 1.0, 50.0, "%"};
-constexpr ValueSpec kRepeat{0, 90, kLabelInteger, 1.0, 0.0, "%"};
-constexpr int kPreDelayScale = 10;
-constexpr int kDelayScale = 20;
+// The fields of the echo (image/ParameterTable.h): their formats, ranges and
+// steps.
+namespace F = param::echo;
 
 // The times, their labels right-aligned to the column's end.
 constexpr int kTimes = effect::kTimeColumn;
@@ -32,20 +27,20 @@ constexpr int kTimeLabel = 590;
 // The times and the repeat.
 constexpr ControlRow kTimeRows[] = {
     Left(P::kPreDelayCaption, {kTimes, 4}, {"回声预延时", "Echo PreDelay"}),
-    EasyOff(Label(P::kPreDelayLabel, {kTimeLabel, 4, 28}, kPreDelay)),
-    EasyOff(Slider(P::kPreDelaySlider, {kTimes, 15}, {0, 150})),
+    EasyOff(Label(P::kPreDelayLabel, {kTimeLabel, 4, 28}, F::kPreDelay.format)),
+    EasyOff(Slider(P::kPreDelaySlider, {kTimes, 15}, Steps(F::kPreDelay))),
     Left(P::kRightPreDelayCaption, {kTimes, 28}, {"右通道预延时", "Echo Right PreDelay"}),
-    EasyOff(Label(P::kRightPreDelayLabel, {kTimeLabel, 28, 28}, kRightPreDelay)),
-    EasyOff(Slider(P::kRightPreDelaySlider, {kTimes, 39}, {0, 50})),
+    EasyOff(Label(P::kRightPreDelayLabel, {kTimeLabel, 28, 28}, F::kRightPreDelay.format)),
+    EasyOff(Slider(P::kRightPreDelaySlider, {kTimes, 39}, Steps(F::kRightPreDelay))),
     Left(P::kDelayCaption, {kTimes, 52}, {"回声延时", "Echo Delay"}),
-    Label(P::kDelayLabel, {kTimeLabel, 52, 28}, kDelay),
-    Slider(P::kDelaySlider, {kTimes, 63}, {0, 250}),
+    Label(P::kDelayLabel, {kTimeLabel, 52, 28}, F::kDelay.format),
+    Slider(P::kDelaySlider, {kTimes, 63}, Steps(F::kDelay)),
     Left(P::kRightDelayCaption, {kTimes, 76}, {"右通道延时", "Echo Right Delay"}),
-    EasyOff(Label(P::kRightDelayLabel, {kTimeLabel, 76, 28}, kRightDelay)),
-    EasyOff(Slider(P::kRightDelaySlider, {kTimes, 87}, {0, 100})),
+    EasyOff(Label(P::kRightDelayLabel, {kTimeLabel, 76, 28}, F::kRightDelay.format)),
+    EasyOff(Slider(P::kRightDelaySlider, {kTimes, 87}, Steps(F::kRightDelay))),
     Left(P::kRepeatCaption, {kTimes, 100}, {"回声重复比例", "Echo Repeat"}),
-    Label(P::kRepeatLabel, {kTimeLabel, 100, 28}, kRepeat),
-    Slider(P::kRepeatSlider, {kTimes, 111}, {0, 90}),
+    Label(P::kRepeatLabel, {kTimeLabel, 100, 28}, F::kRepeat.format),
+    Slider(P::kRepeatSlider, {kTimes, 111}, Steps(F::kRepeat)),
 };
 
 constexpr auto kControls = effect::ControlTable<P>({.wet = {"回声音量", "Echo Wet Volume"},
@@ -57,11 +52,11 @@ constexpr auto kControls = effect::ControlTable<P>({.wet = {"回声音量", "Ech
 constexpr auto kShown = EffectEqPage::kShownBlock;
 
 constexpr FieldBinding kTimeFields[] = {
-    ScaledWord(P::kPreDelaySlider, P::kPreDelayLabel, kShown, E::kPreDelay, kPreDelayScale),
-    Word(P::kRightPreDelaySlider, P::kRightPreDelayLabel, kShown, E::kRightPreDelay),
-    ScaledWord(P::kDelaySlider, P::kDelayLabel, kShown, E::kDelay, kDelayScale),
-    Word(P::kRightDelaySlider, P::kRightDelayLabel, kShown, E::kRightDelay),
-    Byte(P::kRepeatSlider, P::kRepeatLabel, kShown, E::kRepeat),
+    To(P::kPreDelaySlider, P::kPreDelayLabel, kShown, 0, F::kPreDelay),
+    To(P::kRightPreDelaySlider, P::kRightPreDelayLabel, kShown, 0, F::kRightPreDelay),
+    To(P::kDelaySlider, P::kDelayLabel, kShown, 0, F::kDelay),
+    To(P::kRightDelaySlider, P::kRightDelayLabel, kShown, 0, F::kRightDelay),
+    To(P::kRepeatSlider, P::kRepeatLabel, kShown, 0, F::kRepeat),
 };
 
 constexpr auto kFields = effect::FieldTable<P>(
@@ -93,7 +88,7 @@ std::span<const CrossoverBinding> EchoPage::CrossoverTable() {
     return kCrossovers;
 }
 
-EchoPage::EchoPage(PageHost& host, EqGraph& graph, QWidget* parent)
+EchoPage::EchoPage(PageOwner& host, EqGraph& graph, QWidget* parent)
     : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

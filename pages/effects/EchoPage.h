@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The echo page: one page object edits echo A or echo B, whichever the
 // effects tab shows: wet and dry levels with their on/off buttons, the
@@ -54,7 +55,7 @@ public:
     static constexpr int kRepeatLabel = 3520;
     static constexpr int kRepeatSlider = 3606;
 
-    EchoPage(PageHost& host, EqGraph& graph, QWidget* parent = nullptr);
+    EchoPage(PageOwner& host, EqGraph& graph, QWidget* parent = nullptr);
 
     // The echo edited: CurveKind::EchoA or EchoB. The red strip number goes
     // back to normal and the strips show that echo's bands; the caller

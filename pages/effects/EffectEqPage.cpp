@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/effects/EffectEqPage.h"
 
 #include "dsp/CurveModel.h"
@@ -16,14 +17,14 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-EffectEqPage::EffectEqPage(PageHost& host, EqGraph& graph, const Effect& effect,
+EffectEqPage::EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect,
                            const Tables& tables, QWidget* parent)
     : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers}, parent),
       effect_(effect),
       kind_(effect.blocks.front().kind),
       graph_(graph) {
     Build(tables.controls);
-    UseHostGraph(graph_);
+    UseParentGraph(graph_);
     strips_ = std::make_unique<BandStripRow>(*this, graph_, host.Models(), kind_, kStrips,
                                              kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
@@ -44,7 +45,7 @@ const EffectEqPage::Block* EffectEqPage::BlockOf(CurveKind kind) const {
 }
 
 ByteArea EffectEqPage::ShownBlock() const {
-    return Host().Image().CurrentMode().Sub(BlockOf(kind_)->offset, effect_.blockSize);
+    return Owner().Image().CurrentMode().Sub(BlockOf(kind_)->offset, effect_.blockSize);
 }
 
 ByteArea EffectEqPage::AreaOf(int) const {
@@ -52,7 +53,7 @@ ByteArea EffectEqPage::AreaOf(int) const {
 }
 
 CurveModel* EffectEqPage::ShownModel() const {
-    return Host().Models().Model(kind_);
+    return Owner().Models().Model(kind_);
 }
 
 void EffectEqPage::ShowKind(CurveKind kind) {
@@ -83,7 +84,7 @@ void EffectEqPage::OnButton(int id) {
 }
 
 void EffectEqPage::ResetEq() {
-    Host().Image().ResetEqSection(kind_);
+    Owner().Image().ResetEqSection(kind_);
     strips_->ClearHighlight();
     strips_->Repoint();
     graph_.SelectCurve(kind_);

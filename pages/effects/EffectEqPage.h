@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A child page of the effects tab with a seven-band EQ: the echo page and the
 // reverb page. It draws into the graph of its host (EffectsPage), which
@@ -61,7 +62,7 @@ public:
     static constexpr QSize kDialogSize{630, 170};
     static constexpr int kStrips = 7;
 
-    EffectEqPage(PageHost& host, EqGraph& graph, const Effect& effect, const Tables& tables,
+    EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect, const Tables& tables,
                  QWidget* parent = nullptr);
     ~EffectEqPage() override;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part of the layout that every effect page (echo, reverb) has at the
 // same places: the band strips' row captions, the wet and dry levels with
@@ -52,7 +53,7 @@ constexpr std::array<ControlRow, kSharedRows + N + kClosingRows> ControlTable(
     using namespace row;
     using format::kFreq;
     using format::kFreqIndex;
-    constexpr ValueSpec kLevel{0, 100, kLabelInteger, 1.0, 0.0, "%"};
+    constexpr const param::Field& kLevel = param::mixsend::kEffectLevel;
     constexpr int kSlopeWidth = 67;
     // The on/off switches just after the level sliders' ends.
     const auto Switch = [](int id, int y) {
@@ -68,12 +69,12 @@ constexpr std::array<ControlRow, kSharedRows + N + kClosingRows> ControlTable(
 
         // Wet and dry levels with their switches.
         Left(Page::kWetCaption, {x, 4}, texts.wet),
-        Label(Page::kWetLabel, {450, 4, 27}, kLevel),
-        Slider(Page::kWetSlider, {x, 15}, {0, 100}),
+        Label(Page::kWetLabel, {450, 4, 27}, kLevel.format),
+        Slider(Page::kWetSlider, {x, 15}, Steps(kLevel)),
         Switch(Page::kWetButton, 13),
         Left(Page::kDryCaption, {x, 28}, texts.dry),
-        EasyOff(Label(Page::kDryLabel, {450, 28, 27}, kLevel)),
-        EasyOff(Slider(Page::kDrySlider, {x, 39}, {0, 100})),
+        EasyOff(Label(Page::kDryLabel, {450, 28, 27}, kLevel.format)),
+        EasyOff(Slider(Page::kDrySlider, {x, 39}, Steps(kLevel))),
         Switch(Page::kDryButton, 37),
 
         // High-pass and low-pass.
@@ -104,12 +105,12 @@ template <class Page, std::size_t N>
 constexpr std::array<FieldBinding, N + 5> FieldTable(const SharedFields& at,
                                                      const FieldBinding (&own)[N]) {
     using namespace bind;
-    namespace M = layout::mixsend;
+    namespace M = param::mixsend;
     constexpr int kShown = EffectEqPage::kShownBlock;
-    return Table(Byte(Page::kWetSlider, Page::kWetLabel, kShown, at.wet + M::kLevel),
-                 Byte(Page::kDrySlider, Page::kDryLabel, kShown, at.dry + M::kLevel), own,
-                 Toggle(Page::kWetButton, kShown, at.wet + M::kButton),
-                 Toggle(Page::kDryButton, kShown, at.dry + M::kButton),
+    return Table(To(Page::kWetSlider, Page::kWetLabel, kShown, at.wet, M::kEffectLevel),
+                 To(Page::kDrySlider, Page::kDryLabel, kShown, at.dry, M::kEffectLevel), own,
+                 Toggle(Page::kWetButton, kShown, at.wet, M::kOn),
+                 Toggle(Page::kDryButton, kShown, at.dry, M::kOn),
                  Toggle(Page::kBypassButton, kShown, at.eqBypass));
 }
 

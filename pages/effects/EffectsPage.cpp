@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/effects/EffectsPage.h"
 
 #include "controls/BitmapButton.h"
@@ -38,7 +39,7 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
     return kControls;
 }
 
-EffectsPage::EffectsPage(PageHost& host, QWidget* parent) : HostPage(host, kDialogSize, parent) {
+EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kDialogSize, parent) {
     Build(kControls);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
@@ -53,7 +54,7 @@ EffectsPage::EffectsPage(PageHost& host, QWidget* parent) : HostPage(host, kDial
     // The graph's context menu imports and exports parametric EQ text for
     // the effect shown; imported bands are written into the image, so the
     // page reloads afterwards.
-    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Host().UiChinese(); });
+    auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
     Refresh();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The effects tab: three buttons choose what is shown (echo A, echo B, the
 // reverb), the EQ graph under them shows that effect's seven-band curve, and
@@ -9,7 +10,7 @@
 // its value while other tabs are shown.
 
 #include "dsp/CurveKind.h"
-#include "pages/kit/HostPage.h"
+#include "pages/kit/ParentPage.h"
 
 namespace orv {
 
@@ -17,14 +18,14 @@ class EchoPage;
 class EqGraph;
 class ReverbPage;
 
-class EffectsPage : public HostPage {
+class EffectsPage : public ParentPage {
 public:
     static constexpr int kEchoAButton = 1064;
     static constexpr int kEchoBButton = 1065;
     static constexpr int kReverbButton = 1066;
     static constexpr int kGraph = 1297;
 
-    explicit EffectsPage(PageHost& host, QWidget* parent = nullptr);
+    explicit EffectsPage(PageOwner& host, QWidget* parent = nullptr);
     ~EffectsPage() override;
 
     // Shows the page of effectView and refreshes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/effects/ReverbPage.h"
 
 #include "dsp/DisplayKinds.h"
@@ -15,12 +16,9 @@ namespace L = layout;
 using P = ReverbPage;
 namespace R = layout::reverb;
 
-// Values of the times. The stored times are in 0.1 ms: pre-delay steps of
-// 2 ms, reverb time steps of 50 ms.
-constexpr ValueSpec kPreDelay{0, 100, kLabelInteger, 2.0, 0.0, "ms"};
-constexpr ValueSpec kTime{0, 100, kLabelInteger, 50.0, 0.0, "ms"};
-constexpr int kPreDelayScale = 20;
-constexpr int kTimeScale = 500;
+// The fields of the reverb (image/ParameterTable.h): their formats, ranges
+// and steps.
+namespace F = param::reverb;
 
 constexpr int kTimes = effect::kTimeColumn;
 constexpr int kTimeLabel = 584;
@@ -28,11 +26,11 @@ constexpr int kTimeLabel = 584;
 // Pre-delay and reverb time.
 constexpr ControlRow kTimeRows[] = {
     Left(P::kPreDelayCaption, {kTimes, 4}, {"混响预延时", "Reverb PreDelay"}),
-    Label(P::kPreDelayLabel, {kTimeLabel, 4, 34}, kPreDelay),
-    Slider(P::kPreDelaySlider, {kTimes, 15}, {0, 100}),
+    Label(P::kPreDelayLabel, {kTimeLabel, 4, 34}, F::kPreDelay.format),
+    Slider(P::kPreDelaySlider, {kTimes, 15}, Steps(F::kPreDelay)),
     Left(P::kReverbTimeCaption, {kTimes, 28}, {"混响时间", "Reverb Time"}),
-    Label(P::kReverbTimeLabel, {kTimeLabel, 28, 34}, kTime),
-    Slider(P::kReverbTimeSlider, {kTimes, 39}, {0, 100}),
+    Label(P::kReverbTimeLabel, {kTimeLabel, 28, 34}, F::kTime.format),
+    Slider(P::kReverbTimeSlider, {kTimes, 39}, Steps(F::kTime)),
 };
 
 constexpr auto kControls = effect::ControlTable<P>({.wet = {"混响音量", "Reverb Wet Volume"},
@@ -44,8 +42,8 @@ constexpr auto kControls = effect::ControlTable<P>({.wet = {"混响音量", "Rev
 constexpr auto kShown = EffectEqPage::kShownBlock;
 
 constexpr FieldBinding kTimeFields[] = {
-    ScaledWord(P::kPreDelaySlider, P::kPreDelayLabel, kShown, R::kPreDelay, kPreDelayScale),
-    ScaledWord(P::kReverbTimeSlider, P::kReverbTimeLabel, kShown, R::kTime, kTimeScale),
+    To(P::kPreDelaySlider, P::kPreDelayLabel, kShown, 0, F::kPreDelay),
+    To(P::kReverbTimeSlider, P::kReverbTimeLabel, kShown, 0, F::kTime),
 };
 
 constexpr auto kFields = effect::FieldTable<P>(
@@ -76,7 +74,7 @@ std::span<const CrossoverBinding> ReverbPage::CrossoverTable() {
     return kCrossovers;
 }
 
-ReverbPage::ReverbPage(PageHost& host, EqGraph& graph, QWidget* parent)
+ReverbPage::ReverbPage(PageOwner& host, EqGraph& graph, QWidget* parent)
     : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

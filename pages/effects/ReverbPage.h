@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reverb page: wet and dry levels with their on/off buttons, the
 // high-pass and low-pass filters, pre-delay, reverb time, the seven EQ bands
@@ -43,7 +44,7 @@ public:
     static constexpr int kReverbTimeLabel = 3548;
     static constexpr int kReverbTimeSlider = 3625;
 
-    ReverbPage(PageHost& host, EqGraph& graph, QWidget* parent = nullptr);
+    ReverbPage(PageOwner& host, EqGraph& graph, QWidget* parent = nullptr);
 
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldBinding> FieldTable();

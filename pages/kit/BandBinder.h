@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes EQ bands from controls laid out on a page (BandBinding rows) and
 // loads the controls back from the bands. Each band is a filter of the curve

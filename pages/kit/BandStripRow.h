@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The row of band strips at the top of a channel page: a fixed number of
 // BandStrip strips side by side, scrolled over the bands of the shown curve. It

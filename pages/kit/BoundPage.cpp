@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/kit/BoundPage.h"
 
 namespace orv {
 
-BoundPage::BoundPage(PageHost& host, QSize dialogSize, const Bindings& bindings, QWidget* parent)
+BoundPage::BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings, QWidget* parent)
     : TablePage(host, dialogSize, parent),
       binder_(
           Controls(), bindings.fields, bindings.crossovers,

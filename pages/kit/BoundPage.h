@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table page whose controls write the image through its binding tables
 // (FieldBinding.h, CrossoverBinding). The areas of the binding table are
@@ -33,7 +34,7 @@ public:
         int graphId = 0;
     };
 
-    BoundPage(PageHost& host, QSize dialogSize, const Bindings& bindings,
+    BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings,
               QWidget* parent = nullptr);
 
     const FieldBinder& Fields() const { return binder_; }
@@ -56,7 +57,7 @@ protected:
     const FieldBinder& Binder() const { return binder_; }
     // Crossover edits redraw `graph`, a host's graph, instead of one of this
     // page's controls.
-    void UseHostGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
+    void UseParentGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
 
 private:
     void SliderMoved(int id, int pos) final;

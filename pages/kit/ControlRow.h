@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of a page's control table: what the control is, where it sits in
 // dialog units, the texts it shows in each language and in easy mode, whether
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "dsp/ValueFormats.h"
+#include "image/ParameterTable.h"
 
 namespace orv {
 
@@ -55,12 +57,6 @@ struct UiText {
     bool Empty() const { return !chinese && !english; }
 };
 
-// The value of a slider, value label, numeric edit or trackbar: its raw
-// range and, for labels and edits, the display kind with its linear format
-// (shown = raw x scale - offset) and unit. The formats of the processor's
-// values are in dsp/ValueFormats.h.
-using ValueSpec = ValueFormat;
-
 // A list's items for a language (true: Chinese).
 using ListItems = QStringList (*)(bool chinese);
 
@@ -91,7 +87,7 @@ struct ControlRow {
     // Shown instead of `text` in easy mode, when set.
     UiText easyText;
     InEasyMode easy = InEasyMode::Enabled;
-    ValueSpec value;
+    ValueFormat value;
     ListItems items = nullptr;
     // Zero: the page pictures (sliders 142 / 155 / 141, buttons 152 / 154 / 158).
     Pictures pictures;
@@ -119,7 +115,7 @@ constexpr ControlRow Centred(int id, DialogRect rect, UiText text) {
     c.text = text;
     return c;
 }
-constexpr ControlRow Slider(int id, DialogRect rect, ValueSpec value) {
+constexpr ControlRow Slider(int id, DialogRect rect, ValueFormat value) {
     ControlRow c;
     c.id = id;
     c.kind = ControlKind::Slider;
@@ -130,13 +126,13 @@ constexpr ControlRow Slider(int id, DialogRect rect, ValueSpec value) {
 // A vertical gain slider: maximum at the top, the gain channel `channel`
 // (whose scale matches the range) and the fader thumb 137. It keeps the
 // picture's size, centred on its rectangle.
-constexpr ControlRow GainSlider(int id, DialogRect rect, ValueSpec value, int channel) {
+constexpr ControlRow GainSlider(int id, DialogRect rect, ValueFormat value, int channel) {
     ControlRow c = Slider(id, rect, value);
     c.axis = SliderAxis::VerticalMaxOnTop;
     c.pictures = Pictures(channel, 0, 137);
     return c;
 }
-constexpr ControlRow Label(int id, DialogRect rect, ValueSpec value) {
+constexpr ControlRow Label(int id, DialogRect rect, ValueFormat value) {
     ControlRow c;
     c.id = id;
     c.kind = ControlKind::ValueLabel;
@@ -144,13 +140,18 @@ constexpr ControlRow Label(int id, DialogRect rect, ValueSpec value) {
     c.value = value;
     return c;
 }
-constexpr ControlRow Edit(int id, DialogRect rect, ValueSpec value) {
+constexpr ControlRow Edit(int id, DialogRect rect, ValueFormat value) {
     ControlRow c;
     c.id = id;
     c.kind = ControlKind::NumEdit;
     c.rect = rect;
     c.value = value;
     return c;
+}
+// The range of a slider over a field of the parameter table: its control
+// steps (a value label or numeric edit shows the field in `field.format`).
+constexpr ValueFormat Steps(const param::Field& field) {
+    return {field.format.min, field.format.max};
 }
 constexpr ControlRow List(int id, DialogRect rect, ListItems items) {
     ControlRow c;
@@ -168,7 +169,7 @@ constexpr ControlRow Button(int id, DialogRect rect, UiText text) {
     c.text = text;
     return c;
 }
-constexpr ControlRow Trackbar(int id, DialogRect rect, ValueSpec value) {
+constexpr ControlRow Trackbar(int id, DialogRect rect, ValueFormat value) {
     ControlRow c;
     c.id = id;
     c.kind = ControlKind::Trackbar;

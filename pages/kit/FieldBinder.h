@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the image from a page's bound controls and loads the controls back
 // from the image, driven by the page's binding tables (FieldBinding.h).

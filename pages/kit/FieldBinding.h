@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a page's controls map onto the parameter image: the second table of a
 // table-built page, beside its control table. A FieldBinding ties a slider,
@@ -13,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#include "image/ParameterTable.h"
 
 namespace orv {
 
@@ -76,6 +79,22 @@ constexpr FieldBinding ScaledWord(int control, int partner, int area, std::size_
     FieldBinding field = Word(control, partner, area, offset);
     field.scale = scale;
     return field;
+}
+
+// A control bound to a field of the parameter table (image/ParameterTable.h):
+// the field of the record (or section) that lies at `record` in the area. The
+// width, the bits and the stored value per control step are the field's.
+constexpr FieldBinding To(int control, int partner, int area, std::size_t record,
+                          const param::Field& f) {
+    FieldBinding field = Byte(control, partner, area, record + f.offset);
+    field.width = f.width;
+    field.mask = f.mask;
+    field.scale = f.step;
+    return field;
+}
+// An on/off button bound to a field of the parameter table (see Toggle).
+constexpr FieldBinding Toggle(int button, int area, std::size_t record, const param::Field& f) {
+    return To(button, 0, area, record, f);
 }
 
 }  // namespace bind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of a page's group table. A page that serves several groups of
 // channels with one layout (the output page: main, centre, subwoofer, rear,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/kit/PageBuilder.h"
 
 #include <QComboBox>
@@ -201,7 +202,7 @@ QWidget* PageBuilder::CreateSlider(const ControlRow& row) {
 
 QWidget* PageBuilder::CreateValueLabel(const ControlRow& row) {
     auto* label = new ValueLabel(&page_, row.id);
-    const ValueSpec& v = row.value;
+    const ValueFormat& v = row.value;
     label->SetRange(v.min, v.max);
     label->SetKind(v.kind);
     if (v.kind == kLabelReal) {
@@ -216,7 +217,7 @@ QWidget* PageBuilder::CreateValueLabel(const ControlRow& row) {
 
 QWidget* PageBuilder::CreateNumEdit(const ControlRow& row) {
     auto* edit = new NumEdit(&page_, row.id);
-    const ValueSpec& v = row.value;
+    const ValueFormat& v = row.value;
     edit->SetRange(v.min, v.max);
     edit->SetStep(v.scale);
     edit->SetOffset(v.offset);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a page's controls from its control table and keeps them by id. The
 // same table drives the language switch (every text of the table in the

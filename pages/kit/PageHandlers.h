@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the controls of a table-built page report, by control id. PageBuilder
 // connects every control it creates to these; a page overrides the ones its

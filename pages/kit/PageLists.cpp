@@ -1,30 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/kit/PageLists.h"
 
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
+#include "dsp/ValueFormats.h"
 
 namespace orv {
 
 QStringList PageLists::Slopes(bool) {
-    QStringList items;
-    for (std::string_view text : kCrossoverSlopeText) {
-        items << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-    return items;
+    return TextItems(kCrossoverSlopeText);
 }
 
 QStringList PageLists::BandTypes(bool) {
-    QStringList items;
-    for (std::string_view text : kEqBandTypeText) {
-        items << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-    return items;
+    return TextItems(kEqBandTypeText);
 }
 
 QStringList PageLists::Digits(bool) {
-    QStringList items;
-    for (int i = 0; i <= 9; ++i) items << QString::number(i);
-    return items;
+    return TextItems(text::kDigits);
 }
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look every page gives itself: the dialog font the layouts are measured
 // in and the dark panel the artwork is drawn for, with captions that read on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page of the main window's tab strip. The main window creates each page
 // once as a child of the tab strip, when its tab is first chosen (or the page
@@ -9,26 +10,26 @@
 
 #include <QWidget>
 
-#include "pages/kit/PageHost.h"
+#include "pages/kit/PageOwner.h"
 
 namespace orv {
 
 class TabPage : public QWidget {
 public:
-    explicit TabPage(PageHost& host, QWidget* parent = nullptr) : QWidget(parent), host_(host) {}
+    explicit TabPage(PageOwner& host, QWidget* parent = nullptr) : QWidget(parent), host_(host) {}
 
     // Reload every control from the image.
     virtual void Refresh() = 0;
-    // Rewrite every text in the language of Host().UiChinese().
+    // Rewrite every text in the language of Owner().UiChinese().
     virtual void ApplyLanguage() = 0;
-    // Enable or grey out the controls easy mode hides (Host().FullMode()).
+    // Enable or grey out the controls easy mode hides (Owner().FullMode()).
     virtual void ApplyMode() = 0;
 
 protected:
-    PageHost& Host() const { return host_; }
+    PageOwner& Owner() const { return host_; }
 
 private:
-    PageHost& host_;
+    PageOwner& host_;
 };
 
 }  // namespace orv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is wrong with a page's tables, checked without building the page: a
 // control id used twice in the control table (the builder refuses the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/kit/TablePage.h"
 
 #include <QKeyEvent>
@@ -8,7 +9,7 @@
 
 namespace orv {
 
-TablePage::TablePage(PageHost& host, QSize dialogSize, QWidget* parent)
+TablePage::TablePage(PageOwner& host, QSize dialogSize, QWidget* parent)
     : TabPage(host, parent), builder_(*this, *this, &host.Models()), dialogSize_(dialogSize) {
     PageLook::Apply(*this);
     setFocusPolicy(Qt::ClickFocus);
@@ -20,11 +21,11 @@ QSize TablePage::sizeHint() const {
 }
 
 void TablePage::ApplyLanguage() {
-    builder_.ApplyLanguage(Host().UiChinese(), Host().FullMode());
+    builder_.ApplyLanguage(Owner().UiChinese(), Owner().FullMode());
 }
 
 void TablePage::ApplyMode() {
-    builder_.ApplyMode(Host().UiChinese(), Host().FullMode());
+    builder_.ApplyMode(Owner().UiChinese(), Owner().FullMode());
 }
 
 void TablePage::keyPressEvent(QKeyEvent* event) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tab page built from a control table (ControlRow.h) by PageBuilder. The
 // language and mode switches are the builder's loops over the table; a page
@@ -27,7 +28,7 @@ namespace orv {
 class TablePage : public TabPage, protected PageHandlers {
 public:
     // `dialogSize` is the page's size in dialog units.
-    TablePage(PageHost& host, QSize dialogSize, QWidget* parent = nullptr);
+    TablePage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
 
     void ApplyLanguage() override;
     void ApplyMode() override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the agent tests share: an agent process (orv-cli agent) on an
 // in-process virtual processor, and a watcher that follows topics of the

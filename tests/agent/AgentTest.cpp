@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli agent against a Mosquitto broker of the test's own: what a room
 // publishes, how it answers commands, what it refuses, when it says offline.
 
@@ -208,6 +209,98 @@ TEST_F(AgentTest, SaysOfflineWhenTheProcessorFallsSilentAndWhenTheAgentDies) {
     // Killed without a goodbye, the broker's last will speaks for it.
     room.Agent().Stop(SIGKILL);
     ASSERT_TRUE(watcher->WaitPayload("orv/r1/status", "offline"));
+}
+
+// What a home-automation server reads from discovery, and the controls it
+// gets working as it drives them.
+TEST_F(AgentTest, AnnouncesItsControlsForHomeAutomationDiscovery) {
+    TopicWatcher home(broker.Url(), {"homeassistant/#"});
+    ASSERT_TRUE(home.Connected());
+    const std::string number = "homeassistant/number/orv-r1/master-music/config";
+    const std::string mute = "homeassistant/switch/orv-r1/master-music-mute/config";
+    const std::string select = "homeassistant/select/orv-r1/mode/config";
+    const std::string sensor = "homeassistant/sensor/orv-r1/level-mic-a/config";
+    // Numbers, switches, the select and the meters' sensors.
+    ASSERT_TRUE(home.WaitFor([&] { return home.LastPayloads().size() == 12u + 11u + 1u + 12u; }));
+    ASSERT_TRUE(home.Seen(number) && home.Seen(mute) && home.Seen(select) && home.Seen(sensor));
+    const Json volume = home.Last(number);
+    EXPECT_EQ(volume["state_topic"], "orv/r1/state/master.music");
+    EXPECT_EQ(volume["command_topic"], "orv/r1/set/master.music");
+    EXPECT_EQ(volume["availability_topic"], "orv/r1/status");
+    EXPECT_EQ(volume["min"], 0);
+    EXPECT_EQ(volume["max"], 84);
+    EXPECT_EQ(volume["device"]["identifiers"][0], "orv-r1");
+    const Json modes = home.Last(select);
+    ASSERT_EQ(modes["options"].size(), 21u);
+    EXPECT_EQ(modes["options"][17].get<std::string>().rfind("F2:", 0), 0u);
+    EXPECT_EQ(home.Last(sensor)["state_topic"], "orv/r1/levels");
+
+    // The server drives the controls with plain values.
+    watcher->Client().Publish("orv/r1/set/master.music", "25", 1, false);
+    watcher->Client().Publish("orv/r1/set/master.mic.mute", "ON", 1, false);
+    const std::string second = modes["options"][1].get<std::string>();
+    watcher->Client().Publish("orv/r1/set/mode", second, 1, false);
+    ASSERT_TRUE(watcher->WaitTopic("orv/r1/state/master.music",
+                                   [](const std::string& p) { return Json::parse(p)["value"] == 25; }));
+    ASSERT_TRUE(watcher->WaitTopic("orv/r1/state/master.mic.mute",
+                                   [](const std::string& p) { return Json::parse(p)["value"] == "ON"; }));
+    ASSERT_TRUE(watcher->WaitTopic("orv/r1/state/mode", [&](const std::string& p) {
+        return Json::parse(p)["value"] == second;
+    }));
+    EXPECT_EQ(ProcessorValue(room.Line(), "master.music"), 25);
+    // The levels come, at most five times a second.
+    ASSERT_TRUE(watcher->WaitFor([&] { return watcher->Seen("orv/r1/levels"); }));
+    EXPECT_TRUE(watcher->Last("orv/r1/levels")["mic-a"]["level"].is_number());
+}
+
+TEST(AgentOptionsTest, DiscoveryUnderAPrefixOfItsOwnOrNone) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.Start()) << broker.Log();
+    Room house("house"), flat("flat");
+    ASSERT_TRUE(house.StartAgent(broker.Url(), {"--discovery-prefix", "automation"}));
+    ASSERT_TRUE(flat.StartAgent(broker.Url(), {"--no-discovery"}));
+    TopicWatcher watcher(broker.Url(), {"#"});
+    ASSERT_TRUE(watcher.Connected());
+    ASSERT_TRUE(watcher.WaitPayload("orv/house/status", "online"));
+    ASSERT_TRUE(watcher.WaitPayload("orv/flat/status", "online"));
+    ASSERT_TRUE(watcher.WaitFor([&] {
+        return watcher.Seen("automation/select/orv-house/mode/config");
+    }));
+    for (const auto& [topic, payload] : watcher.LastPayloads()) {
+        EXPECT_EQ(topic.find("orv-flat"), std::string::npos) << topic;
+        EXPECT_NE(topic.rfind("homeassistant/", 0), 0u) << topic;
+    }
+}
+
+TEST(AgentOptionsTest, RefusesWhatNoRetryCanMend) {
+    ScratchFolder scratch("orv-agent-options-");
+    std::ofstream(scratch / "empty").close();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{"--broker", "http://x", "--room", "r"}, 64, "mqtt://"},
+        {{"--broker", "mqtt://user:pw@x:1883", "--room", "r"}, 64, "--password-file"},
+        {{"--broker", "mqtt://x:70000", "--room", "r"}, 64, "1..65535"},
+        {{"--broker", "mqtt://x", "--room", "a/b"}, 64, "room"},
+        {{"--broker", "mqtt://x", "--room", "#"}, 64, "room"},
+        {{"--room", "r"}, 64, "--broker"},
+        {{"--broker", "mqtt://x", "--room", "r", "--password-file", "p"}, 64, "--user"},
+        {{"--broker", "mqtt://x", "--room", "r", "--user", "u", "--password-file",
+          (scratch / "missing").string()}, 1, "missing"},
+        {{"--broker", "mqtt://x", "--room", "r", "--user", "u", "--password-file",
+          (scratch / "empty").string()}, 1, "empty"},
+        {{"--broker", "mqtt://x", "--room", "r", "--ca", (scratch / "empty").string()}, 1, "--ca"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"agent"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(args[1] + " " + args[2] + " " + (args.size() > 4 ? args[4] : ""));
+        const ProcessResult r = RunCliWithin(std::chrono::milliseconds(60000), args);
+        EXPECT_EQ(r.exitCode, c.code) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

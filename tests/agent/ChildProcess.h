@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program the test starts and keeps running in the background (the broker,
 // an agent), its standard output and error in a log file of the test's own.

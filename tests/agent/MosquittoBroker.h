@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Mosquitto broker of the test's own: /usr/sbin/mosquitto on a free
 // loopback port with a configuration written into the test's scratch

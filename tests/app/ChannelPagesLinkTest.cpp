@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music and mic pages in the main window, on-line with the virtual
 // processor on a pseudo-terminal: the read-back shows in their controls, and
 // edits made with the mouse reach the processor through change detection as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pages built when they are first needed: the window builds the system page
 // before it is shown and every other page when its tab is first chosen or
 // the page is asked for. A page built late writes nothing into the image, so

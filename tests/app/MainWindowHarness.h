@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the program builds it, for tests on the offscreen
 // platform: the real image, curve models, link, connect flow and progress

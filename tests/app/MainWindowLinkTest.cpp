@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's link to the virtual processor on pseudo-terminals: the
 // connect flow at start-up, the read-back shown in the status label and the
 // master bar, master-volume edits reaching the processor, a link that breaks,
 // and the orv-sim program end to end.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -13,6 +15,9 @@
 #include <QRegularExpression>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "app/ProgressWindow.h"
@@ -23,6 +28,7 @@
 #include "controls/ValueLabel.h"
 #include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
+#include "link/serial/SerialPortLock.h"
 #include "pages/SystemPage.h"
 #include "support/ProcessorLine.h"
 #include "support/PtyPair.h"
@@ -241,6 +247,14 @@ public:
         err = QString::fromLocal8Bit(process.readAllStandardError());
         return process.exitStatus() == QProcess::NormalExit;
     }
+    // Starts orv with `arguments` and leaves it running.
+    bool Start(const QStringList& arguments) {
+        environment_.insert("XDG_CONFIG_HOME", Folder() + "/config");
+        process.setProcessEnvironment(environment_);
+        process.setWorkingDirectory(Folder());
+        process.start(BuildDir() + "/app/orv", arguments);
+        return process.waitForStarted(kMustEndWithinMs);
+    }
     int ExitCode() const { return process.exitCode(); }
 
     QProcess process;
@@ -346,6 +360,43 @@ TEST(MainWindowLinkTest, OrvReportsATraceThatFails) {
         EXPECT_TRUE(orv.err.contains(c.message.arg(trace))) << orv.err.toStdString();
         EXPECT_EQ(orv.err.contains("virtual processor on"), c.readBack) << orv.err.toStdString();
         EXPECT_EQ(orv.out.contains("read-back-complete 1"), c.readBack) << orv.out.toStdString();
+    }
+}
+
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A signal to end orv (a service manager's SIGTERM, Ctrl+C in the terminal it
+// runs from, the terminal closing) quits it as closing the window does: the
+// link closes and the port's lock file goes.
+TEST(MainWindowLinkTest, OrvEndsCleanlyOnASignal) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        OrvRun orv;
+        ASSERT_TRUE(orv.Made());
+        ASSERT_TRUE(orv.Start({"--sim"})) << orv.process.errorString().toStdString();
+        // The virtual processor's line, then orv's lock on it.
+        orv.process.setReadChannel(QProcess::StandardError);
+        QString err;
+        const QRegularExpression line("virtual processor on (\\S+)");
+        QRegularExpressionMatch match;
+        while (!(match = line.match(err)).hasMatch() &&
+               orv.process.waitForReadyRead(OrvRun::kMustEndWithinMs))
+            err += QString::fromLocal8Bit(orv.process.readAllStandardError());
+        ASSERT_TRUE(match.hasMatch()) << err.toStdString();
+        const auto lockFile = SerialPortLock().LockFileFor(match.captured(1).toStdString());
+        const std::string pid = std::to_string(orv.process.processId());
+        ASSERT_TRUE(Pump([&] { return Slurp(lockFile).find(pid) != std::string::npos; },
+                         OrvRun::kMustEndWithinMs))
+            << "orv never locked the port";
+        ASSERT_EQ(::kill(static_cast<pid_t>(orv.process.processId()), signal), 0);
+        ASSERT_TRUE(orv.process.waitForFinished(OrvRun::kMustEndWithinMs))
+            << orv.process.readAllStandardError().toStdString();
+        EXPECT_EQ(orv.process.exitStatus(), QProcess::NormalExit) << "ended without cleaning up";
+        EXPECT_EQ(orv.ExitCode(), 128 + signal);
+        EXPECT_FALSE(std::filesystem::exists(lockFile));
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window without a processor: the status label and its mode prefix,
 // tab switching, the master-volume bar with its clamps and mute buttons, the
 // language rules, the keyboard rule and the small-screen window.

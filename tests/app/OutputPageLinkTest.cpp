@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output page in the main window, on-line with the virtual processor on a
 // pseudo-terminal: the read-back shows in its controls, edits made with the
 // mouse and the keyboard reach the processor through change detection as

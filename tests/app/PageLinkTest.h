@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixture of the pages' link tests: the main window in full mode,
 // connecting at start to the virtual processor on a pseudo-terminal, whose

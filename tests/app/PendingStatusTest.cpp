@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status display of what has reached the processor, against the virtual
 // processor on a pseudo-terminal: an acknowledged edit ends as "All sent", a
 // refused or unanswered one stays waiting, is named on hover and in the

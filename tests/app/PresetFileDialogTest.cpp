@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preset files' real file dialogs (the widget dialogs of the offscreen
 // platform), answered with keys the way a user answers them: where they start,
 // what they filter, the extension a typed name gets, and the question before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's preset files: the dialogs they ask for (answered by the
 // test), save and load round trips, refused files with their messages,
 // cancelled dialogs, "导出所有" off-line, and loads and the export while

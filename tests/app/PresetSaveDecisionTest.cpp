@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save does with the name the dialog gives it, without any window:
 // the file written, whether the user is asked first and in which words, or
 // whether the dialog opens a folder instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress window's three displays, its timers and the owner it blocks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reconnecting with changes the processor has not received, against the
 // virtual processor on pseudo-terminals: the window connects to a processor,
 // goes off-line (a disconnect, or a line that falls silent), the tool and the

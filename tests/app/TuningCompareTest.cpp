@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's A/B comparison and compare table against the virtual
 // processor on a pseudo-terminal: a swap sends only the frames in which the
 // two tunings differ and the status says which plays; the compare table's

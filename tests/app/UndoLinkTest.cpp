@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo against the virtual processor on a pseudo-terminal: a mic band dragged
 // in the graph and then taken back with Ctrl+Z leaves the processor exactly as
 // it was before the drag, and the undo sends frames of that band alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo in the main window, off-line: each gesture made with the real
 // controls (a slider drag, a band dragged in the graph, a button click, a key
 // burst, a file load) is one step, which the window's Ctrl+Z takes back byte

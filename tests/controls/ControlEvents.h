@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input for the control tests, delivered as the window system would: mouse,
 // key, wheel and focus events sent straight to a widget, posted events run,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Value labels (ValueLabel) and font captions (Caption).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TabStrip and MainTabStrip: draw modes, colour helpers, the light strip's
 // colours, selection by mouse and keys.
 #include <gtest/gtest.h>

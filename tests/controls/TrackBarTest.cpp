@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The trackbar: a press jumps to the nearest position and a drag follows,
 // keys and the wheel step, every change is reported once, and the thumb is
 // drawn where the value is.

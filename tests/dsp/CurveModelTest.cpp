@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curve model: element order, the combined curve, the dynamic-EQ build and
 // rebinding after records were replaced behind the model's back.
 

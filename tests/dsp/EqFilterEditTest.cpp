@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EqFilter's record binding, drawing geometry, captions and drag operations,
 // on a 400 x 288 plotting rectangle (8 pixels per dB, 0 dB at y = 96).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The response math of EqFilter against an independent evaluation: the biquad
 // coefficients are built here from the cookbook formulas in long double and
 // |N/D| is evaluated from them directly, so a slip in the filter's own algebra

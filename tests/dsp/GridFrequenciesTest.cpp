@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display grid: the 1/36-octave rule, the processor's four steps near 95 Hz,
 // and every frequency-table step sitting exactly on a grid point.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli diff and apply as separate processes: differences of mode files,
 // stored modes and the processor by parameter name with diff's exit codes,
 // and a chosen set of parameters applied into a file (atomically, nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli commands that rewrite a mode file in place (set, import-eq): the
 // file loses nothing it held, a file of the wrong kind is refused before
 // anything is written.

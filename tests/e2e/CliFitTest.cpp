@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli fit as a separate process: a measurement made from known bands is
 // fitted into a mode file (and onto the virtual processor), the bands it
 // prints are the ones written, bands not chosen keep every byte, and every

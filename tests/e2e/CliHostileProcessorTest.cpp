@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli against a processor that misbehaves (orv-sim's faults on a
 // pseudo-terminal): every command ends by itself, with exit code 1 when the
 // processor never answered properly, and a reply that is merely slow is taken

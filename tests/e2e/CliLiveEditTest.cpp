@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli set, get, volume, mute, recall and store against orv-sim on a
 // pseudo-terminal, as separate processes. A value set by name reaches the
 // processor as the frame the change detection builds for it; the table below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli names, get and set on mode files, and ports: the one vocabulary of
 // parameter names, values that go into a file and come back out as set with
 // nothing else of the file changed, and every kind of value that is refused

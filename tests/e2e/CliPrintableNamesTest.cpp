@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names from outside (file paths, parameter and channel names, option words)
 // reach the terminal only through the printable-text filter: control
 // characters in them cannot move the cursor, retitle or clear the terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the real programs (orv-cli, orv) as separate processes, the way a user
 // or a script does, and collects their exit code, standard output and standard

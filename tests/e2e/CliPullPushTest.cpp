@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli pull and push against orv-sim on a pseudo-terminal, each a separate
 // process as a user runs them: the files pulled are the processor's state byte
 // for byte, the frames pushed are the files' content, and a processor that is

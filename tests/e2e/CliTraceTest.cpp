@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli --trace against orv-sim --frames on a pseudo-terminal, each a
 // separate process as a user and an installer run them: the tool's trace and
 // the processor's log tell the same exchanges line for line (what one sent the

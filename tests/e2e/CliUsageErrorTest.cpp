@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every usage mistake of every orv-cli command exits 64 before anything is
 // read or connected, with a one-line reason and the command's usage on
 // standard error and nothing on standard output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files for the orv-cli tests to work on: a scratch folder of its own (removed
 // afterwards) and an image on the start-up defaults whose parameters are set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orv program's command line, run as a user runs it: --help and --version
 // answer without a display (no window system reachable at all), and the
 // options of the window system itself still pass through to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-sim as a program: the device path on its first line, serving the
 // processor until a signal or the end of its input pipe, the all-modes load
 // and dump, the frame log and the command line.

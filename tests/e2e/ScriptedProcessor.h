@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A processor of a test's own, for what the virtual processor's faults cannot
 // make.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial link against the orv-sim program: the real worker with the real
 // pacing on the pseudo-terminal orv-sim opens, as a user connects to it.
 
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "SimProgram.h"
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 #include "link/serial/SerialPort.h"
 #include "support/LinkCandidate.h"
 #include "support/RecordingNotices.h"
@@ -40,7 +41,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link{image, notices};
     SerialPort port{link};
 };

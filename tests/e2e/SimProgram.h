@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // orv-sim as a separate program for the end-to-end tests: started with its
 // options and pipes on its standard input and output, its pseudo-terminal

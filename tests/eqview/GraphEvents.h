@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input for the EQ view tests, delivered as the window system would: mouse
 // events with the buttons held, and a window made active. Keys and the posted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fit on the processor's steps: it finds a known EQ again, it keeps its
 // constraints, and its band response is the processor's.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measurements made for the fit tests and the benchmark: the inverse of a
 // known EQ on the processor's steps, plus a small ripple, at 80 dB, sampled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 34 curve models over a real parameter image: which records each kind is
 // bound to, the output kinds following the scene in use, and the rebinding the
 // image's loads, link copies and resets trigger (at once on the window thread,

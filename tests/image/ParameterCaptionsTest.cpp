@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the undo menu, the compare table and the reconnect question call a
 // parameter: the pages' captions and buttons, in both languages.
 #include <gtest/gtest.h>

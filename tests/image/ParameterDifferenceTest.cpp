@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difference engine against hand-made pairs of images, and a chosen set
 // of parameters applied through the controls' edit path: what lands in the
 // image, and what the change detection then sends for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ParameterNames.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "image/ImageLayout.h"
+#include "link/frame/CommandCode.h"
 
 namespace orv {
 namespace {
@@ -125,6 +127,43 @@ TEST(ParameterNamesTest, NamedFieldsSitAtTheirBytes) {
     ASSERT_NE(mute, nullptr);
     EXPECT_EQ(ParameterOffset(*mute, 2), 1490u);
     EXPECT_EQ(ParameterOffset(*mute, 3), 2098u);
+}
+
+// Each row names the compared item that carries it: the one item whose bytes
+// and bits hold the field. Every item carries a row but the centre and
+// subwoofer link, which has no name.
+TEST(ParameterNamesTest, EveryRowRidesInOneComparedItem) {
+    const std::span<const ChangeItem> order = ChangeOrder();
+    std::set<std::size_t> carriers;
+    for (const ParameterEntry& e : ParameterTable()) {
+        ASSERT_LT(e.change, order.size()) << e.name;
+        carriers.insert(e.change);
+        const unsigned bits = e.bitCount == 0 ? 0xFFu : ((1u << e.bitCount) - 1u) << e.bitShift;
+        const std::size_t at = e.inOutputSet ? e.offset - layout::mode::kOutputs : e.offset;
+        int holders = 0;
+        for (const ChangeItem& item : order) {
+            const bool sameArea =
+                e.area == ParameterArea::SystemBlock
+                    ? item.area == ChangeItem::Area::System
+                    : item.area == (e.inOutputSet ? ChangeItem::Area::Output
+                                                  : ChangeItem::Area::Mode);
+            const unsigned itemBits = item.kind == ChangeItem::Kind::LowNibble    ? 0x0Fu
+                                      : item.kind == ChangeItem::Kind::HighNibble ? 0xF0u
+                                                                                  : 0xFFu;
+            if (sameArea && at >= item.offset && at + e.width <= item.offset + item.size &&
+                (bits & itemBits) == bits) {
+                ++holders;
+                EXPECT_EQ(&item, &order[e.change]) << e.name;
+            }
+        }
+        EXPECT_EQ(holders, 1) << e.name;
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (carriers.count(i)) continue;
+        EXPECT_EQ(order[i].code, CmdLink) << "item " << i;
+        EXPECT_EQ(order[i].offset, layout::mode::kLinkCentreSub) << "item " << i;
+    }
+    EXPECT_EQ(carriers.size(), order.size() - 1);
 }
 
 TEST(ParameterNamesTest, FieldsWithoutASentCopyHaveNoName) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders are the layers: a source file includes only headers of its own
 // folder and of the folders below it, and nothing below controls/ includes
 // Qt. The table here is the picture DESIGN.md draws; a new folder, or a new
@@ -43,9 +44,11 @@ const std::vector<Layer> kLayers = {
     {"dsp", false, {}},
     {"measure", false, {}},
     {"fit", false, {"measure", "dsp"}},
-    {"image", false, {"dsp"}},
-    {"history", false, kImage},
+    // The parameter table names the frame that carries each parameter, so the
+    // command codes (link/frame, which includes nothing) lie below the image.
     {"link/frame", false, {}},
+    {"image", false, {"link/frame", "dsp"}},
+    {"history", false, kImage},
     {"link/trace", false, Join({{"link/frame"}, kImage})},
     {"link", false, Join({{"link/frame", "link/trace"}, kImage})},
     {"link/serial", false, kLinkCore},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 using test::RecordingHook;
 using test::RecordingNotices;
 
-class RecordingHost : public SendCommandHost {
+class RecordingOwner : public SendCommandOwner {
 public:
     int refreshes = 0;
     int saves = 0;
@@ -52,7 +53,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    RecordingHost host;
+    RecordingOwner host;
     RecordingHook hook;
     Command link{image, notices};
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame trace: what of a frame may be written (never a password), the one
 // line format the tool's trace and the virtual processor's log share, the
 // trace file (appended, written by a thread of its own that never holds up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the USB interface behind a hidraw node, and the node again after the
 // kernel driver was rebound, on a directory tree laid out like sysfs.
 

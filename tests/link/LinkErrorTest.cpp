@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's messages: every error has both language forms, a port error
 // names the port and the system's reason, and no message names a function.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window thread never waits for the processor: while a worker sits in the
 // settle pause after a write or waits for a reply, both an hour long here,
 // linkLock is free, so what the window does under it (queueing a request, a
@@ -28,7 +29,7 @@ constexpr std::chrono::milliseconds kPatience{30000};  // only turns a hang into
 
 // What the window thread does under linkLock: a request queued (a recall, a
 // read) and a link button's copy.
-std::future<void> WindowWork(Command& link, SendCommandHost& host) {
+std::future<void> WindowWork(Command& link, SendCommandOwner& host) {
     return std::async(std::launch::async, [&link, &host] {
         SendCommand(link, CmdReadName, 0, host);
         std::lock_guard lock(link.linkLock);
@@ -49,14 +50,16 @@ TEST(LinkLockHold, TheSerialWorkerLetsGoOfTheLockWhileItWaits) {
         ParameterImage image;
         image.LoadDefaults();
         test::RecordingNotices notices;
-        SendCommandHost host;
+        SendCommandOwner host;
         Command link{image, notices};
         ProcessorLine line(FaultPlan{.fault = Fault::NoReply, .code = w.code});
         ASSERT_TRUE(line.Ok());
         SerialPort port{link};
         link.pacing = Pacing{}.Scaled(10);
-        if (w.settle) link.pacing.settleAfterWrite = 1h;
-        else link.pacing.serialPoll = 1h;
+        if (w.settle)
+            link.pacing.settleAfterWrite = 1h;
+        else
+            link.pacing.serialPoll = 1h;
         ASSERT_TRUE(test::StartSerialCandidate(port, link, line.Path())) << w.name;
         ASSERT_TRUE(notices.WaitFor(Notice::ProcessorAnswered, kPatience)) << w.name;
         SendCommand(link, w.code, 0, host);

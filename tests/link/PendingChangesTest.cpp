@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the processor has acknowledged: change frames built by the change
 // detection, answered (or refused) through the reply parser of a serial link,
 // and the names that stay pending.

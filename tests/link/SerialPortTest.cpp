@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial transport against the virtual processor on a real
 // pseudo-terminal: the real worker, the real line, the real protocol.
 #include <gtest/gtest.h>
@@ -5,15 +6,15 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 #include "link/serial/SerialPort.h"
 #include "support/LinkCandidate.h"
 #include "support/ProcessorLine.h"
@@ -50,7 +51,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link{image, notices};
     std::unique_ptr<ProcessorLine> line;  // outlives nothing of the port's
     SerialPort port{link};
@@ -284,8 +285,8 @@ TEST_F(SerialPortTest, AReadAnsweredWholeEndsItsLongWait) {
         const char* what;
         Fault fault;
     };
-    for (const Case& c : {Case{"answered at once", Fault::None},
-                          Case{"answered in pieces", Fault::SplitReply}}) {
+    for (const Case& c :
+         {Case{"answered at once", Fault::None}, Case{"answered in pieces", Fault::SplitReply}}) {
         SCOPED_TRACE(c.what);
         RecordingNotices seen;
         ParameterImage img;
@@ -331,12 +332,13 @@ TEST_F(SerialPortTest, WritesStrictReadsAndBrokenAnswersWaitTheirFullPause) {
     };
     const Case cases[] = {
         {"stored modes written", CmdWriteMode, 1, false, Fault::None, scaled.longWait, 21, 21},
-        {"current mode written", CmdWriteMode, 0, false, Fault::None, scaled.settleAfterWrite, 1, 1},
-        {"system block written", CmdWriteSystem, 1, false, Fault::None, scaled.settleAfterWrite,
-         1, 1},
+        {"current mode written", CmdWriteMode, 0, false, Fault::None, scaled.settleAfterWrite, 1,
+         1},
+        {"system block written", CmdWriteSystem, 1, false, Fault::None, scaled.settleAfterWrite, 1,
+         1},
         {"mode recalled", CmdRecallMode, 3, false, Fault::None, scaled.settleAfterWrite, 1, 1},
-        {"stored modes read, strict pacing", CmdReadMode, 1, true, Fault::None, scaled.longWait,
-         21, 21},
+        {"stored modes read, strict pacing", CmdReadMode, 1, true, Fault::None, scaled.longWait, 21,
+         21},
         {"stored mode read, broken answer", CmdReadMode, 1, false, Fault::WrongChecksum,
          scaled.longWait, 22, 1},
     };

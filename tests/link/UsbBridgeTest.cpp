@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bridge layer against the fake HID device: report layout both ways, the
 // UART configuration, the receive thread's clamping of counts, handles, unplug.
 

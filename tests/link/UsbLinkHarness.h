@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The USB link end to end: the real UsbPort and its worker thread, the bridge
 // layer, the fake HID device and the virtual processor behind it. The test's
@@ -13,11 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "image/ParameterImage.h"
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
+#include "link/SendCommandOwner.h"
 #include "link/frame/CommandCode.h"
-#include "image/ParameterImage.h"
-#include "link/SendCommandHost.h"
 #include "link/usb/UsbPort.h"
 #include "sim/FakeHidDevice.h"
 #include "sim/VirtualProcessor.h"
@@ -99,7 +100,7 @@ public:
     Command link{image, notices};
     VirtualProcessor processor;
     FakeHidDevice device;
-    SendCommandHost host;
+    SendCommandOwner host;
     int failures = 0;
     PostedNotice failure;
     UsbPort port{link, device};  // last: it goes first, stopping the worker

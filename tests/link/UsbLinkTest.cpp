@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The USB link end to end: the real worker thread through the bridge layer and
 // the fake HID device to the virtual processor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resampling on a log axis, fractional-octave smoothing, targets and level
 // alignment: what a measurement becomes before it is drawn or fitted.
 

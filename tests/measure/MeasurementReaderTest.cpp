@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every measurement format the reader takes, and every way a text is refused,
 // as one table: the format's quirks (comment styles, separators, CRLF, header
 // names) and the errors with the line they name.

@@ -176,7 +176,9 @@ void DebianPackage::ExpectContents() const {
         "usr/lib/udev/rules.d/70-orv-usb-bridge.rules",
         "usr/share/man/man1/orv.1.gz",
         "usr/share/man/man1/orv-cli.1.gz",
+        "usr/share/man/man1/orv-cli-agent.1.gz",
         "usr/share/man/man1/orv-sim.1.gz",
+        "usr/lib/systemd/system/orv-agent@.service",
         "usr/share/doc/orv/copyright",
         "usr/share/doc/orv/changelog.gz",
     };
@@ -232,6 +234,7 @@ void DebianPackage::ExpectContents() const {
         {"orv.1.gz", ".TH ORV \"1\"", "\\-\\-port"},
         {"orv-cli.1.gz", ".TH ORV-CLI \"1\"", "export\\-eq"},
         {"orv-sim.1.gz", ".TH ORV-SIM \"1\"", "\\-\\-fault"},
+        {"orv-cli-agent.1.gz", ".TH ORV-CLI-AGENT \"1\"", "\\-\\-password\\-file"},
     };
     for (const auto& p : pages) {
         SCOPED_TRACE(p.page);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader or UI-automation tool finds on the pages, by walking
 // the widget tree: every control shown has an accessible name, from its
 // caption in the current language (a band strip's fields by band), and its
@@ -21,19 +22,19 @@
 #include "controls/ValueLabel.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
-#include "pages/kit/BandStripRow.h"
+#include "pages/OutputPage.h"
+#include "pages/PageTestOwner.h"
+#include "pages/SystemPage.h"
 #include "pages/channel/DynamicEqPage.h"
+#include "pages/channel/MusicPage.h"
 #include "pages/effects/EchoPage.h"
 #include "pages/effects/EffectsPage.h"
-#include "pages/channel/MusicPage.h"
-#include "pages/OutputPage.h"
-#include "pages/PageTestHost.h"
-#include "pages/SystemPage.h"
+#include "pages/kit/BandStripRow.h"
 
 namespace orv {
 namespace {
 
-using test::PageTestHost;
+using test::PageTestOwner;
 
 QString Text(QWidget* widget, QAccessible::Text what) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
@@ -65,7 +66,7 @@ struct Expected {
     const char* value;  // null: not checked
 };
 
-void Check(TablePage& page, PageTestHost& host, const std::vector<Expected>& expected) {
+void Check(TablePage& page, PageTestOwner& host, const std::vector<Expected>& expected) {
     for (bool chinese : {false, true}) {
         host.chinese = chinese;
         page.ApplyLanguage();
@@ -86,7 +87,7 @@ void Check(TablePage& page, PageTestHost& host, const std::vector<Expected>& exp
 }
 
 TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
-    PageTestHost host;
+    PageTestOwner host;
     auto page = std::make_unique<MusicPage>(host);
     page->show();
     const auto strip = [](TablePage& p, int i) {
@@ -123,7 +124,7 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
 // The effects tab names the controls of the child page it shows, the on/off
 // switches (buttons without a caption of their own) after their level.
 TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
-    PageTestHost host;
+    PageTestOwner host;
     auto page = std::make_unique<EffectsPage>(host);
     page->show();
     const auto echo = [](TablePage& p) -> const PageBuilder& {
@@ -143,22 +144,25 @@ TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
 }
 
 TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
-    PageTestHost host;
+    PageTestOwner host;
     auto page = std::make_unique<SystemPage>(host);
     page->show();
-    Check(*page, host,
-          {
-              {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(0); }, "Music L",
-               "音乐 L", "0"},
-              {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(11); }, "Surround R",
-               "环绕 R", nullptr},
-              {[](TablePage& p) -> QWidget* { return p.Controls().Slider(SystemPage::kMusicMaxSlider); },
-               "Music max volume", "音乐最大音量", nullptr},
-              {[](TablePage& p) -> QWidget* { return p.Controls().TextEdit(SystemPage::kSystemNew); },
-               "New password", "新密码", nullptr},
-              {[](TablePage& p) -> QWidget* { return p.Controls().List(SystemPage::kModeList); }, "Mode",
-               "模式", nullptr},
-          });
+    Check(
+        *page, host,
+        {
+            {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(0); },
+             "Music L", "音乐 L", "0"},
+            {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(11); },
+             "Surround R", "环绕 R", nullptr},
+            {[](TablePage& p) -> QWidget* {
+                 return p.Controls().Slider(SystemPage::kMusicMaxSlider);
+             },
+             "Music max volume", "音乐最大音量", nullptr},
+            {[](TablePage& p) -> QWidget* { return p.Controls().TextEdit(SystemPage::kSystemNew); },
+             "New password", "新密码", nullptr},
+            {[](TablePage& p) -> QWidget* { return p.Controls().List(SystemPage::kModeList); },
+             "Mode", "模式", nullptr},
+        });
     // A slider's value interface gives its range.
     QAccessibleInterface* slider =
         QAccessible::queryAccessibleInterface(page->Controls().Slider(SystemPage::kMusicMaxSlider));
@@ -174,10 +178,10 @@ TEST(AccessibleNamesTest, AModeSwitchNamesTheControlsAfterWhatTheirCaptionReadsN
         int mode;
         const char* name;
     } cases[] = {
-        {false, 0, "Low Exciter"}, {false, 1, "Harmonic"}, {false, 0, "Low Exciter"},
+        {false, 0, "Low Exciter"}, {false, 1, "Harmonic"},    {false, 0, "Low Exciter"},
         {true, 1, "谐波量"},       {true, 0, "低音激励等级"}, {true, 1, "谐波量"},
     };
-    PageTestHost host;
+    PageTestOwner host;
     host.fullMode = 0;
     auto page = std::make_unique<MusicPage>(host);
     page->ApplyLanguage();
@@ -198,13 +202,13 @@ TEST(AccessibleNamesTest, AModeSwitchNamesTheControlsAfterWhatTheirCaptionReadsN
 // The pages made on the same kit name their controls the same way: a host
 // page with its child pages, the output page, the dynamic EQ page.
 TEST(AccessibleNamesTest, EveryOtherPageNamesEveryControl) {
-    const std::function<std::unique_ptr<TablePage>(PageHost&)> pages[] = {
-        [](PageHost& h) { return std::make_unique<EffectsPage>(h); },
-        [](PageHost& h) { return std::make_unique<OutputPage>(h); },
-        [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); },
+    const std::function<std::unique_ptr<TablePage>(PageOwner&)> pages[] = {
+        [](PageOwner& h) { return std::make_unique<EffectsPage>(h); },
+        [](PageOwner& h) { return std::make_unique<OutputPage>(h); },
+        [](PageOwner& h) { return std::make_unique<DynamicEqPage>(h); },
     };
     for (const auto& make : pages) {
-        PageTestHost host;
+        PageTestOwner host;
         std::unique_ptr<TablePage> page = make(host);
         page->show();
         for (bool chinese : {false, true}) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the music page and the mic page share, run on both: the channel
 // buttons, sync (under linkLock, with the link copy when it goes off), EQ
 // Reset of the shown channel only, the strips' scrolling by the trackbar and
@@ -23,10 +24,10 @@
 #include "eqview/EqInterchangeMenu.h"
 #include "eqview/GraphEvents.h"
 #include "image/ImageLayout.h"
+#include "pages/PageActions.h"
+#include "pages/PageTestOwner.h"
 #include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
-#include "pages/PageActions.h"
-#include "pages/PageTestHost.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {
@@ -37,7 +38,7 @@ namespace L = layout;
 
 struct PageKind {
     const char* name;
-    std::function<std::unique_ptr<ChannelEqPage>(PageHost&)> make;
+    std::function<std::unique_ptr<ChannelEqPage>(PageOwner&)> make;
     CurveKind kindA;
     std::size_t blockA, blockB, blockSize, eq;
     int bands;
@@ -48,10 +49,10 @@ struct PageKind {
 };
 
 const PageKind kKinds[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, CurveKind::MusicA,
+    {"music", [](PageOwner& h) { return std::make_unique<MusicPage>(h); }, CurveKind::MusicA,
      L::mode::kMusicA, L::mode::kMusicB, L::music::kSize, L::music::kEq, 15, MusicPage::kTrackbar,
      L::mode::kMusicLink, MusicPage::kHighPassEdit, MusicPage::kHighPassSlider},
-    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, CurveKind::MicA,
+    {"mic", [](PageOwner& h) { return std::make_unique<MicPage>(h); }, CurveKind::MicA,
      L::mode::kMicA, L::mode::kMicB, L::mic::kSize, L::mic::kEq, 20, MicPage::kTrackbar,
      L::mode::kMicLink, MicPage::kHighPassEdit, MicPage::kHighPassSlider},
 };
@@ -85,7 +86,7 @@ protected:
     }
 
     const PageKind& kind;
-    mutable PageTestHost host;
+    mutable PageTestOwner host;
     std::unique_ptr<ChannelEqPage> page;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dynamic-EQ page against the real image and curve models: what every
 // control writes on either music channel and with sync on, what Refresh
 // shows (bytes beyond a table too), the sync flag it shares with the music
@@ -14,10 +15,10 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
+#include "pages/PageFieldRunner.h"
+#include "pages/PageTestOwner.h"
 #include "pages/channel/DynamicEqPage.h"
 #include "pages/channel/MusicPage.h"
-#include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
 
 namespace orv {
 namespace {
@@ -102,7 +103,7 @@ protected:
         RunPosted();
     }
 
-    mutable PageTestHost host;
+    mutable PageTestOwner host;
     DynamicEqPage page{host};
 };
 

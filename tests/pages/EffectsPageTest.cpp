@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects tab against the real image and curve models: the host's three
 // buttons and the graph's reports, what every control of the echo page (on
 // echo A and on echo B) and of the reverb page writes, what Refresh shows
@@ -13,10 +14,10 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
+#include "pages/PageFieldRunner.h"
+#include "pages/PageTestOwner.h"
 #include "pages/effects/EchoPage.h"
 #include "pages/effects/EffectsPage.h"
-#include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
 #include "pages/effects/ReverbPage.h"
 
 namespace orv {
@@ -126,7 +127,7 @@ protected:
     ReverbPage& Reverb() { return page.Reverb(); }
     QString LabelText(const EffectEqPage& p, int id) { return p.Controls().Label(id)->Text(); }
 
-    PageTestHost host;
+    PageTestOwner host;
     EffectsPage page{host};
 };
 

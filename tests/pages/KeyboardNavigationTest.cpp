@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab and Shift+Tab on the pages, as one table: the page, the control that
 // has the focus, what the user types there, the key, and where the focus
 // goes; a value typed before the key is committed by it. In the band strips
@@ -20,7 +21,7 @@
 #include "eqview/EqGraph.h"
 #include "eqview/GraphEvents.h"
 #include "image/ImageLayout.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
 #include "pages/SystemPage.h"
 #include "pages/channel/ChannelEqPage.h"
 #include "pages/channel/MicPage.h"
@@ -34,7 +35,7 @@ namespace orv {
 namespace {
 
 namespace L = layout;
-using test::PageTestHost;
+using test::PageTestOwner;
 
 // A control by table id, or a band strip's field by strip and field
 // (0 type, 1 gain, 2 frequency, 3 Q), or the page itself.
@@ -75,7 +76,7 @@ QWidget* Find(TablePage& page, const Place& place) {
 
 struct Case {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
+    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
     int fullMode;
     int firstBand;  // strips scrolled here first
     Place from;
@@ -90,21 +91,21 @@ struct Case {
     int raw = -1;
 };
 
-std::unique_ptr<TablePage> Music(PageHost& h) {
+std::unique_ptr<TablePage> Music(PageOwner& h) {
     return std::make_unique<MusicPage>(h);
 }
-std::unique_ptr<TablePage> Mic(PageHost& h) {
+std::unique_ptr<TablePage> Mic(PageOwner& h) {
     return std::make_unique<MicPage>(h);
 }
-std::unique_ptr<TablePage> Echo(PageHost& h) {
+std::unique_ptr<TablePage> Echo(PageOwner& h) {
     return std::make_unique<EffectsPage>(h);
 }
-std::unique_ptr<TablePage> Reverb(PageHost& h) {
+std::unique_ptr<TablePage> Reverb(PageOwner& h) {
     auto page = std::make_unique<EffectsPage>(h);
     page->Controls().Button(EffectsPage::kReverbButton)->click();
     return page;
 }
-std::unique_ptr<TablePage> System(PageHost& h) {
+std::unique_ptr<TablePage> System(PageOwner& h) {
     return std::make_unique<SystemPage>(h);
 }
 
@@ -157,7 +158,7 @@ const Case kCases[] = {
 
 TEST(KeyboardNavigationTest, TabShiftTabAndEnterOnThePages) {
     for (const Case& c : kCases) {
-        PageTestHost host;
+        PageTestOwner host;
         host.fullMode = c.fullMode;
         std::unique_ptr<TablePage> page = c.make(host);
         page->ApplyMode();

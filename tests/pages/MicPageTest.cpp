@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mic page against the real image and curve models: every control
 // follows the channel shown (unlike the music page's gate and limiter), the
 // level and feedback texts, the language and the easy mode.
@@ -8,9 +9,9 @@
 
 #include "dsp/ValueConversion.h"
 #include "image/ImageLayout.h"
-#include "pages/channel/MicPage.h"
 #include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
+#include "pages/channel/MicPage.h"
 
 namespace orv {
 namespace {
@@ -93,7 +94,7 @@ protected:
     }
     void ShowMic2() { Click(page.Controls().Button(ChannelEqPage::kChannelBButton)); }
 
-    PageTestHost host;
+    PageTestOwner host;
     MicPage page{host};
 };
 

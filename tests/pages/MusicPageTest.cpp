@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music page against the real image and curve models: what every control
 // writes, what Refresh shows, the texts of its value labels, the language and
 // the easy mode.
@@ -11,9 +12,9 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
-#include "pages/channel/MusicPage.h"
 #include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
+#include "pages/channel/MusicPage.h"
 
 namespace orv {
 namespace {
@@ -106,7 +107,7 @@ protected:
     }
     void ShowRight() { Click(page.Controls().Button(ChannelEqPage::kChannelBButton)); }
 
-    PageTestHost host;
+    PageTestOwner host;
     MusicPage page{host};
 };
 

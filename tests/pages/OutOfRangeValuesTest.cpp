@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A byte outside its control's range (from a processor, a file or another
 // tool) shows as the end of the range it lies beyond, in the value label or
 // numeric edit as in the slider beside it; the byte itself stays as it came
@@ -12,21 +13,21 @@
 #include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
 #include "image/ImageLayout.h"
+#include "pages/OutputPage.h"
+#include "pages/PageTestOwner.h"
+#include "pages/SystemPage.h"
 #include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
-#include "pages/OutputPage.h"
-#include "pages/PageTestHost.h"
-#include "pages/SystemPage.h"
 
 namespace orv {
 namespace {
 
 namespace L = layout;
-using test::PageTestHost;
+using test::PageTestOwner;
 
 struct Case {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
+    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
     bool systemBlock;
     std::size_t offset;
     int raw;
@@ -36,16 +37,16 @@ struct Case {
     const char* shown;
 };
 
-std::unique_ptr<TablePage> Mic(PageHost& h) {
+std::unique_ptr<TablePage> Mic(PageOwner& h) {
     return std::make_unique<MicPage>(h);
 }
-std::unique_ptr<TablePage> Music(PageHost& h) {
+std::unique_ptr<TablePage> Music(PageOwner& h) {
     return std::make_unique<MusicPage>(h);
 }
-std::unique_ptr<TablePage> Output(PageHost& h) {
+std::unique_ptr<TablePage> Output(PageOwner& h) {
     return std::make_unique<OutputPage>(h);
 }
-std::unique_ptr<TablePage> System(PageHost& h) {
+std::unique_ptr<TablePage> System(PageOwner& h) {
     return std::make_unique<SystemPage>(h);
 }
 
@@ -76,7 +77,7 @@ const Case kCases[] = {
 
 TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
     for (const Case& c : kCases) {
-        PageTestHost host;
+        PageTestOwner host;
         std::unique_ptr<TablePage> page = c.make(host);
         const ByteArea area =
             c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();

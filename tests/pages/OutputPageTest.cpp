@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output page against the real image and curve models, in each of its
 // five groups: what every control writes (into which channel of which output
 // set), what Refresh shows, the controls and texts of each group, SYNC with
@@ -19,7 +20,7 @@
 #include "image/ImageLayout.h"
 #include "pages/OutputPage.h"
 #include "pages/PageFieldRunner.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {
@@ -171,7 +172,7 @@ protected:
     std::string LabelText(int id) const { return page.Controls().Label(id)->Text().toStdString(); }
     void SetScene(int scene) { host.Image().CurrentMode().Set(L::mode::kOutputScene, scene); }
 
-    mutable PageTestHost host;
+    mutable PageTestOwner host;
     OutputPage page{host};
 };
 

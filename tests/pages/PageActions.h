@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a user does to a page's controls, delivered as input events (mouse
 // drags, typing, list keys, clicks), and a before/after comparison of the

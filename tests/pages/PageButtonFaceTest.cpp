@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disabled buttons on the channel pages keep a dark face of the panel: the
 // flat face when not checked, the checked face when checked, with the caption
 // greyed. Without a disabled face a button draws the light button colour.
@@ -9,11 +10,11 @@
 
 #include "controls/BitmapButton.h"
 #include "image/ImageLayout.h"
+#include "pages/PageTestOwner.h"
 #include "pages/channel/ChannelEqPage.h"
 #include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
 #include "pages/kit/PageBuilder.h"
-#include "pages/PageTestHost.h"
 
 namespace orv {
 namespace {
@@ -29,13 +30,13 @@ int BodyLightness(BitmapButton& button) {
 
 struct PageCase {
     const char* name;
-    std::function<std::unique_ptr<ChannelEqPage>(PageHost&)> make;
+    std::function<std::unique_ptr<ChannelEqPage>(PageOwner&)> make;
     std::size_t linkFlag;
 };
 
 const PageCase kPages[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }, L::mode::kMusicLink},
-    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }, L::mode::kMicLink},
+    {"music", [](PageOwner& h) { return std::make_unique<MusicPage>(h); }, L::mode::kMusicLink},
+    {"mic", [](PageOwner& h) { return std::make_unique<MicPage>(h); }, L::mode::kMicLink},
 };
 
 TEST(PageButtonFace, DisabledButtonsKeepADarkFaceOnTheChannelPages) {
@@ -43,7 +44,7 @@ TEST(PageButtonFace, DisabledButtonsKeepADarkFaceOnTheChannelPages) {
     constexpr int kChecked = PageBuilder::kButtonPictures.second;
     for (const PageCase& c : kPages) {
         SCOPED_TRACE(c.name);
-        PageTestHost host;
+        PageTestOwner host;
         std::unique_ptr<ChannelEqPage> page = c.make(host);
         page->show();
         BitmapButton& sync = *page->Controls().Button(ChannelEqPage::kSyncButton);

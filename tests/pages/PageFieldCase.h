@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One row of a page's edit table: a control, what the user does to it, and
 // the field of the image that must hold the result afterwards (with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the rows of an edit table (PageFieldCase.h) against a page: performs
 // the user action, and reads what a control shows. A page says where each
@@ -17,12 +18,12 @@
 #include "controls/ValueLabel.h"
 #include "eqview/EqGraph.h"
 #include "image/CurveModels.h"
+#include "pages/PageActions.h"
+#include "pages/PageFieldCase.h"
 #include "pages/channel/ChannelEqPage.h"
 #include "pages/channel/DynamicEqPage.h"
 #include "pages/effects/EffectEqPage.h"
-#include "pages/PageActions.h"
 #include "pages/kit/PageBuilder.h"
-#include "pages/PageFieldCase.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv::test {
@@ -141,7 +142,7 @@ inline void ExpectEditsWriteTheirFields(const PageBuilder& controls, const EqGra
 // The rows' values written into the image, then Refresh: every control and
 // partner shows its value. Rows of typed edits are left out: they name the
 // same fields as the slider rows before them.
-inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& controls, PageHost& host,
+inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& controls, PageOwner& host,
                                         std::span<const FieldCase> rows, const PlaceOf& places,
                                         const std::string& on) {
     for (const FieldCase& c : rows) {
@@ -182,7 +183,7 @@ void ExpectEditsWriteTheirFields(Page& page, ParameterImage& image, std::span<co
 }
 
 template <class Page>
-void ExpectRefreshShowsTheFields(Page& page, PageHost& host, std::span<const FieldCase> rows,
+void ExpectRefreshShowsTheFields(Page& page, PageOwner& host, std::span<const FieldCase> rows,
                                  const ChannelBlocks& blocks) {
     const bool showingB = page.ShowsB();
     ExpectRefreshShowsTheFields(page, page.Controls(), host, rows,

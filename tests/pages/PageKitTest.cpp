@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page kit's pieces on small pages of their own: a host page passing the
 // main window's calls on to its child pages, a bound page whose areas are
 // resolved when they are used (the record shown chosen by the page), an
@@ -17,11 +18,11 @@
 #include "controls/BitmapSlider.h"
 #include "controls/ValueLabel.h"
 #include "image/ImageLayout.h"
-#include "pages/kit/BoundPage.h"
-#include "pages/kit/HostPage.h"
-#include "pages/kit/LinkToggle.h"
 #include "pages/PageActions.h"
-#include "pages/PageTestHost.h"
+#include "pages/PageTestOwner.h"
+#include "pages/kit/BoundPage.h"
+#include "pages/kit/ParentPage.h"
+#include "pages/kit/SyncToggle.h"
 
 namespace orv {
 namespace {
@@ -42,7 +43,7 @@ constexpr ControlRow kChildControls[] = {
 // A child page that logs what reaches it.
 class LoggingChild : public TablePage {
 public:
-    LoggingChild(PageHost& host, std::string name, std::vector<std::string>* log, QWidget* parent)
+    LoggingChild(PageOwner& host, std::string name, std::vector<std::string>* log, QWidget* parent)
         : TablePage(host, kChildSize, parent), name_(std::move(name)), log_(log) {
         Build(kChildControls);
     }
@@ -61,29 +62,29 @@ private:
     std::vector<std::string>* log_;
 };
 
-constexpr int kHostButton = 200;
-constexpr ControlRow kHostControls[] = {
-    EasyOff(Button(kHostButton, {4, 48}, {"回声A", "EchoA"})),
+constexpr int kParentButton = 200;
+constexpr ControlRow kParentControls[] = {
+    EasyOff(Button(kParentButton, {4, 48}, {"回声A", "EchoA"})),
 };
 
-class TwoChildHost : public HostPage {
+class TwoChildParent : public ParentPage {
 public:
-    TwoChildHost(PageHost& host, std::vector<std::string>* log)
-        : HostPage(host, {400, 200}),
+    TwoChildParent(PageOwner& host, std::vector<std::string>* log)
+        : ParentPage(host, {400, 200}),
           first(AddChild<LoggingChild>({100, 0}, "first", log)),
           second(AddChild<LoggingChild>({100, 0}, "second", log)) {
-        Build(kHostControls);
+        Build(kParentControls);
     }
-    using HostPage::ShowChild;
+    using ParentPage::ShowChild;
 
     LoggingChild& first;
     LoggingChild& second;
 };
 
-TEST(HostPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
-    test::PageTestHost host;
+TEST(ParentPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
+    test::PageTestOwner host;
     std::vector<std::string> log;
-    TwoChildHost page(host, &log);
+    TwoChildParent page(host, &log);
     EXPECT_EQ(page.Children().size(), 2u);
     EXPECT_EQ(page.ShownChild(), nullptr);
     EXPECT_TRUE(page.first.isHidden());
@@ -103,10 +104,10 @@ TEST(HostPageTest, ChildrenStartHiddenAndOnlyTheShownOneIsRefreshed) {
     EXPECT_EQ(log, (std::vector<std::string>{"second refresh", "second refresh", "first refresh"}));
 }
 
-TEST(HostPageTest, LanguageAndModeReachTheHostsTableThenEveryChildInOrder) {
-    test::PageTestHost host;
+TEST(ParentPageTest, LanguageAndModeReachTheParentsTableThenEveryChildInOrder) {
+    test::PageTestOwner host;
     std::vector<std::string> log;
-    TwoChildHost page(host, &log);
+    TwoChildParent page(host, &log);
     page.ShowChild(page.first);
     log.clear();
     for (const bool chinese : {true, false}) {
@@ -115,13 +116,13 @@ TEST(HostPageTest, LanguageAndModeReachTheHostsTableThenEveryChildInOrder) {
         const QString caption = chinese ? QString::fromUtf8("回声") : QStringLiteral("Echo");
         EXPECT_EQ(page.first.Controls().Text(kCaption)->text(), caption);
         EXPECT_EQ(page.second.Controls().Text(kCaption)->text(), caption) << "hidden child too";
-        EXPECT_EQ(page.Controls().Button(kHostButton)->text(),
+        EXPECT_EQ(page.Controls().Button(kParentButton)->text(),
                   chinese ? QString::fromUtf8("回声A") : QStringLiteral("EchoA"));
     }
     for (const int mode : {0, 1}) {
         host.fullMode = mode;
         page.ApplyMode();
-        EXPECT_EQ(page.Controls().Button(kHostButton)->isEnabled(), mode == 1);
+        EXPECT_EQ(page.Controls().Button(kParentButton)->isEnabled(), mode == 1);
         EXPECT_EQ(page.first.Controls().Button(kEasyOffButton)->isEnabled(), mode == 1);
         EXPECT_EQ(page.second.Controls().Button(kEasyOffButton)->isEnabled(), mode == 1);
     }
@@ -153,7 +154,7 @@ constexpr FieldBinding kBoundFields[] = {
 
 class TwoRecordPage : public BoundPage {
 public:
-    explicit TwoRecordPage(PageHost& host) : BoundPage(host, {200, 60}, {kBoundFields}) {
+    explicit TwoRecordPage(PageOwner& host) : BoundPage(host, {200, 60}, {kBoundFields}) {
         Build(kBoundControls);
         Refresh();
     }
@@ -163,7 +164,7 @@ public:
     std::vector<int> written;
 
 protected:
-    ByteArea AreaOf(int) const override { return Host().Image().SystemBlock().Sub(record, 2); }
+    ByteArea AreaOf(int) const override { return Owner().Image().SystemBlock().Sub(record, 2); }
     void FieldWritten(int id) override { written.push_back(id); }
     void OnButton(int id) override {
         if (id != kOtherRecordButton) return;
@@ -173,7 +174,7 @@ protected:
 };
 
 TEST(BoundPageTest, TheRecordIsTheOneTheAreaResolvesToAtEachReadAndWrite) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     const ByteArea system = host.Image().SystemBlock();
     system.Set(kRecordA + kLevel, 10);
     system.Set(kRecordB + kLevel, 30);
@@ -192,7 +193,7 @@ TEST(BoundPageTest, TheRecordIsTheOneTheAreaResolvesToAtEachReadAndWrite) {
 }
 
 TEST(BoundPageTest, AToggleInvertsItsByteAndShowsItPressedWhileSet) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     const ByteArea system = host.Image().SystemBlock();
     system.Set(kRecordA + kOn, 0);
     system.Set(kRecordB + kOn, 7);  // any value but 0 is on
@@ -227,7 +228,7 @@ constexpr ControlRow kTwiceControls[] = {
 
 class TwiceIdPage : public TablePage {
 public:
-    explicit TwiceIdPage(PageHost& host) : TablePage(host, {200, 60}) { Build(kTwiceControls); }
+    explicit TwiceIdPage(PageOwner& host) : TablePage(host, {200, 60}) { Build(kTwiceControls); }
     void Refresh() override {}
     using TablePage::TabStops;
 };
@@ -239,7 +240,7 @@ TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeep
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             logged.emplace_back(type, text);
         });
-    test::PageTestHost host;
+    test::PageTestOwner host;
     TwiceIdPage page(host);
     qInstallMessageHandler(previous);
 
@@ -266,7 +267,7 @@ TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeep
 // runs the copy with linkLock held, after the flag is down, so the worker
 // never sees the flag without it.
 TEST(LinkToggleTest, TheFlagFlipsAndTheCopyRunsUnderLinkLockWhenTheLinkEnds) {
-    test::PageTestHost host;
+    test::PageTestOwner host;
     const ByteArea mode = host.Image().CurrentMode();
     constexpr std::size_t kFlag = layout::mode::kMusicLink;
     mode.Set(kFlag, 0);
@@ -283,16 +284,16 @@ TEST(LinkToggleTest, TheFlagFlipsAndTheCopyRunsUnderLinkLockWhenTheLinkEnds) {
         worker.join();
     };
 
-    EXPECT_TRUE(ToggleLink(host, kFlag, copy));
+    EXPECT_TRUE(ToggleSync(host, kFlag, copy));
     EXPECT_EQ(mode.Get(kFlag), 1);
     EXPECT_EQ(copies, 0);
-    EXPECT_FALSE(ToggleLink(host, kFlag, copy));
+    EXPECT_FALSE(ToggleSync(host, kFlag, copy));
     EXPECT_EQ(mode.Get(kFlag), 0);
     EXPECT_EQ(copies, 1);
     EXPECT_TRUE(lockedOut) << "the copy ran while linkLock was held";
     // A stored flag of any value but 0 is a link, which the button ends.
     mode.Set(kFlag, 7);
-    EXPECT_FALSE(ToggleLink(host, kFlag, copy));
+    EXPECT_FALSE(ToggleSync(host, kFlag, copy));
     EXPECT_EQ(mode.Get(kFlag), 0);
     EXPECT_EQ(copies, 2);
 }

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages as a user sees them, in both languages and both modes: every
 // control inside the page, no control over another, every caption and button
 // text wholly visible (a group box may hold controls, wholly), every numeric
-// edit's widest value and every list's longest item shown whole. With ORV_PAGE_SHOTS set to a folder,
-// each combination is also written there as a PNG to look at.
+// edit's widest value and every list's longest item shown whole. With ORV_PAGE_SHOTS set to a
+// folder, each combination is also written there as a PNG to look at.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -19,21 +20,21 @@
 #include "controls/CompactList.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
+#include "pages/OutputPage.h"
+#include "pages/PageTestOwner.h"
+#include "pages/SystemPage.h"
 #include "pages/channel/DynamicEqPage.h"
-#include "pages/effects/EffectsPage.h"
 #include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
-#include "pages/OutputPage.h"
-#include "pages/PageTestHost.h"
-#include "pages/SystemPage.h"
+#include "pages/effects/EffectsPage.h"
 
 namespace orv {
 namespace {
 
-using test::PageTestHost;
+using test::PageTestOwner;
 using test::RunPosted;
 
-std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) {
+std::unique_ptr<TablePage> OutputGroup(PageOwner& host, OutputPage::Group group) {
     auto page = std::make_unique<OutputPage>(host);
     page->SelectGroup(group);
     return page;
@@ -41,29 +42,30 @@ std::unique_ptr<TablePage> OutputGroup(PageHost& host, OutputPage::Group group) 
 
 struct PageCase {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageHost&)> make;
+    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
 };
 
 // The effects tab showing the reverb instead of the echo.
-std::unique_ptr<TablePage> EffectsOnReverb(PageHost& host) {
+std::unique_ptr<TablePage> EffectsOnReverb(PageOwner& host) {
     auto page = std::make_unique<EffectsPage>(host);
-    emit page->Controls().Button(EffectsPage::kReverbButton)->buttonClicked(
-        EffectsPage::kReverbButton);
+    emit page->Controls()
+        .Button(EffectsPage::kReverbButton)
+        ->buttonClicked(EffectsPage::kReverbButton);
     return page;
 }
 
 const PageCase kPages[] = {
-    {"music", [](PageHost& h) { return std::make_unique<MusicPage>(h); }},
-    {"mic", [](PageHost& h) { return std::make_unique<MicPage>(h); }},
-    {"system", [](PageHost& h) { return std::make_unique<SystemPage>(h); }},
-    {"dynamicEq", [](PageHost& h) { return std::make_unique<DynamicEqPage>(h); }},
-    {"effects_echo", [](PageHost& h) { return std::make_unique<EffectsPage>(h); }},
+    {"music", [](PageOwner& h) { return std::make_unique<MusicPage>(h); }},
+    {"mic", [](PageOwner& h) { return std::make_unique<MicPage>(h); }},
+    {"system", [](PageOwner& h) { return std::make_unique<SystemPage>(h); }},
+    {"dynamicEq", [](PageOwner& h) { return std::make_unique<DynamicEqPage>(h); }},
+    {"effects_echo", [](PageOwner& h) { return std::make_unique<EffectsPage>(h); }},
     {"effects_reverb", EffectsOnReverb},
-    {"outputMain", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Main); }},
-    {"outputCentre", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
-    {"outputSub", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
-    {"outputRear", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
-    {"outputSurround", [](PageHost& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
+    {"outputMain", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Main); }},
+    {"outputCentre", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
+    {"outputSub", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
+    {"outputRear", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
+    {"outputSurround", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
 };
 
 struct Shown {
@@ -199,7 +201,7 @@ class PageLayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     const PageCase& pageCase = kPages[GetParam()];
-    PageTestHost host;
+    PageTestOwner host;
     std::unique_ptr<TablePage> page = pageCase.make(host);
     page->show();
     const QRect inside(QPoint(0, 0), page->size());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every page's tables are sound: no control id twice, every bound control,
 // partner and crossover control in the control table and of a kind that can
 // take its part. And the check itself finds each of those faults.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system page against the virtual processor, in memory and without
 // threads: the page's clicks queue packets through the real SendCommand, each
 // exchange writes one frame (queue first, else NextChange) and feeds the
@@ -12,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/AsciiEdit.h"
 #include "controls/BitmapButton.h"
 #include "controls/ControlEvents.h"
-#include "controls/AsciiEdit.h"
 #include "controls/LevelMeter.h"
+#include "pages/SysTestOwner.h"
 #include "pages/SystemPage.h"
-#include "pages/SysTestHost.h"
 #include "sim/VirtualProcessor.h"
 #include "support/InMemoryExchange.h"
 
@@ -88,7 +89,7 @@ protected:
     }
     bool Enabled(int id) { return page->Controls().Control(id)->isEnabled(); }
 
-    test::SysHost host;
+    test::SysOwner host;
     VirtualProcessor sim;  // system password 123456, panel password 1234, no store right
     std::unique_ptr<SystemPage> page;
     std::uint8_t lastCode = 0;
@@ -173,7 +174,8 @@ TEST_F(SystemPageLinkTest, PasswordChangesAndStoresSayWhatTheyDid) {
         TypeInto(SystemPage::kNameEdit, "LIVE ROOM");
         Click(SystemPage::kStoreButton);
         ASSERT_EQ(Drain(), 0);
-        EXPECT_EQ(host.messages.back(), chinese ? "已保存到 3: LIVE ROOM" : "Stored to 3: LIVE ROOM");
+        EXPECT_EQ(host.messages.back(),
+                  chinese ? "已保存到 3: LIVE ROOM" : "Stored to 3: LIVE ROOM");
     }
     EXPECT_EQ(Of(sim.StoredMode(3).first(20)), Chars("LIVE ROOM           "));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system page with real widgets on the offscreen platform, driven by
 // input events, over the real image and link object: what the settings write,
 // the mode list and its enabling, recall and store as queued packets, the
@@ -19,10 +20,10 @@
 #include "controls/LevelMeter.h"
 #include "controls/ValueLabel.h"
 #include "dsp/TextFields.h"
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
-#include "pages/SysTestHost.h"
+#include "pages/SysTestOwner.h"
 #include "pages/SystemPage.h"
 
 namespace orv {
@@ -32,7 +33,7 @@ namespace L = layout;
 using Bytes = std::vector<std::uint8_t>;
 using test::Key;
 using test::RunPosted;
-using test::SysHost;
+using test::SysOwner;
 
 Bytes Chars(const std::string& text) {
     return Bytes(text.begin(), text.end());
@@ -101,7 +102,7 @@ protected:
     QString LabelText(int id) { return page->Controls().Label(id)->Text(); }
     QString CaptionText(int id) { return page->Controls().Text(id)->text(); }
 
-    SysHost host;
+    SysOwner host;
     std::unique_ptr<SystemPage> page;
 };
 
@@ -192,7 +193,7 @@ TEST_F(SystemPageTest, FactoryModesCanBeRecalledButNotStored) {
     EXPECT_FALSE(Enabled(SystemPage::kNameEdit));
     Click(SystemPage::kRecallButton);
     EXPECT_EQ(host.requests,
-              (std::vector<SysHost::Request>{{CmdRecallMode, 19}, {CmdReadSystem, 0}}));
+              (std::vector<SysOwner::Request>{{CmdRecallMode, 19}, {CmdReadSystem, 0}}));
     const auto frames = host.Queued();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0][4], CmdRecallMode);

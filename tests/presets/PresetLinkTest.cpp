@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads while the link is open, through the real link code (bulk packets,
 // progress numbering, change detection) to the virtual processor.
 
@@ -8,8 +9,8 @@
 #include "link/Command.h"
 #include "link/NextChange.h"
 #include "presets/AllModesFile.h"
-#include "session/CommandPresetLink.h"
 #include "presets/ModeFile.h"
+#include "session/CommandPresetLink.h"
 #include "sim/VirtualProcessor.h"
 #include "support/RecordingNotices.h"
 
@@ -19,7 +20,7 @@ namespace {
 using namespace orv::testing;
 using orv::test::RecordingNotices;
 
-class CountingHost : public SendCommandHost {
+class CountingOwner : public SendCommandOwner {
 public:
     void OpenAllModesSave() override { ++saves; }
     int saves = 0;
@@ -49,7 +50,7 @@ struct OpenLink {
 
     ParameterImage image;
     RecordingNotices notices;
-    CountingHost host;
+    CountingOwner host;
     Command link;
     CommandPresetLink presetLink;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the preset tests: a scratch folder, an image filled with a
 // recognisable pattern, a snapshot of every area, and a link that records the

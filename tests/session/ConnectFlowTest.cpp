@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connect flow against the virtual processor on real pseudo-terminals: the
 // real serial transport and worker, the candidate order, the probe failures
 // that move on to the next candidate, the closed state and its one message.
@@ -10,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "image/ImageLayout.h"
 #include "link/frame/CommandCode.h"
 #include "session/ConnectFlow.h"
-#include "image/ImageLayout.h"
 #include "sim/FakeHidDevice.h"
 #include "support/ProcessorLine.h"
 #include "support/PtyPair.h"
@@ -28,7 +29,7 @@ using test::RecordingNotices;
 
 constexpr milliseconds kPatience{8000};
 
-class RecordingHost : public ConnectFlowHost {
+class RecordingOwner : public ConnectFlowOwner {
 public:
     bool UiChinese() const override { return chinese; }
     void ShowLookup() override { ++lookups; }
@@ -75,7 +76,7 @@ protected:
     RecordingNotices notices;
     Command link{image, notices};
     FakeHidDevice usbDevice;
-    RecordingHost host;
+    RecordingOwner host;
     ConnectFlow flow{link, usbDevice, host, NoSystemPorts()};
 };
 

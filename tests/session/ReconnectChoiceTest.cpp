@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-back held on a link that opens on unsent changes, with the real
 // serial worker and the virtual processor on a pseudo-terminal: only an owner
 // that asks (the window, never orv-cli) and only with changes the processor
@@ -11,12 +12,12 @@
 #include <optional>
 #include <thread>
 
+#include "image/ImageLayout.h"
+#include "image/ParameterEdit.h"
+#include "link/LinkSettled.h"
+#include "link/PendingChanges.h"
 #include "link/frame/CommandCode.h"
 #include "session/ConnectFlow.h"
-#include "image/ImageLayout.h"
-#include "link/LinkSettled.h"
-#include "image/ParameterEdit.h"
-#include "link/PendingChanges.h"
 #include "session/ReconnectChoice.h"
 #include "session/TuningSwitch.h"
 #include "sim/FakeHidDevice.h"
@@ -33,7 +34,7 @@ using test::RecordingNotices;
 constexpr milliseconds kPatience{8000};
 namespace sys = layout::sys;
 
-class Owner : public ConnectFlowHost {
+class Owner : public ConnectFlowOwner {
 public:
     bool AsksAboutUnsentChanges() const override { return asks; }
     bool asks = true;

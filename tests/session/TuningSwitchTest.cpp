@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole tuning switched in through the change detection, against the
 // virtual processor one exchange at a time: only the differing frames go
 // out, a new scene and new links first, and the processor ends up playing

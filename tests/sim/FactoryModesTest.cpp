@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual processor's factory modes hold only values the tool's own
 // controls can hold: every named field of every stored mode and of the
 // current mode lies within its range, so a read-back shows no value the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual processor served on a real pseudo-terminal: a client opens the
 // slave like a serial port and talks to it.
 

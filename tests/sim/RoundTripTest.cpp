@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's link core against the virtual processor, in memory and without
 // threads: every exchange is one frame written (from the queue, else from
 // NextChange) and its answer fed to ParseReply, as the serial worker does.
@@ -8,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/Command.h"
-#include "link/frame/CommandCode.h"
-#include "image/ImageLayout.h"
 #include "link/NextChange.h"
+#include "image/ParameterNames.h"
 #include "link/ReplyParser.h"
+#include "link/frame/CommandCode.h"
 #include "sim/FaultPlan.h"
 #include "sim/VirtualProcessor.h"
 #include "support/InMemoryExchange.h"
@@ -70,7 +72,7 @@ protected:
 
     ParameterImage image;
     RecordingNotices notices;
-    SendCommandHost host;
+    SendCommandOwner host;
     Command link;
     VirtualProcessor sim{[] {
         FactorySettings f;
@@ -130,6 +132,41 @@ TEST_F(RoundTrip, EveryComparedItemEditedArrivesWhereTheToolHasIt) {
     EXPECT_GT(frames, 400);
     EXPECT_EQ(Of(sim.CurrentMode()), Of(image.CurrentMode()));
     EXPECT_EQ(Of(sim.SystemBlock()), Of(image.SystemBlock()));
+}
+
+// The virtual processor keeps a code-to-offset map of its own
+// (sim/CommandTarget): it is the tool's independent counterpart. Over every
+// row of the parameter table, a changed value goes out in the frame of the
+// row's compared item and lands where the tool has it.
+TEST_F(RoundTrip, EveryRowOfTheParameterTableArrivesWhereTheToolHasIt) {
+    Connect();
+    const std::span<const ChangeItem> order = ChangeOrder();
+    const int scene = image.EffectiveScene();
+    for (const ParameterEntry& e : ParameterTable()) {
+        // The scene and the link flags steer where the other frames land.
+        if (e.name == "scene" || e.name.starts_with("link.")) continue;
+        ASSERT_LT(e.change, order.size()) << e.name;
+        const ByteArea area =
+            e.area == ParameterArea::SystemBlock ? image.SystemBlock() : image.CurrentMode();
+        const int raw = ReadParameter(e, area, scene);
+        const int fresh = raw + e.rawStep <= e.rawMax ? raw + e.rawStep : e.rawMin;
+        ASSERT_NE(fresh, raw) << e.name;
+        WriteParameter(e, area, scene, fresh);
+        ASSERT_TRUE(link.queue.IsEmpty());
+        NextChange(link);
+        const ChangeItem& item = order[e.change];
+        EXPECT_EQ(link.buildRecord.Code(), item.code) << e.name;
+        if (item.kind == ChangeItem::Kind::Whole || item.kind == ChangeItem::Kind::LowNibble) {
+            EXPECT_EQ(link.buildRecord.Index(), item.index) << e.name;
+        }
+        const FrameRecord& tx = link.buildRecord;
+        link.serialRxRecord = FrameRecord{};
+        ASSERT_TRUE(ParseReply(link, LinkKind::Serial, sim.Feed(std::span(tx.bytes).first(tx.FrameSize()))))
+            << e.name;
+        Settle();
+        ASSERT_EQ(Of(sim.CurrentMode()), Of(image.CurrentMode())) << e.name;
+        ASSERT_EQ(Of(sim.SystemBlock()), Of(image.SystemBlock())) << e.name;
+    }
 }
 
 TEST_F(RoundTrip, ASceneChangeMovesLaterOutputEditsToThatSet) {

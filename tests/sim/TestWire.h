@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Frames as the tool puts them on the wire, built independently of the link
 // code (FrameBytes), and a checker for what the processor sends back.

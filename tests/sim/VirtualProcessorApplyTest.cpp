@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual processor applies every parameter frame to the right bytes of its
 // image and to no others.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault injection: each fault changes the answer the way it promises, starts
 // and stops when told, and leaves the image as documented.
 

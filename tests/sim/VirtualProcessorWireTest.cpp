@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual processor's answers to the requests, its handling of any
 // chunking of the input, its log and its all-modes image.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Curve kinds and graph groups in test messages and GoogleTest's failure
 // output, by their numbers ("kind 3", "group 2").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame as bytes, built independently of the link's builders so tests can
 // compare against it: FF 55, u16 L, code, index, payload, additive checksum.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One exchange of the serial worker's cycle without a thread or a line: the
 // next frame (queued packets first, else what NextChange finds) is built,

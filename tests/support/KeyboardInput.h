@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys as the user types them: each press goes to the widget that has the
 // keyboard at that moment (a grabber, else an open popup's focus widget, else

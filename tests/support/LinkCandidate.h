@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Brings a link up on one candidate the way the connect flow starts it: the
 // transport opened (a serial port with the processor's line settings), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the modal windows a test opens (file dialogs, question boxes) as a
 // user does: one step per window, in order. A step waits for a condition, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual processor served on a pseudo-terminal by a thread of its own
 // (the program orv-sim's server, in process): the code under test opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pseudo-terminal for tests: the test keeps the master side (it plays the
 // processor or watches the line); the code under test opens SlavePath() like

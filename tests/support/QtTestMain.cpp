@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the widget test suites: one QApplication (offscreen platform,
 // set by CTest) for all tests of the executable, with the program's style
 // sheet, so that edits measure and fit their texts as in the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A CurveModelHook that records which curve models the image asked to
 // rebuild, in order ("all", "section N", "micB", "musicB", "right N").

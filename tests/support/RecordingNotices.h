@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A LinkNotices for tests that remembers every notice, message box and
 // progress call. Every call is thread-safe, so a link worker may post while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A second computation of what a signal chain plays, written apart from the
 // product's: every section is the cookbook biquad (or first-order section)

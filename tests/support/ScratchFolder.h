@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of one test's own in the temporary folder, removed with everything
 // in it when the test ends, so tests running in parallel never share a file.

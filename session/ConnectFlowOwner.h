@@ -1,16 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the connect flow asks of its owner (the main window, or the CLI) beyond
 // the link's notices: the language of its message, the device-lookup display,
 // and what the owner shows when the link returns to the closed state. It is
 // also the host of the flow's bulk requests (the read-back after the
-// handshake), so it extends SendCommandHost. All calls come from the thread
+// handshake), so it extends SendCommandOwner. All calls come from the thread
 // that drives the flow.
 
-#include "link/SendCommandHost.h"
+#include "link/SendCommandOwner.h"
 
 namespace orv {
 
-class ConnectFlowHost : public SendCommandHost {
+class ConnectFlowOwner : public SendCommandOwner {
 public:
     // True: the flow's message box is shown in Chinese.
     virtual bool UiChinese() const { return false; }

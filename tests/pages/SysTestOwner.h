@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the system page meets it, for the page tests:
 // SendCommand over the real link (so that what a click asks for lands in the
@@ -8,15 +9,15 @@
 #include <vector>
 
 #include "dsp/TextFields.h"
-#include "link/BulkTransfer.h"
-#include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
-#include "link/SendCommandHost.h"
-#include "pages/PageTestHost.h"
+#include "link/BulkTransfer.h"
+#include "link/SendCommandOwner.h"
+#include "link/frame/CommandCode.h"
+#include "pages/PageTestOwner.h"
 
 namespace orv::test {
 
-class SysHost : public PageTestHost, public SendCommandHost {
+class SysOwner : public PageTestOwner, public SendCommandOwner {
 public:
     bool LinkOpen() const override { return online; }
     bool SendCommand(std::uint8_t code, int argument) override {

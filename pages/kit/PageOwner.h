@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a tab page may ask of the main window. Pages never talk to each other
 // and never send: they change bytes of the image (the link's change detection
@@ -13,9 +14,9 @@ class Command;
 class CurveModels;
 class ParameterImage;
 
-class PageHost {
+class PageOwner {
 public:
-    virtual ~PageHost() = default;
+    virtual ~PageOwner() = default;
 
     // The parameter image, the curve models bound to it, and the link (its
     // state, linkLock, the level replies in the image).

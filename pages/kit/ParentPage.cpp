@@ -1,31 +1,32 @@
-#include "pages/kit/HostPage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pages/kit/ParentPage.h"
 
 namespace orv {
 
-HostPage::HostPage(PageHost& host, QSize dialogSize, QWidget* parent)
+ParentPage::ParentPage(PageOwner& host, QSize dialogSize, QWidget* parent)
     : TablePage(host, dialogSize, parent) {}
 
-void HostPage::Adopt(TabPage& child, QPoint at) {
+void ParentPage::Adopt(TabPage& child, QPoint at) {
     child.move(at);
     child.hide();
     children_.push_back(&child);
 }
 
-void HostPage::Refresh() {
+void ParentPage::Refresh() {
     if (shown_) shown_->Refresh();
 }
 
-void HostPage::ApplyLanguage() {
+void ParentPage::ApplyLanguage() {
     TablePage::ApplyLanguage();
     for (TabPage* child : children_) child->ApplyLanguage();
 }
 
-void HostPage::ApplyMode() {
+void ParentPage::ApplyMode() {
     TablePage::ApplyMode();
     for (TabPage* child : children_) child->ApplyMode();
 }
 
-void HostPage::ShowChild(TabPage& child) {
+void ParentPage::ShowChild(TabPage& child) {
     for (TabPage* other : children_)
         if (other != &child) other->hide();
     shown_ = &child;

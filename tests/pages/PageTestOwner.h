@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window stand-in for page tests: the real parameter image with its
 // defaults, the real curve models and link object, the language and mode the
@@ -5,17 +6,17 @@
 
 #include <memory>
 
-#include "link/Command.h"
 #include "image/CurveModels.h"
-#include "link/LinkNotices.h"
 #include "image/ParameterImage.h"
-#include "pages/kit/PageHost.h"
+#include "link/Command.h"
+#include "link/LinkNotices.h"
+#include "pages/kit/PageOwner.h"
 
 namespace orv::test {
 
-class PageTestHost : public PageHost {
+class PageTestOwner : public PageOwner {
 public:
-    PageTestHost() {
+    PageTestOwner() {
         image_.LoadDefaults();
         models_ = std::make_unique<CurveModels>(image_);
         image_.SyncAfterLoad(true);

@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A table page that hosts child pages inside its own area: the effects page
-// holds the echo page and the reverb page beside the buttons that choose
-// between them and the graph they share. The main window only sees the host:
-// ApplyLanguage and ApplyMode run the host's table, then every child in the
-// order the children were added; Refresh is the host's own (it decides which
-// child is shown) and ShowChild shows one child, refreshes it and hides the
-// others. A child is any TabPage; it gets the same PageHost as the host, so
-// it reads the language, the mode and the image as a tab page does, and the
-// host as its Qt parent owns it.
+// A table page with child pages inside its own area: the effects page holds
+// the echo page and the reverb page beside the buttons that choose between
+// them and the graph they share. The main window only sees the parent:
+// ApplyLanguage and ApplyMode run the parent's table, then every child in the
+// order the children were added; Refresh is the parent's own (it decides
+// which child is shown) and ShowChild shows one child, refreshes it and hides
+// the others. A child is any TabPage; it gets the same PageOwner as the
+// parent, so it reads the language, the mode and the image as a tab page
+// does, and the parent as its Qt parent owns it.
 
 #include <QPoint>
 #include <QSize>
@@ -19,9 +20,9 @@
 
 namespace orv {
 
-class HostPage : public TablePage {
+class ParentPage : public TablePage {
 public:
-    HostPage(PageHost& host, QSize dialogSize, QWidget* parent = nullptr);
+    ParentPage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
 
     // Refreshes the child shown (none: nothing).
     void Refresh() override;
@@ -34,10 +35,10 @@ public:
 
 protected:
     // Creates a child page, hidden, at pixel position `at` of the host. Its
-    // constructor takes the PageHost, then `args`, then the parent widget.
+    // constructor takes the PageOwner, then `args`, then the parent widget.
     template <class Child, class... Args>
     Child& AddChild(QPoint at, Args&&... args) {
-        auto* child = new Child(Host(), std::forward<Args>(args)..., this);
+        auto* child = new Child(Owner(), std::forward<Args>(args)..., this);
         Adopt(*child, at);
         return *child;
     }
