@@ -8,8 +8,11 @@
 //     with one colour on every move;
 //   - a full paint (as after the window was uncovered): the plotting area
 //     drawn anew from the model and both kept images copied;
-// each with and without the "EQ BYPASS" sign. Run with QT_SCALE_FACTOR=2 for
-// a screen of twice the density.
+// each with and without the "EQ BYPASS" sign; and the drag step of main L's
+// band on the output graph as today and with each view of what the output
+// plays (its chain, phase, group delay, main L + SUB summed), today's the
+// reference of the others. Run with QT_SCALE_FACTOR=2 for a screen of twice
+// the density.
 //
 // The platform: started as it is, the program runs on Qt's off-screen
 // platform (it sets QT_QPA_PLATFORM=offscreen when that is unset), where a
@@ -33,9 +36,12 @@
 
 #include "controls/DialogUnits.h"
 #include "dsp/EqFilter.h"
+#include "dsp/ValueConversion.h"
+#include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
+#include "image/OutputChain.h"
 #include "image/ParameterImage.h"
 
 namespace orv {
@@ -257,6 +263,115 @@ void BM_Redraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Redraw)->ArgName("bypass")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The output graph as an installer tunes main L against the subwoofer: main
+// L with bands, a 24 dB high-pass and a delay, SUB with a low-pass and a
+// shelf, music A feeding both at their mix levels. Drawn as today (the
+// curve alone) or with the overlay: the chain from music A, its phase, its
+// group delay, or main L + SUB summed.
+enum class OutputView { Today, Chain, Phase, GroupDelay, Sum };
+
+struct OutputGraph {
+    explicit OutputGraph(OutputView view) {
+        App();
+        image.LoadDefaults();
+        models = std::make_unique<CurveModels>(image);
+        graph = std::make_unique<EqGraph>(*models);
+        graph->resize(DialogUnits::X(706), DialogUnits::Y(167));
+        graph->Setup();
+        graph->LayoutCurves(GraphGroup::OutputMain);
+        const ByteArea mode = image.CurrentMode();
+        const std::size_t mainL = layout::mode::OutputChannel(0, 0);
+        const std::size_t sub = layout::mode::OutputChannel(0, 3);
+        CurveModel* model = models->Model(CurveKind::Output0);
+        const struct {
+            int band, type, gain;
+        } bands[] = {{1, 1, 150}, {3, 1, 105}, {5, 2, 130}, {7, 1, 140}, {9, 3, 110}};
+        for (const auto& b : bands) {
+            model->GetAt(b.band)->SetType(b.type);
+            model->GetAt(b.band)->SetGainRaw(b.gain);
+        }
+        model->GetHighPass()->SetCrossoverFreqIndex(FreqToIndex(80.3));
+        model->GetHighPass()->SetSlope(9);
+        mode.SetU16(mainL + layout::output::kDelay, 35);
+        CurveModel* subModel = models->Model(CurveKind::Output3);
+        subModel->GetLowPass()->SetCrossoverFreqIndex(FreqToIndex(80.3));
+        subModel->GetLowPass()->SetSlope(9);
+        subModel->GetAt(0)->SetType(2);
+        subModel->GetAt(0)->SetGainRaw(135);
+        for (std::size_t out : {mainL, sub}) mode.Set(out + layout::output::kMix, 100);
+        CurveModel* music = models->Model(CurveKind::MusicA);
+        music->GetAt(4)->SetType(1);
+        music->GetAt(4)->SetGainRaw(140);
+        music->GetHighPass()->SetCrossoverFreqIndex(20);
+        music->GetHighPass()->SetSlope(3);
+
+        overlay = std::make_unique<ChainOverlay>(
+            image, [] { return 0; }, [] { return false; });
+        switch (view) {
+            case OutputView::Today:
+                break;
+            case OutputView::Chain:
+                overlay->SetChain(true, ChainInput::MusicA);
+                break;
+            case OutputView::Phase:
+                overlay->SetChain(true, ChainInput::MusicA);
+                overlay->SetView(ResponseView::Phase);
+                break;
+            case OutputView::GroupDelay:
+                overlay->SetChain(true, ChainInput::MusicA);
+                overlay->SetView(ResponseView::GroupDelay);
+                break;
+            case OutputView::Sum:
+                overlay->SetChain(true, ChainInput::MusicA);
+                overlay->SetSumOutputs(0b1001);
+                break;
+        }
+        graph->AddOverlay(overlay.get());
+        graph->SelectCurve(CurveKind::Output0);
+        exposed = ShowExposed(*graph);
+    }
+    ~OutputGraph() { graph->RemoveOverlay(overlay.get()); }
+
+    ParameterImage image;
+    std::unique_ptr<CurveModels> models;
+    std::unique_ptr<EqGraph> graph;
+    std::unique_ptr<ChainOverlay> overlay;
+    bool exposed = false;
+};
+
+// One drag step of main L's band 4 on the output graph, as BM_DragStep does
+// it on the mic graph: view 0 is today's graph, the reference of the others.
+void BM_OutputDragStep(benchmark::State& state) {
+    state.SetLabel(Platform());
+    OutputGraph rig(static_cast<OutputView>(state.range(0)));
+    if (!rig.exposed) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    EqFilter* band = rig.models->Model(CurveKind::Output0)->GetAt(3);
+    const Rect handle = band->HandleRect();
+    const QPoint centre(handle.Centre().x, handle.Centre().y);
+    SendMouse(*rig.graph, QEvent::MouseMove, centre, Qt::NoButton);
+    SendMouse(*rig.graph, QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    rig.graph->repaint();
+    WaitForDisplayServer();
+    PaintCounter counter;
+    rig.graph->installEventFilter(&counter);
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        DragStep(*rig.graph, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
+    }
+    SendMouse(*rig.graph, QEvent::MouseButtonRelease, centre, Qt::NoButton);
+    QCoreApplication::sendPostedEvents();
+    state.counters["paints/step"] =
+        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OutputDragStep)
+    ->ArgName("view")  // 0 today, 1 chain, 2 phase, 3 group delay, 4 sum
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv

@@ -141,8 +141,10 @@ void BandStrip::NameFields() {
         const char* english;
     };
     const Field fields[] = {
-        {type_, "类型", "Type"},         {gainEdit_, "增益(dB)", "Gain(dB)"},
-        {slider_, "增益(dB)", "Gain(dB)"}, {freqEdit_, "频率(Hz)", "Freq(Hz)"},
+        {type_, "类型", "Type"},
+        {gainEdit_, "增益(dB)", "Gain(dB)"},
+        {slider_, "增益(dB)", "Gain(dB)"},
+        {freqEdit_, "频率(Hz)", "Freq(Hz)"},
         {qEdit_, "Q值", "Q"},
     };
     const int band = bandIndex_ + 1;

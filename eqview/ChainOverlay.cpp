@@ -158,7 +158,7 @@ QString ChainOverlay::MakeLegend(int channel, bool chinese) const {
     const QString fromText =
         from_ == ChainInput::None
             ? QString()
-            : (chinese ? QStringLiteral("从%1起").arg(InputName(from_, true))
+            : (chinese ? QStringLiteral(" (从%1起)").arg(InputName(from_, true))
                        : QStringLiteral(" from %1").arg(InputName(from_, false)));
     if (SumShown()) {
         QStringList names;
@@ -166,14 +166,14 @@ QString ChainOverlay::MakeLegend(int channel, bool chinese) const {
             if (sumOutputs_ & (1u << ch)) names << OutputName(ch, chinese);
         const QString joined = names.join(QStringLiteral(" + "));
         return chinese ? QStringLiteral("%1%2: 座位处叠加 (黄), 同相叠加 (蓝) %3")
-                             .arg(fromText, joined, leftOut)
+                             .arg(joined, fromText, leftOut)
                        : QStringLiteral("%1%2: sum at the seat (yellow), in phase (blue) %3")
                              .arg(joined, fromText, leftOut);
     }
     const QString out = OutputName(channel, chinese);
     QString what;
     if (chainOn_) {
-        what = chinese ? QStringLiteral("%1%2 的链路").arg(fromText, out)
+        what = chinese ? QStringLiteral("%1%2 的链路").arg(out, fromText)
                        : QStringLiteral("Chain of %1%2").arg(out, fromText);
     } else {
         what =
@@ -199,11 +199,17 @@ QString ChainOverlay::MakeLegend(int channel, bool chinese) const {
 
 void ChainOverlay::DrawLine(QPainter& painter, const Rect& plot,
                             const std::function<double(std::size_t)>& y, const QColor& colour,
-                            double width, bool wrap) {
+                            bool thick, bool wrap) {
     line_.clear();
     double before = std::nan("");
     const auto flush = [&] {
-        if (line_.size() >= 2) FillThickLine(painter, line_, width, colour, outline_);
+        if (line_.size() < 2) {
+        } else if (thick) {
+            FillThickLine(painter, line_, 2.0, colour, outline_);
+        } else {
+            painter.setPen(QPen(colour, 0));
+            painter.drawPolyline(line_.data(), static_cast<int>(line_.size()));
+        }
         line_.clear();
     };
     const double halfHeight = plot.Height() / 2.0;
@@ -233,6 +239,8 @@ void ChainOverlay::DrawScale(QPainter& painter, const Rect& plot,
         const double w = metrics.horizontalAdvance(labels[i]);
         const double top = std::clamp(y - metrics.height() / 2.0, double(plot.top + 1),
                                       double(plot.bottom - 1) - metrics.height());
+        // On a dark backing: the curves pass under the scale.
+        painter.fillRect(QRectF(plot.right - 7 - w, top, w + 5, metrics.height()), Qt::black);
         painter.drawText(QPointF(plot.right - 4 - w, top + metrics.ascent()), labels[i]);
     }
 }
@@ -262,23 +270,23 @@ void ChainOverlay::DrawOver(QPainter& painter, const Rect& plot) {
         ComputeSum();
         DrawLine(
             painter, plot, [&](std::size_t k) { return DbY(plot, sum_.InPhaseDb(k)); },
-            QColor(kInPhaseColour), 1.5, false);
+            QColor(kInPhaseColour), false, false);
         DrawLine(
             painter, plot, [&](std::size_t k) { return DbY(plot, sum_.Db(k)); }, QColor(kSumColour),
-            2.0, false);
+            true, false);
     } else {
         ComputeShown(channel);
         switch (view_) {
             case ResponseView::Magnitude:
                 DrawLine(
                     painter, plot, [&](std::size_t k) { return DbY(plot, shown_.Db(k)); },
-                    QColor(kChainColour), 2.0, false);
+                    QColor(kChainColour), true, false);
                 break;
             case ResponseView::Phase: {
                 const auto y = [&](std::size_t k) {
                     return plot.top + plot.Height() * (180.0 - shown_.PhaseDeg(k)) / 360.0;
                 };
-                DrawLine(painter, plot, y, QColor(kPhaseColour), 2.0, true);
+                DrawLine(painter, plot, y, QColor(kPhaseColour), false, true);
                 DrawScale(painter, plot,
                           {QStringLiteral("+180°"), QStringLiteral("+90°"), QStringLiteral("0°"),
                            QStringLiteral("-90°"), QStringLiteral("-180°")},
@@ -292,7 +300,7 @@ void ChainOverlay::DrawOver(QPainter& painter, const Rect& plot) {
                     return plot.top +
                            plot.Height() * (top - shown_.GroupDelayMs(k)) / (4 * scale.step);
                 };
-                DrawLine(painter, plot, y, QColor(kPhaseColour), 2.0, false);
+                DrawLine(painter, plot, y, QColor(kPhaseColour), false, false);
                 std::vector<QString> labels;
                 for (int i = 0; i <= 4; ++i) labels.push_back(DelayText(top - i * scale.step));
                 DrawScale(painter, plot, labels, QColor(kPhaseColour));

@@ -81,9 +81,13 @@ private:
     void ComputeSum();
     QString MakeLegend(int channel, bool chinese) const;
     // Draws y(k) through the grid points as one or more lines (a break at a
-    // NaN, or where `wrap` says two neighbours are not joined).
+    // NaN, or with `wrap` where neighbours lie more than half the plot
+    // apart): a 2-pixel band when `thick` (the magnitudes, as the curve is
+    // drawn), else a 1-pixel line (the in-phase sum, the phase, whose wraps
+    // at a long delay cross the plot every few points, and the group
+    // delay), which costs a drag step a fraction of the band.
     void DrawLine(QPainter& painter, const Rect& plot, const std::function<double(std::size_t)>& y,
-                  const QColor& colour, double width, bool wrap);
+                  const QColor& colour, bool thick, bool wrap);
     void DrawScale(QPainter& painter, const Rect& plot, const std::vector<QString>& labels,
                    const QColor& colour);
     void DrawLegend(QPainter& painter, const Rect& plot);

@@ -665,13 +665,17 @@ void EqGraph::DrawCurve(QPainter& painter) {
     }
     painter.save();
     painter.setClipRect(ToQRect(plotRect_));
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor colour = Rgb(kCurve);
-    // An overlay whose curve is the one to read leaves this one behind it.
+    // An overlay whose curve is the one to read leaves this one behind it,
+    // thin and dark: a one-pixel line costs a drag step a fraction of what
+    // the antialiased band costs, so the overlay's own curve can have it.
     if (std::any_of(overlays_.begin(), overlays_.end(),
-                    [](const GraphOverlay* o) { return o->DimsCurve(); }))
-        colour.setAlpha(kDimmedCurveAlpha);
-    FillThickLine(painter, curveLine_, 2.0, colour, outline_);
+                    [](const GraphOverlay* o) { return o->DimsCurve(); })) {
+        painter.setPen(QPen(Rgb(kDimmedCurve), 0));
+        painter.drawPolyline(curveLine_.data(), static_cast<int>(curveLine_.size()));
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        FillThickLine(painter, curveLine_, 2.0, Rgb(kCurve), outline_);
+    }
     painter.restore();
 }
 

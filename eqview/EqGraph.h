@@ -26,6 +26,8 @@
 // behind the curves: each measurement aligned to its target, the target, and
 // the predicted result (measurement + the channel's EQ as it is now), which
 // follows every band edit, with a small legend in the top right corner.
+// Overlays (GraphOverlay) given to the graph are drawn over its curve at
+// every drawing, before the band names and the shown handle.
 //
 // Keyboard (with the graph focused and a filter shown): Left / Right move its
 // frequency one step (Shift: a third of an octave), Up / Down its gain by
@@ -79,8 +81,9 @@ public:
     static constexpr QRgb kMeasurement = 0x5AAAFF;  // (90, 170, 255)
     static constexpr QRgb kTarget = 0xE6C85A;       // (230, 200, 90), dashed
     static constexpr QRgb kPredicted = 0x78E678;    // (120, 230, 120)
-    // The curve's alpha while an overlay draws the curve to read.
-    static constexpr int kDimmedCurveAlpha = 90;
+    // The curve while an overlay draws the curve to read: kCurve at half
+    // its strength on the black plot.
+    static constexpr QRgb kDimmedCurve = 0x801922;
 
     // The models are the program's 34 curve models; the graph looks its model
     // up there by kind. They must outlive the graph.

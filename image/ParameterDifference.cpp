@@ -50,6 +50,10 @@ std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
     std::vector<ParameterDifference> out;
     for (const ParameterEntry& e : ParameterTable()) {
         if (!a.Holds(e) || !b.Holds(e)) continue;
+        // A follower of a link set on both sides plays its leader's values on
+        // either: what each holds of its own is heard nowhere.
+        if (const ParameterEntry* flag = FollowedBy(e); flag && a.Read(*flag) && b.Read(*flag))
+            continue;
         const int rawA = a.Read(e), rawB = b.Read(e);
         if (rawA == rawB) continue;
         out.push_back({&e, SectionOf(e), rawA, rawB, FormatParameterValue(e, rawA),

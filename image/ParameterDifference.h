@@ -52,7 +52,8 @@ struct ParameterDifference {
     std::string valueB;
 };
 
-// Every named parameter whose value differs, over the areas both sides hold.
+// Every named parameter whose value differs, over the areas both sides hold;
+// not a follower of a link set on both sides, which plays its leader there.
 std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
                                                     const ParameterSource& b);
 

@@ -3,6 +3,7 @@
 
 #include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
+#include "image/ParameterEdit.h"
 
 namespace orv {
 
@@ -56,6 +57,12 @@ std::vector<const ParameterEntry*> PendingParameters(const ParameterImage& image
     const ByteArea system = image.SystemBlock(), confirmedSystem = image.ConfirmedSystem();
     std::vector<const ParameterEntry*> pending;
     for (const ParameterEntry& entry : ParameterTable()) {
+        // A follower of a set link is the processor's copy of its leader and
+        // never sent: it has arrived when its leader has, whatever the tool
+        // still holds for it from before the link.
+        if (const ParameterEntry* flag = FollowedBy(entry);
+            flag && ReadParameter(*flag, current, scene) != 0)
+            continue;
         const bool inSystem = entry.area == ParameterArea::SystemBlock;
         const ByteArea& now = inSystem ? system : current;
         const ByteArea& acknowledged = inSystem ? confirmedSystem : confirmed;

@@ -25,7 +25,8 @@ void ConfirmAnswered(ParameterImage& image, const FrameRecord& sent);
 
 // The named parameters whose CurrentMode / SystemBlock value differs from
 // the processor's acknowledged one, in the order of the name table. Output
-// channels are those of the effective scene.
+// channels are those of the effective scene. A follower of a link that is set
+// never counts: the processor copies its leader, which counts for both.
 std::vector<const ParameterEntry*> PendingParameters(const ParameterImage& image);
 
 // "music-a.eq.3.gain, out-2.delay, ... and 12 more": the first `shown` names

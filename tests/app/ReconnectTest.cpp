@@ -216,12 +216,13 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
          {"master.music"},
          {}},
         // The processor applies a channel frame to both sides of a linked
-        // pair only once the link has arrived.
+        // pair only once the link has arrived; the follower is no change of
+        // its own, it arrives with its leader.
         {"a link switched on off-line, send mine",
          {{"link.music", "ON"}, {"music-a.eq.3.gain", "6.0"}},
          {},
          SendMine,
-         {"link.music", "music-a.eq.3.gain", "music-b.eq.3.gain"},
+         {"link.music", "music-a.eq.3.gain"},
          {"link.music", "music-a.eq.3.gain", "music-b.eq.3.gain"},
          {CmdLink, CmdEqBand},
          true},

@@ -165,11 +165,10 @@ TEST_F(CliCompare, ApplyKeepsTheControlsRulesForLinksAndMaximums) {
               "music-a.eq.2.gain  0.0 dB -> 4.0 dB\n"
               "music-b.eq.2.gain  0.0 dB -> 4.0 dB\n");
     // Music B follows the target's own music A: the source's low-pass slope
-    // was not chosen, so B keeps A's.
+    // was not chosen, so B keeps A's. Linked on both sides, B plays A's
+    // values on either: the difference is A's alone.
     r = RunCli({"diff", source, target, "--section", "music-a", "--section", "music-b"});
-    EXPECT_EQ(r.out,
-              "music-a.lpf.slope  24dB Butuerworth  ByPass\n"
-              "music-b.lpf.slope  24dB Butuerworth  ByPass\n");
+    EXPECT_EQ(r.out, "music-a.lpf.slope  24dB Butuerworth  ByPass\n");
 }
 
 TEST_F(CliCompare, AFailedApplyLeavesTheTargetFileByteIdentical) {

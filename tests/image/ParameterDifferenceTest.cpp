@@ -105,6 +105,13 @@ TEST_F(ParameterDifferenceTest, HandMadePairsDifferByTheirNamedParametersOnly) {
          {{"music-a.eq.1.gain", "0.0", "3.0"},
           {"music-b.eq.1.gain", "0.0", "3.0"},
           {"link.music", "OFF", "ON"}}},
+        // With the link set on both sides the follower plays its leader's
+        // values on either; what it holds of its own is heard nowhere.
+        {"a follower's own values under a link set on both sides",
+         [](ParameterImage& i) {
+             i.CurrentMode().Set(mode::OutputChannel(0, 1) + output::kEq + eqband::kGain, 150);
+         },
+         {}},
         {"a system setting and one nibble of a shared byte",
          [](ParameterImage& i) {
              i.SystemBlock().Set(sys::kInput, 5);
@@ -139,6 +146,9 @@ TEST_F(ParameterDifferenceTest, HandMadePairsDifferByTheirNamedParametersOnly) {
     for (const PairCase& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
+        if (c.what.starts_with("a follower's")) {
+            for (ParameterImage* image : {&a, &b}) image->CurrentMode().Set(mode::kLinkFront, 1);
+        }
         c.change(b);
         EXPECT_EQ(Rows(Diff()), c.rows);
         // The other way round: the same names, the values swapped.

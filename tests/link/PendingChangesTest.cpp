@@ -11,6 +11,7 @@
 #include "link/frame/CommandCode.h"
 #include "link/frame/FrameBuilder.h"
 #include "image/ImageLayout.h"
+#include "image/ParameterEdit.h"
 #include "link/NextChange.h"
 #include "link/PendingChanges.h"
 #include "link/ReplyParser.h"
@@ -161,6 +162,49 @@ TEST_F(PendingChangesTest, AnAcceptedWholeBlockWriteConfirmsItsBlock) {
         EXPECT_EQ(Pending(), c.pending) << c.name;
         EXPECT_EQ(image.ConfirmedSystem().Get(sys::kSystemPassword), password)
             << c.name << ": the processor keeps its passwords";
+    }
+}
+
+// A channel that follows a set link is the processor's copy of its leader,
+// never sent: it has reached the processor when its leader has. Its own value
+// from before the link (the follower was tuned, then SYNC) is no change
+// waiting, and an edit of the leader is one change, not two.
+TEST_F(PendingChangesTest, AFollowerOfASetLinkIsConfirmedWithItsLeader) {
+    struct Case {
+        const char* link;
+        const char* follower;
+        const char* leader;
+    };
+    const Case cases[] = {
+        {"link.front", "out-1.eq.1.gain", "out-0.eq.3.gain"},
+        {"link.rear", "out-5.eq.1.gain", "out-4.eq.3.gain"},
+        {"link.surround", "out-7.eq.1.gain", "out-6.eq.3.gain"},
+        {"link.music", "music-b.eq.1.gain", "music-a.eq.3.gain"},
+        {"link.mic", "mic-b.eq.1.gain", "mic-a.eq.3.gain"},
+    };
+    const auto edit = [&](const char* name, int raw) {
+        const ParameterEntry* entry = FindParameter(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EditParameter(image, *entry, raw);
+    };
+    const auto sendAll = [&] {
+        for (int frames = 0; frames < 10 && SendAndAnswer(0) != CmdPollA; ++frames) {
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        SetUp();
+        edit(c.follower, 150);  // +6 dB, acknowledged
+        sendAll();
+        ASSERT_TRUE(Pending().empty());
+        edit(c.link, 1);  // SYNC: the processor copies the leader itself
+        EXPECT_EQ(Pending(), std::vector<std::string>{c.link});
+        sendAll();
+        EXPECT_TRUE(Pending().empty());
+        edit(c.leader, 105);  // -3 dB
+        EXPECT_EQ(Pending(), std::vector<std::string>{c.leader}) << "one change, not two";
+        sendAll();
+        EXPECT_TRUE(Pending().empty());
     }
 }
 

@@ -107,7 +107,7 @@ TEST_F(OutputChainViewTest, TheChainButtonChoosesWhatTheGraphDrawsAndTheLegendNa
     host.chinese = true;
     page.ApplyLanguage();
     page.Graph().Redraw();
-    EXPECT_NE(View().Legend().indexOf(QStringLiteral("从音乐A起主左 的链路")), -1)
+    EXPECT_NE(View().Legend().indexOf(QStringLiteral("主左 (从音乐A起) 的链路")), -1)
         << View().Legend().toStdString();
     EXPECT_NE(View().Legend().indexOf(QStringLiteral("不含动态EQ")), -1);
 
