@@ -438,7 +438,7 @@ void OutputPage::ApplyGroupControls() {
 }
 
 void OutputPage::ApplyLanguage() {
-    TablePage::ApplyLanguage();
+    ControlTablePage::ApplyLanguage();
     ApplyGroupControls();
 }
 

@@ -277,7 +277,7 @@ std::span<const FieldBinding> SystemPage::FieldTable() {
 }
 
 SystemPage::SystemPage(PageOwner& host, QWidget* parent)
-    : TablePage(host, kDialogSize, parent),
+    : ControlTablePage(host, kDialogSize, parent),
       drawingAhead_(std::make_unique<SystemArtwork::DrawingAhead>(
           std::initializer_list<int>{host.UiChinese() ? SystemArtwork::kPanelChinese
                                                       : SystemArtwork::kPanelEnglish,
@@ -295,7 +295,7 @@ SystemPage::SystemPage(PageOwner& host, QWidget* parent)
             Controls().Button(row.id)->SetDisabledBitmaps(kDisabledFace, kDisabledFace);
         }
     }
-    TablePage::ApplyLanguage();
+    ControlTablePage::ApplyLanguage();
     Refresh();
 }
 
@@ -362,7 +362,7 @@ void SystemPage::ClearMeters() {
 }
 
 void SystemPage::ApplyLanguage() {
-    TablePage::ApplyLanguage();
+    ControlTablePage::ApplyLanguage();
     ShowStoreRightText();
     NameMeters();
     update();

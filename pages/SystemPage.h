@@ -21,14 +21,14 @@
 
 #include "controls/SystemArtwork.h"
 #include "pages/kit/FieldBinder.h"
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
 
 namespace orv {
 
 class AsciiEdit;
 class LevelMeter;
 
-class SystemPage : public TablePage {
+class SystemPage : public ControlTablePage {
 public:
     static constexpr QSize kDialogSize{715, 420};
 

@@ -56,7 +56,7 @@ Place ThePage() {
 }
 
 // The page whose controls a place names: the effects page's shown child.
-TablePage& Owner(TablePage& page) {
+ControlTablePage& Owner(ControlTablePage& page) {
     if (auto* effects = dynamic_cast<EffectsPage*>(&page)) {
         if (effects->Echo().isVisible()) return effects->Echo();
         return effects->Reverb();
@@ -64,19 +64,19 @@ TablePage& Owner(TablePage& page) {
     return page;
 }
 
-QWidget* Find(TablePage& page, const Place& place) {
+QWidget* Find(ControlTablePage& page, const Place& place) {
     if (place.page) return &page;
-    TablePage& owner = Owner(page);
+    ControlTablePage& owner = Owner(page);
     if (place.strip < 0) return owner.Controls().Control(place.id);
     auto* channels = dynamic_cast<ChannelEqPage*>(&owner);
     const BandStripRow& strips =
-        channels ? channels->Strips() : dynamic_cast<EffectEqPage&>(owner).Strips();
+        channels ? channels->Strips() : dynamic_cast<EffectChildPage&>(owner).Strips();
     return BandStripRow::Field(*strips.Strip(place.strip), place.field);
 }
 
 struct Case {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
+    std::function<std::unique_ptr<ControlTablePage>(PageOwner&)> make;
     int fullMode;
     int firstBand;  // strips scrolled here first
     Place from;
@@ -91,21 +91,21 @@ struct Case {
     int raw = -1;
 };
 
-std::unique_ptr<TablePage> Music(PageOwner& h) {
+std::unique_ptr<ControlTablePage> Music(PageOwner& h) {
     return std::make_unique<MusicPage>(h);
 }
-std::unique_ptr<TablePage> Mic(PageOwner& h) {
+std::unique_ptr<ControlTablePage> Mic(PageOwner& h) {
     return std::make_unique<MicPage>(h);
 }
-std::unique_ptr<TablePage> Echo(PageOwner& h) {
+std::unique_ptr<ControlTablePage> Echo(PageOwner& h) {
     return std::make_unique<EffectsPage>(h);
 }
-std::unique_ptr<TablePage> Reverb(PageOwner& h) {
+std::unique_ptr<ControlTablePage> Reverb(PageOwner& h) {
     auto page = std::make_unique<EffectsPage>(h);
     page->Controls().Button(EffectsPage::kReverbButton)->click();
     return page;
 }
-std::unique_ptr<TablePage> System(PageOwner& h) {
+std::unique_ptr<ControlTablePage> System(PageOwner& h) {
     return std::make_unique<SystemPage>(h);
 }
 
@@ -160,7 +160,7 @@ TEST(KeyboardNavigationTest, TabShiftTabAndEnterOnThePages) {
     for (const Case& c : kCases) {
         PageTestOwner host;
         host.fullMode = c.fullMode;
-        std::unique_ptr<TablePage> page = c.make(host);
+        std::unique_ptr<ControlTablePage> page = c.make(host);
         page->ApplyMode();
         ASSERT_TRUE(test::ShowActive(page.get())) << c.name;
         if (auto* channels = dynamic_cast<ChannelEqPage*>(page.get()))

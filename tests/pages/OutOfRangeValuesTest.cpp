@@ -27,7 +27,7 @@ using test::PageTestOwner;
 
 struct Case {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
+    std::function<std::unique_ptr<ControlTablePage>(PageOwner&)> make;
     bool systemBlock;
     std::size_t offset;
     int raw;
@@ -37,16 +37,16 @@ struct Case {
     const char* shown;
 };
 
-std::unique_ptr<TablePage> Mic(PageOwner& h) {
+std::unique_ptr<ControlTablePage> Mic(PageOwner& h) {
     return std::make_unique<MicPage>(h);
 }
-std::unique_ptr<TablePage> Music(PageOwner& h) {
+std::unique_ptr<ControlTablePage> Music(PageOwner& h) {
     return std::make_unique<MusicPage>(h);
 }
-std::unique_ptr<TablePage> Output(PageOwner& h) {
+std::unique_ptr<ControlTablePage> Output(PageOwner& h) {
     return std::make_unique<OutputPage>(h);
 }
-std::unique_ptr<TablePage> System(PageOwner& h) {
+std::unique_ptr<ControlTablePage> System(PageOwner& h) {
     return std::make_unique<SystemPage>(h);
 }
 
@@ -78,7 +78,7 @@ const Case kCases[] = {
 TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
     for (const Case& c : kCases) {
         PageTestOwner host;
-        std::unique_ptr<TablePage> page = c.make(host);
+        std::unique_ptr<ControlTablePage> page = c.make(host);
         const ByteArea area =
             c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();
         const bool word = c.shownBy == MusicPage::kBassFreqEdit ||

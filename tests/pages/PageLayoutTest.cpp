@@ -34,7 +34,7 @@ namespace {
 using test::PageTestOwner;
 using test::RunPosted;
 
-std::unique_ptr<TablePage> OutputGroup(PageOwner& host, OutputPage::Group group) {
+std::unique_ptr<ControlTablePage> OutputGroup(PageOwner& host, OutputPage::Group group) {
     auto page = std::make_unique<OutputPage>(host);
     page->SelectGroup(group);
     return page;
@@ -42,11 +42,11 @@ std::unique_ptr<TablePage> OutputGroup(PageOwner& host, OutputPage::Group group)
 
 struct PageCase {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
+    std::function<std::unique_ptr<ControlTablePage>(PageOwner&)> make;
 };
 
 // The effects tab showing the reverb instead of the echo.
-std::unique_ptr<TablePage> EffectsOnReverb(PageOwner& host) {
+std::unique_ptr<ControlTablePage> EffectsOnReverb(PageOwner& host) {
     auto page = std::make_unique<EffectsPage>(host);
     emit page->Controls()
         .Button(EffectsPage::kReverbButton)
@@ -85,7 +85,7 @@ bool Apart(const Shown& a, const Shown& b) {
 
 // Every child of the page (the table's controls and what the page adds, such
 // as band strips), in page coordinates.
-std::vector<Shown> ShownControls(const TablePage& page) {
+std::vector<Shown> ShownControls(const ControlTablePage& page) {
     std::vector<Shown> shown;
     for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisibleTo(&page)) continue;
@@ -98,7 +98,7 @@ std::vector<Shown> ShownControls(const TablePage& page) {
 }
 
 // Text that does not fit its control, measured in the control's own font.
-QString Clipped(const TablePage& page) {
+QString Clipped(const ControlTablePage& page) {
     QString clipped;
     for (const ControlRow& row : page.Controls().Table()) {
         QWidget* widget = page.Controls().Control(row.id);
@@ -126,7 +126,7 @@ constexpr int kEditChrome = 8;
 // Numeric edits (the table's and the band strips') whose widest value does
 // not show whole. Each edit is set to the value whose text is widest, then
 // back to where it was.
-QString ClippedEdits(const TablePage& page) {
+QString ClippedEdits(const ControlTablePage& page) {
     QString clipped;
     for (NumEdit* edit : page.findChildren<NumEdit*>()) {
         if (!edit->isVisibleTo(&page)) continue;
@@ -149,7 +149,7 @@ QString ClippedEdits(const TablePage& page) {
 }
 
 // Closed lists whose longest item does not show whole beside the arrow.
-QString ClippedLists(const TablePage& page) {
+QString ClippedLists(const ControlTablePage& page) {
     QString clipped;
     for (QComboBox* list : page.findChildren<QComboBox*>()) {
         if (!list->isVisibleTo(&page)) continue;
@@ -177,7 +177,7 @@ QString ClippedLists(const TablePage& page) {
 
 // The page's controls inside `inside`, apart and not clipped; the same for
 // every child page shown inside it (a host's pages), within its own area.
-void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string& where) {
+void ExpectLaidOut(const ControlTablePage& page, const QRect& inside, const std::string& where) {
     const std::vector<Shown> shown = ShownControls(page);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_TRUE(inside.contains(shown[i].rect))
@@ -191,7 +191,7 @@ void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string
     EXPECT_EQ(ClippedEdits(page).toStdString(), "") << where;
     EXPECT_EQ(ClippedLists(page).toStdString(), "") << where;
     for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const auto* child = dynamic_cast<const TablePage*>(widget);
+        const auto* child = dynamic_cast<const ControlTablePage*>(widget);
         if (!child || !child->isVisibleTo(&page)) continue;
         ExpectLaidOut(*child, QRect(QPoint(0, 0), child->size()), where + " / child page");
     }
@@ -202,7 +202,7 @@ class PageLayoutTest : public ::testing::TestWithParam<int> {};
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
     const PageCase& pageCase = kPages[GetParam()];
     PageTestOwner host;
-    std::unique_ptr<TablePage> page = pageCase.make(host);
+    std::unique_ptr<ControlTablePage> page = pageCase.make(host);
     page->show();
     const QRect inside(QPoint(0, 0), page->size());
     const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
