@@ -253,6 +253,10 @@ void MeasurementWindow::RemoveChosen() {
     SessionMeasurements::Instance().Remove(kind_, static_cast<std::size_t>(row));
 }
 
+FitDialog* MeasurementWindow::Fit() const {
+    return fit_;
+}
+
 FitDialog* MeasurementWindow::OpenFit() {
     if (list_->count() == 0) return nullptr;
     const int row = std::max(0, list_->currentRow());

@@ -42,7 +42,7 @@ public:
     // Opens the fit for the measurement chosen in the list (the first when
     // none is); null when no measurement is loaded.
     FitDialog* OpenFit();
-    FitDialog* Fit() const { return fit_; }
+    FitDialog* Fit() const;
 
     QListWidget* List() const { return list_; }
     QComboBox* Smoothing() const { return smoothing_; }
