@@ -196,7 +196,7 @@ bool TuningCompare::Compare(const ParameterSource& other, const QString& otherNa
 
     std::vector<const ParameterEntry*> modeEntries, systemEntries;
     for (const ParameterEntry* e : *answer)
-        (e->area == ParameterArea::SystemBlock ? systemEntries : modeEntries).push_back(e);
+        (e->area == ImageBlock::System ? systemEntries : modeEntries).push_back(e);
     // The system settings are edited in place; the mode's edits are made on
     // a copy of the current mode, the same way, and switched in as a whole,
     // so links and scene reach the processor before the channels.
