@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an output graph shows beside the EQ curve: the phase or the group
 // delay of the curve, what the output really plays (its chain: its bands as
@@ -24,7 +25,9 @@
 #include <functional>
 #include <vector>
 
+#include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
+#include "dsp/ChainSum.h"
 #include "dsp/SignalChain.h"
 #include "eqview/GraphOverlay.h"
 #include "image/OutputChain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output page's views beside the curve: the chain button and what it
 // draws, the phase and group-delay views, the outputs summed, and that each
 // follows the image while bands, delays, mix levels and mutes change.
@@ -8,7 +9,9 @@
 #include <QMenu>
 
 #include "controls/StayOpenMenu.h"
+#include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
+#include "dsp/ChainSum.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
 #include "eqview/BandStrip.h"
