@@ -84,6 +84,8 @@ protected:
 
 TEST_F(OutputChainViewTest, TheChainButtonChoosesWhatTheGraphDrawsAndTheLegendNamesIt) {
     EXPECT_FALSE(View().Active()) << "the graph starts as it always was";
+    page.ApplyLanguage();  // as the main window does after making a page
+    EXPECT_EQ(page.Controls().List(P::kViewList)->accessibleName(), "Graph view");
     PickChain(2);  // from music A
     EXPECT_TRUE(View().ChainOn());
     EXPECT_EQ(View().From(), ChainInput::MusicA);
@@ -113,6 +115,7 @@ TEST_F(OutputChainViewTest, TheChainButtonChoosesWhatTheGraphDrawsAndTheLegendNa
     EXPECT_NE(View().Legend().indexOf(QStringLiteral("主左 (从音乐A起) 的链路")), -1)
         << View().Legend().toStdString();
     EXPECT_NE(View().Legend().indexOf(QStringLiteral("不含动态EQ")), -1);
+    EXPECT_EQ(page.Controls().List(P::kViewList)->accessibleName(), QStringLiteral("图形视图"));
 
     PickChain(0);  // the curve again
     EXPECT_FALSE(View().Active());
