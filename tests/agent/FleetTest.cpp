@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fleet commands (orv-cli --broker URL --rooms GLOB COMMAND) over many rooms,
 // each an agent on its own virtual processor: a tuning pushed to all of
 // them, a broker that restarts half-way, a room whose processor falls
