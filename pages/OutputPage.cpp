@@ -14,6 +14,7 @@
 #include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
+#include "eqview/SessionMeasurements.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
@@ -344,6 +345,13 @@ OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     chainView_ = std::make_unique<ChainOverlay>(
         host.Image(), [this] { return EditedChannel(); }, [this] { return Owner().UiChinese(); });
     graph_->AddOverlay(chainView_.get());
+    // A measurement loaded for an output summed changes the sum, whichever
+    // output's graph is shown.
+    connect(&SessionMeasurements::Instance(), &SessionMeasurements::changed, this,
+            [this](CurveKind kind) {
+                if (IsOutputKind(kind) && chainView_->SumShown())
+                    graph_->Redraw(graph_->Highlight());
+            });
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
