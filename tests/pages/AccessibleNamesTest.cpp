@@ -30,6 +30,8 @@
 #include "pages/effects/EchoPage.h"
 #include "pages/effects/EffectsPage.h"
 #include "pages/kit/BandStripRow.h"
+#include "pages/PageCatalogue.h"
+#include "pages/PageTestOwner.h"
 
 namespace orv {
 namespace {
@@ -199,23 +201,19 @@ TEST(AccessibleNamesTest, AModeSwitchNamesTheControlsAfterWhatTheirCaptionReadsN
     }
 }
 
-// The pages made on the same kit name their controls the same way: a host
-// page with its child pages, the output page, the dynamic EQ page.
-TEST(AccessibleNamesTest, EveryOtherPageNamesEveryControl) {
-    const std::function<std::unique_ptr<ControlTablePage>(PageOwner&)> pages[] = {
-        [](PageOwner& h) { return std::make_unique<EffectsPage>(h); },
-        [](PageOwner& h) { return std::make_unique<OutputPage>(h); },
-        [](PageOwner& h) { return std::make_unique<DynamicEqPage>(h); },
-    };
-    for (const auto& make : pages) {
+// Every page of the catalogue names every control it shows, in both
+// languages: the pages are made on the same kit and name their controls the
+// same way.
+TEST(AccessibleNamesTest, EveryPageNamesEveryControl) {
+    for (const test::CataloguedPage& catalogued : test::Pages()) {
         PageTestOwner host;
-        std::unique_ptr<ControlTablePage> page = make(host);
+        std::unique_ptr<ControlTablePage> page = catalogued.make(host);
         page->show();
         for (bool chinese : {false, true}) {
             host.chinese = chinese;
             page->ApplyLanguage();
             EXPECT_EQ(Unnamed(*page), std::vector<std::string>{})
-                << page->metaObject()->className() << (chinese ? " zh" : " en");
+                << catalogued.name << (chinese ? " zh" : " en");
         }
     }
 }

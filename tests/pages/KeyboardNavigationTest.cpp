@@ -21,6 +21,7 @@
 #include "eqview/EqGraph.h"
 #include "eqview/GraphEvents.h"
 #include "image/ImageLayout.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageTestOwner.h"
 #include "pages/SystemPage.h"
 #include "pages/channel/ChannelEqPage.h"
@@ -76,7 +77,7 @@ QWidget* Find(ControlTablePage& page, const Place& place) {
 
 struct Case {
     const char* name;
-    std::function<std::unique_ptr<ControlTablePage>(PageOwner&)> make;
+    test::MakePage make;
     int fullMode;
     int firstBand;  // strips scrolled here first
     Place from;
@@ -91,23 +92,12 @@ struct Case {
     int raw = -1;
 };
 
-std::unique_ptr<ControlTablePage> Music(PageOwner& h) {
-    return std::make_unique<MusicPage>(h);
-}
-std::unique_ptr<ControlTablePage> Mic(PageOwner& h) {
-    return std::make_unique<MicPage>(h);
-}
-std::unique_ptr<ControlTablePage> Echo(PageOwner& h) {
-    return std::make_unique<EffectsPage>(h);
-}
-std::unique_ptr<ControlTablePage> Reverb(PageOwner& h) {
-    auto page = std::make_unique<EffectsPage>(h);
-    page->Controls().Button(EffectsPage::kReverbButton)->click();
-    return page;
-}
-std::unique_ptr<ControlTablePage> System(PageOwner& h) {
-    return std::make_unique<SystemPage>(h);
-}
+// The pages of the catalogue.
+const test::MakePage Music = test::Page("music").make;
+const test::MakePage Mic = test::Page("mic").make;
+const test::MakePage Echo = test::Page("effects_echo").make;
+const test::MakePage Reverb = test::Page("effects_reverb").make;
+const test::MakePage System = test::Page("system").make;
 
 constexpr auto kNone = Qt::NoModifier;
 constexpr auto kShift = Qt::ShiftModifier;

@@ -20,53 +20,14 @@
 #include "controls/CompactList.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
-#include "pages/OutputPage.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageTestOwner.h"
-#include "pages/SystemPage.h"
-#include "pages/channel/DynamicEqPage.h"
-#include "pages/channel/MicPage.h"
-#include "pages/channel/MusicPage.h"
-#include "pages/effects/EffectsPage.h"
 
 namespace orv {
 namespace {
 
 using test::PageTestOwner;
 using test::RunPosted;
-
-std::unique_ptr<ControlTablePage> OutputGroup(PageOwner& host, OutputPage::Group group) {
-    auto page = std::make_unique<OutputPage>(host);
-    page->SelectGroup(group);
-    return page;
-}
-
-struct PageCase {
-    const char* name;
-    std::function<std::unique_ptr<ControlTablePage>(PageOwner&)> make;
-};
-
-// The effects tab showing the reverb instead of the echo.
-std::unique_ptr<ControlTablePage> EffectsOnReverb(PageOwner& host) {
-    auto page = std::make_unique<EffectsPage>(host);
-    emit page->Controls()
-        .Button(EffectsPage::kReverbButton)
-        ->buttonClicked(EffectsPage::kReverbButton);
-    return page;
-}
-
-const PageCase kPages[] = {
-    {"music", [](PageOwner& h) { return std::make_unique<MusicPage>(h); }},
-    {"mic", [](PageOwner& h) { return std::make_unique<MicPage>(h); }},
-    {"system", [](PageOwner& h) { return std::make_unique<SystemPage>(h); }},
-    {"dynamicEq", [](PageOwner& h) { return std::make_unique<DynamicEqPage>(h); }},
-    {"effects_echo", [](PageOwner& h) { return std::make_unique<EffectsPage>(h); }},
-    {"effects_reverb", EffectsOnReverb},
-    {"outputMain", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Main); }},
-    {"outputCentre", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
-    {"outputSub", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
-    {"outputRear", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
-    {"outputSurround", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
-};
 
 struct Shown {
     QString what;
@@ -200,7 +161,7 @@ void ExpectLaidOut(const ControlTablePage& page, const QRect& inside, const std:
 class PageLayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
-    const PageCase& pageCase = kPages[GetParam()];
+    const test::CataloguedPage& pageCase = test::Pages()[static_cast<std::size_t>(GetParam())];
     PageTestOwner host;
     std::unique_ptr<ControlTablePage> page = pageCase.make(host);
     page->show();
@@ -228,8 +189,11 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kPages))),
-                         [](const auto& info) { return std::string(kPages[info.param].name); });
+                         ::testing::Range(0, static_cast<int>(test::Pages().size())),
+                         [](const auto& info) {
+                             return std::string(
+                                 test::Pages()[static_cast<std::size_t>(info.param)].name);
+                         });
 
 }  // namespace
 }  // namespace orv
