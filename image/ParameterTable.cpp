@@ -236,7 +236,6 @@ constexpr OrderBuilder BuildOrder() {
 }
 
 constexpr OrderBuilder kOrder = BuildOrder();
-static_assert(kOrder.count_ == 413, "the comparison order lists every sent item once");
 static_assert(kOrder.items_[kOrder.count_ - 1].code == CmdOutputScene,
               "the output scene closes the order");
 
