@@ -34,7 +34,7 @@ std::vector<ParameterDifference> FortyDifferences() {
         const ParameterEntry* e = FindParameter(name);
         EXPECT_NE(e, nullptr) << name;
         WriteParameter(*e,
-                       e->area == ParameterArea::SystemBlock ? b.SystemBlock() : b.CurrentMode(),
+                       e->area == ImageBlock::System ? b.SystemBlock() : b.CurrentMode(),
                        scene, raw);
     };
     for (int n = 1; n <= 15; ++n) set("music-a.eq." + std::to_string(n) + ".gain", 135);
