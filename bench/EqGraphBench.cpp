@@ -42,6 +42,7 @@
 #include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
 #include "eqview/SessionMeasurements.h"
+#include "tests/fit/FitMeasurements.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/OutputChain.h"
@@ -194,6 +195,39 @@ void BM_DragStep(benchmark::State& state) {
         benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DragStep)->ArgName("bypass")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same drag step with two measurements of 700 points behind the curve
+// (unsmoothed, one with a ripple of 0.3 dB every eighth of an octave): each
+// step also draws their predicted results over the kept drawing of the
+// measurements and their target.
+void BM_DragStepWithMeasurements(benchmark::State& state) {
+    state.SetLabel(Platform());
+    MicGraph rig(false);
+    if (!rig.exposed) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    SessionMeasurements& session = SessionMeasurements::Instance();
+    session.Clear();
+    for (double ripple : {0.05, 0.3})
+        session.Add(CurveKind::MicA, fittest::MeasurementOf(fittest::KnownBands(), 700, ripple));
+    EqFilter* band = rig.models->Model(CurveKind::MicA)->GetAt(6);
+    const Rect handle = band->HandleRect();
+    const QPoint centre(handle.Centre().x, handle.Centre().y);
+    SendMouse(*rig.graph, QEvent::MouseMove, centre, Qt::NoButton);
+    SendMouse(*rig.graph, QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    rig.graph->repaint();
+    WaitForDisplayServer();
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        DragStep(*rig.graph, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
+    }
+    SendMouse(*rig.graph, QEvent::MouseButtonRelease, centre, Qt::NoButton);
+    QCoreApplication::sendPostedEvents();
+    session.Clear();
+}
+BENCHMARK(BM_DragStepWithMeasurements)->Unit(benchmark::kMillisecond);
 
 // The reference for a drag step: a widget of the graph's size that answers
 // every move by repainting the graph's plotting area with one colour. It

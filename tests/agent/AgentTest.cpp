@@ -23,7 +23,7 @@ int ProcessorValue(test::ProcessorLine& line, const std::string& name) {
     const ParameterEntry* entry = FindParameter(name);
     int raw = -1;
     line.WhilePaused([&](VirtualProcessor& p) {
-        auto area = entry->area == ParameterArea::SystemBlock ? p.SystemBlock() : p.CurrentMode();
+        auto area = entry->area == ImageBlock::System ? p.SystemBlock() : p.CurrentMode();
         raw = ReadParameter(*entry, ByteArea(area.data(), area.size()), 1);
     });
     return raw;
