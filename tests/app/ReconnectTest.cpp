@@ -72,7 +72,7 @@ void EditProcessor(VirtualProcessor& p, const Edits& edits) {
     const int scene = static_cast<int>(p.OutputSet()) + 1;
     for (const auto& [name, value] : edits) {
         const ParameterEntry& e = Entry(name);
-        const ByteArea area = e.area == ParameterArea::SystemBlock
+        const ByteArea area = e.area == ImageBlock::System
                                   ? ByteArea(system.data(), system.size())
                                   : ByteArea(mode.data(), mode.size());
         WriteParameter(e, area, scene, Raw(name, value));
