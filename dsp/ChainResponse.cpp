@@ -13,6 +13,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 double DbOfPower(double power) {
+    if (std::isnan(power)) return kNaN;
     return power > 0.0 ? 10.0 * std::log10(power) : -std::numeric_limits<double>::infinity();
 }
 

@@ -26,7 +26,7 @@ struct ChainResponse {
     double GroupDelayMs(std::size_t k) const;
 };
 
-// 20 log10 of a power's root; -inf for 0.
+// 10 log10 of a power: -inf for 0, NaN for NaN (a point not measured).
 double DbOfPower(double power);
 
 }  // namespace orv

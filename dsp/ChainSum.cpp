@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/ChainSum.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -23,6 +24,12 @@ void SumChains(std::span<const ChainResponse* const> chains, SumResponse& out) {
             out.inPhase[k] += std::abs(chain->value[k]);
         }
     }
+}
+
+void MultiplyByMeasured(std::span<const std::complex<double>> measured, ChainResponse& chain) {
+    if (chain.silent) return;
+    const std::size_t n = std::min(measured.size(), kGridPoints);
+    for (std::size_t k = 0; k < n; ++k) chain.value[k] *= measured[k];
 }
 
 }  // namespace orv

@@ -5,9 +5,11 @@
 // the EQ bypass leaves them, crossovers, delay and mute, and, when an input
 // is named, that input's EQ at the output's mix level ahead of it), and the
 // outputs summed at the seat (the magnitude of their complex sum beside the
-// sum they would give in phase). It is computed from the image at every
-// drawing of the graph, so it follows every drag step of a band, a
-// crossover or a delay. The dynamic EQ follows the signal's level and is
+// sum they would give in phase). An output summed that has a measurement
+// loaded (SessionMeasurements, the first of its output kind) counts as its
+// measurement times its chain: the predicted response at the seat. It is
+// computed from the image at every drawing of the graph, so it follows every
+// drag step of a band, a crossover or a delay. The dynamic EQ follows the signal's level and is
 // left out; the legend says so.
 //
 // Magnitudes use the graph's dB axis. Phase (-180 .. +180 degrees) and group
@@ -21,6 +23,8 @@
 #include <QColor>
 #include <QPointF>
 #include <QStaticText>
+#include <array>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
 #include "dsp/ChainSum.h"
+#include "dsp/CurveKind.h"
 #include "dsp/SignalChain.h"
 #include "eqview/GraphOverlay.h"
 #include "image/OutputChain.h"
@@ -58,6 +63,9 @@ public:
     // The outputs summed, a bit per output channel; the sum shows with two
     // or more of them.
     void SetSumOutputs(std::uint8_t outputs) { sumOutputs_ = outputs; }
+    // The measurements of a curve changed (SessionMeasurements::changed): an
+    // output's measured response is read from them again.
+    void MeasurementsChanged(CurveKind kind);
 
     ResponseView View() const { return view_; }
     bool ChainOn() const { return chainOn_; }
@@ -102,6 +110,13 @@ private:
     bool chainOn_ = false;
     ChainInput from_ = ChainInput::None;
     std::uint8_t sumOutputs_ = 0;
+    // Of the outputs summed last: those with a measurement, and those whose
+    // measurement has no phase.
+    std::uint8_t measuredOutputs_ = 0;
+    std::uint8_t withoutPhase_ = 0;
+    // Each output's first measurement as complex values, while kept.
+    std::array<std::vector<std::complex<double>>, kOutputs> measured_;
+    std::array<bool, kOutputs> measuredKept_{};
 
     ChainCalculator calculator_;
     SignalChain chain_;

@@ -14,6 +14,7 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestOwner.h"
 #include "pages/effects/EchoPage.h"
@@ -143,27 +144,33 @@ TEST_F(EffectsPageTest, OpensOnEchoAWithItsButtonPressed) {
     EXPECT_EQ(Echo().pos(), QPoint(100, 0));
 }
 
-TEST_F(EffectsPageTest, EchoControlsWriteExactlyTheirFieldsOfEitherEcho) {
-    ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
-    StartAgain();
-    Press(EffectsPage::kEchoBButton);
-    ASSERT_EQ(Echo().Kind(), CurveKind::EchoB);
-    ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
-}
+// The page's edit table, which PageFieldsTest runs over the page catalogue.
+class EffectsFieldRun : public EffectsPageTest {
+public:
+    void TestBody() override {}
 
-TEST_F(EffectsPageTest, ReverbControlsWriteExactlyTheirFields) {
-    Press(EffectsPage::kReverbButton);
-    ExpectEditsWriteTheirFields(Reverb(), host.Image(), kReverbEdits, kReverbBlocks);
-}
+    void EchoControlsWriteExactlyTheirFieldsOfEitherEcho() {
+        ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
+        StartAgain();
+        Press(EffectsPage::kEchoBButton);
+        ASSERT_EQ(Echo().Kind(), CurveKind::EchoB);
+        ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
+    }
 
-TEST_F(EffectsPageTest, RefreshShowsTheImageInEveryControl) {
-    ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
-    StartAgain();
-    Press(EffectsPage::kEchoBButton);
-    ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
-    Press(EffectsPage::kReverbButton);
-    ExpectRefreshShowsTheFields(Reverb(), host, kReverbEdits, kReverbBlocks);
-}
+    void ReverbControlsWriteExactlyTheirFields() {
+        Press(EffectsPage::kReverbButton);
+        ExpectEditsWriteTheirFields(Reverb(), host.Image(), kReverbEdits, kReverbBlocks);
+    }
+
+    void RefreshShowsTheImageInEveryControl() {
+        ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
+        StartAgain();
+        Press(EffectsPage::kEchoBButton);
+        ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
+        Press(EffectsPage::kReverbButton);
+        ExpectRefreshShowsTheFields(Reverb(), host, kReverbEdits, kReverbBlocks);
+    }
+};
 
 // What a time or level label reads for a slider position, and what the
 // field then holds.
@@ -438,4 +445,11 @@ TEST_F(EffectsPageTest, LanguageChoosesTheTextsOfAllThreePages) {
 }
 
 }  // namespace
+
+void test::EffectsPageFields() {
+    EffectsFieldRun().EchoControlsWriteExactlyTheirFieldsOfEitherEcho();
+    EffectsFieldRun().ReverbControlsWriteExactlyTheirFields();
+    EffectsFieldRun().RefreshShowsTheImageInEveryControl();
+}
+
 }  // namespace orv

@@ -41,11 +41,25 @@ struct PageTables {
 
 using MakePage = std::function<std::unique_ptr<ControlTablePage>(PageOwner&)>;
 
+// A page's edit table run through PageFieldRunner.h: every control writes
+// exactly its field, on every channel and block the page shows, and Refresh
+// shows the image in every control. Each is defined beside the page's other
+// tests, where its edit table is; PageFieldsTest runs them.
+void MusicPageFields();
+void MicPageFields();
+void DynamicEqPageFields();
+void EffectsPageFields();
+void OutputPageFields();
+void SystemPageFields();
+
 struct CataloguedPage {
     const char* name;  // also the name of its pictures (ORV_PAGE_SHOTS)
     MakePage make;
     // The tables of the page and of the child pages it shows.
     std::vector<PageTables> tables;
+    // Its edit table's run; pages of one class share it (the effects tab on
+    // the echo or the reverb, the output page's groups).
+    void (*fields)() = nullptr;
 };
 
 namespace catalogue {
@@ -106,17 +120,17 @@ inline const std::vector<CataloguedPage>& Pages() {
     using namespace catalogue;
     using G = OutputPage::Group;
     static const std::vector<CataloguedPage> pages = {
-        {"music", Make<MusicPage>, {MusicTables()}},
-        {"mic", Make<MicPage>, {MicTables()}},
-        {"system", Make<SystemPage>, {SystemTables()}},
-        {"dynamicEq", Make<DynamicEqPage>, {DynamicEqTables()}},
-        {"effects_echo", Make<EffectsPage>, {EffectsTables(), EchoTables()}},
-        {"effects_reverb", EffectsOnReverb, {EffectsTables(), ReverbTables()}},
-        {"outputMain", OutputGroup(G::Main), {OutputTables()}},
-        {"outputCentre", OutputGroup(G::Centre), {OutputTables()}},
-        {"outputSub", OutputGroup(G::Subwoofer), {OutputTables()}},
-        {"outputRear", OutputGroup(G::Rear), {OutputTables()}},
-        {"outputSurround", OutputGroup(G::Surround), {OutputTables()}},
+        {"music", Make<MusicPage>, {MusicTables()}, MusicPageFields},
+        {"mic", Make<MicPage>, {MicTables()}, MicPageFields},
+        {"system", Make<SystemPage>, {SystemTables()}, SystemPageFields},
+        {"dynamicEq", Make<DynamicEqPage>, {DynamicEqTables()}, DynamicEqPageFields},
+        {"effects_echo", Make<EffectsPage>, {EffectsTables(), EchoTables()}, EffectsPageFields},
+        {"effects_reverb", EffectsOnReverb, {EffectsTables(), ReverbTables()}, EffectsPageFields},
+        {"outputMain", OutputGroup(G::Main), {OutputTables()}, OutputPageFields},
+        {"outputCentre", OutputGroup(G::Centre), {OutputTables()}, OutputPageFields},
+        {"outputSub", OutputGroup(G::Subwoofer), {OutputTables()}, OutputPageFields},
+        {"outputRear", OutputGroup(G::Rear), {OutputTables()}, OutputPageFields},
+        {"outputSurround", OutputGroup(G::Surround), {OutputTables()}, OutputPageFields},
     };
     return pages;
 }
