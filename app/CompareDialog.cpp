@@ -15,7 +15,8 @@ QString CompareDialog::SectionTitle(ParameterSection section, bool uiChinese) {
 }
 
 CompareDialog::CompareDialog(const std::vector<ParameterDifference>& differences,
-                             const QString& otherName, bool uiChinese, QWidget* parent)
+                             const QString& otherName, bool uiChinese, int sceneInUse,
+                             QWidget* parent)
     : QDialog(parent), uiChinese_(uiChinese) {
     auto text = [uiChinese](const char* chinese, const char* english) {
         return QString::fromUtf8(uiChinese ? chinese : english);
@@ -31,7 +32,7 @@ CompareDialog::CompareDialog(const std::vector<ParameterDifference>& differences
     intro->setWordWrap(true);
 
     table_ = new DifferenceTable(differences, text("当前", "Current"), otherName, uiChinese, true,
-                                 this);
+                                 sceneInUse, this);
     connect(table_, &QTreeWidget::itemChanged, this, [this] { UpdateApplyButton(); });
 
     auto* buttons = new QDialogButtonBox(this);
@@ -50,16 +51,16 @@ CompareDialog::CompareDialog(const std::vector<ParameterDifference>& differences
     table_->setFocus();
 }
 
-std::vector<const ParameterEntry*> CompareDialog::Checked() const {
+std::vector<ParameterChoice> CompareDialog::Checked() const {
     return table_->Checked();
 }
 
-void CompareDialog::SetChecked(const ParameterEntry& entry, bool checked) {
-    table_->SetChecked(entry, checked);
+void CompareDialog::SetChecked(const ParameterEntry& entry, bool checked, int scene) {
+    table_->SetChecked(entry, checked, scene);
 }
 
-void CompareDialog::SetSectionChecked(ParameterSection section, bool checked) {
-    table_->SetSectionChecked(section, checked);
+void CompareDialog::SetSectionChecked(ParameterSection section, bool checked, int scene) {
+    table_->SetSectionChecked(section, checked, scene);
 }
 
 void CompareDialog::UpdateApplyButton() {

@@ -25,14 +25,16 @@ class CompareDialog : public QDialog {
 
 public:
     // `otherName`: the header of the other tuning's column (a file name, "B").
+    // `sceneInUse`: the output scene the current mode plays (1..3).
     CompareDialog(const std::vector<ParameterDifference>& differences, const QString& otherName,
-                  bool uiChinese, QWidget* parent = nullptr);
+                  bool uiChinese, int sceneInUse = 1, QWidget* parent = nullptr);
 
     // The parameters whose rows are checked, in table order.
-    std::vector<const ParameterEntry*> Checked() const;
-    // Checks or clears the row of a parameter, or every row of a section.
-    void SetChecked(const ParameterEntry& entry, bool checked);
-    void SetSectionChecked(ParameterSection section, bool checked);
+    std::vector<ParameterChoice> Checked() const;
+    // Checks or clears the row of a parameter, or every row of a section
+    // (scene: of that scene's output set).
+    void SetChecked(const ParameterEntry& entry, bool checked, int scene = 0);
+    void SetSectionChecked(ParameterSection section, bool checked, int scene = 0);
 
     QTreeWidget& Table() const { return *table_; }
     QPushButton& ApplyButton() const { return *apply_; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM, SIGINT and SIGHUP end orv as quitting does: the event loops end,
 // the window closes its link (the worker stops, the port closes and its lock

@@ -32,6 +32,9 @@
 #include "controls/DialogUnits.h"
 #include "controls/MainTabStrip.h"
 #include "dsp/TextFields.h"
+#include "eqview/EqGraph.h"
+#include "eqview/EqInterchangeMenu.h"
+#include "eqview/MeasurementWindow.h"
 #include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/usb/HidapiDevice.h"
@@ -720,9 +723,34 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 void MainWindow::FillContextMenu(QMenu& menu) {
     undo_->AddMenuItems(menu);
     menu.addSeparator();
+    // The measurements of the curve the shown page's graph draws.
+    EqInterchangeMenu* graphMenu = ShownGraphMenu();
+    QAction* measurement = menu.addAction(Text("测量…", "Measurement…"), this, [graphMenu] {
+        if (graphMenu) graphMenu->OpenMeasurements();
+    });
+    measurement->setEnabled(graphMenu != nullptr);
+    menu.addSeparator();
     compare_->AddMenuItems(menu);
     menu.addSeparator();
     menu.addAction(Text("关于(&A)...", "&About..."), this, &MainWindow::ShowAbout);
+}
+
+EqInterchangeMenu* MainWindow::ShownGraphMenu() {
+    TabPage* page = PageBuilt(currentTab_) ? Page(currentTab_) : nullptr;
+    if (!page) return nullptr;
+    for (EqGraph* graph : page->findChildren<EqGraph*>())
+        if (graph->isVisible() && graph->Model())
+            if (auto* m = graph->findChild<EqInterchangeMenu*>(QString(), Qt::FindDirectChildrenOnly))
+                return m;
+    return nullptr;
+}
+
+MeasurementWindow* MainWindow::OpenMeasurements(const QStringList& files) {
+    EqInterchangeMenu* graphMenu = ShownGraphMenu();
+    MeasurementWindow* shown = graphMenu ? graphMenu->OpenMeasurements() : nullptr;
+    if (shown)
+        for (const QString& file : files) shown->AddFile(file);
+    return shown;
 }
 
 // ---- Undo and redo ----------------------------------------------------------

@@ -60,6 +60,8 @@ class MainTabStrip;
 class Caption;
 class ProgressWindow;
 class SystemPage;
+class EqInterchangeMenu;
+class MeasurementWindow;
 class QtLinkNotices;
 
 class MainWindow : public QWidget, public PageOwner, public ConnectFlowOwner {
@@ -199,6 +201,9 @@ public:
     TabPage* Page(int tab);
     // Whether the page of tab 0..9 exists yet.
     bool PageBuilt(int tab) const;
+    // The measurement window of the curve the shown page's graph draws, with
+    // `files` loaded into it; null when the page shown has no graph.
+    MeasurementWindow* OpenMeasurements(const QStringList& files = {});
     // Builds every page not built yet, as a first choice of its tab would.
     void BuildAllPages();
     MainTabStrip& Tabs() const { return *tabs_; }
@@ -243,6 +248,8 @@ protected:
 private:
     // The page object of tab 0..9.
     static PageSlot PageOfTab(int tab);
+    // The graph menu of the curve the shown page draws; null when none.
+    EqInterchangeMenu* ShownGraphMenu();
     void BuildControls();
     // The page object `slot`, built on its first use; a page built late gets
     // the language and mode shown, and is refreshed when it is shown.

@@ -30,9 +30,10 @@ QString ReconnectDialog::MessageText(const ReconnectQuestion& question, bool uiC
                               .replace(QLatin1Char('.'), QStringLiteral(".\u2060"))
                               .replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
     if (uiChinese)
-        return QString::fromUtf8("已重新连接处理器。本工具有 %1 项更改未送达处理器：%2。\n\n"
-                                 "本工具与处理器有 %3 个参数不同。以哪一方的数值为准？\n\n"
-                                 "按 Esc 断开连接：不发送也不替换任何数值。")
+        return QString::fromUtf8(
+                   "已重新连接处理器。本工具有 %1 项更改未送达处理器：%2。\n\n"
+                   "本工具与处理器有 %3 个参数不同。以哪一方的数值为准？\n\n"
+                   "按 Esc 断开连接：不发送也不替换任何数值。")
             .arg(unsent)
             .arg(names)
             .arg(differing);
@@ -83,9 +84,10 @@ ReconnectDialog::ReconnectDialog(const ReconnectQuestion& question, bool uiChine
 
 void ReconnectDialog::ShowDifferences() {
     if (table_) return;
-    table_ = new DifferenceTable(
-        question_.differences, QString::fromUtf8(uiChinese_ ? "本工具" : "This tool"),
-        QString::fromUtf8(uiChinese_ ? "处理器" : "Processor"), uiChinese_, false, this);
+    table_ = new DifferenceTable(question_.differences,
+                                 QString::fromUtf8(uiChinese_ ? "本工具" : "This tool"),
+                                 QString::fromUtf8(uiChinese_ ? "处理器" : "Processor"), uiChinese_,
+                                 false, question_.sceneInUse, this);
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     layout->insertWidget(1, table_, 1);
     // The list answers the third button; the two choices stay.

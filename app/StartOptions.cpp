@@ -41,8 +41,12 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     differences.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption graph(QStringLiteral("output-graph"), QString(), QStringLiteral("spec"));
     graph.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions(
-        {port, sim, trace, screenshot, after, measure, tab, set, reconnect, differences, graph});
+    QCommandLineOption measurement(QStringLiteral("measurement"), QString(), QStringLiteral("file"));
+    measurement.setFlags(QCommandLineOption::HiddenFromHelp);
+    QCommandLineOption fit(QStringLiteral("fit"), QString());
+    fit.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({port, sim, trace, screenshot, after, measure, tab, set, reconnect,
+                       differences, graph, measurement, fit});
 
     Result result;
     if (!parser.parse(arguments)) {
@@ -125,6 +129,8 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     }
     options.reconnect = parser.isSet(reconnect);
     options.showDifferences = parser.isSet(differences);
+    options.measurements = parser.values(measurement);
+    options.openFit = parser.isSet(fit);
     if (parser.isSet(graph) && !ParseOutputGraph(parser.value(graph), options.outputGraph)) {
         result.ok = false;
         result.error = QStringLiteral(

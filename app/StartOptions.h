@@ -26,6 +26,10 @@
 //                      curve, to look at it with --screenshot: words separated
 //                      by commas, magnitude / phase / group-delay, chain or
 //                      chain=INPUT (music-a ...), sum=out-0+out-3
+//   --measurement FILE (hidden, repeatable) load a measurement for the curve
+//                      of the page shown and open its measurement window, to
+//                      look at it with --screenshot-after
+//   --fit              (hidden) with --measurement, open the fit dialog too
 
 #include <QString>
 #include <QStringList>
@@ -61,6 +65,8 @@ struct StartOptions {
         std::uint8_t sumOutputs = 0;
     };
     OutputGraph outputGraph;
+    QStringList measurements;
+    bool openFit = false;
 
     // Parses `arguments` (the program name first). On --help, --help-all or
     // --version the text is in `output` and `exit` is set; on an error the

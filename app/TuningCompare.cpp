@@ -178,7 +178,7 @@ bool TuningCompare::Compare(const ParameterSource& other, const QString& otherNa
     std::vector<ParameterDifference> differences;
     {
         std::lock_guard lock(link_.linkLock);
-        differences = DifferencesBetween(ParameterSource::Of(image), other);
+        differences = DifferencesBetween(ParameterSource::Of(image), other, OutputSets::All);
     }
     if (differences.empty()) {
         host_.message(Text("当前模式与 %1 没有差别。", "The current mode and %1 do not differ.")
@@ -189,18 +189,19 @@ bool TuningCompare::Compare(const ParameterSource& other, const QString& otherNa
     if (host_.compareDialog) {
         answer = host_.compareDialog(differences, otherName);
     } else {
-        CompareDialog dialog(differences, otherName, host_.uiChinese(), &window_);
+        CompareDialog dialog(differences, otherName, host_.uiChinese(), image.EffectiveScene(),
+                             &window_);
         if (dialog.exec() == QDialog::Accepted) answer = dialog.Checked();
     }
     if (!answer || answer->empty()) return false;
 
-    std::vector<const ParameterEntry*> modeEntries, systemEntries;
-    for (const ParameterEntry* e : *answer)
-        (e->area == ParameterArea::SystemBlock ? systemEntries : modeEntries).push_back(e);
+    std::vector<ParameterChoice> modeEntries, systemEntries;
+    for (const ParameterChoice& c : *answer)
+        (c.entry->area == ParameterArea::SystemBlock ? systemEntries : modeEntries).push_back(c);
     // The system settings are edited in place; the mode's edits are made on
     // a copy of the current mode, the same way, and switched in as a whole,
     // so links and scene reach the processor before the channels.
-    ApplyParameters(image, other, systemEntries, &link_.linkLock);
+    ApplyChoices(image, other, systemEntries, &link_.linkLock);
     if (!modeEntries.empty()) {
         ParameterImage scratch;
         {
@@ -211,7 +212,7 @@ bool TuningCompare::Compare(const ParameterSource& other, const QString& otherNa
         scratch.SetOutputScene(image.RememberedScene());
         scratch.CurrentMode().Set(layout::mode::kOutputScene,
                                   image.CurrentMode().Get(layout::mode::kOutputScene));
-        ApplyParameters(scratch, other, modeEntries);
+        ApplyChoices(scratch, other, modeEntries);
         std::vector<std::uint8_t> tuning(layout::mode::kSize);
         scratch.CurrentMode().Read(0, tuning);
         slots_.Switch().Start(tuning);

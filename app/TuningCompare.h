@@ -34,7 +34,7 @@ class TuningCompare : public QObject {
 
 public:
     // What the table answers: the checked parameters, or nothing (cancelled).
-    using CompareAnswer = std::optional<std::vector<const ParameterEntry*>>;
+    using CompareAnswer = std::optional<std::vector<ParameterChoice>>;
     using CompareDialogFunction = std::function<CompareAnswer(
         const std::vector<ParameterDifference>&, const QString& otherName)>;
 

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -27,6 +29,8 @@
 #include "app/StartOptions.h"
 #include "app/StartupProbe.h"
 #include "eqview/ChainOverlay.h"
+#include "eqview/FitDialog.h"
+#include "eqview/MeasurementWindow.h"
 #include "image/CurveModels.h"
 #include "link/trace/FrameTrace.h"
 #include "link/LinkError.h"
@@ -217,6 +221,21 @@ int main(int argc, char** argv) {
                 window.ConnectToggle();
             },
             Qt::QueuedConnection);
+    if (!start.measurements.isEmpty())
+        QTimer::singleShot(0, &window, [&] {
+            orv::MeasurementWindow* shown = window.OpenMeasurements(start.measurements);
+            if (!shown) return;
+            const QRect screen = window.screen()->availableGeometry();
+            shown->adjustSize();
+            // Beside and below the window, leaving the graph's curves in sight.
+            shown->move(screen.right() - shown->width() - 8,
+                        screen.bottom() - shown->height() - 8);
+            if (!start.openFit) return;
+            if (orv::FitDialog* fit = shown->OpenFit()) {
+                fit->adjustSize();
+                fit->move(screen.left() + 8, screen.bottom() - fit->height() - 8);
+            }
+        });
     if (!start.screenshot.isEmpty() || start.measureStartup)
         new orv::StartupProbe(window, start.screenshot, start.measureStartup,
                               start.screenshotAfterMs);

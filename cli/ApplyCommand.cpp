@@ -120,7 +120,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 
     std::unique_ptr<ProcessorSession> session;
     if (!into || source->IsDevice()) {
-        session = std::make_unique<ProcessorSession>(io, args.Values("port"));
+        session = std::make_unique<ProcessorSession>(io, args.Values("port"),
+                                                     ReadBackBlocks::Tuning());
         if (into) {
             // The processor is the source: the target file must be sound first.
             if (!PresetInput::Read(*into, io)) return kExitFileError;

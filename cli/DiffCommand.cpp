@@ -82,7 +82,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 
     std::unique_ptr<ProcessorSession> session;
     if (a->IsDevice() || b->IsDevice()) {
-        session = std::make_unique<ProcessorSession>(io, args.Values("port"));
+        session = std::make_unique<ProcessorSession>(io, args.Values("port"),
+                                                     ReadBackBlocks::Tuning());
         // A link that broke is trouble, as no answer is: 1 means "differ".
         if (const int code = session->Open(); code != kExitOk)
             return code == kExitFailure ? kExitNoDevice : code;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGINT, SIGTERM and SIGHUP in orv-cli. While a command holds the processor's
 // port (a ProcessorSession is alive: EndSignals::Held), such a signal does not

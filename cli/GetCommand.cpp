@@ -36,7 +36,7 @@ int FromProcessor(const CliCommand& self, const ArgumentList& args, CliStreams& 
     if (args.Positional().empty()) return UsageError(self, "get needs at least one NAME", io);
     const auto entries = ParameterNames(args.Positional(), io);
     if (!entries) return kExitUsage;
-    ProcessorSession session(io, args.Values("port"));
+    ProcessorSession session(io, args.Values("port"), BlocksHolding(*entries));
     if (const int code = session.Open(); code != kExitOk) return code;
     PrintValues(session.Image(), *entries, io.out);
     return kExitOk;
@@ -62,9 +62,9 @@ CliCommand GetCommand() {
         "One line name=value per NAME, in the order given, the value as the GUI\n"
         "shows it without its unit (raw:N for a stored value no control can\n"
         "produce). NAME is one of the names orv-cli names lists.\n\n"
-        "Without FILE orv-cli connects as the GUI does and reads the processor's\n"
-        "names, system block and current mode first. With FILE (a mode file,\n"
-        ".dia) nothing is connected. out-0 .. out-7 are the outputs of the\n"
+        "Without FILE orv-cli connects as the GUI does and reads the blocks that\n"
+        "hold the NAMEs (the system block, the current mode or both) first. With\n"
+        "FILE (a mode file, .dia) nothing is connected. out-0 .. out-7 are the outputs of the\n"
         "mode's scene.\n\n"
         "Options:\n"
         "  --port PATH   try this serial port (repeatable); the named ports are\n"

@@ -12,7 +12,9 @@ namespace orv::cli {
 
 int EditOnProcessor(const std::vector<Assignment>& assignments, std::vector<std::string> ports,
                     CliStreams& io) {
-    ProcessorSession session(io, std::move(ports));
+    // The edits and the link checks need the tuning; the mode names are
+    // nobody's business here.
+    ProcessorSession session(io, std::move(ports), ReadBackBlocks::Tuning());
     if (const int code = session.Open(); code != kExitOk) return code;
     return EditOnSession(session, assignments, io);
 }

@@ -100,4 +100,15 @@ void PrintValues(const ParameterImage& image, const std::vector<const ParameterE
             << FormatParameterValue(*e, ReadParameter(*e, AreaOf(image, *e), scene)) << "\n";
 }
 
+ReadBackBlocks BlocksHolding(const std::vector<const ParameterEntry*>& entries) {
+    ReadBackBlocks blocks = ReadBackBlocks::Nothing();
+    for (const ParameterEntry* entry : entries) {
+        if (entry->area == ParameterArea::SystemBlock)
+            blocks.system = true;
+        else
+            blocks.currentMode = true;
+    }
+    return blocks;
+}
+
 }  // namespace orv::cli

@@ -16,6 +16,7 @@
 #include "cli/CliCommand.h"
 #include "image/ParameterImage.h"
 #include "image/ParameterNames.h"
+#include "link/ReadBackBlocks.h"
 
 namespace orv::cli {
 
@@ -48,6 +49,10 @@ void ApplyAssignments(ParameterImage& image, const std::vector<Assignment>& assi
                       std::recursive_mutex* lock);
 // The entries the assignments name, in order.
 std::vector<const ParameterEntry*> EntriesOf(const std::vector<Assignment>& assignments);
+
+// The blocks that hold the entries' values: the system block, the current
+// mode, or both (what `get` reads back and nothing more).
+ReadBackBlocks BlocksHolding(const std::vector<const ParameterEntry*>& entries);
 
 // "name=value" lines of the fields as the image holds them.
 void PrintValues(const ParameterImage& image, const std::vector<const ParameterEntry*>& entries,

@@ -35,6 +35,18 @@ Pacing PacingFromEnvironment(std::string& error) {
     return scale == 1 ? Pacing() : Pacing().Scaled(scale);
 }
 
+// What a read-back reads, as a message names it.
+std::string ReadBackText(ReadBackBlocks blocks) {
+    std::vector<std::string> parts;
+    if (blocks.modeNames) parts.push_back("the names");
+    if (blocks.system) parts.push_back("the system block");
+    if (blocks.currentMode) parts.push_back("the current mode");
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return text;
+}
+
 // Only the named ports: the system's list is left out.
 PortEnumerator NamedPortsOnly() {
     return PortEnumerator([](std::vector<PortEnumerator::ListedPort>& ports, std::string&) {
@@ -45,8 +57,10 @@ PortEnumerator NamedPortsOnly() {
 
 }  // namespace
 
-ProcessorSession::ProcessorSession(CliStreams& io, std::vector<std::string> ports)
-    : notices_(io.err, ::isatty(STDERR_FILENO) == 1),
+ProcessorSession::ProcessorSession(CliStreams& io, std::vector<std::string> ports,
+                                   ReadBackBlocks blocks)
+    : blocks_(blocks),
+      notices_(io.err, ::isatty(STDERR_FILENO) == 1),
       link_(image_, notices_),
       presets_(link_, *this) {
     image_.LoadDefaults();
@@ -90,7 +104,7 @@ int ProcessorSession::Open() {
         }
         if (answered_ && !readBackDeadline) readBackDeadline = DeadlineFor(ChangeOrder().size());
         if (readBackDeadline && std::chrono::steady_clock::now() > *readBackDeadline) {
-            GiveUp("the read-back of the names, the system block and the current mode");
+            GiveUp("the read-back of " + ReadBackText(blocks_));
             return kExitFailure;
         }
         if (!answered_ && std::chrono::steady_clock::now() - candidateOpened > answerTime) {

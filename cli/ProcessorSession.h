@@ -2,9 +2,10 @@
 #pragma once
 // orv-cli's connection to the processor: the GUI's connect flow (serial
 // candidates, then USB bridges; with --port the named serial ports are the
-// only candidates), the read-back of names, system block and current mode,
-// and the waits of a command that ends when its work has reached the
-// processor. The main thread drives it, as the window thread drives the GUI's.
+// only candidates), the read-back of the blocks the command uses (a value's
+// block, a tuning's system block and current mode; a pull of all modes and a
+// push read everything, as the GUI does), and the waits of a command that
+// ends when its work has reached the processor. The main thread drives it, as the window thread drives the GUI's.
 //
 // ORV_PACING_SCALE=N in the environment divides every delay of the link by N
 // (1..1000), for runs against the virtual processor; without it the link keeps
@@ -20,6 +21,7 @@
 #include "cli/EndSignals.h"
 #include "image/ParameterImage.h"
 #include "link/Command.h"
+#include "link/ReadBackBlocks.h"
 #include "link/usb/HidDevice.h"
 #include "session/CommandPresetLink.h"
 #include "session/ConnectFlow.h"
@@ -32,13 +34,15 @@ public:
     // The repeatable "--port PATH" option of every command that connects.
     static OptionSpec PortOption() { return {"port", true, true}; }
 
-    // `ports`: the --port values.
-    ProcessorSession(CliStreams& io, std::vector<std::string> ports);
+    // `ports`: the --port values; `blocks`: what the read-back after the
+    // handshake reads.
+    ProcessorSession(CliStreams& io, std::vector<std::string> ports,
+                     ReadBackBlocks blocks = ReadBackBlocks::Everything());
     ~ProcessorSession() override;
     ProcessorSession(const ProcessorSession&) = delete;
     ProcessorSession& operator=(const ProcessorSession&) = delete;
 
-    // Connects and waits until the read-back is complete; a candidate that
+    // Connects and waits until the read-back of its blocks is complete; a candidate that
     // does not answer the handshake in time is given up like a silent one.
     // kExitOk;
     // kExitNoDevice when no candidate answered; kExitFailure when the link
@@ -71,6 +75,7 @@ public:
 
     // ConnectFlowOwner
     void ShowLookup() override;
+    ReadBackBlocks BlocksToReadBack() const override { return blocks_; }
 
 private:
     // Takes one notice (waiting up to `wait`) and handles it.
@@ -90,6 +95,7 @@ private:
     void Handle(const PostedNotice& notice);
     int ClosedCode() const;
 
+    ReadBackBlocks blocks_;
     // First made, last gone: signals wait for the link to close.
     EndSignals::Held endSignalsHeld_;
     ParameterImage image_;

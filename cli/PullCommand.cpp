@@ -44,7 +44,11 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (AtomicFile probe(out); !probe.Open())
         return WriteFailed(out, PresetError::WriteFailed, io, probe.Error());
 
-    ProcessorSession session(io, args.Values("port"));
+    // A mode file is the system block and the current mode; an all-modes
+    // file takes the whole read-back, then the stored modes.
+    ProcessorSession session(io, args.Values("port"),
+                             kind == PresetKind::Mode ? ReadBackBlocks::Tuning()
+                                                      : ReadBackBlocks::Everything());
     if (const int code = session.Open(); code != kExitOk) {
         if (code == kExitFailure) session.Notices().Say("the link broke; nothing was written");
         return code;
@@ -82,12 +86,12 @@ CliCommand PullCommand() {
     command.usage = "pull [--port PATH]... OUT";
     command.summary = "Save the processor's current mode (.dia) or all its modes (.dat).";
     command.details =
-        "Connects as the GUI does (the handshake, then the read-back of the mode\n"
-        "names, the system block and the current mode) and saves:\n"
-        "  OUT.dia  the mode file of the current mode, as the GUI's \"导出\" saves\n"
-        "           it (links applied);\n"
-        "  OUT.dat  after reading all 21 stored modes (as \"导出所有\"), the\n"
-        "           all-modes file.\n"
+        "Connects as the GUI does and saves:\n"
+        "  OUT.dia  after reading the system block and the current mode, the\n"
+        "           mode file, as the GUI's \"导出\" saves it (links applied);\n"
+        "  OUT.dat  after the GUI's whole read-back (the mode names, the system\n"
+        "           block, the current mode) and all 21 stored modes (as\n"
+        "           \"导出所有\"), the all-modes file.\n"
         "The file is replaced as a whole or not at all: a link that breaks off\n"
         "writes nothing and leaves an existing OUT as it was. Progress goes to\n"
         "standard error (a bar on a terminal).\n\n"

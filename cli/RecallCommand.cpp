@@ -17,7 +17,9 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (!mode)
         return UsageError(
             self, "'" + args.Positional().front() + "' is no device mode (1..21 or F1..F5)", io);
-    ProcessorSession session(io, args.Values("port"));
+    // The processor answers the recall with the mode and the system block is
+    // read after it: nothing before is of use.
+    ProcessorSession session(io, args.Values("port"), ReadBackBlocks::Nothing());
     if (const int code = session.Open(); code != kExitOk) return code;
     session.Notices().SetActivity("Recalling mode " + args.Positional().front());
     if (!RecallDeviceMode(session.Link(), *mode, session)) return kExitFailure;

@@ -34,7 +34,9 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
                           "a mode NAME is at most 20 plain characters (letters, digits, "
                           "punctuation, blanks)",
                           io);
-    ProcessorSession session(io, args.Values("port"));
+    // The system block holds the password that unlocks storing; the
+    // processor stores the mode it plays, which the tool need not read.
+    ProcessorSession session(io, args.Values("port"), ReadBackBlocks::SystemOnly());
     if (const int code = session.Open(); code != kExitOk) return code;
     if (!session.StoreRight()) {
         session.Notices().Say(

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pop-up menu whose checkable items are ticked and unticked without the
 // menu closing, so several of them can be chosen in one visit (with the

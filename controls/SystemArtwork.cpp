@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "controls/Artwork.h"
+#include "controls/ArtworkPalette.h"
 #include "controls/DialogUnits.h"
 #include "controls/LevelMeter.h"
 
@@ -24,21 +25,10 @@ namespace orv {
 
 namespace {
 
-// The panel's colours: a tray a shade darker than the page, scale ink that
-// reads on it, the accent for the 0 dB marks, and the lamp colours for the
-// Limit and Clip rows.
-const QColor kTrayTop(0x1c, 0x20, 0x25);
-const QColor kTrayBottom(0x15, 0x18, 0x1c);
-const QColor kTrayEdge(0x0b, 0x0d, 0x10);
-const QColor kWell(0x0e, 0x10, 0x13);
-const QColor kTick(0x4a, 0x52, 0x5c);
-const QColor kTickMajor(0x78, 0x82, 0x8e);
-const QColor kScaleInk(0x9a, 0xa4, 0xae);
-const QColor kCaptionInk(0xd6, 0xdc, 0xe2);
-const QColor kLetterInk(0x8c, 0x96, 0xa0);
-const QColor kAccent(0x34, 0xb4, 0xe4);
-const QColor kAccentLight(0x6f, 0xd6, 0xf6);
-const QColor kAccentDeep(0x16, 0x78, 0xa8);
+// The panel's colours (controls/ArtworkPalette.h): a tray a shade darker
+// than the page, scale ink that reads on it, the accent for the 0 dB marks;
+// the lamp colours for the Limit and Clip rows are the meters'.
+using namespace palette;
 
 // Level segments are 3 dB apart; a mark stands at every other segment from
 // the top one down, and the lowest segment carries the last mark.
@@ -114,8 +104,8 @@ void DrawTray(QPainter& p, QSizeF size) {
     const QRectF tray(0.5, 0.5, size.width() - 1.0, TrayBottom());
     QLinearGradient fill(tray.topLeft(), tray.bottomLeft());
     fill.setColorAt(0.0, kTrayTop);
-    fill.setColorAt(1.0, kTrayBottom);
-    p.setPen(QPen(kTrayEdge, 1.0));
+    fill.setColorAt(1.0, kFace);
+    p.setPen(QPen(kEdge, 1.0));
     p.setBrush(fill);
     p.drawRoundedRect(tray, 7.0, 7.0);
     // A faint light edge along the top: the tray is recessed into the page.
@@ -214,7 +204,7 @@ void DrawCaptions(QPainter& p, bool chinese) {
     }
     const double letterTop = first.bottom() + 5.0;
     p.setFont(PanelFont(10.0, true));
-    p.setPen(kLetterInk);
+    p.setPen(kLabelInk);
     for (int i = 0; i < SystemArtwork::kMeterCount; ++i) {
         const QRect meter = Meter(i);
         p.drawText(QRectF(meter.left(), letterTop, meter.width(), 13.0), Qt::AlignCenter,

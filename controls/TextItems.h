@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The items of a list control from texts written once in the core (the band
 // types, the crossover slopes, a field's list texts): UTF-8, value 0 first.

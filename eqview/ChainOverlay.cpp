@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eqview/ChainOverlay.h"
 
 #include <QFont>
@@ -11,8 +12,10 @@
 
 #include "dsp/Geometry.h"
 #include "dsp/GridFrequencies.h"
+#include "eqview/SessionMeasurements.h"
 #include "eqview/ThickLine.h"
 #include "image/ParameterImage.h"
+#include "measure/MeasuredComplex.h"
 
 namespace orv {
 namespace {
@@ -141,13 +144,28 @@ void ChainOverlay::ComputeShown(int channel) {
 
 void ChainOverlay::ComputeSum() {
     summed_.resize(kOutputs);
+    measuredOutputs_ = 0;
+    withoutPhase_ = 0;
     std::array<const ChainResponse*, kOutputs> chains{};
     std::size_t n = 0;
     for (int ch = 0; ch < kOutputs; ++ch) {
         if (!(sumOutputs_ & (1u << ch))) continue;
         ReadOutputChain(image_, ch, from_, chain_);
-        calculator_.Compute(chain_, summed_[static_cast<std::size_t>(ch)]);
-        chains[n++] = &summed_[static_cast<std::size_t>(ch)];
+        ChainResponse& r = summed_[static_cast<std::size_t>(ch)];
+        calculator_.Compute(chain_, r);
+        // A measurement loaded for the output: what it plays at the seat is
+        // its speaker as measured times its chain.
+        const CurveMeasurements* m = SessionMeasurements::Instance().For(OutputKind(ch));
+        // The level needs no target: a curve whose target or alignment
+        // failed still holds the measurement, unshifted.
+        if (m && !m->list.empty() && m->list.front().curve.measuredDb.size() == kGridPoints) {
+            const LoadedMeasurement& first = m->list.front();
+            MultiplyByMeasured(MeasuredComplex(first.measurement, first.curve, kGridFreq), r);
+            measuredOutputs_ = static_cast<std::uint8_t>(measuredOutputs_ | (1u << ch));
+            if (!first.measurement.HasPhase())
+                withoutPhase_ = static_cast<std::uint8_t>(withoutPhase_ | (1u << ch));
+        }
+        chains[n++] = &r;
     }
     SumChains(std::span(chains.data(), n), sum_);
 }
@@ -165,10 +183,26 @@ QString ChainOverlay::MakeLegend(int channel, bool chinese) const {
         for (int ch = 0; ch < kOutputs; ++ch)
             if (sumOutputs_ & (1u << ch)) names << OutputName(ch, chinese);
         const QString joined = names.join(QStringLiteral(" + "));
-        return chinese ? QStringLiteral("%1%2: 座位处叠加 (黄), 同相叠加 (蓝) %3")
-                             .arg(joined, fromText, leftOut)
-                       : QStringLiteral("%1%2: sum at the seat (yellow), in phase (blue) %3")
-                             .arg(joined, fromText, leftOut);
+        const auto namesOf = [&](std::uint8_t outputs) {
+            QStringList list;
+            for (int ch = 0; ch < kOutputs; ++ch)
+                if (outputs & (1u << ch)) list << OutputName(ch, chinese);
+            return list.join(QStringLiteral(", "));
+        };
+        QString measured;
+        if (measuredOutputs_) {
+            measured =
+                chinese ? QStringLiteral(", 测量 × 链路: %1").arg(namesOf(measuredOutputs_))
+                        : QStringLiteral(", measured x chain: %1").arg(namesOf(measuredOutputs_));
+            if (withoutPhase_)
+                measured += chinese
+                                ? QStringLiteral(" (%1 无相位)").arg(namesOf(withoutPhase_))
+                                : QStringLiteral(" (%1 without phase)").arg(namesOf(withoutPhase_));
+        }
+        return chinese ? QStringLiteral("%1%2: 座位处叠加 (黄), 同相叠加 (蓝)%4 %3")
+                             .arg(joined, fromText, leftOut, measured)
+                       : QStringLiteral("%1%2: sum at the seat (yellow), in phase (blue)%4 %3")
+                             .arg(joined, fromText, leftOut, measured);
     }
     const QString out = OutputName(channel, chinese);
     QString what;

@@ -1,12 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an output graph shows beside the EQ curve: the phase or the group
 // delay of the curve, what the output really plays (its chain: its bands as
 // the EQ bypass leaves them, crossovers, delay and mute, and, when an input
 // is named, that input's EQ at the output's mix level ahead of it), and the
 // outputs summed at the seat (the magnitude of their complex sum beside the
-// sum they would give in phase). It is computed from the image at every
-// drawing of the graph, so it follows every drag step of a band, a
-// crossover or a delay. The dynamic EQ follows the signal's level and is
+// sum they would give in phase). An output summed that has a measurement
+// loaded (SessionMeasurements, the first of its output kind) counts as its
+// measurement times its chain: the predicted response at the seat. It is
+// computed from the image at every drawing of the graph, so it follows every
+// drag step of a band, a crossover or a delay. The dynamic EQ follows the signal's level and is
 // left out; the legend says so.
 //
 // Magnitudes use the graph's dB axis. Phase (-180 .. +180 degrees) and group
@@ -24,7 +27,9 @@
 #include <functional>
 #include <vector>
 
+#include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
+#include "dsp/ChainSum.h"
 #include "dsp/SignalChain.h"
 #include "eqview/GraphOverlay.h"
 #include "image/OutputChain.h"
@@ -99,6 +104,10 @@ private:
     bool chainOn_ = false;
     ChainInput from_ = ChainInput::None;
     std::uint8_t sumOutputs_ = 0;
+    // Of the outputs summed last: those with a measurement, and those whose
+    // measurement has no phase.
+    std::uint8_t measuredOutputs_ = 0;
+    std::uint8_t withoutPhase_ = 0;
 
     ChainCalculator calculator_;
     SignalChain chain_;

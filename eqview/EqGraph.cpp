@@ -21,6 +21,7 @@
 #include "dsp/EqBandType.h"
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
+#include "eqview/SessionMeasurements.h"
 #include "eqview/GraphOverlay.h"
 #include "eqview/ThickLine.h"
 #include "image/CurveModels.h"
@@ -108,6 +109,10 @@ EqGraph::EqGraph(CurveModels& models, QWidget* parent) : QWidget(parent), models
     outline_.resize(2 * kGridPoints);
     polygon_.resize(EqFilter::kCurvePoints);
     Setup();
+    connect(&SessionMeasurements::Instance(), &SessionMeasurements::changed, this,
+            [this](CurveKind kind) {
+                if (kind_ == kind) Redraw(highlight_, false);
+            });
 }
 
 // --- Layout ---------------------------------------------------------------
@@ -521,6 +526,7 @@ void EqGraph::RenderPlot() {
     EqFilter* shown = ShownFilter();
     if (shown) DrawFilterPolygon(painter, *shown);
     DrawGrid(painter);
+    if (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_)) DrawMeasurements(painter);
     if (model_) DrawCurve(painter);
     for (GraphOverlay* overlay : overlays_) overlay->DrawOver(painter, plotRect_);
     if (kind_ && models_.EqBypassed(*kind_)) {
@@ -566,6 +572,85 @@ void EqGraph::DrawGrid(QPainter& painter) const {
         const int y = plotRect_.top + static_cast<int>(step * j);
         if (y >= top && y <= bottom) painter.fillRect(left, y, right - left + 1, 1, colour);
     }
+}
+
+void EqGraph::DrawLevels(QPainter& painter, const std::vector<double>& db, const QPen& pen) {
+    const auto& points = model_->CurvePoints();
+    const double h = plotRect_.Height();
+    QPainterPath path;
+    bool open = false;
+    for (std::size_t k = 0; k < kGridPoints && k < db.size(); ++k) {
+        if (!std::isfinite(db[k])) {
+            open = false;
+            continue;
+        }
+        const double y = plotRect_.top + h / 36.0 * (12.0 - std::clamp(db[k], -60.0, 40.0));
+        const QPointF p(points[k].x, y);
+        if (open)
+            path.lineTo(p);
+        else
+            path.moveTo(p);
+        open = true;
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
+
+void EqGraph::DrawMeasurements(QPainter& painter) {
+    const CurveMeasurements* set = SessionMeasurements::Instance().For(*kind_);
+    std::vector<double> eq(kGridPoints, 0.0);
+    for (int i = 0; i < model_->GetSize(); ++i) {
+        const auto& r = model_->GetAt(i)->ResponseDb();
+        for (std::size_t k = 0; k < kGridPoints; ++k) eq[k] += r[k];
+    }
+    painter.save();
+    painter.setClipRect(QRect(plotRect_.left + 1, plotRect_.top + 1, plotRect_.Width() - 2,
+                              plotRect_.Height() - 2));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen target(Rgb(kTarget), 1.5, Qt::DashLine);
+    std::vector<double> result(kGridPoints);
+    bool first = true;
+    for (const LoadedMeasurement& m : set->list) {
+        // The first measurement in full, the others fainter.
+        const int alpha = first ? 255 : 150;
+        QColor measured = Rgb(kMeasurement), predicted = Rgb(kPredicted);
+        measured.setAlpha(alpha);
+        predicted.setAlpha(alpha);
+        if (first) DrawLevels(painter, m.curve.targetDb, target);
+        DrawLevels(painter, m.curve.measuredDb, QPen(measured, 1.5));
+        for (std::size_t k = 0; k < kGridPoints; ++k) result[k] = m.curve.measuredDb[k] + eq[k];
+        DrawLevels(painter, result, QPen(predicted, 1.5));
+        first = false;
+    }
+    // Legend: what each line is, top right.
+    painter.setFont(GraphFont());
+    const QFontMetrics metrics(painter.font());
+    const bool chinese = uiChinese_ && uiChinese_();
+    const QString names[] = {
+        QString::fromStdString(set->list.front().measurement.name),
+        QString::fromUtf8(chinese ? "目标 " : "target ") +
+            QString::fromStdString(set->settings.target.Describe()),
+        QString::fromUtf8(chinese ? "预测结果" : "predicted result")};
+    const QRgb colours[] = {kMeasurement, kTarget, kPredicted};
+    int widest = 0;
+    for (const QString& n : names) widest = std::max(widest, metrics.horizontalAdvance(n));
+    const int line = metrics.height();
+    const int x = plotRect_.right - 12 - widest - 26;
+    int y = plotRect_.top + 6;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(x - 6, y - 3, widest + 38, 3 * line + 6), QColor(0, 0, 0, 170));
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 3; ++i) {
+        QPen pen(Rgb(colours[i]), 1.5, i == 1 ? Qt::DashLine : Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(x, y + line / 2.0), QPointF(x + 20, y + line / 2.0));
+        painter.setPen(QColor(Rgb(kText)));
+        painter.drawText(QRect(x + 26, y, widest + 4, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         names[i]);
+        y += line;
+    }
+    painter.restore();
 }
 
 void EqGraph::DrawCurve(QPainter& painter) {

@@ -22,6 +22,10 @@
 // "EQ BYPASS" sign; they are drawn again only when the size or the
 // device-pixel ratio changes. A redraw copies only the plotting area.
 //
+// Measurements loaded for the curve shown (SessionMeasurements) are drawn
+// behind the curves: each measurement aligned to its target, the target, and
+// the predicted result (measurement + the channel's EQ as it is now), which
+// follows every band edit, with a small legend in the top right corner.
 // Overlays (GraphOverlay) given to the graph are drawn over its curve at
 // every drawing, before the band names and the shown handle.
 //
@@ -74,6 +78,9 @@ public:
     static constexpr QRgb kBypassGlow = 0x5E6874;  // (94, 104, 116), drawn at alpha 32
     static constexpr int kBypassGlowAlpha = 32;
     static constexpr QRgb kBypassFill = 0x9B9B9B;  // (155, 155, 155)
+    static constexpr QRgb kMeasurement = 0x5AAAFF;  // (90, 170, 255)
+    static constexpr QRgb kTarget = 0xE6C85A;       // (230, 200, 90), dashed
+    static constexpr QRgb kPredicted = 0x78E678;    // (120, 230, 120)
     // The curve while an overlay draws the curve to read: kCurve at half
     // its strength on the black plot.
     static constexpr QRgb kDimmedCurve = 0x801922;
@@ -91,6 +98,9 @@ public:
         contextMenu_ = std::move(handler);
     }
     QObject* Owner() const { return owner_; }
+    // Whether the graph's own texts (the measurement legend) are Chinese,
+    // asked each time they are drawn.
+    void SetUiChinese(std::function<bool()> chinese) { uiChinese_ = std::move(chinese); }
 
     // Reads the client area and derives the plotting rectangle and gridX. Pages
     // call it once after giving the graph its size; a later resize does it again
@@ -169,6 +179,10 @@ private:
     void DrawFilterPolygon(QPainter& painter, const EqFilter& filter);
     void DrawGrid(QPainter& painter) const;
     void DrawCurve(QPainter& painter);
+    void DrawMeasurements(QPainter& painter);
+    // A line through the display frequencies at the given levels, broken
+    // where a level is NaN.
+    void DrawLevels(QPainter& painter, const std::vector<double>& db, const QPen& pen);
     void DrawNames(QPainter& painter);
     void DrawShownHandle(QPainter& painter, EqFilter& filter);
     const QStaticText& NameText(int element, const std::string& name);
@@ -177,6 +191,7 @@ private:
     CurveModels& models_;
     QPointer<QObject> owner_;
     std::function<void(const QPoint&)> contextMenu_;
+    std::function<bool()> uiChinese_;
     CurveModel* model_ = nullptr;
     EqFilter* selected_ = nullptr;
     QCursor moveCursor_{Qt::SizeAllCursor};

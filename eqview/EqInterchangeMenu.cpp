@@ -13,6 +13,8 @@
 #include "eqio/EqNumberText.h"
 #include "eqio/EqTextWriter.h"
 #include "eqview/EqGraph.h"
+#include "eqview/FitDialog.h"
+#include "eqview/MeasurementWindow.h"
 #include "image/EqChannelNames.h"
 
 namespace orv {
@@ -33,6 +35,7 @@ EqInterchangeMenu::EqInterchangeMenu(EqGraph& graph, std::function<bool()> uiChi
         box.exec();
     };
     graph_.SetContextMenuHandler([this](const QPoint& at) { Popup(at); });
+    graph_.SetUiChinese(uiChinese_);
 }
 
 QString EqInterchangeMenu::Tr(const char* chinese, const char* english) const {
@@ -45,6 +48,32 @@ QString EqInterchangeMenu::ImportText() const {
 QString EqInterchangeMenu::ExportText() const {
     return Tr("导出EQ…", "Export EQ…");
 }
+QString EqInterchangeMenu::MeasurementText() const {
+    return Tr("测量…", "Measurement…");
+}
+
+MeasurementWindow* EqInterchangeMenu::Measurements() const {
+    return measurements_;
+}
+
+MeasurementWindow* EqInterchangeMenu::OpenMeasurements() {
+    CurveModel* model = graph_.Model();
+    const std::optional<CurveKind> kind = graph_.Kind();
+    if (!model || !kind) return nullptr;
+    if (measurements_ && measurements_->Kind() != *kind) measurements_->close();
+    if (!measurements_) {
+        measurements_ = new MeasurementWindow(graph_, *model, *kind, uiChinese_, graph_.window());
+        measurements_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(measurements_, &MeasurementWindow::bandsFitted, this, [this](CurveKind k) {
+            emit bandsImported(k);
+            emit graph_.eqGraphPoint(k, 0);
+        });
+    }
+    measurements_->show();
+    measurements_->raise();
+    measurements_->activateWindow();
+    return measurements_;
+}
 
 QString EqInterchangeMenu::ChannelTitle() const {
     const std::optional<CurveKind> kind = graph_.Kind();
@@ -55,12 +84,17 @@ QString EqInterchangeMenu::ChannelTitle() const {
 
 QMenu* EqInterchangeMenu::BuildMenu(QWidget* parent) const {
     auto* menu = new QMenu(parent);
+    QAction* measurement = menu->addAction(MeasurementText());
+    menu->addSeparator();
     QAction* import = menu->addAction(ImportText());
     QAction* exportAction = menu->addAction(ExportText());
     const bool shown = graph_.Model() != nullptr;
+    measurement->setEnabled(shown);
     import->setEnabled(shown);
     exportAction->setEnabled(shown);
     auto* self = const_cast<EqInterchangeMenu*>(this);
+    QObject::connect(measurement, &QAction::triggered, self,
+                     [self] { self->OpenMeasurements(); });
     QObject::connect(import, &QAction::triggered, self, &EqInterchangeMenu::ImportFromFile);
     QObject::connect(exportAction, &QAction::triggered, self, &EqInterchangeMenu::ExportToFile);
     return menu;

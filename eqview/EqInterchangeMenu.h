@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The EQ graph's context menu for parametric-EQ text: "Import EQ…" reads an
+// The EQ graph's context menu: "Measurement…" opens the measurements of the
+// curve shown (MeasurementWindow), and for parametric-EQ text "Import EQ…" reads an
 // Equalizer APO, AutoEq or REW file into the channel the graph shows, "Export
 // EQ…" writes that channel as one of the three formats. An import first shows
 // what became of every line and the largest difference between the curve the
@@ -15,6 +16,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,6 +32,7 @@ class QWidget;
 namespace orv {
 
 class EqGraph;
+class MeasurementWindow;
 
 class EqInterchangeMenu : public QObject {
     Q_OBJECT
@@ -63,9 +66,15 @@ public:
     std::function<bool(const QString& summary, const QString& details)> confirm;
     std::function<void(const QString& summary, const QString& details)> inform;
 
+    // "Measurement…": the measurement window of the curve shown (opened, or
+    // raised when it is open); null when the graph shows no curve.
+    MeasurementWindow* OpenMeasurements();
+    MeasurementWindow* Measurements() const;
+
     // The texts of the menu, in the language of the moment.
     QString ImportText() const;
     QString ExportText() const;
+    QString MeasurementText() const;
 
 signals:
     void bandsImported(orv::CurveKind kind);
@@ -79,6 +88,7 @@ private:
 
     EqGraph& graph_;
     std::function<bool()> uiChinese_;
+    QPointer<MeasurementWindow> measurements_;
 };
 
 }  // namespace orv

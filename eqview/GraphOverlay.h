@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Something drawn over an EQ graph's curve: the graph calls every overlay it
 // was given each time it draws its plotting area (every drag step too),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A curve drawn as a line of a given width, antialiased: the line is filled
 // as its own outline, every point pushed half the width to either side along

@@ -146,10 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             default: {  // a chunk from the line, for the open kind or the other one
-                const int kind = in.ConsumeIntegralInRange(0, 3);
+                // 3 is no kind at all: the parser must take that too.
+                const auto kind = static_cast<LinkKind>(in.ConsumeIntegralInRange(0, 3));
                 const auto chunk =
                     in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 6000));
-                ParseReply(link, kind, chunk);
+                ParseReply(link, static_cast<LinkKind>(kind), chunk);
                 break;
             }
         }

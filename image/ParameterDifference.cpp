@@ -41,27 +41,44 @@ bool ParameterSource::Holds(const ParameterEntry& entry) const {
 }
 
 int ParameterSource::Read(const ParameterEntry& entry) const {
+    return ReadAt(entry, 0);
+}
+
+int ParameterSource::ReadAt(const ParameterEntry& entry, int scene) const {
     return ReadParameter(entry, entry.area == ParameterArea::SystemBlock ? system : mode,
-                         effectiveScene);
+                         scene > 0 ? scene : effectiveScene);
 }
 
 std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
-                                                    const ParameterSource& b) {
+                                                    const ParameterSource& b, OutputSets sets) {
     std::vector<ParameterDifference> out;
+    const int scenes = static_cast<int>(layout::output::kSets);
     for (const ParameterEntry& e : ParameterTable()) {
         if (!a.Holds(e) || !b.Holds(e)) continue;
         // A follower of a link set on both sides plays its leader's values on
         // either: what each holds of its own is heard nowhere.
         if (const ParameterEntry* flag = FollowedBy(e); flag && a.Read(*flag) && b.Read(*flag))
             continue;
-        const int rawA = a.Read(e), rawB = b.Read(e);
-        if (rawA == rawB) continue;
-        out.push_back({&e, SectionOf(e), rawA, rawB, FormatParameterValue(e, rawA),
-                       FormatParameterValue(e, rawB)});
+        const bool eachSet = sets == OutputSets::All && e.inOutputSet;
+        for (int scene = eachSet ? 1 : 0; scene <= (eachSet ? scenes : 0); ++scene) {
+            const int rawA = a.ReadAt(e, scene), rawB = b.ReadAt(e, scene);
+            if (rawA == rawB) continue;
+            ParameterDifference d;
+            d.entry = &e;
+            d.section = SectionOf(e);
+            d.rawA = rawA;
+            d.rawB = rawB;
+            d.valueA = FormatParameterValue(e, rawA);
+            d.valueB = FormatParameterValue(e, rawB);
+            d.scene = scene;
+            d.shownA = ShownParameterValue(e, rawA);
+            d.shownB = ShownParameterValue(e, rawB);
+            out.push_back(std::move(d));
+        }
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const ParameterDifference& x, const ParameterDifference& y) {
-                         return x.section < y.section;
+                         return x.scene != y.scene ? x.scene < y.scene : x.section < y.section;
                      });
     return out;
 }
@@ -69,14 +86,27 @@ std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
 std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const ParameterSource& source,
                                               const std::vector<const ParameterEntry*>& entries,
                                               std::recursive_mutex* lock) {
-    std::vector<const ParameterEntry*> order;
-    for (const ParameterEntry* e : entries)
-        if (e && source.Holds(*e) && std::find(order.begin(), order.end(), e) == order.end())
-            order.push_back(e);
+    std::vector<ParameterChoice> choices;
+    choices.reserve(entries.size());
+    for (const ParameterEntry* e : entries) choices.push_back({e, 0});
+    return ApplyChoices(target, source, choices, lock);
+}
+
+std::vector<AppliedParameter> ApplyChoices(ParameterImage& target, const ParameterSource& source,
+                                           const std::vector<ParameterChoice>& choices,
+                                           std::recursive_mutex* lock) {
+    std::vector<ParameterChoice> order;
+    for (ParameterChoice c : choices) {
+        if (!c.entry || !source.Holds(*c.entry)) continue;
+        if (!c.entry->inOutputSet) c.scene = 0;
+        if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    }
     std::stable_sort(order.begin(), order.end(),
-                     [](const ParameterEntry* x, const ParameterEntry* y) {
-                         const int rx = ApplyRank(*x), ry = ApplyRank(*y);
-                         return rx != ry ? rx < ry : TableIndex(x) < TableIndex(y);
+                     [](const ParameterChoice& x, const ParameterChoice& y) {
+                         const int rx = ApplyRank(*x.entry), ry = ApplyRank(*y.entry);
+                         if (rx != ry) return rx < ry;
+                         if (x.entry != y.entry) return TableIndex(x.entry) < TableIndex(y.entry);
+                         return x.scene < y.scene;
                      });
 
     std::unique_lock<std::recursive_mutex> guard;
@@ -85,13 +115,15 @@ std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const Para
     // (a link copy, a lowered maximum).
     const ParameterSource start = ParameterSource::Of(target);
     std::vector<AppliedParameter> applied;
-    for (const ParameterEntry* e : order) {
+    for (const ParameterChoice& c : order) {
         AppliedParameter record;
-        record.entry = e;
-        record.wanted = source.Read(*e);
-        record.before = start.Read(*e);
+        record.entry = c.entry;
+        record.scene = c.scene;
+        record.wanted = source.ReadAt(*c.entry, c.scene);
+        record.before = start.ReadAt(*c.entry, c.scene);
         applied.push_back(record);
     }
+    const ByteArea mode = target.CurrentMode();
     for (AppliedParameter& record : applied) {
         const ParameterEntry* e = record.entry;
         const ParameterSource now = ParameterSource::Of(target);
@@ -100,6 +132,13 @@ std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const Para
         const ParameterEntry* flag = FollowedBy(*e);
         if (flag && now.Read(*flag) != 0) {
             record.followedBy = flag;
+        } else if (record.scene > 0) {
+            // Edited as the output page edits it with that scene chosen; the
+            // scene in use stays.
+            const std::uint8_t inUse = mode.Get(layout::mode::kOutputScene);
+            mode.Set(layout::mode::kOutputScene, static_cast<std::uint8_t>(record.scene));
+            EditParameter(target, *e, record.wanted, lock);
+            mode.Set(layout::mode::kOutputScene, inUse);
         } else {
             EditParameter(target, *e, record.wanted, lock);
         }
@@ -107,7 +146,7 @@ std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const Para
     // A later entry may move an earlier one (a link copy, a lowered
     // maximum): each record says what its field holds at the end.
     const ParameterSource end = ParameterSource::Of(target);
-    for (AppliedParameter& record : applied) record.after = end.Read(*record.entry);
+    for (AppliedParameter& record : applied) record.after = end.ReadAt(*record.entry, record.scene);
     return applied;
 }
 

@@ -8,8 +8,10 @@
 // Each differing parameter is listed once, with both values as the GUI shows
 // them, in section order and within a section in the order of the name table.
 // Output channels are those of each side's effective scene, as the output
-// pages show them. Bytes that no control edits (the mode name, reserved
-// bytes, the other scenes' output sets) are not compared.
+// pages show them, or (OutputSets::All, the window's compare table and
+// reconnect question) every output set scene by scene, so that a difference
+// in a scene not in use is shown and can be applied. Bytes that no control
+// edits (the mode name, reserved bytes) are not compared.
 //
 // Applying edits the target image field by field through EditParameter, the
 // path of the GUI's controls and of orv-cli set, so clamps and link copies
@@ -41,7 +43,21 @@ struct ParameterSource {
     // True when the tuning holds the area the entry lives in.
     bool Holds(const ParameterEntry& entry) const;
     int Read(const ParameterEntry& entry) const;
+    // The field in the output set of `scene` (1..3); 0: the effective scene's.
+    int ReadAt(const ParameterEntry& entry, int scene) const;
 };
+
+// One parameter of a comparison: its entry and, for a field of an output
+// channel, the scene (1..3) whose output set it lies in; 0 for every other
+// field and for the effective scene's set.
+struct ParameterChoice {
+    const ParameterEntry* entry = nullptr;
+    int scene = 0;
+
+    bool operator==(const ParameterChoice&) const = default;
+};
+
+enum class OutputSets { Effective, All };
 
 struct ParameterDifference {
     const ParameterEntry* entry = nullptr;
@@ -50,18 +66,29 @@ struct ParameterDifference {
     int rawB = 0;
     std::string valueA;  // as the GUI shows it, without the unit; "raw:N" otherwise
     std::string valueB;
+    // The output set the field lies in (OutputSets::All), else 0.
+    int scene = 0;
+    // The values as the pages' controls show them (ShownParameterValue).
+    std::string shownA;
+    std::string shownB;
+
+    ParameterChoice Choice() const { return {entry, scene}; }
 };
 
-// Every named parameter whose value differs, over the areas both sides hold;
-// not a follower of a link set on both sides, which plays its leader there.
+// Every named parameter whose value differs, over the areas both sides hold
+// (not a follower of a link set on both sides, which plays its leader there):
+// in section order, and with OutputSets::All the output channels' fields of
+// scene 1, then 2, then 3, each in section order.
 std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
-                                                    const ParameterSource& b);
+                                                    const ParameterSource& b,
+                                                    OutputSets sets = OutputSets::Effective);
 
 struct AppliedParameter {
     const ParameterEntry* entry = nullptr;
     int before = 0;  // the target's value before
     int wanted = 0;  // the source's value
     int after = 0;   // the target's value afterwards (a clamp may hold it lower)
+    int scene = 0;   // the output set edited (ParameterChoice), 0: the effective one
     // Set when the field follows its linked channel in the target (this link
     // flag is ON there), so it was not edited on its own: it took its
     // leader's value instead.
@@ -80,6 +107,12 @@ struct AppliedParameter {
 std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const ParameterSource& source,
                                               const std::vector<const ParameterEntry*>& entries,
                                               std::recursive_mutex* lock = nullptr);
+// The same for choices that may name an output set: such a field is read from
+// that set of the source and edited in that set of the target (as the output
+// page edits it with that scene chosen); the target's scene stays as it was.
+std::vector<AppliedParameter> ApplyChoices(ParameterImage& target, const ParameterSource& source,
+                                           const std::vector<ParameterChoice>& choices,
+                                           std::recursive_mutex* lock = nullptr);
 
 // The entries of a list of differences.
 std::vector<const ParameterEntry*> DifferingEntries(

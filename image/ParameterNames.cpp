@@ -231,6 +231,27 @@ std::string FormatParameterValue(const ParameterEntry& e, int raw) {
     return asRaw;
 }
 
+bool ShowsExactly(const ParameterEntry& e, int raw) {
+    if (raw < e.rawMin || raw > e.rawMax || raw % e.rawStep != 0) return false;
+    return e.style != ValueStyle::TextList || static_cast<std::size_t>(raw) < e.texts.size();
+}
+
+std::string ShownParameterValue(const ParameterEntry& e, int raw) {
+    const int position = std::clamp(raw, e.rawMin, e.rawMax) / e.rawStep;
+    switch (e.style) {
+        case ValueStyle::TextList: {
+            if (e.texts.empty()) return std::to_string(raw);
+            const auto last = static_cast<int>(e.texts.size()) - 1;
+            return std::string(e.texts[static_cast<std::size_t>(std::clamp(position, 0, last))]);
+        }
+        case ValueStyle::Label:
+            return LabelText(e.kind, position, e.label);
+        case ValueStyle::NumEdit:
+            return NumEditText(e.kind, position * e.rawStep, e.edit);
+    }
+    return std::to_string(raw);
+}
+
 ParameterParse ParseParameterValue(const ParameterEntry& e, std::string_view text) {
     text = Trim(text);
     if (text.size() >= 4 && EqualsIgnoringCase(text.substr(0, 4), "raw:")) {

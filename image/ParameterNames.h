@@ -38,12 +38,19 @@ std::size_t ParameterOffset(const ParameterEntry& entry, int effectiveScene);
 // The stored value of the field (its bit field only).
 int ReadParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene);
 // Stores raw into the field, keeping the other bits of a shared byte.
-void WriteParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene,
-                    int raw);
+void WriteParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene, int raw);
 
 // The value as text: as the GUI shows it without the unit, or "raw:N" when the
 // stored value is not one the field's controls can produce.
 std::string FormatParameterValue(const ParameterEntry& entry, int raw);
+// The value as the field's control on its page shows it, whatever is stored:
+// a value beyond the range as that end, one between two steps of a slider as
+// the step below it (a delay of 110 in 0.1 ms units on a 2 ms slider shows
+// "10"), so the window's tables read as its pages. Without the unit.
+std::string ShownParameterValue(const ParameterEntry& entry, int raw);
+// Whether the page shows the stored value exactly (false: ShownParameterValue
+// is the nearest the control can show).
+bool ShowsExactly(const ParameterEntry& entry, int raw);
 
 struct ParameterParse {
     std::optional<int> raw;  // the stored value; empty on error

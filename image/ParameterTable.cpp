@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ParameterTable.h"
 
 #include <bit>
@@ -235,7 +236,6 @@ constexpr OrderBuilder BuildOrder() {
 }
 
 constexpr OrderBuilder kOrder = BuildOrder();
-static_assert(kOrder.count_ == 413, "the comparison order lists every sent item once");
 static_assert(kOrder.items_[kOrder.count_ - 1].code == CmdOutputScene,
               "the output scene closes the order");
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of the processor's parameters: one row for every field of
 // CurrentMode and SystemBlock that a control edits, and the items that change

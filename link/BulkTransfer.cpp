@@ -171,12 +171,17 @@ void ArmProgress(Command& link) {
     link.notices->ProgressArmed(static_cast<int>(count));
 }
 
-void QueueReadEverything(Command& link, SendCommandOwner& host) {
+void QueueReadBack(Command& link, SendCommandOwner& host, ReadBackBlocks blocks) {
+    if (blocks == ReadBackBlocks::Nothing()) return;
     std::lock_guard lock(link.linkLock);
-    BuildBulk(link, CmdReadName, 0);
-    SendCommand(link, CmdReadSystem, 0, host);
-    SendCommand(link, CmdReadMode, 0, host);
+    if (blocks.modeNames) BuildBulk(link, CmdReadName, 0);
+    if (blocks.system) SendCommand(link, CmdReadSystem, 0, host);
+    if (blocks.currentMode) SendCommand(link, CmdReadMode, 0, host);
     ArmProgress(link);
+}
+
+void QueueReadEverything(Command& link, SendCommandOwner& host) {
+    QueueReadBack(link, host, ReadBackBlocks::Everything());
 }
 
 }  // namespace orv

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "link/Command.h"
+#include "link/ReadBackBlocks.h"
 #include "link/SendCommandOwner.h"
 #include "link/frame/CommandCode.h"
 
@@ -31,10 +32,13 @@ bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwne
 // the progress window how many there are.
 void ArmProgress(Command& link);
 
-// The read-back once the processor has answered the handshake: the names of
-// all modes, the system block and the current mode are queued (through
-// SendCommand) and the queue numbered for the progress display (24 packets
-// from an empty queue). Takes linkLock.
+// The read-back once the processor has answered the handshake: of `blocks`,
+// the names of all modes (22 packets), the system block and the current mode,
+// in this order, are queued (through SendCommand) and the queue numbered for
+// the progress display. A read-back of nothing queues and numbers nothing.
+// Takes linkLock.
+void QueueReadBack(Command& link, SendCommandOwner& host, ReadBackBlocks blocks);
+// The window's read-back: every block (24 packets from an empty queue).
 void QueueReadEverything(Command& link, SendCommandOwner& host);
 
 }  // namespace orv

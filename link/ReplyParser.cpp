@@ -59,7 +59,7 @@ Taken TakeIn(FrameRecord& rx, std::span<const std::uint8_t> chunk) {
             // would leave no room for the byte after it.
             if (std::size_t{rx.rxIndex} + 1 >= kFrameAreaSize) RestartFrame(rx);
             rx.bytes[rx.rxIndex++] = b;
-            if (StartsFrame(b)) rx.inFrame = 1;
+            if (StartsFrame(b)) rx.inFrame = true;
             continue;
         }
         rx.bytes[rx.rxIndex] = b;

@@ -31,6 +31,9 @@ bool MqttClient::Start(std::string& error) {
         return false;
     }
     mosquitto_int_option(handle_, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    // A command and its answer are small packets each way: without this,
+    // Nagle's algorithm and delayed acknowledgements hold each one back.
+    mosquitto_int_option(handle_, MOSQ_OPT_TCP_NODELAY, 1);
     if (!options_.user.empty() &&
         mosquitto_username_pw_set(handle_, options_.user.c_str(),
                                   options_.password.empty() ? nullptr

@@ -14,12 +14,13 @@
 #include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
+#include "eqview/SessionMeasurements.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
 #include "link/Command.h"
-#include "pages/kit/SyncToggle.h"
 #include "pages/kit/PageLists.h"
+#include "pages/kit/SyncToggle.h"
 
 namespace orv {
 
@@ -36,7 +37,7 @@ namespace F = param;
 constexpr const param::Field& kMix = F::mixsend::kOutputLevel;
 constexpr const param::Field& kDelay = F::output::kDelay;
 constexpr const param::Field* kLimiter[] = {&F::limiter::kOutputThreshold, &F::limiter::kAttack,
-                                             &F::limiter::kRelease, &F::limiter::kRatio};
+                                            &F::limiter::kRelease, &F::limiter::kRatio};
 
 // The mix sends' on/off faces.
 constexpr Pictures kSwitch{161, 160};
@@ -66,8 +67,8 @@ constexpr ControlRow LimitCaption(int i, UiText text) {
     return Left(P::kLimiterCaptions[i], {kLimitX, 38 + kLimitPitch * i}, text);
 }
 constexpr ControlRow LimitLabel(int i) {
-    return EasyOff(Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i},
-                         kLimiter[i]->format));
+    return EasyOff(
+        Label(P::kLimiterLabels[i], {kLimitLabelX, 38 + kLimitPitch * i}, kLimiter[i]->format));
 }
 constexpr ControlRow LimitSlider(int i) {
     return EasyOff(
@@ -199,8 +200,7 @@ constexpr FieldBinding kFields[] = {
     To(P::kLimiterSlider + 1, P::kLimiterLabels[1], P::kLeft, kLimit, *kLimiter[1]),
     To(P::kLimiterSlider + 2, P::kLimiterLabels[2], P::kLeft, kLimit, *kLimiter[2]),
     To(P::kLimiterSlider + 3, P::kLimiterLabels[3], P::kLeft, kLimit, *kLimiter[3]),
-    AlsoShownBy(To(P::kLeftDelaySlider, P::kLeftDelayLabel, P::kLeft, 0, kDelay),
-                P::kLeftDistance),
+    AlsoShownBy(To(P::kLeftDelaySlider, P::kLeftDelayLabel, P::kLeft, 0, kDelay), P::kLeftDistance),
     AlsoShownBy(To(P::kRightDelaySlider, P::kRightDelayLabel, P::kRight, 0, kDelay),
                 P::kRightDistance),
     Toggle(P::kMixButton + 0, P::kEdited, Mix(0), F::mixsend::kOn),
@@ -345,6 +345,13 @@ OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     chainView_ = std::make_unique<ChainOverlay>(
         host.Image(), [this] { return EditedChannel(); }, [this] { return Owner().UiChinese(); });
     graph_->AddOverlay(chainView_.get());
+    // A measurement loaded for an output summed changes the sum, whichever
+    // output's graph is shown.
+    connect(&SessionMeasurements::Instance(), &SessionMeasurements::changed, this,
+            [this](CurveKind kind) {
+                if (IsOutputKind(kind) && chainView_->SumShown())
+                    graph_->Redraw(graph_->Highlight());
+            });
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
@@ -438,8 +445,11 @@ void OutputPage::ApplyGroupControls() {
 }
 
 void OutputPage::ApplyLanguage() {
-    TablePage::ApplyLanguage();
+    ControlTablePage::ApplyLanguage();
     ApplyGroupControls();
+    // The list has no caption of its own before it in the table.
+    Controls().List(kViewList)->setAccessibleName(
+        Owner().UiChinese() ? QStringLiteral("图形视图") : QStringLiteral("Graph view"));
 }
 
 void OutputPage::Refresh() {

@@ -277,7 +277,7 @@ std::span<const FieldBinding> SystemPage::FieldTable() {
 }
 
 SystemPage::SystemPage(PageOwner& host, QWidget* parent)
-    : TablePage(host, kDialogSize, parent),
+    : ControlTablePage(host, kDialogSize, parent),
       drawingAhead_(std::make_unique<SystemArtwork::DrawingAhead>(
           std::initializer_list<int>{host.UiChinese() ? SystemArtwork::kPanelChinese
                                                       : SystemArtwork::kPanelEnglish,
@@ -295,7 +295,7 @@ SystemPage::SystemPage(PageOwner& host, QWidget* parent)
             Controls().Button(row.id)->SetDisabledBitmaps(kDisabledFace, kDisabledFace);
         }
     }
-    TablePage::ApplyLanguage();
+    ControlTablePage::ApplyLanguage();
     Refresh();
 }
 
@@ -362,7 +362,7 @@ void SystemPage::ClearMeters() {
 }
 
 void SystemPage::ApplyLanguage() {
-    TablePage::ApplyLanguage();
+    ControlTablePage::ApplyLanguage();
     ShowStoreRightText();
     NameMeters();
     update();
@@ -579,11 +579,12 @@ void SystemPage::ButtonClicked(int id) {
     }
 }
 
+QueueCommand SystemPage::OwnerQueue() {
+    return [this](std::uint8_t code, int argument) { return Owner().SendCommand(code, argument); };
+}
+
 void SystemPage::Recall() {
-    const int mode = ModeNumber();
-    if (mode < 1) return;
-    Owner().SendCommand(CmdRecallMode, mode);
-    Owner().SendCommand(CmdReadSystem, 0);
+    RecallDeviceMode(Owner().Link(), ModeNumber(), OwnerQueue());
 }
 
 void SystemPage::Store() {
@@ -593,16 +594,8 @@ void SystemPage::Store() {
     // Only modes 1..16 are the user's, and only with the store right.
     if (mode < 1 || mode > kLastStorableMode || !StoreRight()) return;
 
-    // The current system password as old and new one unlocks the store.
+    if (!StoreDeviceMode(Owner().Link(), mode, name, OwnerQueue())) return;
     ParameterImage& image = Owner().Image();
-    image.PasswordEntry().CopyFrom(L::password::kNewSystem, image.SystemBlock(),
-                                   L::sys::kSystemPassword, L::sys::kSystemPasswordSize);
-    Owner().SendCommand(CmdSystemPassword, 0);
-
-    TextToField(name, image.CurrentMode().Sub(L::mode::kName, L::mode::kNameSize));
-    TextToField(name, image.StoredMode(mode).Sub(L::mode::kName, L::mode::kNameSize));
-    Owner().SendCommand(CmdStoreMode, mode);
-    image.SystemBlock().Set(L::sys::kLastMode, static_cast<std::uint8_t>(mode));
     FillModeList();
     // The name as the mode list shows it, blanks trimmed.
     const std::string stored =

@@ -21,14 +21,15 @@
 
 #include "controls/SystemArtwork.h"
 #include "pages/kit/FieldBinder.h"
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
+#include "session/DeviceModeSequences.h"
 
 namespace orv {
 
 class AsciiEdit;
 class LevelMeter;
 
-class SystemPage : public TablePage {
+class SystemPage : public ControlTablePage {
 public:
     static constexpr QSize kDialogSize{715, 420};
 
@@ -86,7 +87,7 @@ public:
     static constexpr int kImportAllButton = 1389;
 
     // The highest mode a store may write; 17 .. 21 are the factory modes.
-    static constexpr int kLastStorableMode = 16;
+    static constexpr int kLastStorableMode = orv::kLastStorableMode;
 
     explicit SystemPage(PageOwner& host, QWidget* parent = nullptr);
     ~SystemPage() override;
@@ -134,6 +135,9 @@ private:
     void TellWhyNot(bool oldMatches, bool longEnough, std::size_t length) const;
     void Recall();
     void Store();
+    // The page's way of queueing a packet: through its owner, which notes the
+    // undo barrier of a recall or store.
+    QueueCommand OwnerQueue();
     void Verify();
     // One of the two password groups (the system and the panel password):
     // its controls, where its password lives and how a change goes out.

@@ -23,18 +23,13 @@
 #include <functional>
 #include <vector>
 
+#include "controls/ArtworkPalette.h"
+
 namespace {
 
-// The dark panel the controls sit on and the accent of lit parts.
-const QColor kGrooveDeep(0x0b, 0x0d, 0x10);
-const QColor kGrooveFace(0x15, 0x18, 0x1c);
-const QColor kTick(0x48, 0x50, 0x5a);
-const QColor kTickMajor(0x6a, 0x74, 0x80);
-const QColor kAccentLight(0x6f, 0xd6, 0xf6);
-const QColor kAccent(0x34, 0xb4, 0xe4);
-const QColor kAccentDeep(0x16, 0x78, 0xa8);
-const QColor kAmber(0xff, 0xae, 0x2a);
-const QColor kLabel(0x8c, 0x96, 0xa0);
+// The dark panel the controls sit on and the accent of lit parts
+// (controls/ArtworkPalette.h).
+using namespace orv::palette;
 
 using Drawing = std::function<void(QPainter&, QSizeF)>;
 
@@ -82,12 +77,12 @@ void DrawGroove(QPainter& p, const QRectF& groove, bool lit, bool vertical) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 18));
     p.drawRoundedRect(groove.adjusted(-1, -1, 1, 1).translated(0, 0.5), radius + 1, radius + 1);
-    p.setBrush(kGrooveDeep);
+    p.setBrush(kEdge);
     p.drawRoundedRect(groove.adjusted(-1, -1, 1, 1), radius + 1, radius + 1);
     if (!lit) {
         QLinearGradient face(groove.topLeft(), vertical ? groove.topRight() : groove.bottomLeft());
-        face.setColorAt(0.0, QColor(0x0e, 0x10, 0x13));
-        face.setColorAt(1.0, kGrooveFace);
+        face.setColorAt(0.0, kWell);
+        face.setColorAt(1.0, kFace);
         p.setBrush(face);
         p.drawRoundedRect(groove, radius, radius);
         return;
@@ -136,7 +131,7 @@ Drawing VolumeChannel(bool lit) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 16));
         p.drawPath(wedge.translated(0, 1));
-        p.setBrush(kGrooveDeep);
+        p.setBrush(kEdge);
         p.drawPath(wedge);
         if (lit) {
             QLinearGradient fill(QPointF(0, mid - 4), QPointF(0, mid + 4));
@@ -243,7 +238,7 @@ Drawing GainChannel(int lowestDb, int labelEvery) {
             p.setPen(QPen(zero ? kAccent : major ? kTickMajor : kTick, 1.0));
             p.drawLine(QPointF(15.5, y), QPointF(major ? 19.0 : 17.5, y));
             if (!major) continue;
-            p.setPen(zero ? kAccentLight : kLabel);
+            p.setPen(zero ? kAccentLight : kLabelInk);
             const QString text = dB > 0 ? QStringLiteral("+%1").arg(dB) : QString::number(dB);
             p.drawText(QRectF(22.0, y - 5.0, size.width() - 22.0, 10.0),
                        Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -424,7 +419,7 @@ void ProgramIcon(QPainter& p, QSizeF size) {
     for (int i = 0; i < 3; ++i) {
         const QRectF track(xs[i] - 9, 44, 18, 168);
         p.setPen(Qt::NoPen);
-        p.setBrush(kGrooveDeep);
+        p.setBrush(kEdge);
         p.drawRoundedRect(track, 9, 9);
         QLinearGradient lit(QPointF(0, caps[i]), QPointF(0, 212));
         lit.setColorAt(0.0, kAccentLight);

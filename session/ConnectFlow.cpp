@@ -181,7 +181,7 @@ void ConnectFlow::ReadEverything() {
     if (!link_.state.linkOpen) return;
     deviceSearch_ = false;
     if (host_.AsksAboutUnsentChanges()) HoldReadBackIfUnsent(link_);
-    QueueReadEverything(link_, host_);
+    QueueReadBack(link_, host_, host_.BlocksToReadBack());
 }
 
 bool ConnectFlow::HandleNotice(const PostedNotice& notice) {

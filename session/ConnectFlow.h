@@ -72,9 +72,10 @@ public:
     // handshake was not answered. A notice that names a transport other than
     // the open one is stale and is ignored.
     void LinkFailed(LinkKind kind, bool noAnswer);
-    // Notice::ProcessorAnswered: the search is over; under linkLock the names of
-    // all modes, the system block and the current mode are queued for reading
-    // and numbered for the progress display. When the host asks about unsent
+    // Notice::ProcessorAnswered: the search is over; under linkLock the blocks
+    // the host reads back (the window: the names of all modes, the system
+    // block and the current mode) are queued for reading and numbered for the
+    // progress display. When the host asks about unsent
     // changes and the tool holds some, the read-back is held for its answer
     // (ReconnectChoice). Nothing happens on a closed link (a notice that
     // arrived after a disconnect).

@@ -4,9 +4,10 @@
 // the link's notices: the language of its message, the device-lookup display,
 // and what the owner shows when the link returns to the closed state. It is
 // also the host of the flow's bulk requests (the read-back after the
-// handshake), so it extends SendCommandOwner. All calls come from the thread
-// that drives the flow.
+// handshake, of the blocks it names), so it extends SendCommandOwner. All
+// calls come from the thread that drives the flow.
 
+#include "link/ReadBackBlocks.h"
 #include "link/SendCommandOwner.h"
 
 namespace orv {
@@ -26,6 +27,9 @@ public:
     // owner whose values count. False (orv-cli): the processor's values
     // replace the tool's, as always.
     virtual bool AsksAboutUnsentChanges() const { return false; }
+    // The blocks the read-back after the handshake reads: all of them for the
+    // window; orv-cli reads those its command uses.
+    virtual ReadBackBlocks BlocksToReadBack() const { return ReadBackBlocks::Everything(); }
 };
 
 }  // namespace orv

@@ -10,29 +10,47 @@
 
 namespace orv {
 
+namespace {
+
+QueueCommand Over(Command& link, SendCommandOwner& host) {
+    return [&link, &host](std::uint8_t code, int argument) {
+        return SendCommand(link, code, argument, host);
+    };
+}
+
+}  // namespace
+
 bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host) {
+    return RecallDeviceMode(link, k, Over(link, host));
+}
+
+bool RecallDeviceMode(Command& link, int k, const QueueCommand& queue) {
     if (k < kFirstDeviceMode || k > kLastDeviceMode) return false;
     std::lock_guard lock(link.linkLock);
-    const bool recalled = SendCommand(link, CmdRecallMode, k, host);
-    SendCommand(link, CmdReadSystem, 0, host);
+    const bool recalled = queue(CmdRecallMode, k);
+    queue(CmdReadSystem, 0);
     return recalled;
 }
 
 bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host) {
+    return StoreDeviceMode(link, k, name, Over(link, host));
+}
+
+bool StoreDeviceMode(Command& link, int k, std::string_view name, const QueueCommand& queue) {
     namespace L = layout;
     if (k < kFirstDeviceMode || k > kLastStorableMode) return false;
     std::lock_guard lock(link.linkLock);
     if (!link.state.linkOpen) return false;
     ParameterImage& image = link.image;
     const ByteArea sys = image.SystemBlock();
-    const std::string password =
-        FieldToText(sys.Sub(L::sys::kSystemPassword, L::sys::kSystemPasswordSize));
-    TextToField(password,
-                image.PasswordEntry().Sub(L::password::kNewSystem, L::sys::kSystemPasswordSize));
-    SendCommand(link, CmdSystemPassword, 0, host);
+    // The current system password, byte for byte, as old and new one unlocks
+    // the store.
+    image.PasswordEntry().CopyFrom(L::password::kNewSystem, sys, L::sys::kSystemPassword,
+                                   L::sys::kSystemPasswordSize);
+    queue(CmdSystemPassword, 0);
     TextToField(name, image.CurrentMode().Sub(L::mode::kName, L::mode::kNameSize));
     TextToField(name, image.StoredMode(k).Sub(L::mode::kName, L::mode::kNameSize));
-    SendCommand(link, CmdStoreMode, k, host);
+    queue(CmdStoreMode, k);
     sys.Set(L::sys::kLastMode, static_cast<std::uint8_t>(k));
     return true;
 }

@@ -14,8 +14,11 @@
 //   processor grants the store right (deviceStatus) is the caller's to check.
 //
 // Both take linkLock around the whole sequence, so the worker never sends a
-// part of it between other packets.
+// part of it between other packets. A packet is queued by SendCommand, or by
+// the caller's own queueing (the window's notes an undo barrier with it).
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "link/Command.h"
@@ -27,11 +30,16 @@ inline constexpr int kFirstDeviceMode = 1;
 inline constexpr int kLastDeviceMode = 21;
 inline constexpr int kLastStorableMode = 16;
 
+// Queues the packet of a command (SendCommand's code and argument).
+using QueueCommand = std::function<bool(std::uint8_t code, int argument)>;
+
 // False when k is not 1..21 or nothing was queued or done.
 bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host);
+bool RecallDeviceMode(Command& link, int k, const QueueCommand& queue);
 
 // False when k is not 1..16 or the link is closed (nothing happens then).
 // `name` is cut to the 20 bytes of a mode name at a whole UTF-8 character.
 bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host);
+bool StoreDeviceMode(Command& link, int k, std::string_view name, const QueueCommand& queue);
 
 }  // namespace orv

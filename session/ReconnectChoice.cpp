@@ -112,7 +112,9 @@ std::optional<ReconnectQuestion> HeldQuestion(Command& link) {
     if (!link.held.Complete()) return std::nullopt;
     ReconnectQuestion question;
     question.unsent = link.held.Unsent();
-    question.differences = DifferencesBetween(ParameterSource::Of(link.image), ProcessorSide(link));
+    question.differences =
+        DifferencesBetween(ParameterSource::Of(link.image), ProcessorSide(link), OutputSets::All);
+    question.sceneInUse = link.image.EffectiveScene();
     return question;
 }
 

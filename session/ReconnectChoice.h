@@ -37,8 +37,11 @@ bool HoldReadBackIfUnsent(Command& link);
 struct ReconnectQuestion {
     // The tool's changes the processor had not acknowledged, by name.
     std::vector<const ParameterEntry*> unsent;
-    // Every parameter the tool (A) and the processor (B) disagree on.
+    // Every parameter the tool (A) and the processor (B) disagree on, the
+    // output channels of all three output scenes among them.
     std::vector<ParameterDifference> differences;
+    // The output scene whose set the tool shows and sends (1..3).
+    int sceneInUse = 1;
 };
 
 // What to ask once the held read-back is complete; nothing when no complete

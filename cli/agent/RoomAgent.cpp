@@ -145,12 +145,13 @@ int Agent::Run() {
             Handle(*message);
             continue;
         }
+        // The link's notices are handled at least every 10 ms; a command
+        // ends the wait at once.
         if (Online()) {
-            session_->Idle(milliseconds(10));
+            session_->Idle(milliseconds(0));
             IdleReadBack();
-        } else if (std::optional<mqtt::Message> later = broker_.Take(milliseconds(20))) {
-            Handle(*later);
         }
+        if (std::optional<mqtt::Message> later = broker_.Take(milliseconds(10))) Handle(*later);
     }
     return kExitOk;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/fleet/FleetCommand.h"
 
 #include <fnmatch.h>
@@ -339,9 +340,16 @@ int RunFleetCommand(const std::vector<std::string>& args, CliStreams& io) {
         if (synced) {
             bool waiting = false;
             for (const auto& [room, s] : status) {
-                if (!wanted(room) || s != mqtt::kOnline || replies.count(room)) continue;
-                waiting = true;
+                if (!wanted(room) || replies.count(room)) continue;
                 const auto at = sentAt.find(room);
+                // A room that had the command and went away (its link, the
+                // broker) is waited for until the deadline; one that was
+                // offline from the start is named so at once.
+                if (s != mqtt::kOnline) {
+                    waiting = waiting || at != sentAt.end();
+                    continue;
+                }
+                waiting = true;
                 if (at == sentAt.end() || now - at->second > kResendAfter ||
                     broker.Connections() != connections)
                     send(room);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fleet commands: one command for every room of a venue, through the broker
 // the rooms' agents are on.

@@ -15,7 +15,7 @@ bool NextPiece(FrameRecord& record, FramePiece& piece) {
     std::size_t count = kPieceSize;
     if (from + kPieceSize >= total) {
         count = total - from;
-        record.lastPiece = 1;
+        record.lastPiece = true;
     }
     std::copy_n(record.bytes.begin() + static_cast<std::ptrdiff_t>(from), count, piece.begin());
     record.pieceOffset = static_cast<std::uint16_t>(from + kPieceSize);

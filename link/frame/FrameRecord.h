@@ -26,19 +26,19 @@ struct SentChange {
 struct FrameRecord {
     std::array<std::uint8_t, kFrameAreaSize> bytes{};
     std::uint8_t rxChecksum = 0;        // rx: checksum byte of the completed frame; tx: computed checksum
-    std::uint8_t inFrame = 0;           // rx: a header byte that starts a frame was seen
+    bool inFrame = false;               // rx: a header byte that starts a frame was seen
     std::uint16_t pieceOffset = 0;      // tx: offset of the next byte to cut into a piece
-    std::uint16_t lastPiece = 0;        // tx: 1 once the final piece was cut
-    std::uint8_t replyError = 0;        // rx: the completed frame failed its check or was a refusal
-    std::uint8_t awaitingReply = 0;     // tx: written, reply awaited
-    std::uint8_t clearsBusy = 0;        // the reply to this frame clears bulkBusy
-    std::uint8_t settleAfterWrite = 0;  // pause 3000 ms after writing
+    bool lastPiece = false;             // tx: the final piece was cut
+    bool replyError = false;            // rx: the completed frame failed its check or was a refusal
+    bool awaitingReply = false;         // tx: written, reply awaited
+    bool clearsBusy = false;            // the reply to this frame clears bulkBusy
+    bool settleAfterWrite = false;      // pause 3000 ms after writing
     std::uint8_t errorCount = 0;        // failed steps of this exchange
-    std::uint8_t isProbe = 0;           // handshake of a connection attempt
+    bool isProbe = false;               // handshake of a connection attempt
     std::uint8_t progressStep = 0;      // progress step shown after this frame is written; 0 = none
     std::uint16_t rxIndex = 0;          // rx: bytes stored so far
     std::uint16_t rxLength = 0;         // rx: length field of the frame being received
-    std::uint8_t longWait = 0;          // pause 1000 ms (USB) / wait up to 2000 ms for the reply (serial)
+    bool longWait = false;              // pause 1000 ms (USB) / wait up to 2000 ms for the reply (serial)
     std::uint8_t emptyPolls = 0;        // serial rx: consecutive reads that found no input
     SentChange change;                  // tx: what a change frame carries; Area::None otherwise
 

@@ -247,9 +247,9 @@ void SerialPort::WriteRoutine() {
             link_.trace->Sent(bytes);
         }
     }
-    link_.serialRxRecord.awaitingReply = 1;
+    link_.serialRxRecord.awaitingReply = true;
     if (frame.progressStep != 0 && owner_ != nullptr) owner_->ProgressStep(frame.progressStep);
-    frame.awaitingReply = 1;
+    frame.awaitingReply = true;
     if (LongWaitEndsOnAnswer(frame, pacing_)) {
         if (AnswerWithin(pacing_.longWait)) return;
     } else if (frame.longWait && PauseInStep(pacing_.longWait)) {

@@ -194,14 +194,14 @@ bool UsbPort::WriteStep() {
     // Every write, a repeated one too, sends the whole frame from its first
     // byte: the processor can only make sense of a frame that arrives whole.
     send.pieceOffset = 0;
-    send.lastPiece = 0;
+    send.lastPiece = false;
     FramePiece piece{};
     while (NextPiece(send, piece))
         if (!bridge_.WriteData(handle, piece)) return false;
     if (link_.trace)
         link_.trace->Sent(std::span<const std::uint8_t>(send.bytes)
                               .first(std::min(send.FrameSize(), kFrameAreaSize)));
-    send.awaitingReply = 1;
+    send.awaitingReply = true;
     if (send.progressStep != 0) link_.notices->ProgressStep(send.progressStep);
     link_.usbRxRecord = FrameRecord{};
     answeredInWait_ = false;
@@ -241,7 +241,7 @@ bool UsbPort::ReadStep() {
     if (answeredInWait_) {
         answeredInWait_ = false;
         events_.Set(kBuildEvent);
-        send.awaitingReply = 0;
+        send.awaitingReply = false;
         return true;
     }
     if (handle == UsbBridge::kNoHandle) {
@@ -270,7 +270,7 @@ bool UsbPort::ReadStep() {
             if (ParseReply(link_, LinkKind::Usb,
                            std::span<const std::uint8_t>(receiveBuffer_.data(), length))) {
                 events_.Set(kBuildEvent);
-                send.awaitingReply = 0;
+                send.awaitingReply = false;
                 return true;
             }
         }

@@ -49,7 +49,7 @@ constexpr auto kControls = effect::ControlTable<P>({.wet = {"回声音量", "Ech
                                                     .lowPass = {"回声低通", "Echo LPF"}},
                                                    kTimeRows);
 
-constexpr auto kShown = EffectEqPage::kShownBlock;
+constexpr auto kShown = EffectChildPage::kShownBlock;
 
 constexpr FieldBinding kTimeFields[] = {
     To(P::kPreDelaySlider, P::kPreDelayLabel, kShown, 0, F::kPreDelay),
@@ -64,12 +64,12 @@ constexpr auto kFields = effect::FieldTable<P>(
 
 constexpr auto kCrossovers = Crossovers<P>();
 
-constexpr EffectEqPage::Block kBlocks[] = {
+constexpr EffectChildPage::Block kBlocks[] = {
     {CurveKind::EchoA, L::mode::kEchoA},
     {CurveKind::EchoB, L::mode::kEchoB},
 };
 
-constexpr EffectEqPage::Effect kEffect{
+constexpr EffectChildPage::Effect kEffect{
     .blocks = kBlocks,
     .blockSize = E::kSize,
     .resetButton = P::kResetButton,
@@ -89,6 +89,6 @@ std::span<const CrossoverBinding> EchoPage::CrossoverTable() {
 }
 
 EchoPage::EchoPage(PageOwner& host, EqGraph& graph, QWidget* parent)
-    : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
+    : EffectChildPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

@@ -6,11 +6,11 @@
 // delay, repeat, the seven EQ bands and EQ pass. It draws into the effects
 // tab's graph.
 
-#include "pages/effects/EffectEqPage.h"
+#include "pages/effects/EffectChildPage.h"
 
 namespace orv {
 
-class EchoPage : public EffectEqPage {
+class EchoPage : public EffectChildPage {
 public:
     static constexpr int kWetButton = 1064;
     static constexpr int kDryButton = 1065;

@@ -16,7 +16,7 @@
 #include "dsp/DisplayKinds.h"
 #include "image/ImageLayout.h"
 #include "pages/kit/ControlRow.h"
-#include "pages/effects/EffectEqPage.h"
+#include "pages/effects/EffectChildPage.h"
 #include "pages/kit/FieldBinding.h"
 #include "pages/kit/PageLists.h"
 
@@ -57,7 +57,7 @@ constexpr std::array<ControlRow, kSharedRows + N + kClosingRows> ControlTable(
     constexpr int kSlopeWidth = 67;
     // The on/off switches just after the level sliders' ends.
     const auto Switch = [](int id, int y) {
-        return EffectEqPage::OnOffSwitch(id, {480, y, 15, 13});
+        return EffectChildPage::OnOffSwitch(id, {480, y, 15, 13});
     };
     const int x = kLevelColumn;
     const ControlRow shared[kSharedRows] = {
@@ -106,7 +106,7 @@ constexpr std::array<FieldBinding, N + 5> FieldTable(const SharedFields& at,
                                                      const FieldBinding (&own)[N]) {
     using namespace bind;
     namespace M = param::mixsend;
-    constexpr int kShown = EffectEqPage::kShownBlock;
+    constexpr int kShown = EffectChildPage::kShownBlock;
     return Table(To(Page::kWetSlider, Page::kWetLabel, kShown, at.wet, M::kEffectLevel),
                  To(Page::kDrySlider, Page::kDryLabel, kShown, at.dry, M::kEffectLevel), own,
                  Toggle(Page::kWetButton, kShown, at.wet, M::kOn),

@@ -39,7 +39,7 @@ constexpr auto kControls = effect::ControlTable<P>({.wet = {"混响音量", "Rev
                                                     .lowPass = {"低通", "LPF"}},
                                                    kTimeRows);
 
-constexpr auto kShown = EffectEqPage::kShownBlock;
+constexpr auto kShown = EffectChildPage::kShownBlock;
 
 constexpr FieldBinding kTimeFields[] = {
     To(P::kPreDelaySlider, P::kPreDelayLabel, kShown, 0, F::kPreDelay),
@@ -51,11 +51,11 @@ constexpr auto kFields = effect::FieldTable<P>(
 
 constexpr auto kCrossovers = Crossovers<P>();
 
-constexpr EffectEqPage::Block kBlocks[] = {
+constexpr EffectChildPage::Block kBlocks[] = {
     {CurveKind::Reverb, L::mode::kReverb},
 };
 
-constexpr EffectEqPage::Effect kEffect{
+constexpr EffectChildPage::Effect kEffect{
     .blocks = kBlocks,
     .blockSize = R::kSize,
     .resetButton = P::kResetButton,
@@ -75,6 +75,6 @@ std::span<const CrossoverBinding> ReverbPage::CrossoverTable() {
 }
 
 ReverbPage::ReverbPage(PageOwner& host, EqGraph& graph, QWidget* parent)
-    : EffectEqPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
+    : EffectChildPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

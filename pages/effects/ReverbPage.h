@@ -4,11 +4,11 @@
 // high-pass and low-pass filters, pre-delay, reverb time, the seven EQ bands
 // and EQ pass of the reverb. It draws into the effects tab's graph.
 
-#include "pages/effects/EffectEqPage.h"
+#include "pages/effects/EffectChildPage.h"
 
 namespace orv {
 
-class ReverbPage : public EffectEqPage {
+class ReverbPage : public EffectChildPage {
 public:
     static constexpr int kWetButton = 3531;
     static constexpr int kDryButton = 3534;

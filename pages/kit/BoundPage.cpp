@@ -4,7 +4,7 @@
 namespace orv {
 
 BoundPage::BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings, QWidget* parent)
-    : TablePage(host, dialogSize, parent),
+    : ControlTablePage(host, dialogSize, parent),
       binder_(
           Controls(), bindings.fields, bindings.crossovers,
           [this](int area) { return AreaOf(area); }, [this] { return CrossoverModel(); },

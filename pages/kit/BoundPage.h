@@ -18,14 +18,14 @@
 
 #include "dsp/ByteArea.h"
 #include "pages/kit/FieldBinder.h"
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
 
 namespace orv {
 
 class CurveModel;
 class EqGraph;
 
-class BoundPage : public TablePage {
+class BoundPage : public ControlTablePage {
 public:
     struct Bindings {
         std::span<const FieldBinding> fields;

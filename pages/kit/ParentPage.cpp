@@ -4,7 +4,7 @@
 namespace orv {
 
 ParentPage::ParentPage(PageOwner& host, QSize dialogSize, QWidget* parent)
-    : TablePage(host, dialogSize, parent) {}
+    : ControlTablePage(host, dialogSize, parent) {}
 
 void ParentPage::Adopt(TabPage& child, QPoint at) {
     child.move(at);
@@ -17,12 +17,12 @@ void ParentPage::Refresh() {
 }
 
 void ParentPage::ApplyLanguage() {
-    TablePage::ApplyLanguage();
+    ControlTablePage::ApplyLanguage();
     for (TabPage* child : children_) child->ApplyLanguage();
 }
 
 void ParentPage::ApplyMode() {
-    TablePage::ApplyMode();
+    ControlTablePage::ApplyMode();
     for (TabPage* child : children_) child->ApplyMode();
 }
 

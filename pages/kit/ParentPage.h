@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
 
 namespace orv {
 
-class ParentPage : public TablePage {
+class ParentPage : public ControlTablePage {
 public:
     ParentPage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
 

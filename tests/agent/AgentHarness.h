@@ -36,11 +36,13 @@ public:
         : name_(std::move(name)), line_(std::make_unique<test::ProcessorLine>(plan, setup)) {}
 
     // `extra`: more agent options (--user, --password-file, --ca ...).
-    bool StartAgent(const std::string& url, const std::vector<std::string>& extra = {}) {
+    // `pacing`: the ORV_PACING_SCALE entry the agent runs with.
+    bool StartAgent(const std::string& url, const std::vector<std::string>& extra = {},
+                    const std::string& pacing = kAgentPacing) {
         std::vector<std::string> args = {"agent", "--port", line_->Path(), "--broker", url,
                                          "--room", name_};
         args.insert(args.end(), extra.begin(), extra.end());
-        return agent_.Start(CliPath(), args, scratch_ / "agent.log", {kAgentPacing});
+        return agent_.Start(CliPath(), args, scratch_ / "agent.log", {pacing});
     }
     const std::string& Name() const { return name_; }
     test::ProcessorLine& Line() { return *line_; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fleet commands (orv-cli --broker URL --rooms GLOB COMMAND) over many rooms,
 // each an agent on its own virtual processor: a tuning pushed to all of
 // them, a broker that restarts half-way, a room whose processor falls
@@ -190,10 +191,11 @@ TEST(FleetTest, OneUserPerRoomOverTls) {
     MosquittoBroker::Options options;
     options.tls = true;
     options.users = {{"fleet", "fleet-secret"}, {"room-01", "secret-1"}, {"room-02", "secret-2"}};
+    // The README's ACL: each room's user to its own room.
     options.acl =
         "user fleet\ntopic readwrite orv/#\ntopic readwrite orv-fleet/#\n"
-        "user room-01\ntopic readwrite orv/room-01/#\ntopic write homeassistant/#\n"
-        "user room-02\ntopic readwrite orv/room-02/#\ntopic write homeassistant/#\n";
+        "topic read homeassistant/#\n"
+        "pattern readwrite orv/%u/#\npattern write homeassistant/+/orv-%u/#\n";
     MosquittoBroker broker(options);
     ASSERT_TRUE(broker.Start()) << broker.Log();
     ScratchFolder scratch("orv-secrets-");

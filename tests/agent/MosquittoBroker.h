@@ -146,6 +146,7 @@ private:
         // A subscriber of a whole venue gets every retained state at once:
         // the default queue of 1000 messages a client would drop the rest.
         conf << "max_queued_messages 1000000\n"
+             << "set_tcp_nodelay true\n"
              << "persistence false\n"
              << "log_dest stderr\n"
              << "log_type error\nlog_type warning\nlog_type notice\n"

@@ -232,7 +232,8 @@ TEST_F(ChannelPagesLinkTest, ARightDragOnAHandleChangesQAndOpensNoMenu) {
     WindowMouse(window, QEvent::MouseButtonPress, empty, Qt::RightButton, Qt::RightButton);
     ASSERT_TRUE(Pump([&] { return !menus.opened.empty(); }));
     WindowMouse(window, QEvent::MouseButtonRelease, empty, Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(menus.opened, std::vector<std::string>{"Import EQ…"});
+    // (its first item)
+    EXPECT_EQ(menus.opened, std::vector<std::string>{"Measurement…"});
 }
 
 // The pages fit the window's page area in every language and mode: every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output graph's sum and chain views in the main window, on-line with
 // the virtual processor: main L and the subwoofer crossed over at 80 Hz add
 // up at the seat while their delays agree, and a hole opens at the

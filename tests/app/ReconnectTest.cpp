@@ -28,11 +28,11 @@
 #include "app/DifferenceTable.h"
 #include "app/ProgressWindow.h"
 #include "app/ReconnectDialog.h"
-#include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
-#include "link/LinkSettled.h"
 #include "image/ParameterEdit.h"
+#include "link/LinkSettled.h"
 #include "link/PendingChanges.h"
+#include "link/frame/CommandCode.h"
 #include "support/KeyboardInput.h"
 #include "support/ModalAnswers.h"
 #include "support/ProcessorLine.h"
@@ -429,8 +429,7 @@ TEST(ReconnectTest, TheQuestionShowsTheDifferencesThenTheSameTwoChoices) {
                 << message.toStdString();
         }
         if (c.showDifferences) {
-            EXPECT_EQ(rows,
-                      (std::vector<QStringList>{{"System (1)"}, {"master.music", "40", "60"}}));
+            EXPECT_EQ(rows, (std::vector<QStringList>{{"System (1)"}, {"Music Vol", "40", "60"}}));
         }
         again.Stop();
         EXPECT_EQ(ReadParameter(Entry("master.music"),

@@ -13,15 +13,16 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <set>
 
 #include "MainWindowHarness.h"
 #include "app/CompareDialog.h"
 #include "app/ProgressWindow.h"
-#include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
-#include "link/LinkSettled.h"
 #include "image/ParameterEdit.h"
+#include "link/LinkSettled.h"
+#include "link/frame/CommandCode.h"
 #include "presets/ModeFile.h"
 #include "support/ProcessorLine.h"
 
@@ -183,6 +184,85 @@ TEST_F(TuningCompareTest, UndoOfASwapSwapsBackOnTheProcessor) {
     EXPECT_EQ(Value(Image(), "echo-a.repeat"), "40");
 }
 
+// The compare table shows values as the pages do, rows by the pages'
+// captions, and the output channels of every scene under their scene; a
+// difference in a scene not in use is applied into that scene's set and
+// reaches the processor when the scene is chosen.
+TEST_F(TuningCompareTest, TheTableShowsEveryScenesOutputsAsThePagesDo) {
+    QTemporaryDir dir;
+    ParameterImage file;
+    file.CurrentMode().CopyFrom(Image().CurrentMode());
+    file.SystemBlock().CopyFrom(Image().SystemBlock());
+    namespace L = layout;
+    const std::size_t echoDelay = L::mode::kEchoA + L::echo::kDelay;
+    const std::size_t discoSub = L::mode::OutputChannel(1, 3) + L::output::kDelay;
+    file.CurrentMode().SetU16(echoDelay, 140);
+    file.CurrentMode().SetU16(discoSub, 125);
+    const std::string path = dir.filePath("club.dia").toStdString();
+    ASSERT_EQ(ModeFile::Save(file, path), PresetError::None);
+    w->fileAnswer = [&](const PresetFileDialog::Request&) { return QString::fromStdString(path); };
+    {
+        std::lock_guard lock((*w)->Link().linkLock);
+        Image().CurrentMode().SetU16(echoDelay, 110);  // between two of the slider's steps
+    }
+    Settle();
+
+    struct Shown {
+        bool chinese;
+        std::vector<QStringList> rows;  // per row: its texts, indented by level
+    };
+    const Shown cases[] = {
+        {true,
+         {{QString::fromUtf8("回声A (1)")},
+          {QString::fromUtf8("  延时"), "10 ms", "14 ms"},
+          {QString::fromUtf8("输出场景 热舞（选用该场景时发送）")},
+          {QString::fromUtf8("  超低音 (1)")},
+          {QString::fromUtf8("    延时"), "0.4 ms", "12.5 ms"}}},
+        {false,
+         {{"Echo A (1)"},
+          {"  Delay", "10 ms", "14 ms"},
+          {"Output scene Disco (sent when chosen)"},
+          {"  SUB (1)"},
+          {"    Delay", "0.4 ms", "12.5 ms"}}},
+    };
+    for (const Shown& c : cases) {
+        std::vector<QStringList> rows;
+        QString tip;
+        w->compareAnswer = [&](const std::vector<ParameterDifference>& differences,
+                               const QString& name) {
+            CompareDialog dialog(differences, name, c.chinese, 1);
+            for (QTreeWidgetItemIterator it(&dialog.Table()); *it; ++it) {
+                int depth = 0;
+                for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+                QStringList row{QString(2 * depth, ' ') + (*it)->text(0)};
+                if ((*it)->childCount() == 0) row << (*it)->text(1) << (*it)->text(2);
+                rows.push_back(row);
+                if ((*it)->childCount() == 0 && tip.isEmpty()) tip = (*it)->toolTip(1);
+            }
+            if (c.chinese) return TuningCompare::CompareAnswer();
+            for (int i = 0; i < dialog.Table().topLevelItemCount(); ++i)
+                dialog.Table().topLevelItem(i)->setCheckState(0, Qt::Checked);
+            return TuningCompare::CompareAnswer(dialog.Checked());
+        };
+        const bool applied = (*w)->Compare().CompareWithFile();
+        EXPECT_EQ(applied, !c.chinese);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_TRUE(tip.contains("110")) << tip.toStdString() << " " << rows.size();
+    }
+    Settle();
+    EXPECT_THAT(Sent(), ::testing::ElementsAre(Frame{CmdTime, 2}))
+        << "the echo delay now; Disco's outputs wait for their scene";
+    EXPECT_EQ(Image().CurrentMode().GetU16(discoSub), 125);
+    auto processorDisco = [&] {
+        return line.Processor().CurrentMode()[discoSub] |
+               line.Processor().CurrentMode()[discoSub + 1] << 8;
+    };
+    EXPECT_EQ(processorDisco(), 4);
+    Edit(Image(), "scene", "Disco");
+    Settle();
+    EXPECT_EQ(processorDisco(), 125);
+}
+
 TEST_F(TuningCompareTest, TheCheckedRowsOfTheCompareTableLandExactly) {
     // A file that differs in mic A, mic B, an output delay and the input.
     QTemporaryDir dir;
@@ -212,7 +292,7 @@ TEST_F(TuningCompareTest, TheCheckedRowsOfTheCompareTableLandExactly) {
     };
     EXPECT_FALSE((*w)->Compare().CompareWithFile());
     EXPECT_THAT(offered, ::testing::ElementsAre("mic-a.limiter.threshold", "mic-a.eq.3.gain",
-                                                "mic-b.feedback", "out-2.delay", "system.input"));
+                                                "mic-b.feedback", "system.input", "out-2.delay"));
     Settle();
     EXPECT_THAT(Sent(), ::testing::IsEmpty());
     EXPECT_EQ(Value(Image(), "mic-a.eq.3.gain"), "0.0");
@@ -223,7 +303,7 @@ TEST_F(TuningCompareTest, TheCheckedRowsOfTheCompareTableLandExactly) {
         CompareDialog dialog(differences, name, false);
         EXPECT_FALSE(dialog.ApplyButton().isEnabled());
         dialog.SetSectionChecked(ParameterSection::MicA, true);
-        dialog.SetChecked(Entry("out-2.delay"), true);
+        dialog.SetChecked(Entry("out-2.delay"), true, 1);
         EXPECT_TRUE(dialog.ApplyButton().isEnabled());
         return TuningCompare::CompareAnswer(dialog.Checked());
     };
@@ -257,7 +337,7 @@ TEST(CompareDialogTest, SectionsCheckTheirRowsFromTheKeyboardInBothLanguages) {
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("比较"));
     QTreeWidget& table = dialog.Table();
     ASSERT_EQ(table.topLevelItemCount(), 2);
-    EXPECT_EQ(table.topLevelItem(0)->text(0), QString::fromUtf8("话筒左 (2)"));
+    EXPECT_EQ(table.topLevelItem(0)->text(0), QString::fromUtf8("话筒1 (2)"));
     EXPECT_EQ(table.topLevelItem(0)->child(0)->text(1), "-10.0 dB");
     EXPECT_EQ(table.topLevelItem(0)->child(1)->text(2), "-6.0 dB");
     EXPECT_EQ(dialog.ApplyButton().text(), QString::fromUtf8("应用所选"));
@@ -268,10 +348,11 @@ TEST(CompareDialogTest, SectionsCheckTheirRowsFromTheKeyboardInBothLanguages) {
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(&table, &space);
     EXPECT_THAT(dialog.Checked(),
-                ::testing::ElementsAre(&Entry("mic-a.level"), &Entry("mic-a.eq.3.gain")));
+                ::testing::ElementsAre(ParameterChoice{&Entry("mic-a.level")},
+                                       ParameterChoice{&Entry("mic-a.eq.3.gain")}));
     table.setCurrentItem(table.topLevelItem(0)->child(1));
     QApplication::sendEvent(&table, &space);
-    EXPECT_THAT(dialog.Checked(), ::testing::ElementsAre(&Entry("mic-a.level")));
+    EXPECT_THAT(dialog.Checked(), ::testing::ElementsAre(ParameterChoice{&Entry("mic-a.level")}));
     EXPECT_EQ(table.topLevelItem(0)->checkState(0), Qt::PartiallyChecked);
     EXPECT_EQ(CompareDialog::SectionTitle(ParameterSection::Out7, false), "Surround R");
 }

@@ -16,9 +16,9 @@
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
 #include "eqview/EqGraph.h"
-#include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterDifference.h"
+#include "link/frame/CommandCode.h"
 #include "pages/channel/MicPage.h"
 #include "presets/ModeFile.h"
 #include "tests/app/PageLinkTest.h"
@@ -130,8 +130,8 @@ TEST_F(UndoLinkTest, ApplySelectedOfTheCompareTableIsOneStep) {
     }
     w.fileAnswer = [&](const PresetFileDialog::Request&) { return path; };
     w.compareAnswer = [](const std::vector<ParameterDifference>& differences, const QString&) {
-        std::vector<const ParameterEntry*> all;
-        for (const ParameterDifference& d : differences) all.push_back(d.entry);
+        std::vector<ParameterChoice> all;
+        for (const ParameterDifference& d : differences) all.push_back(d.Choice());
         return TuningCompare::CompareAnswer(all);
     };
     w->History().Mark();

@@ -347,13 +347,15 @@ TEST_F(UndoTest, TheContextMenuIsInTheLanguageShown) {
     };
     const Case cases[] = {
         {false,
-         {"Undo (nothing to undo)\tCtrl+Z", "Redo (nothing to redo)\tCtrl+Y", "Keep as B\tF5",
+         {"Undo (nothing to undo)\tCtrl+Z", "Redo (nothing to redo)\tCtrl+Y",
+          QString::fromUtf8("Measurement…"), "Keep as B\tF5",
           QString::fromUtf8("A ⇄ B\tF6"), "Copy A to B", "Copy B to A",
           QString::fromUtf8("Compare with a file…\tF7"), QString::fromUtf8("Compare with B…"),
           "&About..."}},
         {true,
          {QString::fromUtf8("撤销（无可撤销）\tCtrl+Z"),
-          QString::fromUtf8("重做（无可重做）\tCtrl+Y"), QString::fromUtf8("保存为 B\tF5"),
+          QString::fromUtf8("重做（无可重做）\tCtrl+Y"), QString::fromUtf8("测量…"),
+          QString::fromUtf8("保存为 B\tF5"),
           QString::fromUtf8("A ⇄ B\tF6"), QString::fromUtf8("复制 A 到 B"),
           QString::fromUtf8("复制 B 到 A"), QString::fromUtf8("与文件比较…\tF7"),
           QString::fromUtf8("与 B 比较…"), QString::fromUtf8("关于(&A)...")}},

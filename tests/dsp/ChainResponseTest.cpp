@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
+#include "dsp/ChainSum.h"
 #include "dsp/SignalChain.h"
 #include "support/ReferenceChain.h"
 

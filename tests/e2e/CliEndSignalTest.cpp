@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orv-cli ended by a signal while it holds the processor's port: it stops
 // cleanly, whatever the signal (Ctrl+C, a service manager, a closed terminal):
 // no file written, the port closed and its lock file gone, so the next

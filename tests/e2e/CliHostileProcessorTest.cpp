@@ -61,8 +61,9 @@ TEST_F(CliHostileProcessor, AnswersThatNeverMakeAFrameEndTheCommandWithExit1) {
         std::vector<std::string> sim;
     };
     const Case cases[] = {
-        // Longer than any frame buffer, from the eleventh frame (a name read) on.
-        {"overlong answers", {"--fault", "overlong", "--fault-after", "10"}},
+        // Longer than any frame buffer, from the third frame (the current
+        // mode's read, after the handshake and the system block's) on.
+        {"overlong answers", {"--fault", "overlong", "--fault-after", "2"}},
         // In 3-byte chunks 1 ms apart: the current mode takes about a second
         // to arrive whole, far past the (scaled) reply time-out.
         {"answers split into small chunks", {"--fault", "split"}},
@@ -116,14 +117,24 @@ TEST_F(CliHostileProcessor, RepliesStillArrivingAreWaitedForAndNotAskedAgain) {
     struct Case {
         std::string name;
         std::vector<std::string> sim;
+        std::vector<std::string> command;  // its --port follows the command word
+        std::size_t reads;                 // the blocks it reads
     };
+    const std::string all = (folder / "all.dat").string();
     const Case cases[] = {
         // Every answer in 3-byte chunks: the current mode takes about a second.
-        {"answers split into small chunks", {"--fault", "split"}},
-        // The first name reply one byte every 40 ms, over a second in all.
+        {"answers split into small chunks",
+         {"--fault", "split"},
+         {"get", "music-a.eq.3.gain", "master.music"},
+         2},
+        // The first name reply one byte every 40 ms, over a second in all:
+        // a pull of all modes reads every name, the system block, the current
+        // mode and the 21 stored modes.
         {"a name reply trickling in",
          {"--fault", "split", "--fault-code", std::to_string(CmdReadName), "--fault-times", "1",
-          "--chunk-size", "1", "--chunk-gap-ms", "40"}},
+          "--chunk-size", "1", "--chunk-gap-ms", "40"},
+         {"pull", all},
+         45},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,18 +142,18 @@ TEST_F(CliHostileProcessor, RepliesStillArrivingAreWaitedForAndNotAskedAgain) {
         args.insert(args.end(), {"--frames", (folder / "frames.log").string()});
         SimProgram sim(args);
         ASSERT_FALSE(sim.Path().empty());
-        const auto r =
-            RunCliWithin(kMustEndWithin, {"get", "--port", sim.Path(), "music-a.eq.3.gain"});
+        std::vector<std::string> command = c.command;
+        command.insert(command.begin() + 1, {"--port", sim.Path()});
+        const auto r = RunCliWithin(kMustEndWithin, command);
         EXPECT_FALSE(r.timedOut) << "orv-cli kept resending";
         EXPECT_EQ(r.exitCode, 0) << r.err;
         ASSERT_EQ(sim.Stop(), 0);
-        // The read-back asks for every name, the system block and the
-        // current mode exactly once.
+        // Each block is asked for exactly once.
         std::map<std::pair<int, int>, int> reads;
         for (const LoggedFrame& f : ReadFrameLog(folder / "frames.log"))
             if (f.code == CmdReadName || f.code == CmdReadSystem || f.code == CmdReadMode)
                 ++reads[{f.code, f.index}];
-        EXPECT_EQ(reads.size(), 24u);
+        EXPECT_EQ(reads.size(), c.reads);
         for (const auto& [read, times] : reads)
             EXPECT_EQ(times, 1) << "code " << read.first << " index " << read.second;
     }

@@ -190,7 +190,7 @@ TEST_F(CliPullPush, ProgressIsABarOnATerminalAndPlainLinesElsewhere) {
     EXPECT_EQ(logged.exitCode, 0);
     EXPECT_EQ(logged.err.find('\r'), std::string::npos);
     EXPECT_THAT(logged.err,
-                HasSubstr("Reading the processor: 24 frames\nReading the processor: done\n"));
+                HasSubstr("Reading the processor: 2 frames\nReading the processor: done\n"));
 }
 
 TEST_F(CliPullPush, NoProcessorAnsweringExitsWith2AndWritesNothing) {
@@ -232,9 +232,10 @@ TEST_F(CliPullPush, AProcessorBreakingOffMidReadLeavesTheOldFileIntact) {
         std::string out;
         std::string breakAfter;  // frames answered before the processor goes quiet
     };
-    // 1 handshake, 22 names, the system block, the current mode, then the 21
-    // stored modes of a .dat pull.
-    const Case cases[] = {{"old.dia", "10"}, {"old.dat", "30"}};
+    // A .dia pull: the handshake, the system block, the current mode. A .dat
+    // pull: the handshake, 22 names, the system block, the current mode, then
+    // the 21 stored modes.
+    const Case cases[] = {{"old.dia", "2"}, {"old.dat", "30"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.out);
         WriteBytes(folder / c.out, old);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An EQ text's filters were designed at the text's own sample rate; the
 // processor plays its bands at 192 kHz. The import that matches the response
 // must come closer to the curve the text describes at its rate than the

@@ -75,15 +75,21 @@ const std::string kText =
 
 TEST(EqInterchangeMenuTest, MenuTextsInBothLanguages) {
     Rig rig;
+    const auto texts = [](QMenu& menu) {
+        QStringList shown;
+        for (QAction* a : menu.actions())
+            if (!a->isSeparator()) shown << a->text();
+        return shown;
+    };
     std::unique_ptr<QMenu> english(rig.menu->BuildMenu(rig.graph.get()));
-    ASSERT_EQ(english->actions().size(), 2);
-    EXPECT_EQ(english->actions()[0]->text(), QString::fromUtf8("Import EQ…"));
-    EXPECT_EQ(english->actions()[1]->text(), QString::fromUtf8("Export EQ…"));
-    EXPECT_TRUE(english->actions()[0]->isEnabled());
+    EXPECT_EQ(texts(*english), QStringList({QString::fromUtf8("Measurement…"),
+                                            QString::fromUtf8("Import EQ…"),
+                                            QString::fromUtf8("Export EQ…")}));
+    for (QAction* a : english->actions()) EXPECT_TRUE(a->isEnabled() || a->isSeparator());
     rig.chinese = true;
     std::unique_ptr<QMenu> chinese(rig.menu->BuildMenu(rig.graph.get()));
-    EXPECT_EQ(chinese->actions()[0]->text(), QString::fromUtf8("导入EQ…"));
-    EXPECT_EQ(chinese->actions()[1]->text(), QString::fromUtf8("导出EQ…"));
+    EXPECT_EQ(texts(*chinese), QStringList({QString::fromUtf8("测量…"), QString::fromUtf8("导入EQ…"),
+                                            QString::fromUtf8("导出EQ…")}));
 }
 
 TEST(EqInterchangeMenuTest, ImportAsksFirstAndWritesThroughTheFilters) {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "image/ImageLayout.h"
-#include "link/NextChange.h"
 #include "image/ParameterDifference.h"
 #include "image/ParameterEdit.h"
 #include "image/ParameterPattern.h"
+#include "link/NextChange.h"
 
 namespace orv {
 namespace {
@@ -178,6 +178,53 @@ TEST_F(ParameterDifferenceTest, EachSideShowsTheOutputsOfItsOwnScene) {
     const ByteArea none;
     EXPECT_EQ(ParameterSource::OfMode(b.CurrentMode(), none, 2).effectiveScene, 2);
     EXPECT_EQ(ParameterSource::OfMode(b.CurrentMode(), none).effectiveScene, 1);
+}
+
+// The window compares every output set: a difference in a scene not in use
+// is listed with its scene, and applied into that set of the target only,
+// the target's scene and its other sets left as they were.
+TEST_F(ParameterDifferenceTest, EveryOutputSetIsComparedAndAppliedByItsScene) {
+    struct Case {
+        const char* what;
+        int sceneInUse;  // of both (0: Auto, remembered scene 1)
+        int differingSet;
+    };
+    const Case cases[] = {
+        {"a scene not in use", 1, 2},
+        {"the scene in use", 2, 2},
+        {"Auto: the last set", 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (ParameterImage* image : {&a, &b})
+            image->CurrentMode().Set(mode::kOutputScene, static_cast<std::uint8_t>(c.sceneInUse));
+        const std::size_t delay = mode::OutputChannel(c.differingSet - 1, 3) + output::kDelay;
+        b.CurrentMode().SetU16(delay, 125);
+        b.CurrentMode().Set(mode::OutputChannel(c.differingSet - 1, 6) + output::kMute, 1);
+
+        const auto all =
+            DifferencesBetween(ParameterSource::Of(a), ParameterSource::Of(b), OutputSets::All);
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0].entry->name, "out-3.delay");
+        EXPECT_EQ(all[1].entry->name, "out-6.mute");
+        for (const ParameterDifference& d : all) EXPECT_EQ(d.scene, c.differingSet);
+        EXPECT_EQ(all[0].shownB, "12.5");
+        const bool inUse = a.EffectiveScene() == c.differingSet;
+        EXPECT_EQ(Diff().size(), inUse ? 2u : 0u) << "the effective scene's set alone";
+
+        std::vector<ParameterChoice> choices;
+        for (const ParameterDifference& d : all) choices.push_back(d.Choice());
+        const std::vector<AppliedParameter> applied =
+            ApplyChoices(a, ParameterSource::Of(b), choices);
+        ASSERT_EQ(applied.size(), 2u);
+        EXPECT_EQ(applied[0].after, 125);
+        EXPECT_EQ(a.CurrentMode().GetU16(delay), 125);
+        EXPECT_EQ(a.CurrentMode().Get(mode::kOutputScene), c.sceneInUse);
+        EXPECT_TRUE(
+            DifferencesBetween(ParameterSource::Of(a), ParameterSource::Of(b), OutputSets::All)
+                .empty());
+    }
 }
 
 TEST_F(ParameterDifferenceTest, AppliedSubsetLandsAndIsAllTheChangeDetectionSends) {

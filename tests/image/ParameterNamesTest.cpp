@@ -167,10 +167,10 @@ TEST(ParameterNamesTest, EveryRowRidesInOneComparedItem) {
 }
 
 TEST(ParameterNamesTest, FieldsWithoutASentCopyHaveNoName) {
-    for (const char* name : {"music-b.limiter.threshold", "music-b.gate.attack",
-                             "out-1.limiter.ratio", "out-5.limiter.threshold",
-                             "out-7.limiter.attack", "music-a.deq.4.gain", "out-8.mute",
-                             "music-a.eq.16.gain", "music-a.eq.0.gain", "MUSIC-A.EQ.3.GAIN"})
+    for (const char* name :
+         {"music-b.limiter.threshold", "music-b.gate.attack", "out-1.limiter.ratio",
+          "out-5.limiter.threshold", "out-7.limiter.attack", "music-a.deq.4.gain", "out-8.mute",
+          "music-a.eq.16.gain", "music-a.eq.0.gain", "MUSIC-A.EQ.3.GAIN"})
         EXPECT_EQ(FindParameter(name), nullptr) << name;
 }
 
@@ -338,6 +338,38 @@ TEST(ParameterNamesTest, FormatValues) {
     }
 }
 
+// What the window's tables show is what the field's control on its page
+// shows, stored values between two steps or beyond the range included: never
+// a stored number where the page shows a value.
+TEST(ParameterNamesTest, ShownValuesReadAsThePageControls) {
+    struct Case {
+        std::string name;
+        int raw;
+        std::string shown;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"echo-a.delay", 110, "10", false},  // 2 ms steps of 20: the step below
+        {"echo-a.delay", 120, "12", true},
+        {"echo-a.pre-delay", 755, "75", false},
+        {"echo-a.delay", 6000, "500", false},  // beyond the slider: its end
+        {"reverb.time", 50250, "5000", false},
+        {"music-a.eq.3.gain", 181, "12.0", false},
+        {"music-a.eq.3.gain", 120, "0.0", true},
+        {"music-a.hpf.freq", 362, "20600", false},
+        {"music-a.hpf.slope", 13, "36dBLink-Riley", false},
+        {"mic-b.feedback", 9, "FB.EX4", false},
+        {"system.sensitivity", 3, "H", false},
+        {"scene", 0, "Auto", true},
+    };
+    for (const Case& c : cases) {
+        const ParameterEntry* e = FindParameter(c.name);
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(ShownParameterValue(*e, c.raw), c.shown) << c.name << " raw " << c.raw;
+        EXPECT_EQ(ShowsExactly(*e, c.raw), c.exact) << c.name << " raw " << c.raw;
+    }
+}
+
 // Whatever a value is shown as reads back as the same stored value, for every
 // name and every value its controls can produce.
 TEST(ParameterNamesTest, EveryFormattedValueParsesBack) {
@@ -345,8 +377,8 @@ TEST(ParameterNamesTest, EveryFormattedValueParsesBack) {
         for (int raw = e.rawMin; raw <= e.rawMax; raw += e.rawStep) {
             const std::string text = FormatParameterValue(e, raw);
             const ParameterParse back = ParseParameterValue(e, text);
-            ASSERT_EQ(back.raw, raw) << e.name << " raw " << raw << " shown " << text << " "
-                                     << back.error;
+            ASSERT_EQ(back.raw, raw)
+                << e.name << " raw " << raw << " shown " << text << " " << back.error;
         }
 }
 
@@ -413,16 +445,39 @@ TEST(ParameterNamesTest, NearestNames) {
 }
 
 TEST(ParameterNamesTest, IssueExampleNamesExist) {
-    for (const char* name :
-         {"master.music", "master.music.mute", "max.mic", "music-a.limiter.threshold",
-          "music-a.gate.attack", "music-a.hpf.freq", "music-a.hpf.slope", "music-a.main-hpf.freq",
-          "music-a.exciter.bass.harmonics", "music-a.eq.3.gain", "music-a.eq.bypass",
-          "music-a.eq2.1.freq", "music-a.deq.2.threshold", "mic-b.level", "mic-b.feedback",
-          "echo-a.repeat", "echo-a.volume", "echo-a.volume.on", "echo-b.right-delay",
-          "reverb.time", "out-5.mix.echo-b", "out-5.mix.echo-b.on", "out-2.limiter.ratio",
-          "out-7.delay", "out-3.mute", "scene", "link.front", "system.input",
-          "system.sensitivity", "system.gain.coax", "system.phantom", "system.remote",
-          "system.pitch"})
+    for (const char* name : {"master.music",
+                             "master.music.mute",
+                             "max.mic",
+                             "music-a.limiter.threshold",
+                             "music-a.gate.attack",
+                             "music-a.hpf.freq",
+                             "music-a.hpf.slope",
+                             "music-a.main-hpf.freq",
+                             "music-a.exciter.bass.harmonics",
+                             "music-a.eq.3.gain",
+                             "music-a.eq.bypass",
+                             "music-a.eq2.1.freq",
+                             "music-a.deq.2.threshold",
+                             "mic-b.level",
+                             "mic-b.feedback",
+                             "echo-a.repeat",
+                             "echo-a.volume",
+                             "echo-a.volume.on",
+                             "echo-b.right-delay",
+                             "reverb.time",
+                             "out-5.mix.echo-b",
+                             "out-5.mix.echo-b.on",
+                             "out-2.limiter.ratio",
+                             "out-7.delay",
+                             "out-3.mute",
+                             "scene",
+                             "link.front",
+                             "system.input",
+                             "system.sensitivity",
+                             "system.gain.coax",
+                             "system.phantom",
+                             "system.remote",
+                             "system.pitch"})
         EXPECT_NE(FindParameter(name), nullptr) << name;
 }
 

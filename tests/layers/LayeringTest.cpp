@@ -61,12 +61,15 @@ const std::vector<Layer> kLayers = {
     {"sim", false, Join({{"link/frame", "link/trace", "link/usb"}, kImage})},
     {"cli", false, kCore},
     {"controls", true, {"dsp"}},
-    {"resources", true, {}},
+    // orv-make-artwork draws the controls' pictures in the controls' palette.
+    {"resources", true, {"controls"}},
     {"eqview", true, {"controls", "eqio", "measure", "fit", "image", "dsp"}},
     {"pages/kit", true, kKit},
     {"pages/channel", true, kKit},
     {"pages/effects", true, kKit},
-    {"pages", true, Join({{"pages/channel", "pages/effects"}, kKit})},
+    // The system page recalls and stores device modes by the sequences the
+    // command line uses.
+    {"pages", true, Join({{"pages/channel", "pages/effects", "session"}, kKit})},
     {"app", true,
      Join({{"pages", "pages/kit", "pages/channel", "pages/effects", "eqview", "controls"}, kCore})},
 };

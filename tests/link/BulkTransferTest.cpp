@@ -195,6 +195,46 @@ TEST_F(BulkTest, ReadEverythingIsNumberedTwentyFourSteps) {
     EXPECT_EQ(packets[23].progressStep, 24);
 }
 
+// A read-back of some blocks queues their reads in the window's order and
+// numbers those alone; one of no block queues and announces nothing.
+TEST_F(BulkTest, ReadBackOfSomeBlocksQueuesAndNumbersOnlyTheirReads) {
+    struct Case {
+        const char* what;
+        ReadBackBlocks blocks;
+        std::vector<std::uint8_t> codes;
+    };
+    const Case cases[] = {
+        {"a tuning", ReadBackBlocks::Tuning(), {CmdReadSystem, CmdReadMode}},
+        {"the system block", ReadBackBlocks::SystemOnly(), {CmdReadSystem}},
+        {"the current mode", ReadBackBlocks::CurrentModeOnly(), {CmdReadMode}},
+        {"the names and the mode", {true, false, true},
+         [] {
+             std::vector<std::uint8_t> codes(22, CmdReadName);
+             codes.push_back(CmdReadMode);
+             return codes;
+         }()},
+        {"nothing", ReadBackBlocks::Nothing(), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t armedBefore = notices.Armed().size();
+        QueueReadBack(link, host, c.blocks);
+        const auto packets = Drain();
+        std::vector<std::uint8_t> codes;
+        for (std::size_t i = 0; i < packets.size(); ++i) {
+            codes.push_back(packets[i].Code());
+            EXPECT_EQ(packets[i].progressStep, i + 1);
+        }
+        EXPECT_EQ(codes, c.codes);
+        if (c.codes.empty()) {
+            EXPECT_EQ(notices.Armed().size(), armedBefore);
+        } else {
+            ASSERT_EQ(notices.Armed().size(), armedBefore + 1);
+            EXPECT_EQ(notices.Armed().back(), static_cast<int>(c.codes.size()));
+        }
+    }
+}
+
 TEST_F(BulkTest, ClosedLinkRecallsFromTheImage) {
     link.state.linkOpen = false;
     image.StoredMode(3).Set(600, 0x33);

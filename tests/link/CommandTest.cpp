@@ -18,11 +18,11 @@ TEST(SendDataQueue, PopsInOrderAndCopiesTheWholeRecord) {
     queue.PopInto(r);
     EXPECT_EQ(r.bytes[0], 0xFF);
     EXPECT_EQ(r.bytes[4], 127);
-    EXPECT_EQ(r.isProbe, 1);
+    EXPECT_TRUE(r.isProbe);
     queue.RemoveFirst();
     queue.PopInto(r);
     EXPECT_EQ(r.bytes[4], 129);
-    EXPECT_EQ(r.isProbe, 0);
+    EXPECT_FALSE(r.isProbe);
     EXPECT_TRUE(queue.IsEmpty());
 }
 

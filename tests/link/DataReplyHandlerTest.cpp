@@ -273,7 +273,7 @@ TEST_F(DataReplyTest, AllModesReceivedOncePerReadOfAllModes) {
         while (!link.queue.IsEmpty()) {
             ++k;
             link.queue.PopInto(link.usbSendRecord);
-            EXPECT_EQ(link.usbSendRecord.longWait, 1);
+            EXPECT_TRUE(link.usbSendRecord.longWait);
             EXPECT_EQ(notices.Count(Notice::AllModesReceived), round);
             ASSERT_TRUE(ParseReply(link, LinkKind::Usb,
                                    Reply(CmdReadMode, static_cast<std::uint8_t>(k),

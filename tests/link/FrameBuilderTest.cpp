@@ -115,13 +115,13 @@ TEST(FrameBuilder, RefusesUnknownCodesAndWrongItems) {
 TEST(FrameBuilder, LeavesEverythingElseAlone) {
     FrameRecord r = FrameRecord::Fresh();
     r.bytes[100] = 0xAB;
-    r.longWait = 1;
-    r.isProbe = 1;
+    r.longWait = true;
+    r.isProbe = true;
     const Bytes band = {1, 0, 120, 10, 1};
     ASSERT_TRUE(BuildFrame(r, CmdEqBand, 3, band));
     EXPECT_EQ(r.bytes[100], 0xAB);
-    EXPECT_EQ(r.longWait, 1);
-    EXPECT_EQ(r.isProbe, 1);
+    EXPECT_TRUE(r.longWait);
+    EXPECT_TRUE(r.isProbe);
 }
 
 TEST(FrameChecksum, RefusesALengthBeyondTheArea) {
@@ -155,7 +155,7 @@ TEST(NextPiece, ModeWriteIs88PiecesWith22BytesInTheLast) {
     std::vector<FramePiece> pieces;
     FramePiece p;
     while (NextPiece(r, p)) {
-        EXPECT_EQ(r.lastPiece, pieces.size() == 87 ? 1 : 0);
+        EXPECT_EQ(r.lastPiece, pieces.size() == 87);
         pieces.push_back(p);
     }
     ASSERT_EQ(pieces.size(), 88u);
@@ -172,7 +172,7 @@ TEST(NextPiece, ShortAndExactFrames) {
     ASSERT_TRUE(BuildFrame(r, CmdPollA, 1));
     auto pieces = CutAll(r);
     ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(r.lastPiece, 1);
+    EXPECT_TRUE(r.lastPiece);
     EXPECT_EQ(Bytes(pieces[0].begin(), pieces[0].begin() + 7), FrameOf(r));
     EXPECT_EQ(Bytes(pieces[0].begin() + 7, pieces[0].end()), Bytes(24, 0));
 
@@ -181,7 +181,7 @@ TEST(NextPiece, ShortAndExactFrames) {
     exact.bytes[2] = 27;
     auto one = CutAll(exact);
     EXPECT_EQ(one.size(), 1u);
-    EXPECT_EQ(exact.lastPiece, 1);
+    EXPECT_TRUE(exact.lastPiece);
 
     // A damaged length never cuts past the frame area.
     FrameRecord damaged = FrameRecord::Fresh();

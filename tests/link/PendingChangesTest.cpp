@@ -54,7 +54,7 @@ protected:
         return code;
     }
     void Answer(std::uint8_t status) {
-        link.buildRecord.awaitingReply = 1;
+        link.buildRecord.awaitingReply = true;
         link.serialRxRecord = FrameRecord{};  // as the write of a frame leaves it
         ParseReply(link, LinkKind::Serial,
                    FrameBytes(link.buildRecord.Code(), status));

@@ -28,7 +28,7 @@ protected:
         link.state.linkOpen = true;
         const Bytes value = {7};
         ASSERT_TRUE(BuildFrame(link.usbSendRecord, CmdLevel, 3, value));
-        link.usbSendRecord.awaitingReply = 1;
+        link.usbSendRecord.awaitingReply = true;
     }
     bool Feed(const Bytes& chunk, LinkKind kind = LinkKind::Usb) {
         return ParseReply(link, kind, chunk);
@@ -90,7 +90,7 @@ TEST_F(ReplyParserTest, ARejectedReplyStaysUntilTheRecordIsCleared) {
     Bytes corrupt = FrameBytes(CmdLevel, 0);
     corrupt.back() ^= 1;
     EXPECT_FALSE(Feed(corrupt));
-    EXPECT_EQ(link.usbRxRecord.replyError, 1);
+    EXPECT_TRUE(link.usbRxRecord.replyError);
     EXPECT_EQ(link.usbRxRecord.Code(), CmdLevel);
     // No further reply completes in that record...
     EXPECT_FALSE(Feed(FrameBytes(CmdLevel, 0)));
@@ -126,7 +126,7 @@ TEST_F(ReplyParserTest, ALateAnswerToAnEarlierReadIsDroppedAndTheWaitGoesOn) {
         image.LoadDefaults();
         link.usbRxRecord = FrameRecord{};
         ASSERT_TRUE(BuildFrame(link.usbSendRecord, c.code, c.requested, {}));
-        link.usbSendRecord.awaitingReply = 1;
+        link.usbSendRecord.awaitingReply = true;
         link.usbRxRecord.errorCount = 1;
         Bytes answer = c.code == CmdReadMode ? FrameBytes(CmdReadMode, c.requested, Bytes(2712, 0x44))
                                              : FrameBytes(CmdReadName, c.requested, Bytes(20, 'R'));
@@ -134,7 +134,7 @@ TEST_F(ReplyParserTest, ALateAnswerToAnEarlierReadIsDroppedAndTheWaitGoesOn) {
             EXPECT_TRUE(Feed(Join({c.late, answer})));
         } else {
             EXPECT_FALSE(Feed(c.late));
-            EXPECT_EQ(link.usbRxRecord.replyError, 0) << "the wait goes on";
+            EXPECT_FALSE(link.usbRxRecord.replyError) << "the wait goes on";
             EXPECT_EQ(link.usbRxRecord.errorCount, 1) << "the tries of the exchange are kept";
             EXPECT_TRUE(Feed(answer));
         }
@@ -152,9 +152,9 @@ TEST_F(ReplyParserTest, AcceptanceClearsTheRecords) {
     FrameRecord& tx = link.usbSendRecord;
     tx.errorCount = 3;
     tx.progressStep = 9;
-    tx.longWait = tx.settleAfterWrite = tx.isProbe = tx.clearsBusy = 1;
+    tx.longWait = tx.settleAfterWrite = tx.isProbe = tx.clearsBusy = true;
     tx.pieceOffset = 31;
-    tx.lastPiece = 1;
+    tx.lastPiece = true;
     link.state.bulkBusy = true;
     ASSERT_TRUE(Feed(FrameBytes(CmdLevel, 0)));
     EXPECT_EQ(tx.bytes[0], 0xFF);
@@ -163,19 +163,19 @@ TEST_F(ReplyParserTest, AcceptanceClearsTheRecords) {
     for (std::size_t i = 4; i < kFrameAreaSize; ++i) ASSERT_EQ(tx.bytes[i], 0) << i;
     EXPECT_EQ(tx.errorCount, 0);
     EXPECT_EQ(tx.progressStep, 0);
-    EXPECT_EQ(tx.longWait, 0);
-    EXPECT_EQ(tx.settleAfterWrite, 0);
-    EXPECT_EQ(tx.isProbe, 0);
-    EXPECT_EQ(tx.clearsBusy, 0);
-    EXPECT_EQ(tx.awaitingReply, 0);
+    EXPECT_FALSE(tx.longWait);
+    EXPECT_FALSE(tx.settleAfterWrite);
+    EXPECT_FALSE(tx.isProbe);
+    EXPECT_FALSE(tx.clearsBusy);
+    EXPECT_FALSE(tx.awaitingReply);
     EXPECT_EQ(tx.pieceOffset, 0);
-    EXPECT_EQ(tx.lastPiece, 0);
+    EXPECT_FALSE(tx.lastPiece);
     EXPECT_EQ(tx.rxChecksum, 0);
     EXPECT_FALSE(link.state.bulkBusy);
     const FrameRecord& rx = link.usbRxRecord;
     EXPECT_EQ(rx.bytes, FrameRecord{}.bytes);
     EXPECT_EQ(rx.rxIndex, 0);
-    EXPECT_EQ(rx.inFrame, 0);
+    EXPECT_FALSE(rx.inFrame);
     EXPECT_EQ(rx.rxChecksum, 0);
 }
 
@@ -199,7 +199,7 @@ TEST_F(ReplyParserTest, InputOfAnotherKindIsIgnored) {
 TEST_F(ReplyParserTest, SerialRepliesAreMatchedAgainstTheBuildRecord) {
     link.state.linkKind = LinkKind::Serial;
     ASSERT_TRUE(BuildFrame(link.buildRecord, CmdPollA, 1));
-    link.buildRecord.clearsBusy = 1;
+    link.buildRecord.clearsBusy = true;
     link.state.bulkBusy = true;
     // The USB send record holds a CmdLevel frame: a CmdPollA ack is not its ack.
     EXPECT_TRUE(Feed(FrameBytes(CmdPollA, 0), LinkKind::Serial));
@@ -251,10 +251,10 @@ TEST_F(ReplyParserTest, DroppingAnImpossibleFrameKeepsTheTriesOfTheExchange) {
         FrameRecord& rx = link.serialRxRecord;
         rx = FrameRecord{};
         rx.errorCount = 2;
-        rx.awaitingReply = 1;
+        rx.awaitingReply = true;
         EXPECT_FALSE(Feed(chunk, LinkKind::Serial));
         EXPECT_EQ(rx.errorCount, 2);
-        EXPECT_EQ(rx.awaitingReply, 1);
+        EXPECT_TRUE(rx.awaitingReply);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial lock file lies in a folder anyone may write: whatever sits at its
 // name is read without blocking and counts as a lock only when it is a regular
 // file naming a live process.

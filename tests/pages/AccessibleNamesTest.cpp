@@ -30,6 +30,8 @@
 #include "pages/effects/EchoPage.h"
 #include "pages/effects/EffectsPage.h"
 #include "pages/kit/BandStripRow.h"
+#include "pages/PageCatalogue.h"
+#include "pages/PageTestOwner.h"
 
 namespace orv {
 namespace {
@@ -60,13 +62,13 @@ std::vector<std::string> Unnamed(QWidget& page) {
 }
 
 struct Expected {
-    std::function<QWidget*(TablePage&)> control;
+    std::function<QWidget*(ControlTablePage&)> control;
     const char* english;
     const char* chinese;
     const char* value;  // null: not checked
 };
 
-void Check(TablePage& page, PageTestOwner& host, const std::vector<Expected>& expected) {
+void Check(ControlTablePage& page, PageTestOwner& host, const std::vector<Expected>& expected) {
     for (bool chinese : {false, true}) {
         host.chinese = chinese;
         page.ApplyLanguage();
@@ -90,29 +92,29 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
     PageTestOwner host;
     auto page = std::make_unique<MusicPage>(host);
     page->show();
-    const auto strip = [](TablePage& p, int i) {
+    const auto strip = [](ControlTablePage& p, int i) {
         return static_cast<MusicPage&>(p).Strips().Strip(i);
     };
     Check(
         *page, host,
         {
-            {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainEdit(); }, "Gain(dB) band 3",
+            {[&](ControlTablePage& p) -> QWidget* { return strip(p, 2)->GainEdit(); }, "Gain(dB) band 3",
              "增益(dB) 第3段", "0.0"},
-            {[&](TablePage& p) -> QWidget* { return strip(p, 2)->GainSlider(); }, "Gain(dB) band 3",
+            {[&](ControlTablePage& p) -> QWidget* { return strip(p, 2)->GainSlider(); }, "Gain(dB) band 3",
              "增益(dB) 第3段", "60"},
-            {[&](TablePage& p) -> QWidget* { return strip(p, 9)->QEdit(); }, "Q band 10",
+            {[&](ControlTablePage& p) -> QWidget* { return strip(p, 9)->QEdit(); }, "Q band 10",
              "Q值 第10段", "0.710"},
-            {[](TablePage& p) -> QWidget* {
+            {[](ControlTablePage& p) -> QWidget* {
                  return p.Controls().Slider(MusicPage::kGateThresholdSlider);
              },
              "Threshold", "启动电平", "0"},
-            {[](TablePage& p) -> QWidget* {
+            {[](ControlTablePage& p) -> QWidget* {
                  return p.Controls().Label(MusicPage::kGateThresholdLabel);
              },
              "Threshold", "启动电平", "OFF"},
-            {[](TablePage& p) -> QWidget* { return p.Controls().List(MusicPage::kHighPassList); },
+            {[](ControlTablePage& p) -> QWidget* { return p.Controls().List(MusicPage::kHighPassList); },
              "HPF", "高通", nullptr},
-            {[](TablePage& p) -> QWidget* { return p.Controls().Button(MusicPage::kBypassButton); },
+            {[](ControlTablePage& p) -> QWidget* { return p.Controls().Button(MusicPage::kBypassButton); },
              "EQ Bypass", "EQ Bypass", nullptr},
         });
     // Scrolled, a strip names the band it shows now.
@@ -127,18 +129,18 @@ TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
     PageTestOwner host;
     auto page = std::make_unique<EffectsPage>(host);
     page->show();
-    const auto echo = [](TablePage& p) -> const PageBuilder& {
+    const auto echo = [](ControlTablePage& p) -> const PageBuilder& {
         return static_cast<EffectsPage&>(p).Echo().Controls();
     };
     Check(*page, host,
           {
-              {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kWetButton); },
+              {[&](ControlTablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kWetButton); },
                "Echo Wet Volume", "回声音量", nullptr},
-              {[&](TablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
+              {[&](ControlTablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
                "Echo Dry Volume", "回声直达声", nullptr},
-              {[&](TablePage& p) -> QWidget* { return echo(p).Slider(EchoPage::kDelaySlider); },
+              {[&](ControlTablePage& p) -> QWidget* { return echo(p).Slider(EchoPage::kDelaySlider); },
                "Echo Delay", "回声延时", "0"},
-              {[](TablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
+              {[](ControlTablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
                "EQ graph", "EQ 曲线", nullptr},
           });
 }
@@ -150,17 +152,17 @@ TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
     Check(
         *page, host,
         {
-            {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(0); },
+            {[](ControlTablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(0); },
              "Music L", "音乐 L", "0"},
-            {[](TablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(11); },
+            {[](ControlTablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(11); },
              "Surround R", "环绕 R", nullptr},
-            {[](TablePage& p) -> QWidget* {
+            {[](ControlTablePage& p) -> QWidget* {
                  return p.Controls().Slider(SystemPage::kMusicMaxSlider);
              },
              "Music max volume", "音乐最大音量", nullptr},
-            {[](TablePage& p) -> QWidget* { return p.Controls().TextEdit(SystemPage::kSystemNew); },
+            {[](ControlTablePage& p) -> QWidget* { return p.Controls().TextEdit(SystemPage::kSystemNew); },
              "New password", "新密码", nullptr},
-            {[](TablePage& p) -> QWidget* { return p.Controls().List(SystemPage::kModeList); },
+            {[](ControlTablePage& p) -> QWidget* { return p.Controls().List(SystemPage::kModeList); },
              "Mode", "模式", nullptr},
         });
     // A slider's value interface gives its range.
@@ -199,23 +201,19 @@ TEST(AccessibleNamesTest, AModeSwitchNamesTheControlsAfterWhatTheirCaptionReadsN
     }
 }
 
-// The pages made on the same kit name their controls the same way: a host
-// page with its child pages, the output page, the dynamic EQ page.
-TEST(AccessibleNamesTest, EveryOtherPageNamesEveryControl) {
-    const std::function<std::unique_ptr<TablePage>(PageOwner&)> pages[] = {
-        [](PageOwner& h) { return std::make_unique<EffectsPage>(h); },
-        [](PageOwner& h) { return std::make_unique<OutputPage>(h); },
-        [](PageOwner& h) { return std::make_unique<DynamicEqPage>(h); },
-    };
-    for (const auto& make : pages) {
+// Every page of the catalogue names every control it shows, in both
+// languages: the pages are made on the same kit and name their controls the
+// same way.
+TEST(AccessibleNamesTest, EveryPageNamesEveryControl) {
+    for (const test::CataloguedPage& catalogued : test::Pages()) {
         PageTestOwner host;
-        std::unique_ptr<TablePage> page = make(host);
+        std::unique_ptr<ControlTablePage> page = catalogued.make(host);
         page->show();
         for (bool chinese : {false, true}) {
             host.chinese = chinese;
             page->ApplyLanguage();
             EXPECT_EQ(Unnamed(*page), std::vector<std::string>{})
-                << page->metaObject()->className() << (chinese ? " zh" : " en");
+                << catalogued.name << (chinese ? " zh" : " en");
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestOwner.h"
 #include "pages/channel/DynamicEqPage.h"
@@ -107,31 +108,37 @@ protected:
     DynamicEqPage page{host};
 };
 
-TEST_F(DynamicEqPageTest, EveryControlWritesExactlyItsFieldOnEitherChannel) {
-    const std::vector<FieldCase> rows = Edits();
-    const std::vector<std::uint8_t> b = Bytes(Block(true));
-    ExpectEditsWriteTheirFields(page, host.Image(), rows, kBlocks);
-    EXPECT_EQ(Bytes(Block(true)), b) << "music B is untouched while music A is shown";
+// The page's edit table, which PageFieldsTest runs over the page catalogue.
+class DynamicEqFieldRun : public DynamicEqPageTest {
+public:
+    void TestBody() override {}
 
-    StartAgain();
-    Click(Button(P::kRightButton));
-    ASSERT_EQ(page.Channel(), P::kCurveB);
-    EXPECT_EQ(page.Graph().Kind(), P::kCurveB);
-    const std::vector<std::uint8_t> a = Bytes(Block(false));
-    ExpectEditsWriteTheirFields(page, host.Image(), rows, kBlocks);
-    EXPECT_EQ(Bytes(Block(false)), a);
-    for (int n = 0; n < P::kBands; ++n) {
-        EXPECT_EQ(Block(true).Get(Record(n) + L::dyneq::kLast), 1) << "byte 9 is never touched";
+    void EveryControlWritesExactlyItsFieldOnEitherChannel() {
+        const std::vector<FieldCase> rows = Edits();
+        const std::vector<std::uint8_t> b = Bytes(Block(true));
+        ExpectEditsWriteTheirFields(page, host.Image(), rows, kBlocks);
+        EXPECT_EQ(Bytes(Block(true)), b) << "music B is untouched while music A is shown";
+
+        StartAgain();
+        Click(Button(P::kRightButton));
+        ASSERT_EQ(page.Channel(), P::kCurveB);
+        EXPECT_EQ(page.Graph().Kind(), P::kCurveB);
+        const std::vector<std::uint8_t> a = Bytes(Block(false));
+        ExpectEditsWriteTheirFields(page, host.Image(), rows, kBlocks);
+        EXPECT_EQ(Bytes(Block(false)), a);
+        for (int n = 0; n < P::kBands; ++n) {
+            EXPECT_EQ(Block(true).Get(Record(n) + L::dyneq::kLast), 1) << "byte 9 is never touched";
+        }
     }
-}
 
-TEST_F(DynamicEqPageTest, RefreshShowsTheImageInEveryControl) {
-    const std::vector<FieldCase> rows = Edits();
-    ExpectRefreshShowsTheFields(page, host, rows, kBlocks);
-    StartAgain();
-    Click(Button(P::kRightButton));
-    ExpectRefreshShowsTheFields(page, host, rows, kBlocks);
-}
+    void RefreshShowsTheImageInEveryControl() {
+        const std::vector<FieldCase> rows = Edits();
+        ExpectRefreshShowsTheFields(page, host, rows, kBlocks);
+        StartAgain();
+        Click(Button(P::kRightButton));
+        ExpectRefreshShowsTheFields(page, host, rows, kBlocks);
+    }
+};
 
 TEST_F(DynamicEqPageTest, WithSyncOnEveryEditLandsInMusicAAndRightIsDisabled) {
     Click(Button(P::kRightButton));
@@ -397,4 +404,10 @@ TEST_F(DynamicEqPageTest, EveryCaptionInBothLanguages) {
 }
 
 }  // namespace
+
+void test::DynamicEqPageFields() {
+    DynamicEqFieldRun().EveryControlWritesExactlyItsFieldOnEitherChannel();
+    DynamicEqFieldRun().RefreshShowsTheImageInEveryControl();
+}
+
 }  // namespace orv

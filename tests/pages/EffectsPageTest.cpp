@@ -14,6 +14,7 @@
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestOwner.h"
 #include "pages/effects/EchoPage.h"
@@ -125,7 +126,7 @@ protected:
     ByteArea Mode() { return host.Image().CurrentMode(); }
     EchoPage& Echo() { return page.Echo(); }
     ReverbPage& Reverb() { return page.Reverb(); }
-    QString LabelText(const EffectEqPage& p, int id) { return p.Controls().Label(id)->Text(); }
+    QString LabelText(const EffectChildPage& p, int id) { return p.Controls().Label(id)->Text(); }
 
     PageTestOwner host;
     EffectsPage page{host};
@@ -143,27 +144,33 @@ TEST_F(EffectsPageTest, OpensOnEchoAWithItsButtonPressed) {
     EXPECT_EQ(Echo().pos(), QPoint(100, 0));
 }
 
-TEST_F(EffectsPageTest, EchoControlsWriteExactlyTheirFieldsOfEitherEcho) {
-    ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
-    StartAgain();
-    Press(EffectsPage::kEchoBButton);
-    ASSERT_EQ(Echo().Kind(), CurveKind::EchoB);
-    ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
-}
+// The page's edit table, which PageFieldsTest runs over the page catalogue.
+class EffectsFieldRun : public EffectsPageTest {
+public:
+    void TestBody() override {}
 
-TEST_F(EffectsPageTest, ReverbControlsWriteExactlyTheirFields) {
-    Press(EffectsPage::kReverbButton);
-    ExpectEditsWriteTheirFields(Reverb(), host.Image(), kReverbEdits, kReverbBlocks);
-}
+    void EchoControlsWriteExactlyTheirFieldsOfEitherEcho() {
+        ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
+        StartAgain();
+        Press(EffectsPage::kEchoBButton);
+        ASSERT_EQ(Echo().Kind(), CurveKind::EchoB);
+        ExpectEditsWriteTheirFields(Echo(), host.Image(), kEchoEdits, kEchoBlocks);
+    }
 
-TEST_F(EffectsPageTest, RefreshShowsTheImageInEveryControl) {
-    ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
-    StartAgain();
-    Press(EffectsPage::kEchoBButton);
-    ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
-    Press(EffectsPage::kReverbButton);
-    ExpectRefreshShowsTheFields(Reverb(), host, kReverbEdits, kReverbBlocks);
-}
+    void ReverbControlsWriteExactlyTheirFields() {
+        Press(EffectsPage::kReverbButton);
+        ExpectEditsWriteTheirFields(Reverb(), host.Image(), kReverbEdits, kReverbBlocks);
+    }
+
+    void RefreshShowsTheImageInEveryControl() {
+        ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
+        StartAgain();
+        Press(EffectsPage::kEchoBButton);
+        ExpectRefreshShowsTheFields(Echo(), host, kEchoEdits, kEchoBlocks);
+        Press(EffectsPage::kReverbButton);
+        ExpectRefreshShowsTheFields(Reverb(), host, kReverbEdits, kReverbBlocks);
+    }
+};
 
 // What a time or level label reads for a slider position, and what the
 // field then holds.
@@ -202,7 +209,7 @@ TEST_F(EffectsPageTest, TimeAndLevelLabelsShowTheirUnits) {
     for (const Text& t : texts) {
         SCOPED_TRACE(t.text);
         Press(t.reverb ? EffectsPage::kReverbButton : EffectsPage::kEchoAButton);
-        EffectEqPage& shown = t.reverb ? static_cast<EffectEqPage&>(Reverb()) : Echo();
+        EffectChildPage& shown = t.reverb ? static_cast<EffectChildPage&>(Reverb()) : Echo();
         // From the other end, so that the position always changes.
         DragSlider(shown.Controls().Slider(t.slider), t.pos > 1 ? 0 : 2);
         DragSlider(shown.Controls().Slider(t.slider), t.pos);
@@ -248,7 +255,7 @@ TEST_F(EffectsPageTest, StoredTimesShowAsSliderPositionsAndStayUntilMoved) {
     for (const Stored& c : cases) {
         SCOPED_TRACE(c.text + std::string(" from ") + std::to_string(c.stored));
         Press(c.reverb ? EffectsPage::kReverbButton : EffectsPage::kEchoAButton);
-        EffectEqPage& shown = c.reverb ? static_cast<EffectEqPage&>(Reverb()) : Echo();
+        EffectChildPage& shown = c.reverb ? static_cast<EffectChildPage&>(Reverb()) : Echo();
         const ByteArea block = shown.ShownBlock();
         block.SetU16(c.field, static_cast<std::uint16_t>(c.stored));
         page.Refresh();
@@ -321,7 +328,7 @@ TEST_F(EffectsPageTest, EachOnOffButtonShowsItsOwnField) {
          {Buttons{false, L::mode::kEchoA, EchoPage::kWetButton, EchoPage::kDryButton},
           Buttons{true, L::mode::kReverb, ReverbPage::kWetButton, ReverbPage::kDryButton}}) {
         Press(b.reverb ? EffectsPage::kReverbButton : EffectsPage::kEchoAButton);
-        EffectEqPage& shown = b.reverb ? static_cast<EffectEqPage&>(Reverb()) : Echo();
+        EffectChildPage& shown = b.reverb ? static_cast<EffectChildPage&>(Reverb()) : Echo();
         for (auto [wet, dry] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
             Mode().Set(b.block + E::kVolume + kButton, static_cast<std::uint8_t>(wet));
             Mode().Set(b.block + E::kDirect + kButton, static_cast<std::uint8_t>(dry));
@@ -383,7 +390,7 @@ TEST_F(EffectsPageTest, EasyModeGreysExactlyTheListedControls) {
         host.fullMode = mode;
         page.ApplyMode();
         for (const auto& [shown, greyed] :
-             {std::pair<const TablePage*, std::set<int>>{&Echo(), echoGreyed},
+             {std::pair<const ControlTablePage*, std::set<int>>{&Echo(), echoGreyed},
               {&Reverb(), reverbGreyed},
               {&page, {}}}) {
             for (const ControlRow& row : shown->Controls().Table()) {
@@ -397,7 +404,7 @@ TEST_F(EffectsPageTest, EasyModeGreysExactlyTheListedControls) {
 
 TEST_F(EffectsPageTest, LanguageChoosesTheTextsOfAllThreePages) {
     struct Expect {
-        const TablePage* shown;
+        const ControlTablePage* shown;
         bool chinese;
         int id;
         const char* text;
@@ -438,4 +445,11 @@ TEST_F(EffectsPageTest, LanguageChoosesTheTextsOfAllThreePages) {
 }
 
 }  // namespace
+
+void test::EffectsPageFields() {
+    EffectsFieldRun().EchoControlsWriteExactlyTheirFieldsOfEitherEcho();
+    EffectsFieldRun().ReverbControlsWriteExactlyTheirFields();
+    EffectsFieldRun().RefreshShowsTheImageInEveryControl();
+}
+
 }  // namespace orv

@@ -21,6 +21,7 @@
 #include "eqview/EqGraph.h"
 #include "eqview/GraphEvents.h"
 #include "image/ImageLayout.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageTestOwner.h"
 #include "pages/SystemPage.h"
 #include "pages/channel/ChannelEqPage.h"
@@ -56,7 +57,7 @@ Place ThePage() {
 }
 
 // The page whose controls a place names: the effects page's shown child.
-TablePage& Owner(TablePage& page) {
+ControlTablePage& Owner(ControlTablePage& page) {
     if (auto* effects = dynamic_cast<EffectsPage*>(&page)) {
         if (effects->Echo().isVisible()) return effects->Echo();
         return effects->Reverb();
@@ -64,19 +65,19 @@ TablePage& Owner(TablePage& page) {
     return page;
 }
 
-QWidget* Find(TablePage& page, const Place& place) {
+QWidget* Find(ControlTablePage& page, const Place& place) {
     if (place.page) return &page;
-    TablePage& owner = Owner(page);
+    ControlTablePage& owner = Owner(page);
     if (place.strip < 0) return owner.Controls().Control(place.id);
     auto* channels = dynamic_cast<ChannelEqPage*>(&owner);
     const BandStripRow& strips =
-        channels ? channels->Strips() : dynamic_cast<EffectEqPage&>(owner).Strips();
+        channels ? channels->Strips() : dynamic_cast<EffectChildPage&>(owner).Strips();
     return BandStripRow::Field(*strips.Strip(place.strip), place.field);
 }
 
 struct Case {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
+    test::MakePage make;
     int fullMode;
     int firstBand;  // strips scrolled here first
     Place from;
@@ -91,23 +92,12 @@ struct Case {
     int raw = -1;
 };
 
-std::unique_ptr<TablePage> Music(PageOwner& h) {
-    return std::make_unique<MusicPage>(h);
-}
-std::unique_ptr<TablePage> Mic(PageOwner& h) {
-    return std::make_unique<MicPage>(h);
-}
-std::unique_ptr<TablePage> Echo(PageOwner& h) {
-    return std::make_unique<EffectsPage>(h);
-}
-std::unique_ptr<TablePage> Reverb(PageOwner& h) {
-    auto page = std::make_unique<EffectsPage>(h);
-    page->Controls().Button(EffectsPage::kReverbButton)->click();
-    return page;
-}
-std::unique_ptr<TablePage> System(PageOwner& h) {
-    return std::make_unique<SystemPage>(h);
-}
+// The pages of the catalogue.
+const test::MakePage Music = test::Page("music").make;
+const test::MakePage Mic = test::Page("mic").make;
+const test::MakePage Echo = test::Page("effects_echo").make;
+const test::MakePage Reverb = test::Page("effects_reverb").make;
+const test::MakePage System = test::Page("system").make;
 
 constexpr auto kNone = Qt::NoModifier;
 constexpr auto kShift = Qt::ShiftModifier;
@@ -160,7 +150,7 @@ TEST(KeyboardNavigationTest, TabShiftTabAndEnterOnThePages) {
     for (const Case& c : kCases) {
         PageTestOwner host;
         host.fullMode = c.fullMode;
-        std::unique_ptr<TablePage> page = c.make(host);
+        std::unique_ptr<ControlTablePage> page = c.make(host);
         page->ApplyMode();
         ASSERT_TRUE(test::ShowActive(page.get())) << c.name;
         if (auto* channels = dynamic_cast<ChannelEqPage*>(page.get()))

@@ -9,6 +9,7 @@
 
 #include "dsp/ValueConversion.h"
 #include "image/ImageLayout.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestOwner.h"
 #include "pages/channel/MicPage.h"
@@ -98,20 +99,26 @@ protected:
     MicPage page{host};
 };
 
-TEST_F(MicPageTest, EveryControlWritesExactlyItsFieldOfTheChannelShown) {
-    ASSERT_EQ(page.MicChannel(), CurveKind::MicA);
-    // Mic 2's limiter and everything else change mic B only.
-    OnBothChannels(
-        page, [this] { StartAgain(); },
-        [this] { ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks); });
-    EXPECT_EQ(page.MicChannel(), CurveKind::MicB);
-}
+// The page's edit table, which PageFieldsTest runs over the page catalogue.
+class MicFieldRun : public MicPageTest {
+public:
+    void TestBody() override {}
 
-TEST_F(MicPageTest, RefreshShowsTheImageInEveryControl) {
-    OnBothChannels(
-        page, [this] { StartAgain(); },
-        [this] { ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks); });
-}
+    void EveryControlWritesExactlyItsFieldOfTheChannelShown() {
+        ASSERT_EQ(page.MicChannel(), CurveKind::MicA);
+        // Mic 2's limiter and everything else change mic B only.
+        OnBothChannels(
+            page, [this] { StartAgain(); },
+            [this] { ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks); });
+        EXPECT_EQ(page.MicChannel(), CurveKind::MicB);
+    }
+
+    void RefreshShowsTheImageInEveryControl() {
+        OnBothChannels(
+            page, [this] { StartAgain(); },
+            [this] { ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks); });
+    }
+};
 
 TEST_F(MicPageTest, LevelAndGateLabelsAndFeedbackItems) {
     const SliderText texts[] = {
@@ -207,4 +214,10 @@ TEST_F(MicPageTest, LanguageAndModeChooseTheTexts) {
 }
 
 }  // namespace
+
+void test::MicPageFields() {
+    MicFieldRun().EveryControlWritesExactlyItsFieldOfTheChannelShown();
+    MicFieldRun().RefreshShowsTheImageInEveryControl();
+}
+
 }  // namespace orv

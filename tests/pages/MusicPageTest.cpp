@@ -12,6 +12,7 @@
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestOwner.h"
 #include "pages/channel/MusicPage.h"
@@ -111,22 +112,29 @@ protected:
     MusicPage page{host};
 };
 
-TEST_F(MusicPageTest, EveryControlWritesExactlyItsFieldOnEitherChannel) {
-    OnBothChannels(
-        page, [this] { StartAgain(); },
-        [this] {
-            ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
-            EXPECT_EQ(host.Image().SystemBlock().Get(L::sys::kPitchSensitivity), 0x53)
-                << "the key keeps the low nibble";
-        });
-    EXPECT_EQ(page.MusicChannel(), CurveKind::MusicB);
-}
+// The page's edit table, which PageFieldsTest runs over the page catalogue.
+class MusicFieldRun : public MusicPageTest {
+public:
+    void TestBody() override {}
 
-TEST_F(MusicPageTest, RefreshShowsTheImageInEveryControl) {
-    OnBothChannels(
-        page, [this] { StartAgain(); },
-        [this] { ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks); });
-}
+    // Every control writes exactly its field, on either channel.
+    void EveryControlWritesExactlyItsField() {
+        OnBothChannels(
+            page, [this] { StartAgain(); },
+            [this] {
+                ExpectEditsWriteTheirFields(page, host.Image(), kEdits, kBlocks);
+                EXPECT_EQ(host.Image().SystemBlock().Get(L::sys::kPitchSensitivity), 0x53)
+                    << "the key keeps the low nibble";
+            });
+        EXPECT_EQ(page.MusicChannel(), CurveKind::MusicB);
+    }
+
+    void RefreshShowsTheImageInEveryControl() {
+        OnBothChannels(
+            page, [this] { StartAgain(); },
+            [this] { ExpectRefreshShowsTheFields(page, host, kEdits, kBlocks); });
+    }
+};
 
 TEST_F(MusicPageTest, ValueLabelsShowKeyGateAndLimiterTexts) {
     const SliderText texts[] = {
@@ -258,4 +266,10 @@ TEST_F(MusicPageTest, ListsOfferTheSlopesAndDigits) {
 }
 
 }  // namespace
+
+void test::MusicPageFields() {
+    MusicFieldRun().EveryControlWritesExactlyItsField();
+    MusicFieldRun().RefreshShowsTheImageInEveryControl();
+}
+
 }  // namespace orv

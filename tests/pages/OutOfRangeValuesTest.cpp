@@ -13,11 +13,8 @@
 #include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
 #include "image/ImageLayout.h"
-#include "pages/OutputPage.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageTestOwner.h"
-#include "pages/SystemPage.h"
-#include "pages/channel/MicPage.h"
-#include "pages/channel/MusicPage.h"
 
 namespace orv {
 namespace {
@@ -27,7 +24,7 @@ using test::PageTestOwner;
 
 struct Case {
     const char* name;
-    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
+    test::MakePage make;
     bool systemBlock;
     std::size_t offset;
     int raw;
@@ -37,18 +34,11 @@ struct Case {
     const char* shown;
 };
 
-std::unique_ptr<TablePage> Mic(PageOwner& h) {
-    return std::make_unique<MicPage>(h);
-}
-std::unique_ptr<TablePage> Music(PageOwner& h) {
-    return std::make_unique<MusicPage>(h);
-}
-std::unique_ptr<TablePage> Output(PageOwner& h) {
-    return std::make_unique<OutputPage>(h);
-}
-std::unique_ptr<TablePage> System(PageOwner& h) {
-    return std::make_unique<SystemPage>(h);
-}
+// The pages of the catalogue.
+const test::MakePage Mic = test::Page("mic").make;
+const test::MakePage Music = test::Page("music").make;
+const test::MakePage Output = test::Page("outputMain").make;
+const test::MakePage System = test::Page("system").make;
 
 const Case kCases[] = {
     {"mic level 70 of 0..40", Mic, false, L::mode::kMicA + L::mic::kLevel, 70,
@@ -78,7 +68,7 @@ const Case kCases[] = {
 TEST(OutOfRangeValuesTest, ShowTheEndOfTheRangeAndKeepTheByte) {
     for (const Case& c : kCases) {
         PageTestOwner host;
-        std::unique_ptr<TablePage> page = c.make(host);
+        std::unique_ptr<ControlTablePage> page = c.make(host);
         const ByteArea area =
             c.systemBlock ? host.Image().SystemBlock() : host.Image().CurrentMode();
         const bool word = c.shownBy == MusicPage::kBassFreqEdit ||

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output page's views beside the curve: the chain button and what it
 // draws, the phase and group-delay views, the outputs summed, and that each
 // follows the image while bands, delays, mix levels and mutes change.
@@ -6,14 +7,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <cmath>
+#include <optional>
 
 #include "controls/StayOpenMenu.h"
+#include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
+#include "dsp/ChainSum.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
 #include "eqview/BandStrip.h"
 #include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
+#include "eqview/SessionMeasurements.h"
 #include "image/ImageLayout.h"
 #include "image/OutputChain.h"
 #include "pages/OutputPage.h"
@@ -81,6 +87,8 @@ protected:
 
 TEST_F(OutputChainViewTest, TheChainButtonChoosesWhatTheGraphDrawsAndTheLegendNamesIt) {
     EXPECT_FALSE(View().Active()) << "the graph starts as it always was";
+    page.ApplyLanguage();  // as the main window does after making a page
+    EXPECT_EQ(page.Controls().List(P::kViewList)->accessibleName(), "Graph view");
     PickChain(2);  // from music A
     EXPECT_TRUE(View().ChainOn());
     EXPECT_EQ(View().From(), ChainInput::MusicA);
@@ -110,6 +118,7 @@ TEST_F(OutputChainViewTest, TheChainButtonChoosesWhatTheGraphDrawsAndTheLegendNa
     EXPECT_NE(View().Legend().indexOf(QStringLiteral("主左 (从音乐A起) 的链路")), -1)
         << View().Legend().toStdString();
     EXPECT_NE(View().Legend().indexOf(QStringLiteral("不含动态EQ")), -1);
+    EXPECT_EQ(page.Controls().List(P::kViewList)->accessibleName(), QStringLiteral("图形视图"));
 
     PickChain(0);  // the curve again
     EXPECT_FALSE(View().Active());
@@ -197,6 +206,47 @@ TEST_F(OutputChainViewTest, TheSumMenuStaysOpenWhileOutputsAreTickedAndTheSumSho
     EXPECT_FALSE(View().SumShown());
     EXPECT_FALSE(page.Controls().Button(P::kSumButton)->GetChecked());
     EXPECT_TRUE(page.Controls().List(P::kViewList)->isEnabled());
+}
+
+// Measurements loaded for main L and SUB: the sum is what each plays at the
+// seat, its measurement times its chain, at the levels they were measured at.
+TEST_F(OutputChainViewTest, WithMeasurementsTheSumIsEachMeasurementTimesItsChain) {
+    struct Clear {
+        ~Clear() { SessionMeasurements::Instance().Clear(); }
+    } clear;
+    const auto measured = [](double db, std::optional<double> phase, double lo, double hi) {
+        Measurement m;
+        m.name = "seat.txt";
+        for (double f = lo; f <= hi; f *= std::pow(2.0, 1.0 / 24.0)) {
+            m.freqHz.push_back(f);
+            m.db.push_back(db);
+            if (phase) m.phaseDeg.push_back(*phase);
+        }
+        return m;
+    };
+    SessionMeasurements::Instance().Add(CurveKind::Output0, measured(0.0, 0.0, 5.0, 40000.0));
+    SessionMeasurements::Instance().Add(CurveKind::Output3,
+                                        measured(20 * std::log10(0.5), -90.0, 20.0, 40000.0));
+    page.ShowResponse(ResponseView::Magnitude, false, ChainInput::None, 0b1001);
+    // Flat chains: 1 + 0.5 e^(-j pi/2) at the seat, 1.5 in phase.
+    EXPECT_NEAR(View().Sum().Db(239), 20 * std::log10(std::sqrt(1.25)), 1e-6);
+    EXPECT_NEAR(View().Sum().InPhaseDb(239), 20 * std::log10(1.5), 1e-6);
+    EXPECT_TRUE(std::isnan(View().Sum().Db(0))) << "SUB is not measured at 10 Hz";
+    EXPECT_NE(View().Legend().indexOf("measured x chain: Main L, SUB"), -1)
+        << View().Legend().toStdString();
+
+    // The chain still counts: SUB muted leaves main L's measurement alone.
+    Record(3).Set(L::output::kMute, 1);
+    page.Graph().Redraw();
+    EXPECT_NEAR(View().Sum().Db(239), 0.0, 1e-6);
+    Record(3).Set(L::output::kMute, 0);
+
+    // A measurement without phase counts as phase 0; loading it redraws the sum.
+    SessionMeasurements::Instance().Remove(CurveKind::Output3, 0);
+    SessionMeasurements::Instance().Add(
+        CurveKind::Output3, measured(20 * std::log10(0.5), std::nullopt, 20.0, 40000.0));
+    EXPECT_NEAR(View().Sum().Db(239), 20 * std::log10(1.5), 1e-6);
+    EXPECT_NE(View().Legend().indexOf("(SUB without phase)"), -1) << View().Legend().toStdString();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "eqview/EqGraph.h"
 #include "image/ImageLayout.h"
 #include "pages/OutputPage.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageFieldRunner.h"
 #include "pages/PageTestOwner.h"
 #include "support/CurveKindPrinting.h"
@@ -176,47 +177,53 @@ protected:
     OutputPage page{host};
 };
 
-TEST_F(OutputPageTest, EveryControlWritesExactlyItsFieldInEveryGroupAndChannel) {
-    for (const GroupCase& g : kGroupCases) {
-        StartAgain();
-        Show(g);
-        ExpectEdits(g, g.left, "on channel " + std::to_string(g.left));
-        if (g.right < 0) continue;
-        // The right channel chosen: the limiter, the first mute and the first
-        // delay still change the left channel.
-        StartAgain();
-        Click(Button(P::kRightButton));
-        ASSERT_EQ(page.EditedChannel(), g.right);
-        ExpectEdits(g, g.right, "on channel " + std::to_string(g.right));
-    }
-}
+// The page's edit table, which PageFieldsTest runs over the page catalogue.
+class OutputFieldRun : public OutputPageTest {
+public:
+    void TestBody() override {}
 
-TEST_F(OutputPageTest, EditsGoToTheSetOfTheSceneInUse) {
-    for (int scene : {2, 3}) {
-        StartAgain();
-        Show(kGroupCases[3]);  // rear
-        Click(Button(P::kSceneButton + scene));
-        ASSERT_EQ(host.Image().EffectiveScene(), scene);
-        ExpectEdits(kGroupCases[3], 4, "in scene " + std::to_string(scene));
-        EXPECT_EQ(Bytes(Record(0, 4)), Bytes(Record(scene == 2 ? 2 : 1, 4)))
-            << "the other sets are untouched";
-    }
-}
-
-TEST_F(OutputPageTest, RefreshShowsTheImageInEveryControl) {
-    for (const GroupCase& g : kGroupCases) {
-        StartAgain();
-        Show(g);
-        const PlaceOf places = Places(g.left, g.left, g.right);
-        ExpectRefreshShowsTheFields(page, page.Controls(), host, kEdits, places, "group");
-        if (g.right >= 0) {
-            ExpectRefreshShowsTheFields(page, page.Controls(), host, kPairEdits, places, "pair");
+    void EveryControlWritesExactlyItsFieldInEveryGroupAndChannel() {
+        for (const GroupCase& g : kGroupCases) {
+            StartAgain();
+            Show(g);
+            ExpectEdits(g, g.left, "on channel " + std::to_string(g.left));
+            if (g.right < 0) continue;
+            // The right channel chosen: the limiter, the first mute and the first
+            // delay still change the left channel.
+            StartAgain();
+            Click(Button(P::kRightButton));
+            ASSERT_EQ(page.EditedChannel(), g.right);
+            ExpectEdits(g, g.right, "on channel " + std::to_string(g.right));
         }
-        EXPECT_EQ(page.Graph().Kind(), OutputKind(g.left));
-        EXPECT_EQ(page.Strips().Strip(0)->Filter(),
-                  host.Models().Model(OutputKind(g.left))->GetAt(0));
     }
-}
+
+    void EditsGoToTheSetOfTheSceneInUse() {
+        for (int scene : {2, 3}) {
+            StartAgain();
+            Show(kGroupCases[3]);  // rear
+            Click(Button(P::kSceneButton + scene));
+            ASSERT_EQ(host.Image().EffectiveScene(), scene);
+            ExpectEdits(kGroupCases[3], 4, "in scene " + std::to_string(scene));
+            EXPECT_EQ(Bytes(Record(0, 4)), Bytes(Record(scene == 2 ? 2 : 1, 4)))
+                << "the other sets are untouched";
+        }
+    }
+
+    void RefreshShowsTheImageInEveryControl() {
+        for (const GroupCase& g : kGroupCases) {
+            StartAgain();
+            Show(g);
+            const PlaceOf places = Places(g.left, g.left, g.right);
+            ExpectRefreshShowsTheFields(page, page.Controls(), host, kEdits, places, "group");
+            if (g.right >= 0) {
+                ExpectRefreshShowsTheFields(page, page.Controls(), host, kPairEdits, places, "pair");
+            }
+            EXPECT_EQ(page.Graph().Kind(), OutputKind(g.left));
+            EXPECT_EQ(page.Strips().Strip(0)->Filter(),
+                      host.Models().Model(OutputKind(g.left))->GetAt(0));
+        }
+    }
+};
 
 TEST_F(OutputPageTest, EachGroupShowsItsControlsAndItsCurve) {
     for (const GroupCase& g : kGroupCases) {
@@ -581,4 +588,11 @@ TEST_F(OutputPageTest, TheGraphAndTheStripsEditTheBandsOfTheChannelEdited) {
 }
 
 }  // namespace
+
+void test::OutputPageFields() {
+    OutputFieldRun().EveryControlWritesExactlyItsFieldInEveryGroupAndChannel();
+    OutputFieldRun().EditsGoToTheSetOfTheSceneInUse();
+    OutputFieldRun().RefreshShowsTheImageInEveryControl();
+}
+
 }  // namespace orv

@@ -22,7 +22,7 @@
 #include "pages/PageFieldCase.h"
 #include "pages/channel/ChannelEqPage.h"
 #include "pages/channel/DynamicEqPage.h"
-#include "pages/effects/EffectEqPage.h"
+#include "pages/effects/EffectChildPage.h"
 #include "pages/kit/PageBuilder.h"
 #include "support/CurveKindPrinting.h"
 
@@ -165,7 +165,7 @@ inline void ExpectRefreshShowsTheFields(TabPage& page, const PageBuilder& contro
 inline CurveKind ShownKind(const ChannelEqPage& page) {
     return page.Channel();
 }
-inline CurveKind ShownKind(const EffectEqPage& page) {
+inline CurveKind ShownKind(const EffectChildPage& page) {
     return page.Kind();
 }
 inline CurveKind ShownKind(const DynamicEqPage& page) {

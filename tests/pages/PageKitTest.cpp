@@ -41,19 +41,19 @@ constexpr ControlRow kChildControls[] = {
 };
 
 // A child page that logs what reaches it.
-class LoggingChild : public TablePage {
+class LoggingChild : public ControlTablePage {
 public:
     LoggingChild(PageOwner& host, std::string name, std::vector<std::string>* log, QWidget* parent)
-        : TablePage(host, kChildSize, parent), name_(std::move(name)), log_(log) {
+        : ControlTablePage(host, kChildSize, parent), name_(std::move(name)), log_(log) {
         Build(kChildControls);
     }
     void Refresh() override { log_->push_back(name_ + " refresh"); }
     void ApplyLanguage() override {
-        TablePage::ApplyLanguage();
+        ControlTablePage::ApplyLanguage();
         log_->push_back(name_ + " language");
     }
     void ApplyMode() override {
-        TablePage::ApplyMode();
+        ControlTablePage::ApplyMode();
         log_->push_back(name_ + " mode");
     }
 
@@ -226,11 +226,11 @@ constexpr ControlRow kTwiceControls[] = {
     Label(kLabelAfter, {120, 36}, {0, 10}),
 };
 
-class TwiceIdPage : public TablePage {
+class TwiceIdPage : public ControlTablePage {
 public:
-    explicit TwiceIdPage(PageOwner& host) : TablePage(host, {200, 60}) { Build(kTwiceControls); }
+    explicit TwiceIdPage(PageOwner& host) : ControlTablePage(host, {200, 60}) { Build(kTwiceControls); }
     void Refresh() override {}
-    using TablePage::TabStops;
+    using ControlTablePage::TabStops;
 };
 
 TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeepsIt) {

@@ -20,53 +20,14 @@
 #include "controls/CompactList.h"
 #include "controls/ControlEvents.h"
 #include "controls/NumEdit.h"
-#include "pages/OutputPage.h"
+#include "pages/PageCatalogue.h"
 #include "pages/PageTestOwner.h"
-#include "pages/SystemPage.h"
-#include "pages/channel/DynamicEqPage.h"
-#include "pages/channel/MicPage.h"
-#include "pages/channel/MusicPage.h"
-#include "pages/effects/EffectsPage.h"
 
 namespace orv {
 namespace {
 
 using test::PageTestOwner;
 using test::RunPosted;
-
-std::unique_ptr<TablePage> OutputGroup(PageOwner& host, OutputPage::Group group) {
-    auto page = std::make_unique<OutputPage>(host);
-    page->SelectGroup(group);
-    return page;
-}
-
-struct PageCase {
-    const char* name;
-    std::function<std::unique_ptr<TablePage>(PageOwner&)> make;
-};
-
-// The effects tab showing the reverb instead of the echo.
-std::unique_ptr<TablePage> EffectsOnReverb(PageOwner& host) {
-    auto page = std::make_unique<EffectsPage>(host);
-    emit page->Controls()
-        .Button(EffectsPage::kReverbButton)
-        ->buttonClicked(EffectsPage::kReverbButton);
-    return page;
-}
-
-const PageCase kPages[] = {
-    {"music", [](PageOwner& h) { return std::make_unique<MusicPage>(h); }},
-    {"mic", [](PageOwner& h) { return std::make_unique<MicPage>(h); }},
-    {"system", [](PageOwner& h) { return std::make_unique<SystemPage>(h); }},
-    {"dynamicEq", [](PageOwner& h) { return std::make_unique<DynamicEqPage>(h); }},
-    {"effects_echo", [](PageOwner& h) { return std::make_unique<EffectsPage>(h); }},
-    {"effects_reverb", EffectsOnReverb},
-    {"outputMain", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Main); }},
-    {"outputCentre", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Centre); }},
-    {"outputSub", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Subwoofer); }},
-    {"outputRear", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Rear); }},
-    {"outputSurround", [](PageOwner& h) { return OutputGroup(h, OutputPage::Group::Surround); }},
-};
 
 struct Shown {
     QString what;
@@ -85,7 +46,7 @@ bool Apart(const Shown& a, const Shown& b) {
 
 // Every child of the page (the table's controls and what the page adds, such
 // as band strips), in page coordinates.
-std::vector<Shown> ShownControls(const TablePage& page) {
+std::vector<Shown> ShownControls(const ControlTablePage& page) {
     std::vector<Shown> shown;
     for (QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!child->isVisibleTo(&page)) continue;
@@ -98,7 +59,7 @@ std::vector<Shown> ShownControls(const TablePage& page) {
 }
 
 // Text that does not fit its control, measured in the control's own font.
-QString Clipped(const TablePage& page) {
+QString Clipped(const ControlTablePage& page) {
     QString clipped;
     for (const ControlRow& row : page.Controls().Table()) {
         QWidget* widget = page.Controls().Control(row.id);
@@ -126,7 +87,7 @@ constexpr int kEditChrome = 8;
 // Numeric edits (the table's and the band strips') whose widest value does
 // not show whole. Each edit is set to the value whose text is widest, then
 // back to where it was.
-QString ClippedEdits(const TablePage& page) {
+QString ClippedEdits(const ControlTablePage& page) {
     QString clipped;
     for (NumEdit* edit : page.findChildren<NumEdit*>()) {
         if (!edit->isVisibleTo(&page)) continue;
@@ -149,7 +110,7 @@ QString ClippedEdits(const TablePage& page) {
 }
 
 // Closed lists whose longest item does not show whole beside the arrow.
-QString ClippedLists(const TablePage& page) {
+QString ClippedLists(const ControlTablePage& page) {
     QString clipped;
     for (QComboBox* list : page.findChildren<QComboBox*>()) {
         if (!list->isVisibleTo(&page)) continue;
@@ -177,7 +138,7 @@ QString ClippedLists(const TablePage& page) {
 
 // The page's controls inside `inside`, apart and not clipped; the same for
 // every child page shown inside it (a host's pages), within its own area.
-void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string& where) {
+void ExpectLaidOut(const ControlTablePage& page, const QRect& inside, const std::string& where) {
     const std::vector<Shown> shown = ShownControls(page);
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_TRUE(inside.contains(shown[i].rect))
@@ -191,7 +152,7 @@ void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string
     EXPECT_EQ(ClippedEdits(page).toStdString(), "") << where;
     EXPECT_EQ(ClippedLists(page).toStdString(), "") << where;
     for (QWidget* widget : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const auto* child = dynamic_cast<const TablePage*>(widget);
+        const auto* child = dynamic_cast<const ControlTablePage*>(widget);
         if (!child || !child->isVisibleTo(&page)) continue;
         ExpectLaidOut(*child, QRect(QPoint(0, 0), child->size()), where + " / child page");
     }
@@ -200,9 +161,9 @@ void ExpectLaidOut(const TablePage& page, const QRect& inside, const std::string
 class PageLayoutTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
-    const PageCase& pageCase = kPages[GetParam()];
+    const test::CataloguedPage& pageCase = test::Pages()[static_cast<std::size_t>(GetParam())];
     PageTestOwner host;
-    std::unique_ptr<TablePage> page = pageCase.make(host);
+    std::unique_ptr<ControlTablePage> page = pageCase.make(host);
     page->show();
     const QRect inside(QPoint(0, 0), page->size());
     const QString shots = qEnvironmentVariable("ORV_PAGE_SHOTS");
@@ -228,8 +189,11 @@ TEST_P(PageLayoutTest, EveryControlVisibleAndApartInBothLanguagesAndModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PageLayoutTest,
-                         ::testing::Range(0, static_cast<int>(std::size(kPages))),
-                         [](const auto& info) { return std::string(kPages[info.param].name); });
+                         ::testing::Range(0, static_cast<int>(test::Pages().size())),
+                         [](const auto& info) {
+                             return std::string(
+                                 test::Pages()[static_cast<std::size_t>(info.param)].name);
+                         });
 
 }  // namespace
 }  // namespace orv

@@ -5,14 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "pages/channel/DynamicEqPage.h"
-#include "pages/effects/EchoPage.h"
-#include "pages/effects/EffectsPage.h"
-#include "pages/channel/MicPage.h"
-#include "pages/channel/MusicPage.h"
-#include "pages/OutputPage.h"
-#include "pages/effects/ReverbPage.h"
-#include "pages/SystemPage.h"
+#include "pages/PageCatalogue.h"
 #include "pages/kit/TableCheck.h"
 
 namespace orv {
@@ -21,31 +14,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-struct PageTables {
-    const char* page;
-    std::span<const ControlRow> controls;
-    std::span<const FieldBinding> fields;
-    std::span<const CrossoverBinding> crossovers;
-    std::span<const BandBinding> bands = {};
-};
+using test::PageTables;
 
 TEST(PageTablesTest, EveryPagesTablesAreSound) {
-    const PageTables pages[] = {
-        {"music", MusicPage::ControlTable(), MusicPage::FieldTable(), MusicPage::CrossoverTable()},
-        {"mic", MicPage::ControlTable(), MicPage::FieldTable(), MicPage::CrossoverTable()},
-        {"effects", EffectsPage::ControlTable(), {}, {}},
-        {"echo", EchoPage::ControlTable(), EchoPage::FieldTable(), EchoPage::CrossoverTable()},
-        {"reverb", ReverbPage::ControlTable(), ReverbPage::FieldTable(),
-         ReverbPage::CrossoverTable()},
-        {"output", OutputPage::ControlTable(), OutputPage::FieldTable(),
-         OutputPage::CrossoverTable()},
-        {"system", SystemPage::ControlTable(), SystemPage::FieldTable(), {}},
-        {"dynamic EQ",
-         DynamicEqPage::ControlTable(),
-         DynamicEqPage::FieldTable(),
-         {},
-         DynamicEqPage::BandTable()},
-    };
+    const std::vector<PageTables> pages = test::EveryPagesTables();
     for (const PageTables& p : pages) {
         SCOPED_TRACE(p.page);
         EXPECT_FALSE(p.controls.empty());

@@ -23,6 +23,7 @@
 #include "image/ImageLayout.h"
 #include "link/BulkTransfer.h"
 #include "link/frame/CommandCode.h"
+#include "pages/PageCatalogue.h"
 #include "pages/SysTestOwner.h"
 #include "pages/SystemPage.h"
 
@@ -431,91 +432,97 @@ TEST_F(SystemPageTest, PasswordsNeverReachTheLog) {
 
 // ---- Settings -------------------------------------------------------------------------
 
-TEST_F(SystemPageTest, SlidersWriteTheirBytesAndShowTheirValues) {
-    constexpr int kGain = SystemPage::kFirstGainSlider;
-    constexpr int kGainLabel = SystemPage::kFirstGainLabel;
-    host.Image().SystemBlock().Set(L::sys::kPitchSensitivity, 0x91);
-    Open();
-    const struct {
-        int slider;
-        int pos;
-        int label;
-        const char* shown;
-        std::size_t offset;
-        int byte;
-    } cases[] = {
-        {SystemPage::kEffectMaxSlider, 50, SystemPage::kEffectMaxLabel, "50", L::sys::kEffectMax,
-         50},
-        {SystemPage::kMicMaxSlider, 84, SystemPage::kMicMaxLabel, "84", L::sys::kMicMax, 84},
-        {SystemPage::kMusicMaxSlider, 12, SystemPage::kMusicMaxLabel, "12", L::sys::kMusicMax, 12},
-        {kGain, 0, kGainLabel, "-10.0", L::sys::kInputGain, 0},
-        {kGain, 20, kGainLabel, "0.0", L::sys::kInputGain, 20},
-        {kGain, 40, kGainLabel, "10.0", L::sys::kInputGain, 40},
-        {kGain + 1, 7, kGainLabel + 1, "-6.5", L::sys::kInputGain + 1, 7},
-        {kGain + 2, 33, kGainLabel + 2, "6.5", L::sys::kInputGain + 2, 33},
-        {kGain + 3, 1, kGainLabel + 3, "-9.5", L::sys::kInputGain + 3, 1},
-        // The pitch keeps the sensitivity nibble.
-        {SystemPage::kPitchSlider, 0, SystemPage::kPitchLabel, "-7", L::sys::kPitchSensitivity,
-         0x01},
-        {SystemPage::kPitchSlider, 14, SystemPage::kPitchLabel, "7", L::sys::kPitchSensitivity,
-         0xE1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.slider << " at " << c.pos);
-        Slide(c.slider, c.pos);
-        EXPECT_EQ(LabelText(c.label), c.shown);
-        EXPECT_EQ(host.Sys(c.offset), c.byte);
+// The page's edit tables, which PageFieldsTest runs over the page catalogue.
+class SystemFieldRun : public SystemPageTest {
+public:
+    void TestBody() override {}
+
+    void SlidersWriteTheirBytesAndShowTheirValues() {
+        constexpr int kGain = SystemPage::kFirstGainSlider;
+        constexpr int kGainLabel = SystemPage::kFirstGainLabel;
+        host.Image().SystemBlock().Set(L::sys::kPitchSensitivity, 0x91);
+        Open();
+        const struct {
+            int slider;
+            int pos;
+            int label;
+            const char* shown;
+            std::size_t offset;
+            int byte;
+        } cases[] = {
+            {SystemPage::kEffectMaxSlider, 50, SystemPage::kEffectMaxLabel, "50", L::sys::kEffectMax,
+             50},
+            {SystemPage::kMicMaxSlider, 84, SystemPage::kMicMaxLabel, "84", L::sys::kMicMax, 84},
+            {SystemPage::kMusicMaxSlider, 12, SystemPage::kMusicMaxLabel, "12", L::sys::kMusicMax, 12},
+            {kGain, 0, kGainLabel, "-10.0", L::sys::kInputGain, 0},
+            {kGain, 20, kGainLabel, "0.0", L::sys::kInputGain, 20},
+            {kGain, 40, kGainLabel, "10.0", L::sys::kInputGain, 40},
+            {kGain + 1, 7, kGainLabel + 1, "-6.5", L::sys::kInputGain + 1, 7},
+            {kGain + 2, 33, kGainLabel + 2, "6.5", L::sys::kInputGain + 2, 33},
+            {kGain + 3, 1, kGainLabel + 3, "-9.5", L::sys::kInputGain + 3, 1},
+            // The pitch keeps the sensitivity nibble.
+            {SystemPage::kPitchSlider, 0, SystemPage::kPitchLabel, "-7", L::sys::kPitchSensitivity,
+             0x01},
+            {SystemPage::kPitchSlider, 14, SystemPage::kPitchLabel, "7", L::sys::kPitchSensitivity,
+             0xE1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.slider << " at " << c.pos);
+            Slide(c.slider, c.pos);
+            EXPECT_EQ(LabelText(c.label), c.shown);
+            EXPECT_EQ(host.Sys(c.offset), c.byte);
+        }
+        // Each maximum was in the image when its clamp ran.
+        EXPECT_EQ(host.clamped, (std::vector<int>{50, 84, 12}));
     }
-    // Each maximum was in the image when its clamp ran.
-    EXPECT_EQ(host.clamped, (std::vector<int>{50, 84, 12}));
-}
 
-TEST_F(SystemPageTest, ListsWriteTheirBytesAndSensitivityKeepsThePitch) {
-    host.Image().SystemBlock().Set(L::sys::kPitchSensitivity, 0xE0);
-    Open();
-    Choose(SystemPage::kSensitivityList, 1);  // "H"
-    EXPECT_EQ(host.Sys(L::sys::kPitchSensitivity), 0xE1);
-    Choose(SystemPage::kPhantomList, 1);
-    EXPECT_EQ(host.Sys(L::sys::kPhantom), 1);
-    Choose(SystemPage::kInputList, 7);  // HDMI3
-    EXPECT_EQ(List(SystemPage::kInputList)->currentText(), "HDMI3");
-    EXPECT_EQ(host.Sys(L::sys::kInput), 7);
-    Choose(SystemPage::kRemoteList, 1);
-    EXPECT_EQ(List(SystemPage::kRemoteList)->currentText(), "Enable");
-    EXPECT_EQ(host.Sys(L::sys::kRemote), 1);
-    EXPECT_TRUE(host.clamped.empty());
-}
+    void ListsWriteTheirBytesAndSensitivityKeepsThePitch() {
+        host.Image().SystemBlock().Set(L::sys::kPitchSensitivity, 0xE0);
+        Open();
+        Choose(SystemPage::kSensitivityList, 1);  // "H"
+        EXPECT_EQ(host.Sys(L::sys::kPitchSensitivity), 0xE1);
+        Choose(SystemPage::kPhantomList, 1);
+        EXPECT_EQ(host.Sys(L::sys::kPhantom), 1);
+        Choose(SystemPage::kInputList, 7);  // HDMI3
+        EXPECT_EQ(List(SystemPage::kInputList)->currentText(), "HDMI3");
+        EXPECT_EQ(host.Sys(L::sys::kInput), 7);
+        Choose(SystemPage::kRemoteList, 1);
+        EXPECT_EQ(List(SystemPage::kRemoteList)->currentText(), "Enable");
+        EXPECT_EQ(host.Sys(L::sys::kRemote), 1);
+        EXPECT_TRUE(host.clamped.empty());
+    }
 
-TEST_F(SystemPageTest, RefreshShowsTheSystemBlock) {
-    Open();
-    const ByteArea sys = host.Image().SystemBlock();
-    sys.Set(L::sys::kEffectMax, 33);
-    sys.Set(L::sys::kMusicMax, 70);
-    sys.Set(L::sys::kPhantom, 1);
-    sys.Set(L::sys::kInput, 5);
-    sys.Set(L::sys::kPitchSensitivity, 0x31);
-    sys.Set(L::sys::kInputGain + 2, 30);
-    sys.Set(L::sys::kRemote, 1);
-    page->Refresh();
-    EXPECT_EQ(page->Controls().Slider(SystemPage::kEffectMaxSlider)->GetPos(), 33);
-    EXPECT_EQ(LabelText(SystemPage::kEffectMaxLabel), "33");
-    EXPECT_EQ(LabelText(SystemPage::kMusicMaxLabel), "70");
-    EXPECT_EQ(List(SystemPage::kPhantomList)->currentText(), "ON");
-    EXPECT_EQ(List(SystemPage::kInputList)->currentText(), "HDMI1");
-    EXPECT_EQ(List(SystemPage::kSensitivityList)->currentText(), "H");
-    EXPECT_EQ(List(SystemPage::kRemoteList)->currentText(), "Enable");
-    EXPECT_EQ(LabelText(SystemPage::kFirstGainLabel + 2), "5.0");
-    EXPECT_EQ(page->Controls().Slider(SystemPage::kPitchSlider)->GetPos(), 3);
-    EXPECT_FALSE(page->Controls().Slider(SystemPage::kPitchSlider)->isVisible());
-    // Refresh empties the password groups but keeps the verification text.
-    host.SetOnline(true, 0);
-    page->Refresh();
-    TypeInto(SystemPage::kVerifyEdit, "12");
-    TypeInto(SystemPage::kPanelOld, "12");
-    page->Refresh();
-    EXPECT_EQ(Edit(SystemPage::kVerifyEdit)->text(), "12");
-    EXPECT_TRUE(Edit(SystemPage::kPanelOld)->text().isEmpty());
-}
+    void RefreshShowsTheSystemBlock() {
+        Open();
+        const ByteArea sys = host.Image().SystemBlock();
+        sys.Set(L::sys::kEffectMax, 33);
+        sys.Set(L::sys::kMusicMax, 70);
+        sys.Set(L::sys::kPhantom, 1);
+        sys.Set(L::sys::kInput, 5);
+        sys.Set(L::sys::kPitchSensitivity, 0x31);
+        sys.Set(L::sys::kInputGain + 2, 30);
+        sys.Set(L::sys::kRemote, 1);
+        page->Refresh();
+        EXPECT_EQ(page->Controls().Slider(SystemPage::kEffectMaxSlider)->GetPos(), 33);
+        EXPECT_EQ(LabelText(SystemPage::kEffectMaxLabel), "33");
+        EXPECT_EQ(LabelText(SystemPage::kMusicMaxLabel), "70");
+        EXPECT_EQ(List(SystemPage::kPhantomList)->currentText(), "ON");
+        EXPECT_EQ(List(SystemPage::kInputList)->currentText(), "HDMI1");
+        EXPECT_EQ(List(SystemPage::kSensitivityList)->currentText(), "H");
+        EXPECT_EQ(List(SystemPage::kRemoteList)->currentText(), "Enable");
+        EXPECT_EQ(LabelText(SystemPage::kFirstGainLabel + 2), "5.0");
+        EXPECT_EQ(page->Controls().Slider(SystemPage::kPitchSlider)->GetPos(), 3);
+        EXPECT_FALSE(page->Controls().Slider(SystemPage::kPitchSlider)->isVisible());
+        // Refresh empties the password groups but keeps the verification text.
+        host.SetOnline(true, 0);
+        page->Refresh();
+        TypeInto(SystemPage::kVerifyEdit, "12");
+        TypeInto(SystemPage::kPanelOld, "12");
+        page->Refresh();
+        EXPECT_EQ(Edit(SystemPage::kVerifyEdit)->text(), "12");
+        EXPECT_TRUE(Edit(SystemPage::kPanelOld)->text().isEmpty());
+    }
+};
 
 TEST_F(SystemPageTest, EasyModeGreysOutPhantomRemoteAndTheInputGains) {
     Open();
@@ -591,4 +598,11 @@ TEST_F(SystemPageTest, MetersShowTheLevelReply) {
 }
 
 }  // namespace
+
+void test::SystemPageFields() {
+    SystemFieldRun().SlidersWriteTheirBytesAndShowTheirValues();
+    SystemFieldRun().ListsWriteTheirBytesAndSensitivityKeepsThePitch();
+    SystemFieldRun().RefreshShowsTheSystemBlock();
+}
+
 }  // namespace orv

@@ -226,7 +226,7 @@ TEST_F(RoundTrip, APasswordChangeWithAWrongOldPasswordIsRefused) {
     image.PasswordEntry().Write(l::password::kNewPanel, Bytes{'5', '5', '5', '5'});
     SendCommand(link, CmdPanelPassword, 0, host);
     EXPECT_FALSE(Exchange());
-    EXPECT_EQ(link.serialRxRecord.replyError, 1);
+    EXPECT_TRUE(link.serialRxRecord.replyError);
     EXPECT_EQ(Of(sim.SystemBlock().subspan(l::sys::kPanelPassword, 4)),
               (Bytes{'1', '2', '3', '4'}));
 }

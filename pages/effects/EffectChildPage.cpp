@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pages/effects/EffectEqPage.h"
+#include "pages/effects/EffectChildPage.h"
 
 #include "dsp/CurveModel.h"
 #include "eqview/BandStrip.h"
@@ -17,7 +17,7 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-EffectEqPage::EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect,
+EffectChildPage::EffectChildPage(PageOwner& host, EqGraph& graph, const Effect& effect,
                            const Tables& tables, QWidget* parent)
     : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers}, parent),
       effect_(effect),
@@ -33,30 +33,30 @@ EffectEqPage::EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect
     }
 }
 
-EffectEqPage::~EffectEqPage() = default;
+EffectChildPage::~EffectChildPage() = default;
 
 // ---- The image ------------------------------------------------------------------
 
-const EffectEqPage::Block* EffectEqPage::BlockOf(CurveKind kind) const {
+const EffectChildPage::Block* EffectChildPage::BlockOf(CurveKind kind) const {
     for (const Block& block : effect_.blocks) {
         if (block.kind == kind) return &block;
     }
     return nullptr;
 }
 
-ByteArea EffectEqPage::ShownBlock() const {
+ByteArea EffectChildPage::ShownBlock() const {
     return Owner().Image().CurrentMode().Sub(BlockOf(kind_)->offset, effect_.blockSize);
 }
 
-ByteArea EffectEqPage::AreaOf(int) const {
+ByteArea EffectChildPage::AreaOf(int) const {
     return ShownBlock();
 }
 
-CurveModel* EffectEqPage::ShownModel() const {
+CurveModel* EffectChildPage::ShownModel() const {
     return Owner().Models().Model(kind_);
 }
 
-void EffectEqPage::ShowKind(CurveKind kind) {
+void EffectChildPage::ShowKind(CurveKind kind) {
     if (!BlockOf(kind)) return;
     kind_ = kind;
     strips_->ClearHighlight();
@@ -65,7 +65,7 @@ void EffectEqPage::ShowKind(CurveKind kind) {
 
 // ---- Refresh ----------------------------------------------------------------------
 
-void EffectEqPage::Refresh() {
+void EffectChildPage::Refresh() {
     strips_->RefreshAll();
     Binder().Refresh();
     graph_.SelectCurve(kind_);
@@ -74,16 +74,16 @@ void EffectEqPage::Refresh() {
 
 // ---- Handlers -------------------------------------------------------------------
 
-void EffectEqPage::FieldWritten(int id) {
+void EffectChildPage::FieldWritten(int id) {
     // The graph shows "EQ BYPASS" while the bypass byte is set.
     if (id == effect_.bypassButton) graph_.Redraw(-1, false);
 }
 
-void EffectEqPage::OnButton(int id) {
+void EffectChildPage::OnButton(int id) {
     if (id == effect_.resetButton) ResetEq();
 }
 
-void EffectEqPage::ResetEq() {
+void EffectChildPage::ResetEq() {
     Owner().Image().ResetEqSection(kind_);
     strips_->ClearHighlight();
     strips_->Repoint();
@@ -91,7 +91,7 @@ void EffectEqPage::ResetEq() {
     graph_.Redraw(-1, false);
 }
 
-void EffectEqPage::SelectElement(int element) {
+void EffectChildPage::SelectElement(int element) {
     CurveModel* model = ShownModel();
     if (!model) return;
     if (element >= 0 && element < model->BandCount()) {
@@ -102,7 +102,7 @@ void EffectEqPage::SelectElement(int element) {
     }
 }
 
-bool EffectEqPage::TabFrom(QWidget* focused, bool next) {
+bool EffectChildPage::TabFrom(QWidget* focused, bool next) {
     const int bands = strips_->Count();  // every band has its strip
     const std::vector<QWidget*> stops = TabStops();
     if (const auto target = strips_->TabFrom(focused, next, bands)) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pages/kit/TablePage.h"
+#include "pages/kit/ControlTablePage.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -9,26 +9,26 @@
 
 namespace orv {
 
-TablePage::TablePage(PageOwner& host, QSize dialogSize, QWidget* parent)
+ControlTablePage::ControlTablePage(PageOwner& host, QSize dialogSize, QWidget* parent)
     : TabPage(host, parent), builder_(*this, *this, &host.Models()), dialogSize_(dialogSize) {
     PageLook::Apply(*this);
     setFocusPolicy(Qt::ClickFocus);
     resize(sizeHint());
 }
 
-QSize TablePage::sizeHint() const {
+QSize ControlTablePage::sizeHint() const {
     return DialogUnits::ToPixels(dialogSize_);
 }
 
-void TablePage::ApplyLanguage() {
+void ControlTablePage::ApplyLanguage() {
     builder_.ApplyLanguage(Owner().UiChinese(), Owner().FullMode());
 }
 
-void TablePage::ApplyMode() {
+void ControlTablePage::ApplyMode() {
     builder_.ApplyMode(Owner().UiChinese(), Owner().FullMode());
 }
 
-void TablePage::keyPressEvent(QKeyEvent* event) {
+void ControlTablePage::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -41,7 +41,7 @@ void TablePage::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-std::vector<QWidget*> TablePage::TabStops() const {
+std::vector<QWidget*> ControlTablePage::TabStops() const {
     std::vector<QWidget*> stops;
     for (const ControlRow& row : builder_.Table()) {
         if (builder_.Row(row.id) != &row) continue;  // a refused second row of an id
@@ -60,11 +60,11 @@ std::vector<QWidget*> TablePage::TabStops() const {
     return stops;
 }
 
-void TablePage::TabTo(QWidget* target, bool next) {
+void ControlTablePage::TabTo(QWidget* target, bool next) {
     if (target) target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
-bool TablePage::focusNextPrevChild(bool next) {
+bool ControlTablePage::focusNextPrevChild(bool next) {
     QWidget* focused = focusWidget();
     if (focused && TabFrom(focused, next)) return true;
     const std::vector<QWidget*> stops = TabStops();

@@ -27,7 +27,7 @@ namespace orv {
 class EqGraph;
 class CurveModel;
 
-class EffectEqPage : public BoundPage {
+class EffectChildPage : public BoundPage {
 public:
     // The only area of the binding table: the block of the effect shown.
     enum Area { kShownBlock = 0 };
@@ -62,9 +62,9 @@ public:
     static constexpr QSize kDialogSize{630, 170};
     static constexpr int kStrips = 7;
 
-    EffectEqPage(PageOwner& host, EqGraph& graph, const Effect& effect, const Tables& tables,
+    EffectChildPage(PageOwner& host, EqGraph& graph, const Effect& effect, const Tables& tables,
                  QWidget* parent = nullptr);
-    ~EffectEqPage() override;
+    ~EffectChildPage() override;
 
     void Refresh() override;
 

@@ -25,10 +25,10 @@
 
 namespace orv {
 
-class TablePage : public TabPage, protected PageHandlers {
+class ControlTablePage : public TabPage, protected PageHandlers {
 public:
     // `dialogSize` is the page's size in dialog units.
-    TablePage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
+    ControlTablePage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
 
     void ApplyLanguage() override;
     void ApplyMode() override;
