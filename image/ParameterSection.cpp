@@ -20,7 +20,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 ParameterSection SectionOf(const ParameterEntry& entry) {
     const std::string_view name = entry.name;
-    if (entry.area == ParameterArea::SystemBlock) return ParameterSection::System;
+    if (entry.area == ImageBlock::System) return ParameterSection::System;
     // The dynamic EQ lives in the music blocks but has a page of its own.
     if (StartsWith(name, "music-a.deq.")) return ParameterSection::DynEqA;
     if (StartsWith(name, "music-b.deq.")) return ParameterSection::DynEqB;
