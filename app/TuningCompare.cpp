@@ -197,7 +197,7 @@ bool TuningCompare::Compare(const ParameterSource& other, const QString& otherNa
 
     std::vector<ParameterChoice> modeEntries, systemEntries;
     for (const ParameterChoice& c : *answer)
-        (c.entry->area == ParameterArea::SystemBlock ? systemEntries : modeEntries).push_back(c);
+        (c.entry->area == ImageBlock::System ? systemEntries : modeEntries).push_back(c);
     // The system settings are edited in place; the mode's edits are made on
     // a copy of the current mode, the same way, and switched in as a whole,
     // so links and scene reach the processor before the channels.

@@ -103,7 +103,7 @@ void PrintValues(const ParameterImage& image, const std::vector<const ParameterE
 ReadBackBlocks BlocksHolding(const std::vector<const ParameterEntry*>& entries) {
     ReadBackBlocks blocks = ReadBackBlocks::Nothing();
     for (const ParameterEntry* entry : entries) {
-        if (entry->area == ParameterArea::SystemBlock)
+        if (entry->area == ImageBlock::System)
             blocks.system = true;
         else
             blocks.currentMode = true;

@@ -9,7 +9,7 @@
 namespace orv::cli {
 namespace {
 
-std::vector<ListedValue> ValuesOf(ParameterArea area, const ByteArea& bytes, int scene) {
+std::vector<ListedValue> ValuesOf(ImageBlock area, const ByteArea& bytes, int scene) {
     std::vector<ListedValue> out;
     for (const ParameterEntry& e : ParameterTable()) {
         if (e.area != area) continue;
@@ -35,7 +35,7 @@ ListedMode ModeOf(const ByteArea& mode, int number) {
     listed.label = number == 0 ? std::string() : ModeLabel(number);
     listed.name = FieldToText(mode.Sub(layout::mode::kName, layout::mode::kNameSize));
     listed.effectiveScene = SceneOf(mode);
-    listed.values = ValuesOf(ParameterArea::CurrentMode, mode, listed.effectiveScene);
+    listed.values = ValuesOf(ImageBlock::Mode, mode, listed.effectiveScene);
     return listed;
 }
 
@@ -52,7 +52,7 @@ PresetListing PresetListing::Of(PresetInput& input) {
     const ByteArea file(input.bytes.data(), input.bytes.size());
     const ByteArea system = file.Sub(0, layout::sys::kSize);
     listing.currentModeNumber = system.Get(layout::sys::kLastMode);
-    listing.system = ValuesOf(ParameterArea::SystemBlock, system, 1);
+    listing.system = ValuesOf(ImageBlock::System, system, 1);
     if (input.kind == PresetKind::Mode) {
         listing.modes.push_back(ModeOf(file.Sub(ModeFile::kModeOffset, layout::mode::kSize), 0));
     } else {

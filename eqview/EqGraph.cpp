@@ -574,31 +574,92 @@ void EqGraph::DrawGrid(QPainter& painter) const {
     }
 }
 
-void EqGraph::DrawLevels(QPainter& painter, const std::vector<double>& db, const QPen& pen) {
+std::vector<std::vector<QPointF>> EqGraph::LevelRuns(const std::vector<double>& db) const {
     const auto& points = model_->CurvePoints();
     const double h = plotRect_.Height();
-    QPainterPath path;
-    bool open = false;
+    std::vector<std::vector<QPointF>> runs(1);
     for (std::size_t k = 0; k < kGridPoints && k < db.size(); ++k) {
         if (!std::isfinite(db[k])) {
-            open = false;
+            if (!runs.back().empty()) runs.emplace_back();
             continue;
         }
         const double y = plotRect_.top + h / 36.0 * (12.0 - std::clamp(db[k], -60.0, 40.0));
-        const QPointF p(points[k].x, y);
-        if (open)
-            path.lineTo(p);
-        else
-            path.moveTo(p);
-        open = true;
+        runs.back().emplace_back(points[k].x, y);
     }
-    painter.setPen(pen);
+    std::erase_if(runs, [](const auto& r) { return r.size() < 2; });
+    return runs;
+}
+
+void EqGraph::DrawMeasurementLayer() {
+    const CurveMeasurements* set = SessionMeasurements::Instance().For(*kind_);
+    measurementLayer_ = QImage(plot_.size(), QImage::Format_ARGB32_Premultiplied);
+    measurementLayer_.setDevicePixelRatio(plot_.devicePixelRatio());
+    measurementLayer_.fill(Qt::transparent);
+    QPainter painter(&measurementLayer_);
+    painter.translate(-plotRect_.left, -plotRect_.top);
+    painter.setClipRect(QRect(plotRect_.left + 1, plotRect_.top + 1, plotRect_.Width() - 2,
+                              plotRect_.Height() - 2));
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    const auto stroke = [&](const std::vector<double>& db, const QPen& pen) {
+        painter.setPen(pen);
+        for (const auto& run : LevelRuns(db))
+            painter.drawPolyline(run.data(), static_cast<int>(run.size()));
+    };
+    stroke(set->list.front().curve.targetDb, QPen(Rgb(kTarget), 1.5, Qt::DashLine));
+    for (std::size_t i = set->list.size(); i-- > 0;) {
+        QColor measured = Rgb(kMeasurement);
+        measured.setAlpha(i == 0 ? 255 : 150);  // the first in full, the others fainter
+        stroke(set->list[i].curve.measuredDb, QPen(measured, 1.5));
+    }
+    painter.end();
+
+    // Legend: what each line is, top right.
+    const bool chinese = uiChinese_ && uiChinese_();
+    const QString names[] = {
+        QString::fromStdString(set->list.front().measurement.name),
+        QString::fromUtf8(chinese ? "目标 " : "target ") +
+            QString::fromStdString(set->settings.target.Describe()),
+        QString::fromUtf8(chinese ? "预测结果" : "predicted result")};
+    const QRgb colours[] = {kMeasurement, kTarget, kPredicted};
+    const QFont font = GraphFont();
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& n : names) widest = std::max(widest, metrics.horizontalAdvance(n));
+    const int line = metrics.height();
+    const QSize size(widest + 38, 3 * line + 6);
+    legendAt_ = QPoint(plotRect_.right - 12 - widest - 32, plotRect_.top + 3);
+    legend_ = QImage(size * plot_.devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    legend_.setDevicePixelRatio(plot_.devicePixelRatio());
+    legend_.fill(QColor(0, 0, 0, 200));
+    QPainter text(&legend_);
+    text.setFont(font);
+    text.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 3; ++i) {
+        const double mid = 3 + line * i + line / 2.0;
+        text.setPen(QPen(Rgb(colours[i]), 1.5, i == 1 ? Qt::DashLine : Qt::SolidLine));
+        text.drawLine(QPointF(6, mid), QPointF(26, mid));
+        text.setPen(QColor(Rgb(kText)));
+        text.drawText(QRect(32, 3 + line * i, widest + 4, line), Qt::AlignLeft | Qt::AlignVCenter,
+                      names[i]);
+    }
 }
 
 void EqGraph::DrawMeasurements(QPainter& painter) {
-    const CurveMeasurements* set = SessionMeasurements::Instance().For(*kind_);
+    const SessionMeasurements& session = SessionMeasurements::Instance();
+    const bool chinese = uiChinese_ && uiChinese_();
+    if (measurementRevision_ != session.Revision() || measurementKind_ != kind_ ||
+        measurementChinese_ != chinese || measurementLayer_.size() != plot_.size() ||
+        measurementLayer_.devicePixelRatio() != plot_.devicePixelRatio()) {
+        DrawMeasurementLayer();
+        measurementRevision_ = session.Revision();
+        measurementKind_ = kind_;
+        measurementChinese_ = chinese;
+    }
+    painter.drawImage(QPoint(plotRect_.left, plotRect_.top), measurementLayer_);
+
+    // The predicted results follow the bands: drawn on every drawing.
+    const CurveMeasurements* set = session.For(*kind_);
     std::vector<double> eq(kGridPoints, 0.0);
     for (int i = 0; i < model_->GetSize(); ++i) {
         const auto& r = model_->GetAt(i)->ResponseDb();
@@ -608,49 +669,17 @@ void EqGraph::DrawMeasurements(QPainter& painter) {
     painter.setClipRect(QRect(plotRect_.left + 1, plotRect_.top + 1, plotRect_.Width() - 2,
                               plotRect_.Height() - 2));
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen target(Rgb(kTarget), 1.5, Qt::DashLine);
-    std::vector<double> result(kGridPoints);
-    bool first = true;
-    for (const LoadedMeasurement& m : set->list) {
-        // The first measurement in full, the others fainter.
-        const int alpha = first ? 255 : 150;
-        QColor measured = Rgb(kMeasurement), predicted = Rgb(kPredicted);
-        measured.setAlpha(alpha);
-        predicted.setAlpha(alpha);
-        if (first) DrawLevels(painter, m.curve.targetDb, target);
-        DrawLevels(painter, m.curve.measuredDb, QPen(measured, 1.5));
-        for (std::size_t k = 0; k < kGridPoints; ++k) result[k] = m.curve.measuredDb[k] + eq[k];
-        DrawLevels(painter, result, QPen(predicted, 1.5));
-        first = false;
-    }
-    // Legend: what each line is, top right.
-    painter.setFont(GraphFont());
-    const QFontMetrics metrics(painter.font());
-    const bool chinese = uiChinese_ && uiChinese_();
-    const QString names[] = {
-        QString::fromStdString(set->list.front().measurement.name),
-        QString::fromUtf8(chinese ? "目标 " : "target ") +
-            QString::fromStdString(set->settings.target.Describe()),
-        QString::fromUtf8(chinese ? "预测结果" : "predicted result")};
-    const QRgb colours[] = {kMeasurement, kTarget, kPredicted};
-    int widest = 0;
-    for (const QString& n : names) widest = std::max(widest, metrics.horizontalAdvance(n));
-    const int line = metrics.height();
-    const int x = plotRect_.right - 12 - widest - 26;
-    int y = plotRect_.top + 6;
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(QRect(x - 6, y - 3, widest + 38, 3 * line + 6), QColor(0, 0, 0, 170));
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 3; ++i) {
-        QPen pen(Rgb(colours[i]), 1.5, i == 1 ? Qt::DashLine : Qt::SolidLine);
-        painter.setPen(pen);
-        painter.drawLine(QPointF(x, y + line / 2.0), QPointF(x + 20, y + line / 2.0));
-        painter.setPen(QColor(Rgb(kText)));
-        painter.drawText(QRect(x + 26, y, widest + 4, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         names[i]);
-        y += line;
+    levels_.resize(kGridPoints);
+    for (std::size_t i = set->list.size(); i-- > 0;) {
+        const MeasuredCurve& c = set->list[i].curve;
+        for (std::size_t k = 0; k < kGridPoints; ++k) levels_[k] = c.measuredDb[k] + eq[k];
+        QColor predicted = Rgb(kPredicted);
+        predicted.setAlpha(i == 0 ? 255 : 150);
+        for (const auto& run : LevelRuns(levels_))
+            FillThickLine(painter, run, 1.5, predicted, thickScratch_);
     }
     painter.restore();
+    painter.drawImage(legendAt_, legend_);
 }
 
 void EqGraph::DrawCurve(QPainter& painter) {

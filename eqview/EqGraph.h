@@ -180,9 +180,12 @@ private:
     void DrawGrid(QPainter& painter) const;
     void DrawCurve(QPainter& painter);
     void DrawMeasurements(QPainter& painter);
-    // A line through the display frequencies at the given levels, broken
-    // where a level is NaN.
-    void DrawLevels(QPainter& painter, const std::vector<double>& db, const QPen& pen);
+    // The measurements, their target and the legend, which a drag does not
+    // change: drawn once per change of the measurements, size or language.
+    void DrawMeasurementLayer();
+    // The points of the display frequencies at the given levels, one run per
+    // stretch without NaN.
+    std::vector<std::vector<QPointF>> LevelRuns(const std::vector<double>& db) const;
     void DrawNames(QPainter& painter);
     void DrawShownHandle(QPainter& painter, EqFilter& filter);
     const QStaticText& NameText(int element, const std::string& name);
@@ -221,6 +224,14 @@ private:
     std::vector<GraphOverlay*> overlays_;
     std::vector<QPoint> polygon_;
     std::vector<QStaticText> names_;
+    QImage measurementLayer_;  // plot-sized, transparent but for the kept lines
+    std::uint64_t measurementRevision_ = ~std::uint64_t{0};
+    std::optional<CurveKind> measurementKind_;
+    bool measurementChinese_ = false;
+    QImage legend_;     // what each line is, drawn over the lines
+    QPoint legendAt_;   // in control coordinates
+    std::vector<double> levels_;
+    std::vector<QPointF> thickScratch_;
 };
 
 }  // namespace orv

@@ -32,6 +32,8 @@ FitDialog::FitDialog(EqGraph& graph, CurveModel& model, CurveKind kind, std::siz
       uiChinese_(std::move(uiChinese)) {
     setWindowTitle(Tr("拟合EQ", "Fit EQ"));
     auto* layout = new QVBoxLayout(this);
+    subject_ = new QLabel(this);
+    layout->addWidget(subject_);
 
     auto* bands = new QGroupBox(Tr("可使用的频段", "Bands the fit may use"), this);
     auto* grid = new QGridLayout(bands);
@@ -144,7 +146,7 @@ QString FitDialog::ResidualText(const Residual& r) const {
         .arg(QString::fromStdString(FrequencyText(r.worstHz)));
 }
 
-std::optional<FitRequest> FitDialog::Request(QString& error) const {
+std::optional<FitRequest> FitDialog::Request(QString& error) {
     const CurveMeasurements* set = SessionMeasurements::Instance().For(kind_);
     if (!set || index_ >= set->list.size()) {
         error = Tr("测量已被移除。", "The measurement was removed.");
@@ -155,6 +157,9 @@ std::optional<FitRequest> FitDialog::Request(QString& error) const {
         error = QString::fromStdString(curve.error);
         return std::nullopt;
     }
+    subject_->setText(Tr("把 %1 拟合到目标 %2", "Fitting %1 to the target %2")
+                          .arg(QString::fromStdString(set->list[index_].measurement.name),
+                               QString::fromStdString(set->settings.target.Describe())));
     FitRequest r;
     r.measuredDb = curve.measuredDb;
     r.targetDb = curve.targetDb;

@@ -82,7 +82,7 @@ private:
 
     QString Tr(const char* chinese, const char* english) const;
     QString ResidualText(const Residual& r) const;
-    std::optional<FitRequest> Request(QString& error) const;
+    std::optional<FitRequest> Request(QString& error);
     void StopRun();
     void Finished(Run* run, FitResult result);
 
@@ -91,6 +91,7 @@ private:
     CurveKind kind_;
     std::size_t index_;
     std::function<bool()> uiChinese_;
+    QLabel* subject_ = nullptr;
     std::vector<QCheckBox*> bandBoxes_;
     QDoubleSpinBox* rangeLo_ = nullptr;
     QDoubleSpinBox* rangeHi_ = nullptr;

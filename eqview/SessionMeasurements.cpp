@@ -33,6 +33,7 @@ void SessionMeasurements::Add(CurveKind kind, Measurement measurement) {
     CurveMeasurements& c = curves_[KindIndex(kind)];
     c.list.push_back({std::move(measurement), {}});
     c.list.back().curve = PrepareMeasurement(c.list.back().measurement, c.settings, kGridFreq);
+    ++revision_;
     emit changed(kind);
 }
 
@@ -40,6 +41,7 @@ void SessionMeasurements::Remove(CurveKind kind, std::size_t index) {
     const auto it = curves_.find(KindIndex(kind));
     if (it == curves_.end() || index >= it->second.list.size()) return;
     it->second.list.erase(it->second.list.begin() + static_cast<long>(index));
+    ++revision_;
     emit changed(kind);
 }
 
@@ -47,12 +49,14 @@ void SessionMeasurements::SetSettings(CurveKind kind, MeasurementSettings settin
     CurveMeasurements& c = curves_[KindIndex(kind)];
     c.settings = std::move(settings);
     Prepare(c);
+    ++revision_;
     emit changed(kind);
 }
 
 void SessionMeasurements::Clear() {
     std::map<int, CurveMeasurements> old;
     old.swap(curves_);
+    ++revision_;
     for (const auto& [kind, c] : old) emit changed(static_cast<CurveKind>(kind));
 }
 

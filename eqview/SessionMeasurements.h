@@ -11,6 +11,7 @@
 // measurements of the curve they show change. Window thread only.
 
 #include <QObject>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     void SetSettings(CurveKind kind, MeasurementSettings settings);
     // Forgets every measurement (tests).
     void Clear();
+    // Counts every change, so a drawing of the measurements can be kept
+    // until the next one.
+    std::uint64_t Revision() const { return revision_; }
 
 signals:
     void changed(orv::CurveKind kind);
@@ -56,6 +60,7 @@ private:
     void Prepare(CurveMeasurements& curve);
 
     std::map<int, CurveMeasurements> curves_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace orv

@@ -37,7 +37,7 @@ void Check(bool condition) {
 
 // Every field of a mode block (outputs of each scene) or of the system block,
 // through the table's formatting and straight through its display kind.
-void FormatFields(ParameterArea area, const ByteArea& bytes) {
+void FormatFields(ImageBlock area, const ByteArea& bytes) {
     std::size_t total = 0;
     for (const ParameterEntry& e : ParameterTable()) {
         if (e.area != area) continue;
@@ -49,7 +49,7 @@ void FormatFields(ParameterArea area, const ByteArea& bytes) {
             if (!e.inOutputSet) break;
         }
     }
-    if (area == ParameterArea::CurrentMode)
+    if (area == ImageBlock::Mode)
         total += FieldToText(bytes.Sub(layout::mode::kName, layout::mode::kNameSize)).size();
     Check(total > 0);
 }
@@ -92,7 +92,7 @@ void LoadAsModeFile(std::span<const std::uint8_t> data) {
     Check(Bytes(image.SentSystem()) == system);
     const ModeFile::Bytes saved = ModeFile::Capture(image);
     Check(std::equal(saved.begin(), saved.begin() + ModeFile::kModeOffset, system.begin()));
-    FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
+    FormatFields(ImageBlock::Mode, image.CurrentMode());
     CombineCurves(image, Pick(data));
 }
 
@@ -111,11 +111,11 @@ void LoadAsAllModesFile(std::span<const std::uint8_t> data) {
     Check(AllModesFile::IsValid(image));
     Check(Bytes(image.CurrentMode()) == Bytes(image.StoredMode(current)));
     Check(Bytes(image.SentSystem()) == Bytes(image.SystemBlock()));
-    FormatFields(ParameterArea::SystemBlock, image.SystemBlock());
+    FormatFields(ImageBlock::System, image.SystemBlock());
     // The current mode is one stored mode; one other, picked by the input,
     // covers the rest (all 21 would make each run twenty times slower).
-    FormatFields(ParameterArea::CurrentMode, image.CurrentMode());
-    FormatFields(ParameterArea::CurrentMode,
+    FormatFields(ImageBlock::Mode, image.CurrentMode());
+    FormatFields(ImageBlock::Mode,
                  image.StoredMode(1 + static_cast<int>(data.size() % 21)));
     CombineCurves(image, Pick(data) / 3);
 }

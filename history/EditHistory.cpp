@@ -11,13 +11,13 @@ namespace {
 
 using namespace layout;
 
-bool Overlaps(const EditRange& r, ParameterArea area, std::size_t offset, std::size_t length) {
+bool Overlaps(const EditRange& r, ImageBlock area, std::size_t offset, std::size_t length) {
     return r.area == area && r.offset < offset + length && offset < r.offset + r.before.size();
 }
 
 bool StepTouches(const EditStep& step, std::size_t offset, std::size_t length) {
     return std::any_of(step.ranges.begin(), step.ranges.end(), [&](const EditRange& r) {
-        return Overlaps(r, ParameterArea::CurrentMode, offset, length);
+        return Overlaps(r, ImageBlock::Mode, offset, length);
     });
 }
 
@@ -118,7 +118,7 @@ void EditHistory::Apply(const EditStep& step, bool after) {
         restoreSlots_(after ? step.slotChange->after : step.slotChange->before);
     if (CurveModelHook* hook = image_.GetCurveModelHook())
         for (const EditRange& r : step.ranges)
-            if (r.area == ParameterArea::CurrentMode) hook->RebuildRange(r.offset, r.before.size());
+            if (r.area == ImageBlock::Mode) hook->RebuildRange(r.offset, r.before.size());
     // A linked B / right side: the processor makes the link copy itself from
     // the flag, so what the step wrote there is already in the sent copy, as
     // the pages' link copies leave it; only the unlinked side is sent.

@@ -12,11 +12,11 @@ namespace {
 constexpr std::size_t kJoinGap = 4;
 
 template <std::size_t N>
-void Compare(const std::array<std::uint8_t, N>& start, const ByteArea& now, ParameterArea area,
+void Compare(const std::array<std::uint8_t, N>& start, const ByteArea& now, ImageBlock area,
              std::vector<EditRange>& out) {
     std::size_t i = 0;
     while (i < N) {
-        if (area == ParameterArea::SystemBlock && IsPasswordByte(i)) {
+        if (area == ImageBlock::System && IsPasswordByte(i)) {
             ++i;
             continue;
         }
@@ -28,7 +28,7 @@ void Compare(const std::array<std::uint8_t, N>& start, const ByteArea& now, Para
         const std::size_t first = i;
         std::size_t last = i;
         for (std::size_t j = i + 1; j < N && j <= last + kJoinGap; ++j) {
-            if (area == ParameterArea::SystemBlock && IsPasswordByte(j)) break;
+            if (area == ImageBlock::System && IsPasswordByte(j)) break;
             if (now.Get(j) != start[j]) last = j;
         }
         EditRange& r = out.emplace_back();
@@ -61,19 +61,19 @@ void ImageCopy::Take(const ParameterImage& image) {
 
 std::vector<EditRange> ChangedRanges(const ImageCopy& start, const ParameterImage& image) {
     std::vector<EditRange> out;
-    Compare(start.mode, image.CurrentMode(), ParameterArea::CurrentMode, out);
-    Compare(start.system, image.SystemBlock(), ParameterArea::SystemBlock, out);
+    Compare(start.mode, image.CurrentMode(), ImageBlock::Mode, out);
+    Compare(start.system, image.SystemBlock(), ImageBlock::System, out);
     return out;
 }
 
 void WriteRanges(const std::vector<EditRange>& ranges, const ParameterImage& image, bool after) {
     for (const EditRange& r : ranges) {
         const ByteArea area =
-            r.area == ParameterArea::CurrentMode ? image.CurrentMode() : image.SystemBlock();
+            r.area == ImageBlock::Mode ? image.CurrentMode() : image.SystemBlock();
         const std::vector<std::uint8_t>& bytes = after ? r.after : r.before;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const std::size_t at = r.offset + i;
-            if (r.area == ParameterArea::SystemBlock && IsPasswordByte(at)) continue;
+            if (r.area == ImageBlock::System && IsPasswordByte(at)) continue;
             area.Set(at, bytes[i]);
         }
     }

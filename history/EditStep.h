@@ -26,7 +26,7 @@ namespace orv {
 class ParameterImage;
 
 struct EditRange {
-    ParameterArea area = ParameterArea::CurrentMode;
+    ImageBlock area = ImageBlock::Mode;
     std::uint16_t offset = 0;
     std::vector<std::uint8_t> before;
     std::vector<std::uint8_t> after;  // as long as before

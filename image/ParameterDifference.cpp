@@ -37,7 +37,7 @@ ParameterSource ParameterSource::OfMode(const ByteArea& mode, const ByteArea& sy
 }
 
 bool ParameterSource::Holds(const ParameterEntry& entry) const {
-    return entry.area == ParameterArea::SystemBlock ? system.valid() : mode.valid();
+    return entry.area == ImageBlock::System ? system.valid() : mode.valid();
 }
 
 int ParameterSource::Read(const ParameterEntry& entry) const {
@@ -45,7 +45,7 @@ int ParameterSource::Read(const ParameterEntry& entry) const {
 }
 
 int ParameterSource::ReadAt(const ParameterEntry& entry, int scene) const {
-    return ReadParameter(entry, entry.area == ParameterArea::SystemBlock ? system : mode,
+    return ReadParameter(entry, entry.area == ImageBlock::System ? system : mode,
                          scene > 0 ? scene : effectiveScene);
 }
 

@@ -32,7 +32,7 @@ constexpr PairRule kRules[] = {
 };
 
 bool InModeBlock(const ParameterEntry& e, std::size_t start, std::size_t size) {
-    return e.area == ParameterArea::CurrentMode && !e.inOutputSet && e.offset >= start &&
+    return e.area == ImageBlock::Mode && !e.inOutputSet && e.offset >= start &&
            e.offset < start + size;
 }
 
@@ -69,7 +69,7 @@ const PairRule* FollowerRule(const ParameterEntry& e) {
 
 const PairRule* FlagRule(const ParameterEntry& e) {
     for (const PairRule& r : kRules)
-        if (e.area == ParameterArea::CurrentMode && !e.inOutputSet && e.offset == r.flagOffset)
+        if (e.area == ImageBlock::Mode && !e.inOutputSet && e.offset == r.flagOffset)
             return &r;
     return nullptr;
 }
@@ -104,7 +104,7 @@ void SetLevel(const ParameterEntry& level, const ByteArea& area, int raw) {
 }  // namespace
 
 ByteArea AreaOf(const ParameterImage& image, const ParameterEntry& entry) {
-    return entry.area == ParameterArea::SystemBlock ? image.SystemBlock() : image.CurrentMode();
+    return entry.area == ImageBlock::System ? image.SystemBlock() : image.CurrentMode();
 }
 
 const ParameterEntry* FollowedBy(const ParameterEntry& entry) {

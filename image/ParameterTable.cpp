@@ -268,7 +268,7 @@ class TableBuilder {
 public:
     std::vector<ParameterEntry> entries;
 
-    void SetArea(ParameterArea area, bool inOutputSet) {
+    void SetArea(ImageBlock area, bool inOutputSet) {
         area_ = area;
         inOutputSet_ = inOutputSet;
     }
@@ -378,13 +378,13 @@ public:
     }
 
 private:
-    ParameterArea area_ = ParameterArea::SystemBlock;
+    ImageBlock area_ = ImageBlock::System;
     bool inOutputSet_ = false;
     ParameterSection section_ = ParameterSection::System;
 };
 
 void AddSystem(TableBuilder& t) {
-    t.SetArea(ParameterArea::SystemBlock, false);
+    t.SetArea(ImageBlock::System, false);
     t.SetSection(ParameterSection::System);
     struct Master {
         const char* name;
@@ -413,7 +413,7 @@ void AddSystem(TableBuilder& t) {
 }
 
 void AddModeSettings(TableBuilder& t) {
-    t.SetArea(ParameterArea::CurrentMode, false);
+    t.SetArea(ImageBlock::Mode, false);
     t.SetSection(ParameterSection::Mode);
     t.Add("scene", L::mode::kOutputScene, {"", 0, {}, 1, 0xFF, 1, text::kScenes});
     t.OnOff("link.music", L::mode::kMusicLink);
@@ -492,7 +492,7 @@ void AddReverb(TableBuilder& t, std::size_t base) {
 
 void AddOutputs(TableBuilder& t) {
     namespace O = L::output;
-    t.SetArea(ParameterArea::CurrentMode, true);
+    t.SetArea(ImageBlock::Mode, true);
     constexpr std::array<std::string_view, O::kMixCount> kMixSources = {
         "music", "mic", "echo-a", "echo-b", "reverb"};
     for (std::size_t c = 0; c < O::kChannels; ++c) {
@@ -529,7 +529,7 @@ unsigned ItemBits(const ChangeItem& item) {
 // The place of the item whose bytes (and bits) hold the row's field.
 std::size_t FindCarrier(const ParameterEntry& e) {
     const std::span<const ChangeItem> order = ChangeOrder();
-    const ChangeItem::Area area = e.area == ParameterArea::SystemBlock ? ChangeItem::Area::System
+    const ChangeItem::Area area = e.area == ImageBlock::System ? ChangeItem::Area::System
                                   : e.inOutputSet                      ? ChangeItem::Area::Output
                                                                        : ChangeItem::Area::Mode;
     const std::size_t offset = e.inOutputSet ? e.offset - L::mode::kOutputs : e.offset;

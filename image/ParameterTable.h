@@ -35,11 +35,10 @@
 #include "dsp/DisplayKinds.h"
 #include "dsp/EqBandType.h"
 #include "dsp/ValueFormats.h"
+#include "image/ImageBlock.h"
 #include "image/ImageLayout.h"
 
 namespace orv {
-
-enum class ParameterArea { CurrentMode, SystemBlock };
 
 // How a field's value reads as text.
 enum class ValueStyle {
@@ -111,7 +110,7 @@ std::span<const ChangeItem> ChangeOrder();
 // A row of the table.
 struct ParameterEntry {
     std::string name;
-    ParameterArea area = ParameterArea::CurrentMode;
+    ImageBlock area = ImageBlock::Mode;
     // Byte offset in the area. For an output channel field it is the offset in
     // the output set of scene 1; ParameterOffset moves it to the effective
     // scene's set.

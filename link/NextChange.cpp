@@ -25,7 +25,7 @@ static_assert(kLargestItem <= SentChange::kLargest, "a sent change holds the lar
 void NoteChange(FrameRecord& record, const ChangeItem& item, std::size_t at,
                 std::span<const std::uint8_t> value, std::uint8_t mask) {
     SentChange& change = record.change;
-    change.area = item.area == Area::System ? SentChange::Area::System : SentChange::Area::Mode;
+    change.block = item.area == Area::System ? ImageBlock::System : ImageBlock::Mode;
     change.offset = static_cast<std::uint16_t>(at);
     change.size = static_cast<std::uint8_t>(value.size());
     change.mask = mask;

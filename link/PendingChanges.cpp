@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kPayload = 6;  // first payload byte after code and index
 
 void ConfirmChange(ParameterImage& image, const SentChange& change) {
-    const ByteArea area = change.area == SentChange::Area::System ? image.ConfirmedSystem()
+    const ByteArea area = change.block == ImageBlock::System ? image.ConfirmedSystem()
                                                                   : image.ConfirmedMode();
     if (change.mask == 0xFF) {
         for (std::size_t i = 0; i < change.size; ++i) area.Set(change.offset + i, change.bytes[i]);
@@ -26,7 +26,7 @@ void ConfirmChange(ParameterImage& image, const SentChange& change) {
 }  // namespace
 
 void ConfirmAnswered(ParameterImage& image, const FrameRecord& sent) {
-    if (sent.change.area != SentChange::Area::None) {
+    if (sent.change.block) {
         ConfirmChange(image, sent.change);
         return;
     }
@@ -63,7 +63,7 @@ std::vector<const ParameterEntry*> PendingParameters(const ParameterImage& image
         if (const ParameterEntry* flag = FollowedBy(entry);
             flag && ReadParameter(*flag, current, scene) != 0)
             continue;
-        const bool inSystem = entry.area == ParameterArea::SystemBlock;
+        const bool inSystem = entry.area == ImageBlock::System;
         const ByteArea& now = inSystem ? system : current;
         const ByteArea& acknowledged = inSystem ? confirmedSystem : confirmed;
         if (ReadParameter(entry, now, scene) != ReadParameter(entry, acknowledged, scene))

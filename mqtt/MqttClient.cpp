@@ -89,13 +89,17 @@ bool MqttClient::Start(std::string& error) {
 void MqttClient::Stop(const std::string& goodbyeTopic, const std::string& goodbyePayload) {
     if (!started_) return;
     started_ = false;
-    if (!goodbyeTopic.empty() && Connected()) {
+    const bool connected = Connected();
+    if (!goodbyeTopic.empty() && connected) {
         int mid = 0;
         mosquitto_publish(handle_, &mid, goodbyeTopic.c_str(),
                           static_cast<int>(goodbyePayload.size()), goodbyePayload.data(), 1, true);
     }
     mosquitto_disconnect(handle_);
-    mosquitto_loop_stop(handle_, false);
+    // Connected, the network thread sends what is queued and the goodbye,
+    // then ends; otherwise it may sleep out a reconnect pause of up to
+    // maxReconnectDelay, so it is cancelled.
+    mosquitto_loop_stop(handle_, !connected);
 }
 
 bool MqttClient::Publish(const std::string& topic, const std::string& payload, int qos,

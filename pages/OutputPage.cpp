@@ -349,6 +349,7 @@ OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     // output's graph is shown.
     connect(&SessionMeasurements::Instance(), &SessionMeasurements::changed, this,
             [this](CurveKind kind) {
+                chainView_->MeasurementsChanged(kind);
                 if (IsOutputKind(kind) && chainView_->SumShown())
                     graph_->Redraw(graph_->Highlight());
             });

@@ -10,7 +10,7 @@ namespace {
 
 namespace l = layout;
 using Kind = CommandTarget::Kind;
-using Area = CommandTarget::Area;
+using Area = ImageBlock;
 
 constexpr std::array<std::size_t, 8> kMixChannelOrder{0, 2, 3, 4, 6, 1, 5, 7};
 

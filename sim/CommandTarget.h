@@ -17,6 +17,8 @@
 #include <optional>
 #include <span>
 
+#include "image/ImageBlock.h"
+
 namespace orv {
 
 struct CommandTarget {
@@ -26,10 +28,9 @@ struct CommandTarget {
         HighNibble,  // the index byte becomes the high nibble of the byte (pitch)
         LowNibble,   // the low nibble of frame byte `from` becomes the low nibble (sensitivity)
     };
-    enum class Area : std::uint8_t { Mode, System };
 
     Kind kind = Kind::Copy;
-    Area area = Area::Mode;
+    ImageBlock area = ImageBlock::Mode;
     std::size_t offset = 0;  // in the current mode or the system block
     std::size_t size = 1;    // bytes written (Copy)
     std::size_t from = 6;    // first frame byte of the value (Copy, LowNibble)

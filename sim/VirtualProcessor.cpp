@@ -550,7 +550,7 @@ std::vector<std::uint8_t> VirtualProcessor::ApplyParameter(std::span<const std::
     const std::uint8_t code = frame[4];
     const auto target = LocateCommandTarget(frame, OutputSet());
     if (!target) return Ack(code, kRefused);
-    std::span<std::uint8_t> area = target->area == CommandTarget::Area::Mode
+    std::span<std::uint8_t> area = target->area == ImageBlock::Mode
                                        ? std::span<std::uint8_t>(currentMode_)
                                        : SystemBlock();
     std::uint8_t& byte = area[target->offset];
@@ -569,7 +569,7 @@ std::vector<std::uint8_t> VirtualProcessor::ApplyParameter(std::span<const std::
             byte = static_cast<std::uint8_t>((byte & 0xF0) | (frame[target->from] & 0x0F));
             break;
     }
-    if (target->area == CommandTarget::Area::Mode) {
+    if (target->area == ImageBlock::Mode) {
         if (code == kCmdOutputScene) RememberScene();
         if (code == kCmdLink && frame[6] != 0) {
             // A link that is switched on makes the B side follow at once.

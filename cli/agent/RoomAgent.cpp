@@ -116,11 +116,13 @@ private:
     milliseconds retry_{kFirstRetry};
     Clock::time_point readBackAt_{};
     std::string refusal_;
+    int fatal_ = kExitOk;
 };
 
 int Agent::Run() {
     while (!StopAsked()) {
         if (!Online()) ConnectProcessor();
+        if (fatal_ != kExitOk) return fatal_;
         if (StopAsked()) break;
         if (const std::uint64_t c = broker_.Connections(); c != connections_) {
             // A broker that restarted may have lost every retained message.
@@ -166,6 +168,11 @@ void Agent::ConnectProcessor() {
     PublishStatus();
     auto session = std::make_unique<ProcessorSession>(io_, options_.ports);
     const int code = session->Open();
+    if (code == kExitUsage) {
+        // A bad ORV_PACING_SCALE: no retry mends it.
+        fatal_ = code;
+        return;
+    }
     if (code == kExitOk) {
         session_ = std::move(session);
         retry_ = kFirstRetry;

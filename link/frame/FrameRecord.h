@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "image/ImageBlock.h"
 
 namespace orv {
 
@@ -14,9 +17,8 @@ inline constexpr std::size_t kFrameAreaSize = 4206;
 // acknowledgement can confirm exactly those (the sent copy may have moved on
 // by the time the reply arrives: a file load, a link copy).
 struct SentChange {
-    enum class Area : std::uint8_t { None, Mode, System };
     static constexpr std::size_t kLargest = 16;
-    Area area = Area::None;
+    std::optional<ImageBlock> block;  // empty: the frame carries no change
     std::uint16_t offset = 0;  // in CurrentMode / SystemBlock
     std::uint8_t size = 0;
     std::uint8_t mask = 0xFF;  // the bits of a one-byte item that travelled (a nibble)
@@ -40,7 +42,7 @@ struct FrameRecord {
     std::uint16_t rxLength = 0;         // rx: length field of the frame being received
     bool longWait = false;              // pause 1000 ms (USB) / wait up to 2000 ms for the reply (serial)
     std::uint8_t emptyPolls = 0;        // serial rx: consecutive reads that found no input
-    SentChange change;                  // tx: what a change frame carries; Area::None otherwise
+    SentChange change;                  // tx: what a change frame carries
 
     // A fresh send-side record: zero-filled with the header bytes in place.
     static FrameRecord Fresh() {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "agent/AgentHarness.h"
+#include "e2e/SimProgram.h"
 #include "dsp/ByteArea.h"
 #include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
@@ -23,7 +24,7 @@ int ProcessorValue(test::ProcessorLine& line, const std::string& name) {
     const ParameterEntry* entry = FindParameter(name);
     int raw = -1;
     line.WhilePaused([&](VirtualProcessor& p) {
-        auto area = entry->area == ParameterArea::SystemBlock ? p.SystemBlock() : p.CurrentMode();
+        auto area = entry->area == ImageBlock::System ? p.SystemBlock() : p.CurrentMode();
         raw = ReadParameter(*entry, ByteArea(area.data(), area.size()), 1);
     });
     return raw;
@@ -292,7 +293,11 @@ TEST(AgentOptionsTest, RefusesWhatNoRetryCanMend) {
         {{"--broker", "mqtt://x", "--room", "r", "--user", "u", "--password-file",
           (scratch / "empty").string()}, 1, "empty"},
         {{"--broker", "mqtt://x", "--room", "r", "--ca", (scratch / "empty").string()}, 1, "--ca"},
+        {{"--broker", "mqtt://127.0.0.1:1", "--room", "r", "--port", "/dev/null"}, 64,
+         "ORV_PACING_SCALE"},
     };
+    // A pacing scale no retry mends ends the agent too.
+    ScopedEnvironment pacing{"ORV_PACING_SCALE", "0"};
     for (const auto& c : cases) {
         std::vector<std::string> args = {"agent"};
         args.insert(args.end(), c.args.begin(), c.args.end());

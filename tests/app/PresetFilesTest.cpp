@@ -409,7 +409,7 @@ TEST(PresetFilesTest, LoadsWhileConnectedReachTheProcessor) {
     const auto systemPending = [&] {
         std::vector<std::string> names;
         for (const ParameterEntry* e : PendingParameters(w.image))
-            if (e->area == ParameterArea::SystemBlock) names.push_back(e->name);
+            if (e->area == ImageBlock::System) names.push_back(e->name);
         return names;
     };
     ASSERT_TRUE(Pump([&] { return systemPending().empty(); }))

@@ -72,7 +72,7 @@ void EditProcessor(VirtualProcessor& p, const Edits& edits) {
     const int scene = static_cast<int>(p.OutputSet()) + 1;
     for (const auto& [name, value] : edits) {
         const ParameterEntry& e = Entry(name);
-        const ByteArea area = e.area == ParameterArea::SystemBlock
+        const ByteArea area = e.area == ImageBlock::System
                                   ? ByteArea(system.data(), system.size())
                                   : ByteArea(mode.data(), mode.size());
         WriteParameter(e, area, scene, Raw(name, value));
@@ -382,7 +382,7 @@ TEST(ReconnectTest, TheQuestionShowsTheDifferencesThenTheSameTwoChoices) {
         steps.push_back(Question(
             "the question", [](ReconnectDialog& d) { return d.ShowDifferencesButton().hasFocus(); },
             [&](ReconnectDialog& d) {
-                message = d.Message().text().remove(QChar(0x2060));  // the names' word joiners
+                message = d.Message().text().replace(QChar(0x00A0), QLatin1Char(' '));  // captions keep their lines
                 buttons = d.SendMineButton().text() + "|" + d.UseProcessorButton().text() + "|" +
                           d.ShowDifferencesButton().text();
                 if (c.showDifferences)
@@ -408,7 +408,8 @@ TEST(ReconnectTest, TheQuestionShowsTheDifferencesThenTheSameTwoChoices) {
         ASSERT_TRUE(Pump([&] { return answers.AllAnswered() && Settled(w); }, 20000))
             << answers.Unanswered();
 
-        EXPECT_TRUE(message.contains("master.music")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.chinese ? QString::fromUtf8("音乐音量") : QStringLiteral("Music Vol")))
+            << message.toStdString();
         if (c.chinese) {
             EXPECT_EQ(buttons,
                       QString::fromUtf8("把我的更改发送到处理器|使用处理器的数值|显示差异"));

@@ -127,7 +127,7 @@ TEST_F(CliReadBack, EachCommandSendsTheHandshakeTheBlocksItUsesAndItsOwnFrames) 
 TEST_F(CliReadBack, ValuesReadFromTheirOwnBlockAreThoseOfAWholeRead) {
     std::vector<std::string> system, mode;
     for (const ParameterEntry& entry : ParameterTable())
-        (entry.area == ParameterArea::SystemBlock ? system : mode).push_back(entry.name);
+        (entry.area == ImageBlock::System ? system : mode).push_back(entry.name);
     ASSERT_FALSE(system.empty());
     ASSERT_FALSE(mode.empty());
     struct Case {

@@ -80,7 +80,7 @@ TEST(CliShow, JsonOfAModeFileParsesBackWithTheSameContent) {
     // Every named parameter of a mode is there, and nothing of the passwords.
     std::size_t modeEntries = 0;
     for (const ParameterEntry& e : ParameterTable())
-        modeEntries += e.area == ParameterArea::CurrentMode;
+        modeEntries += e.area == ImageBlock::Mode;
     EXPECT_EQ(mode["parameters"].size(), modeEntries);
     EXPECT_THAT(r.out, Not(HasSubstr("password")));
 }

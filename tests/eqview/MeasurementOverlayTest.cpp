@@ -98,7 +98,7 @@ TEST(MeasurementOverlay, DrawsMeasurementTargetAndResultBehindTheCurveAndFollows
     // With a flat EQ the predicted result is the measurement itself, drawn
     // over it; the flat target lies under the channel's 0 dB curve.
     const std::vector<int> predicted = rig.RowsOf(EqGraph::kPredicted);
-    EXPECT_GT(Rig::Count(predicted), 800) << "the result spans 20 Hz .. 20 kHz";
+    EXPECT_GT(Rig::Count(predicted), 700) << "the result spans 20 Hz .. 20 kHz (the legend covers a few columns)";
     EXPECT_LT(Rig::Count(rig.RowsOf(EqGraph::kMeasurement)), 50);
     MeasurementSettings tilted;
     tilted.target = Target::Tilt(-1.0);

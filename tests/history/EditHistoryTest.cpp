@@ -31,7 +31,7 @@ void Set(ParameterImage& image, std::string_view name, int raw) {
     const ParameterEntry* e = FindParameter(name);
     ASSERT_NE(e, nullptr) << name;
     const ByteArea area =
-        e->area == ParameterArea::CurrentMode ? image.CurrentMode() : image.SystemBlock();
+        e->area == ImageBlock::Mode ? image.CurrentMode() : image.SystemBlock();
     WriteParameter(*e, area, image.EffectiveScene(), raw);
 }
 

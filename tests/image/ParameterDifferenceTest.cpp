@@ -326,7 +326,7 @@ TEST(ParameterSectionTest, EveryRowsSectionIsTheOneItsNameSays) {
         std::string_view key = SectionNamed(channel) ? channel : "mode";
         if (name.starts_with("music-a.deq.")) key = "deq-a";
         if (name.starts_with("music-b.deq.")) key = "deq-b";
-        if (e.area == ParameterArea::SystemBlock) key = "system";
+        if (e.area == ImageBlock::System) key = "system";
         EXPECT_EQ(SectionKey(SectionOf(e)), key) << e.name;
     }
 }

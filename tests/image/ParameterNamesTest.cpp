@@ -17,8 +17,8 @@
 namespace orv {
 namespace {
 
-std::size_t AreaSize(ParameterArea area) {
-    return area == ParameterArea::SystemBlock ? layout::sys::kSize : layout::mode::kSize;
+std::size_t AreaSize(ImageBlock area) {
+    return area == ImageBlock::System ? layout::sys::kSize : layout::mode::kSize;
 }
 
 unsigned Bits(const ParameterEntry& e) {
@@ -50,7 +50,7 @@ TEST(ParameterNamesTest, NamesAreUniqueAndWellFormed) {
 // Every bit of the image belongs to at most one name, and every field lies in
 // its area in each scene: a wrong offset shows up as an overlap or an overrun.
 TEST(ParameterNamesTest, FieldsStayInsideTheirAreaAndNeverOverlap) {
-    std::map<std::pair<ParameterArea, std::size_t>, std::string> owner;  // (area, bit) -> name
+    std::map<std::pair<ImageBlock, std::size_t>, std::string> owner;  // (area, bit) -> name
     for (const ParameterEntry& e : ParameterTable()) {
         for (int scene = 1; scene <= 3; ++scene) {
             const std::size_t offset = ParameterOffset(e, scene);
@@ -68,13 +68,13 @@ TEST(ParameterNamesTest, FieldsStayInsideTheirAreaAndNeverOverlap) {
 TEST(ParameterNamesTest, NamedFieldsSitAtTheirBytes) {
     struct Case {
         std::string name;
-        ParameterArea area;
+        ImageBlock area;
         std::size_t offset;  // scene 1
         std::size_t width;
         unsigned bitShift;
     };
-    const auto S = ParameterArea::SystemBlock;
-    const auto M = ParameterArea::CurrentMode;
+    const auto S = ImageBlock::System;
+    const auto M = ImageBlock::Mode;
     const Case cases[] = {
         {"master.music", S, 3, 1, 0},
         {"master.music.mute", S, 3, 1, 7},
@@ -143,7 +143,7 @@ TEST(ParameterNamesTest, EveryRowRidesInOneComparedItem) {
         int holders = 0;
         for (const ChangeItem& item : order) {
             const bool sameArea =
-                e.area == ParameterArea::SystemBlock
+                e.area == ImageBlock::System
                     ? item.area == ChangeItem::Area::System
                     : item.area == (e.inOutputSet ? ChangeItem::Area::Output
                                                   : ChangeItem::Area::Mode);

@@ -46,7 +46,7 @@ const std::vector<Layer> kLayers = {
     {"fit", false, {"measure", "dsp"}},
     // The parameter table names the frame that carries each parameter, so the
     // command codes (link/frame, which includes nothing) lie below the image.
-    {"link/frame", false, {}},
+    {"link/frame", false, {"image"}},
     {"image", false, {"link/frame", "dsp"}},
     {"history", false, kImage},
     {"link/trace", false, Join({{"link/frame"}, kImage})},

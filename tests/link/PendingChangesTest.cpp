@@ -31,7 +31,7 @@ std::vector<std::string> Names(const std::vector<const ParameterEntry*>& entries
 // The system-block entry whose bits include `bit` of byte `offset`.
 std::string SystemName(std::size_t offset, unsigned bit) {
     for (const ParameterEntry& e : ParameterTable())
-        if (e.area == ParameterArea::SystemBlock && e.offset == offset &&
+        if (e.area == ImageBlock::System && e.offset == offset &&
             (e.bitCount == 0 || (bit >= e.bitShift && bit < e.bitShift + e.bitCount)))
             return e.name;
     return {};

@@ -22,7 +22,7 @@ TEST(FactoryModesTest, EveryNamedFieldIsWithinItsRange) {
         const auto system = processor.SystemBlock();
         const ByteArea systemArea(system.data(), system.size());
         for (const ParameterEntry& entry : ParameterTable()) {
-            const bool inMode = entry.area == ParameterArea::CurrentMode;
+            const bool inMode = entry.area == ImageBlock::Mode;
             if (!inMode && k != 0) continue;
             const int raw = ReadParameter(entry, inMode ? modeArea : systemArea, 1);
             EXPECT_GE(raw, entry.rawMin) << "mode " << k << " " << entry.name;

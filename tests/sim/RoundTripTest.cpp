@@ -147,7 +147,7 @@ TEST_F(RoundTrip, EveryRowOfTheParameterTableArrivesWhereTheToolHasIt) {
         if (e.name == "scene" || e.name.starts_with("link.")) continue;
         ASSERT_LT(e.change, order.size()) << e.name;
         const ByteArea area =
-            e.area == ParameterArea::SystemBlock ? image.SystemBlock() : image.CurrentMode();
+            e.area == ImageBlock::System ? image.SystemBlock() : image.CurrentMode();
         const int raw = ReadParameter(e, area, scene);
         const int fresh = raw + e.rawStep <= e.rawMax ? raw + e.rawStep : e.rawMin;
         ASSERT_NE(fresh, raw) << e.name;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "image/ImageBlock.h"
 #include "image/ImageLayout.h"
 #include "sim/TestWire.h"
 #include "sim/VirtualProcessor.h"
@@ -19,7 +20,7 @@ using testwire::Bytes;
 using testwire::Frame;
 using testwire::One;
 
-enum class Area { Mode, System };
+using Area = ImageBlock;
 
 struct ApplyCase {
     const char* what;
