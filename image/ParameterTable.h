@@ -35,7 +35,7 @@
 #include "dsp/DisplayKinds.h"
 #include "dsp/EqBandType.h"
 #include "dsp/ValueFormats.h"
-#include "image/ImageBlock.h"
+#include "dsp/ImageBlock.h"
 #include "image/ImageLayout.h"
 
 namespace orv {

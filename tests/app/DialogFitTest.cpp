@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSizeGrip>
 #include <functional>
 #include <memory>
 
 #include "app/AboutBox.h"
 #include "app/CompareDialog.h"
+#include "app/PresetFileDialog.h"
 #include "app/ReconnectDialog.h"
 #include "image/ParameterDifference.h"
 #include "image/ParameterImage.h"
@@ -81,6 +84,13 @@ const Case kCases[] = {
          d->SetRoom(room);
          return std::unique_ptr<QDialog>(std::move(d));
      }},
+    {"open file dialog",
+     [](bool, QSize room) {
+         auto d = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Open"));
+         d->setOption(QFileDialog::DontUseNativeDialog);
+         PresetFileDialog::FitToRoom(*d, room);
+         return std::unique_ptr<QDialog>(std::move(d));
+     }},
     {"About box",
      [](bool chinese, QSize) { return std::unique_ptr<QDialog>(new AboutBox(chinese)); }},
 };
@@ -100,7 +110,10 @@ TEST(DialogFitTest, EveryDialogFitsTheScreenWithItsButtonsClear) {
                 const QRect inside = dialog->rect();
                 std::vector<QWidget*> content;
                 for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                    if (w->isVisible() && !qobject_cast<QPushButton*>(w)) content.push_back(w);
+                    // The corner's size grip may lie over a button, as on every desktop.
+                    if (w->isVisible() && !qobject_cast<QPushButton*>(w) &&
+                        !qobject_cast<QSizeGrip*>(w))
+                        content.push_back(w);
                 int buttons = 0;
                 for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
                     if (!b->isVisible()) continue;
