@@ -10,14 +10,15 @@
 
 namespace orv {
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(bool uiChinese, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Orv"));
     setWindowIcon(Artwork::Icon(128));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(Artwork::Icon(128).pixmap(48, 48));
-    auto* version = new QLabel(QString::fromUtf8(kVersionText), this);
-    auto* ok = new QPushButton(QString::fromUtf8(kOkText), this);
+    auto* version =
+        new QLabel(QString::fromUtf8(uiChinese ? kVersionText : kVersionTextEnglish), this);
+    auto* ok = new QPushButton(QString::fromUtf8(uiChinese ? kOkText : kOkTextEnglish), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/DialogRoom.h"
 #include "controls/Artwork.h"
 
 namespace orv {
@@ -46,7 +47,7 @@ CompareDialog::CompareDialog(const std::vector<ParameterDifference>& differences
     layout->addWidget(intro);
     layout->addWidget(table_, 1);
     layout->addWidget(buttons);
-    resize(640, 520);
+    SetRoom(DialogRoom(parent));
     UpdateApplyButton();
     table_->setFocus();
 }
@@ -61,6 +62,12 @@ void CompareDialog::SetChecked(const ParameterEntry& entry, bool checked, int sc
 
 void CompareDialog::SetSectionChecked(ParameterSection section, bool checked, int scene) {
     table_->SetSectionChecked(section, checked, scene);
+}
+
+void CompareDialog::SetRoom(QSize room) {
+    // The table scrolls: a few of its rows are all it needs.
+    table_->setMinimumHeight(0);
+    FitDialog(*this, room, {640, 520});
 }
 
 void CompareDialog::UpdateApplyButton() {

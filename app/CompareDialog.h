@@ -37,6 +37,8 @@ public:
     void SetSectionChecked(ParameterSection section, bool checked, int scene = 0);
 
     QTreeWidget& Table() const { return *table_; }
+    // The room the dialog fits into (DialogRoom of its parent at first).
+    void SetRoom(QSize room);
     QPushButton& ApplyButton() const { return *apply_; }
 
     // The section's name as the window shows it.

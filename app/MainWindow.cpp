@@ -769,7 +769,7 @@ QString MainWindow::RedoText() {
 }
 
 void MainWindow::ShowAbout() {
-    AboutBox about(this);
+    AboutBox about(uiChinese_, this);
     about.exec();
 }
 

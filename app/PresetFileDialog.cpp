@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <memory>
 
+#include "app/DialogRoom.h"
 #include "app/PresetSaveDecision.h"
 
 namespace orv {
@@ -93,6 +94,12 @@ private:
 
 }  // namespace
 
+void PresetFileDialog::FitToRoom(QFileDialog& dialog, QSize room) {
+    // Room for the size and date columns beside names of a usual length, as
+    // far as the screen has it.
+    FitDialog(dialog, room, kInitialSize);
+}
+
 QString PresetFileDialog::Run(QWidget* parent, const Request& request) {
     // The dialog's own labels and buttons in Chinese too, where the toolkit's
     // translations are installed; the translator leaves with the dialog.
@@ -105,10 +112,7 @@ QString PresetFileDialog::Run(QWidget* parent, const Request& request) {
         else
             chinese.reset();
     }
-    // Room for the size and date columns beside names of a usual length.
-    auto fit = [](QFileDialog& dialog) {
-        dialog.resize(dialog.sizeHint().expandedTo(kInitialSize));
-    };
+    auto fit = [parent](QFileDialog& dialog) { FitToRoom(dialog, DialogRoom(parent)); };
     if (request.kind == Kind::Save) {
         PresetSaveDialog dialog(parent, request);
         fit(dialog);

@@ -12,9 +12,12 @@
 // Saving confirms before an existing file is replaced, asking about the file
 // the save will really write (PresetSaveDecision); No goes back to the dialog.
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
+
+class QFileDialog;
 
 namespace orv {
 
@@ -40,6 +43,9 @@ public:
 
     // Shows the dialog modally over `parent`; empty when cancelled.
     static QString Run(QWidget* parent, const Request& request);
+    // Sizes a file dialog for `room` (DialogRoom): wide enough for the size
+    // and date columns where the screen has it, never larger than the room.
+    static void FitToRoom(QFileDialog& dialog, QSize room);
 };
 
 }  // namespace orv

@@ -3,32 +3,50 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/DialogRoom.h"
 #include "app/DifferenceTable.h"
 #include "controls/Artwork.h"
-#include "link/PendingChanges.h"
+#include "image/ParameterCaptions.h"
 
 namespace orv {
 namespace {
 
 constexpr int kIcon = 128;
 constexpr int kListWidth = 680;
-constexpr int kListHeight = 420;
+constexpr int kNamesShown = 10;
+// The fewest table rows shown when the screen is small (the rest scroll).
+constexpr int kFewestRows = 4;
+
+// The first unsent parameters by the pages' captions, each kept on one line,
+// and how many more there are.
+QString UnsentNames(const std::vector<const ParameterEntry*>& unsent, bool uiChinese) {
+    QStringList names;
+    for (std::size_t i = 0; i < unsent.size() && i < kNamesShown; ++i)
+        names << QString::fromStdString(ParameterCaption(unsent[i]->name).In(uiChinese))
+                     .replace(QLatin1Char(' '), QChar(0x00A0));
+    QString list = names.join(QStringLiteral(", "));
+    if (unsent.size() > kNamesShown) {
+        const auto more = static_cast<int>(unsent.size()) - kNamesShown;
+        list += uiChinese ? QString::fromUtf8("，另有 %1 项").arg(more)
+                          : QStringLiteral(" and %1 more").arg(more);
+    }
+    return list;
+}
 
 }  // namespace
 
 QString ReconnectDialog::MessageText(const ReconnectQuestion& question, bool uiChinese) {
     const auto unsent = static_cast<int>(question.unsent.size());
     const auto differing = static_cast<int>(question.differences.size());
-    // A parameter's name never breaks over two lines: a word joiner after
-    // each of its dots and dashes.
-    const QString names = QString::fromStdString(PendingNameList(question.unsent, uiChinese))
-                              .replace(QLatin1Char('.'), QStringLiteral(".\u2060"))
-                              .replace(QLatin1Char('-'), QStringLiteral("-\u2060"));
+    const QString names = UnsentNames(question.unsent, uiChinese);
     if (uiChinese)
         return QString::fromUtf8(
                    "已重新连接处理器。本工具有 %1 项更改未送达处理器：%2。\n\n"
@@ -56,9 +74,16 @@ ReconnectDialog::ReconnectDialog(const ReconnectQuestion& question, bool uiChine
     setWindowTitle(text("未发送的更改", "Changes not sent"));
     setWindowIcon(Artwork::Icon(kIcon));
 
-    message_ = new QLabel(MessageText(question, uiChinese), this);
+    // The message scrolls when a small screen has no room for all of it.
+    messageArea_ = new QScrollArea(this);
+    messageArea_->setFrameShape(QFrame::NoFrame);
+    messageArea_->setWidgetResizable(true);
+    messageArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    message_ = new QLabel(MessageText(question, uiChinese));
     message_->setTextFormat(Qt::PlainText);
     message_->setWordWrap(true);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageArea_->setWidget(message_);
 
     sendMine_ =
         new QPushButton(text("把我的更改发送到处理器", "Send my changes to the processor"), this);
@@ -69,17 +94,55 @@ ReconnectDialog::ReconnectDialog(const ReconnectQuestion& question, bool uiChine
             [this] { Choose(ReconnectChoice::UseProcessor); });
     connect(showDifferences_, &QPushButton::clicked, this, &ReconnectDialog::ShowDifferences);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(showDifferences_);
-    buttons->addStretch(1);
-    buttons->addWidget(sendMine_);
-    buttons->addWidget(useProcessor_);
+    buttons_ = new QHBoxLayout;
+    buttons_->addWidget(showDifferences_);
+    buttons_->addStretch(1);
+    buttons_->addWidget(sendMine_);
+    buttons_->addWidget(useProcessor_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(message_);
-    layout->addLayout(buttons);
-    setMinimumWidth(640);
+    layout->addWidget(messageArea_);
+    layout->addLayout(buttons_);
+    room_ = DialogRoom(parent);
+    Fit();
     showDifferences_->setFocus();
+}
+
+void ReconnectDialog::SetRoom(QSize room) {
+    room_ = room;
+    Fit();
+}
+
+void ReconnectDialog::Fit() {
+    setMaximumSize(room_);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    const QMargins margins = layout->contentsMargins();
+    const int width = std::min(table_ ? kListWidth : 640, room_.width());
+    const int textWidth = width - margins.left() - margins.right();
+    const int spacing = layout->spacing() * (layout->count() - 1);
+    const int fixed = margins.top() + margins.bottom() + spacing + buttons_->sizeHint().height();
+    const int room = std::max(0, room_.height() - fixed);
+    // Measured as if its scroll bar showed, so that at full width it never does.
+    const int bar = messageArea_->verticalScrollBar()->sizeHint().width();
+    const int text = message_->heightForWidth(textWidth - bar) + 2;
+    const int line = message_->fontMetrics().lineSpacing();
+    int tableHeight = 0, tableFewest = 0;
+    if (table_) {
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(table_); *it; ++it) ++rows;
+        const int row = std::max(1, table_->sizeHintForRow(0));
+        const int frame = table_->header()->sizeHint().height() + 2 * table_->frameWidth();
+        tableHeight = frame + rows * row;
+        tableFewest = frame + std::min(rows, kFewestRows) * row;
+    }
+    // The message as tall as its lines, unless the table's fewest rows need
+    // the room; then the table takes what is left, up to all its rows.
+    const int messageHeight = std::min(text, std::max(3 * line, room - tableFewest));
+    const int tableShown = std::min(tableHeight, std::max(0, room - messageHeight));
+    messageArea_->setFixedHeight(messageHeight);
+    if (table_) table_->setMinimumHeight(std::min(tableShown, tableFewest));
+    setMinimumSize(std::min(width, room_.width()), 0);
+    resize(width, std::min(fixed + messageHeight + tableShown, room_.height()));
 }
 
 void ReconnectDialog::ShowDifferences() {
@@ -92,14 +155,8 @@ void ReconnectDialog::ShowDifferences() {
     layout->insertWidget(1, table_, 1);
     // The list answers the third button; the two choices stay.
     showDifferences_->hide();
-    // As tall as its rows, up to a size that still fits a small screen.
-    int rows = 0;
-    for (int i = 0; i < table_->topLevelItemCount(); ++i)
-        rows += 1 + table_->topLevelItem(i)->childCount();
-    const int content = table_->header()->sizeHint().height() +
-                        rows * std::max(1, table_->sizeHintForRow(0)) + 2 * table_->frameWidth();
-    table_->setMinimumHeight(std::min(content, kListHeight));
-    resize(std::max(width(), kListWidth), sizeHint().height());
+    // As tall as its rows, as far as the screen has room; the rest scrolls.
+    Fit();
     table_->setFocus();
 }
 

@@ -19,8 +19,10 @@
 
 #include "session/ReconnectChoice.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace orv {
 
@@ -43,17 +45,26 @@ public:
     QPushButton& ShowDifferencesButton() const { return *showDifferences_; }
     // Null until the differences are shown.
     DifferenceTable* Table() const { return table_; }
+    // The room the dialog fits into (DialogRoom of its parent at first); it
+    // is made as large as its content wants within it, its message and table
+    // scrolling when there is less.
+    void SetRoom(QSize room);
+    QScrollArea& MessageArea() const { return *messageArea_; }
 
     // The message text: counts, the first unsent names, the question.
     static QString MessageText(const ReconnectQuestion& question, bool uiChinese);
 
 private:
     void Choose(ReconnectChoice choice);
+    void Fit();
 
     ReconnectQuestion question_;
     bool uiChinese_;
     std::optional<ReconnectChoice> choice_;
     QLabel* message_ = nullptr;
+    QScrollArea* messageArea_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+    QSize room_;
     QPushButton* sendMine_ = nullptr;
     QPushButton* useProcessor_ = nullptr;
     QPushButton* showDifferences_ = nullptr;

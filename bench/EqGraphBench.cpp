@@ -10,7 +10,8 @@
 //     drawn anew from the model and both kept images copied;
 // each with and without the "EQ BYPASS" sign; and the drag step of main L's
 // band on the output graph as today and with each view of what the output
-// plays (its chain, phase, group delay, main L + SUB summed), today's the
+// plays (its chain, phase, group delay, main L + SUB summed, and summed with
+// a long measurement loaded for each), today's the
 // reference of the others. Run with QT_SCALE_FACTOR=2 for a screen of twice
 // the density.
 //
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -304,7 +306,22 @@ BENCHMARK(BM_Redraw)->ArgName("bypass")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 // shelf, music A feeding both at their mix levels. Drawn as today (the
 // curve alone) or with the overlay: the chain from music A, its phase, its
 // group delay, or main L + SUB summed.
-enum class OutputView { Today, Chain, Phase, GroupDelay, Sum };
+enum class OutputView { Today, Chain, Phase, GroupDelay, Sum, MeasuredSum, TodayMeasured };
+
+// A long measurement export: 8192 points from 2 Hz to 24 kHz with a level
+// and a phase (a 2 ms delay, wrapped) at each.
+Measurement LongMeasurement(double db) {
+    Measurement m;
+    m.name = "bench.frd";
+    const double step = std::pow(24000.0 / 2.0, 1.0 / 8191.0);
+    double f = 2.0;
+    for (int i = 0; i < 8192; ++i, f *= step) {
+        m.freqHz.push_back(f);
+        m.db.push_back(db + std::sin(i * 0.01));
+        m.phaseDeg.push_back(std::remainder(-360.0 * f * 0.002, 360.0));
+    }
+    return m;
+}
 
 struct OutputGraph {
     explicit OutputGraph(OutputView view) {
@@ -361,12 +378,25 @@ struct OutputGraph {
                 overlay->SetChain(true, ChainInput::MusicA);
                 overlay->SetSumOutputs(0b1001);
                 break;
+            case OutputView::TodayMeasured:
+                SessionMeasurements::Instance().Add(CurveKind::Output0, LongMeasurement(0.0));
+                SessionMeasurements::Instance().Add(CurveKind::Output3, LongMeasurement(-3.0));
+                break;
+            case OutputView::MeasuredSum:
+                SessionMeasurements::Instance().Add(CurveKind::Output0, LongMeasurement(0.0));
+                SessionMeasurements::Instance().Add(CurveKind::Output3, LongMeasurement(-3.0));
+                overlay->SetChain(true, ChainInput::MusicA);
+                overlay->SetSumOutputs(0b1001);
+                break;
         }
         graph->AddOverlay(overlay.get());
         graph->SelectCurve(CurveKind::Output0);
         exposed = ShowExposed(*graph);
     }
-    ~OutputGraph() { graph->RemoveOverlay(overlay.get()); }
+    ~OutputGraph() {
+        graph->RemoveOverlay(overlay.get());
+        SessionMeasurements::Instance().Clear();
+    }
 
     ParameterImage image;
     std::unique_ptr<CurveModels> models;
@@ -404,8 +434,11 @@ void BM_OutputDragStep(benchmark::State& state) {
         benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OutputDragStep)
-    ->ArgName("view")  // 0 today, 1 chain, 2 phase, 3 group delay, 4 sum
-    ->DenseRange(0, 4)
+    // 0 today, 1 chain, 2 phase, 3 group delay, 4 sum; 5 the sum with a
+    // measurement loaded for main L and SUB, beside 6, today's graph with
+    // the same measurements (drawn by the graph itself)
+    ->ArgName("view")
+    ->DenseRange(0, 6)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -142,6 +142,10 @@ void ChainOverlay::ComputeShown(int channel) {
     calculator_.Compute(chain_, shown_);
 }
 
+void ChainOverlay::MeasurementsChanged(CurveKind kind) {
+    if (IsOutputKind(kind)) measuredKept_[static_cast<std::size_t>(OutputChannelOf(kind))] = false;
+}
+
 void ChainOverlay::ComputeSum() {
     summed_.resize(kOutputs);
     measuredOutputs_ = 0;
@@ -160,7 +164,14 @@ void ChainOverlay::ComputeSum() {
         // failed still holds the measurement, unshifted.
         if (m && !m->list.empty() && m->list.front().curve.measuredDb.size() == kGridPoints) {
             const LoadedMeasurement& first = m->list.front();
-            MultiplyByMeasured(MeasuredComplex(first.measurement, first.curve, kGridFreq), r);
+            const auto c = static_cast<std::size_t>(ch);
+            // Kept until the output's measurements change: a long export
+            // costs its unwrapping once, not at every drag step.
+            if (!measuredKept_[c]) {
+                measured_[c] = MeasuredComplex(first.measurement, first.curve, kGridFreq);
+                measuredKept_[c] = true;
+            }
+            MultiplyByMeasured(measured_[c], r);
             measuredOutputs_ = static_cast<std::uint8_t>(measuredOutputs_ | (1u << ch));
             if (!first.measurement.HasPhase())
                 withoutPhase_ = static_cast<std::uint8_t>(withoutPhase_ | (1u << ch));

@@ -23,6 +23,8 @@
 #include <QColor>
 #include <QPointF>
 #include <QStaticText>
+#include <array>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "dsp/ChainCalculator.h"
 #include "dsp/ChainResponse.h"
 #include "dsp/ChainSum.h"
+#include "dsp/CurveKind.h"
 #include "dsp/SignalChain.h"
 #include "eqview/GraphOverlay.h"
 #include "image/OutputChain.h"
@@ -60,6 +63,9 @@ public:
     // The outputs summed, a bit per output channel; the sum shows with two
     // or more of them.
     void SetSumOutputs(std::uint8_t outputs) { sumOutputs_ = outputs; }
+    // The measurements of a curve changed (SessionMeasurements::changed): an
+    // output's measured response is read from them again.
+    void MeasurementsChanged(CurveKind kind);
 
     ResponseView View() const { return view_; }
     bool ChainOn() const { return chainOn_; }
@@ -108,6 +114,9 @@ private:
     // measurement has no phase.
     std::uint8_t measuredOutputs_ = 0;
     std::uint8_t withoutPhase_ = 0;
+    // Each output's first measurement as complex values, while kept.
+    std::array<std::vector<std::complex<double>>, kOutputs> measured_;
+    std::array<bool, kOutputs> measuredKept_{};
 
     ChainCalculator calculator_;
     SignalChain chain_;

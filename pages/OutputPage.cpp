@@ -349,6 +349,7 @@ OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     // output's graph is shown.
     connect(&SessionMeasurements::Instance(), &SessionMeasurements::changed, this,
             [this](CurveKind kind) {
+                chainView_->MeasurementsChanged(kind);
                 if (IsOutputKind(kind) && chainView_->SumShown())
                     graph_->Redraw(graph_->Highlight());
             });
@@ -533,7 +534,11 @@ void OutputPage::ShowResponse(ResponseView view, bool chain, ChainInput from,
 
 void OutputPage::ShowChainControls() {
     Controls().SetListIndex(kViewList, static_cast<int>(chainView_->View()));
-    Controls().Button(kChainButton)->SetChecked(chainView_->ChainOn());
+    BitmapButton* chain = Controls().Button(kChainButton);
+    chain->SetChecked(chainView_->ChainOn());
+    // The button names what the graph draws, the input the chain starts from too.
+    chain->setToolTip(
+        ChainChoiceText({chainView_->ChainOn(), chainView_->From()}, Owner().UiChinese()));
     Controls().Button(kSumButton)->SetChecked(chainView_->SumShown());
     // The sum is a magnitude; the view list is for the curve or the chain.
     Controls().List(kViewList)->setEnabled(!chainView_->SumShown());

@@ -17,7 +17,7 @@
 #include <optional>
 #include <span>
 
-#include "image/ImageBlock.h"
+#include "dsp/ImageBlock.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "image/ImageBlock.h"
+#include "dsp/ImageBlock.h"
 
 namespace orv {
 

@@ -288,8 +288,13 @@ TEST(ReconnectTest, EditsOnTheirWayWhenTheLinkBrokeAreAskedAbout) {
     EditTool(w, {{"master.music", "40"}});
     ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 20000));
     ASSERT_EQ(w.boxes.size(), 1u);
-    EXPECT_EQ(w.boxes[0],
-              "Unable to Open Device!\n1 change had not reached the processor: master.music");
+    // The frame in flight when the line fell silent may be the edit or a poll.
+    const std::string box = w.boxes[0].toStdString();
+    EXPECT_EQ(box.rfind("The link to the processor on " + s.first.Path() + " broke while ", 0), 0u)
+        << box;
+    EXPECT_TRUE(box.ends_with(": no answer came.\n1 change had not reached the processor: "
+                              "master.music"))
+        << box;
 
     ProcessorLine again(FaultPlan{},
                         [&](VirtualProcessor& p) { TakeOver(p, s.first.Processor(), {}); });
@@ -382,7 +387,7 @@ TEST(ReconnectTest, TheQuestionShowsTheDifferencesThenTheSameTwoChoices) {
         steps.push_back(Question(
             "the question", [](ReconnectDialog& d) { return d.ShowDifferencesButton().hasFocus(); },
             [&](ReconnectDialog& d) {
-                message = d.Message().text().remove(QChar(0x2060));  // the names' word joiners
+                message = d.Message().text().replace(QChar(0x00A0), QLatin1Char(' '));  // captions keep their lines
                 buttons = d.SendMineButton().text() + "|" + d.UseProcessorButton().text() + "|" +
                           d.ShowDifferencesButton().text();
                 if (c.showDifferences)
@@ -408,7 +413,8 @@ TEST(ReconnectTest, TheQuestionShowsTheDifferencesThenTheSameTwoChoices) {
         ASSERT_TRUE(Pump([&] { return answers.AllAnswered() && Settled(w); }, 20000))
             << answers.Unanswered();
 
-        EXPECT_TRUE(message.contains("master.music")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.chinese ? QString::fromUtf8("音乐音量") : QStringLiteral("Music Vol")))
+            << message.toStdString();
         if (c.chinese) {
             EXPECT_EQ(buttons,
                       QString::fromUtf8("把我的更改发送到处理器|使用处理器的数值|显示差异"));

@@ -35,7 +35,7 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 }
 
 const std::vector<std::string> kCore = Join(
-    {kLinkCore, {"history", "link/serial", "link/usb", "presets", "session", "eqio", "measure", "fit"}});
+    {kLinkCore, {"history", "link/serial", "link/usb", "presets", "session", "eqio", "measure", "fit", "mqtt"}});
 const std::vector<std::string> kKit =
     Join({{"pages/kit", "eqview", "controls", "eqio", "measure", "fit", "history"}, kLinkCore});
 
@@ -44,9 +44,10 @@ const std::vector<Layer> kLayers = {
     {"dsp", false, {}},
     {"measure", false, {}},
     {"fit", false, {"measure", "dsp"}},
+    {"mqtt", false, {}},
     // The parameter table names the frame that carries each parameter, so the
-    // command codes (link/frame, which includes nothing) lie below the image.
-    {"link/frame", false, {"image"}},
+    // command codes (link/frame, which needs only dsp/) lie below the image.
+    {"link/frame", false, {"dsp"}},
     {"image", false, {"link/frame", "dsp"}},
     {"history", false, kImage},
     {"link/trace", false, Join({{"link/frame"}, kImage})},
@@ -154,10 +155,16 @@ TEST(Layering, EveryIncludePointsDownAndNoCoreFileIncludesQt) {
 TEST(Layering, EverySourceFolderIsALayerOfTheTable) {
     const fs::path root = ORV_SOURCE_DIR;
     std::set<std::string> unknown;
-    for (const char* top : {"app", "cli", "controls", "dsp", "eqio", "eqview", "fit", "history", "image",
-                            "link", "measure", "pages", "presets", "session", "sim"}) {
-        if (!fs::exists(root / top)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+    // Every folder of the project's root but those of the tests, benchmarks,
+    // fuzzers, builds and documents.
+    const std::set<std::string> outside = {"tests", "bench", "fuzz", "docs", "packaging",
+                                           "cmake", "scripts"};
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || name.starts_with(".") || name.starts_with("build") ||
+            outside.contains(name))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".h" && ext != ".cpp") continue;
             const std::string relative = fs::relative(entry.path(), root).generic_string();

@@ -93,6 +93,7 @@ TEST_F(OutputChainViewTest, TheChainButtonChoosesWhatTheGraphDrawsAndTheLegendNa
     EXPECT_TRUE(View().ChainOn());
     EXPECT_EQ(View().From(), ChainInput::MusicA);
     EXPECT_TRUE(page.Controls().Button(P::kChainButton)->GetChecked());
+    EXPECT_EQ(page.Controls().Button(P::kChainButton)->toolTip(), "Chain from Music A");
     // The output's music level is 0 at the start: the chain plays nothing.
     EXPECT_TRUE(View().Shown().silent);
     EXPECT_NE(View().Legend().indexOf("Chain of Main L from Music A"), -1)

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "image/ImageBlock.h"
+#include "dsp/ImageBlock.h"
 #include "image/ImageLayout.h"
 #include "sim/TestWire.h"
 #include "sim/VirtualProcessor.h"
