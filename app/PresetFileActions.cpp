@@ -60,18 +60,19 @@ QString PresetFileActions::Choose(PresetFileDialog::Kind kind, bool allModes) {
     return PresetFileDialog::Run(&window_, request);
 }
 
-bool PresetFileActions::Done(PresetError error) {
+bool PresetFileActions::Done(PresetError error, int systemError) {
     if (error == PresetError::None) return true;
-    const PresetMessage message = MessageFor(error);
-    if (!message.Empty())
-        owner_.message(QString::fromUtf8(std::string(message.In(owner_.uiChinese()))));
+    const std::string message = MessageWithReason(error, owner_.uiChinese(), systemError);
+    if (!message.empty()) owner_.message(QString::fromStdString(message));
     return false;
 }
 
 bool PresetFileActions::SaveModeFile() {
     const QString chosen = Choose(PresetFileDialog::Kind::Save, false);
     if (chosen.isEmpty()) return false;
-    return Done(ModeFile::Save(image_, ToPath(chosen)));
+    int systemError = 0;
+    const PresetError saved = ModeFile::Save(image_, ToPath(chosen), &systemError);
+    return Done(saved, systemError);
 }
 
 bool PresetFileActions::LoadModeFile() {
@@ -96,7 +97,9 @@ bool PresetFileActions::SaveAllModesFile() {
     if (!AllModesFile::IsValid(image_)) return false;
     const QString chosen = Choose(PresetFileDialog::Kind::Save, true);
     if (chosen.isEmpty()) return false;
-    return Done(AllModesFile::Save(image_, ToPath(chosen)));
+    int systemError = 0;
+    const PresetError saved = AllModesFile::Save(image_, ToPath(chosen), &systemError);
+    return Done(saved, systemError);
 }
 
 bool PresetFileActions::LoadAllModesFile() {

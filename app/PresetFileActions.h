@@ -52,8 +52,9 @@ public:
     QString Choose(PresetFileDialog::Kind kind, bool allModes);
 
 private:
-    // True for PresetError::None; otherwise shows the error's message, if any.
-    bool Done(PresetError error);
+    // True for PresetError::None; otherwise shows the error's message, if
+    // any, with the system's reason where there is one.
+    bool Done(PresetError error, int systemError = 0);
     QString Text(const char* chinese, const char* english) const;
 
     ParameterImage& image_;

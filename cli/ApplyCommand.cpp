@@ -70,10 +70,12 @@ int IntoFile(const std::string& into, TuningArgument& source,
     }
     // Nothing changed: the file is not even rewritten.
     if (AnyChanged(applied)) {
-        if (const PresetError error = SaveModeFileImage(image, into, target->trailing);
+        int systemError = 0;
+        if (const PresetError error =
+                SaveModeFileImage(image, into, target->trailing, &systemError);
             error != PresetError::None) {
-            io.err << "orv-cli: " << PrintableText(into) << ": " << MessageFor(error).english
-                   << "\n";
+            io.err << "orv-cli: " << PrintableText(into) << ": "
+                   << MessageWithReason(error, false, systemError) << "\n";
             return kExitFailure;
         }
     }

@@ -265,7 +265,8 @@ int IntoFile(const CliCommand& self, const std::string& path, const Measurement&
     AtomicFile file(input->path);
     if (!file.Open() || !file.Write(input->bytes) || !file.Write(input->trailing) ||
         !file.Commit()) {
-        io.err << "orv-cli: " << PrintableText(input->path) << ": MusicFile Write Error\n";
+        io.err << "orv-cli: " << PrintableText(input->path) << ": "
+               << MessageWithReason(PresetError::WriteFailed, false, file.Error()) << "\n";
         return kExitFailure;
     }
     Print(o, *model, m, s, channel, io);

@@ -94,7 +94,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     AtomicFile file(input->path);
     if (!file.Open() || !file.Write(input->bytes) || !file.Write(input->trailing) ||
         !file.Commit()) {
-        io.err << "orv-cli: " << PrintableText(input->path) << ": MusicFile Write Error\n";
+        io.err << "orv-cli: " << PrintableText(input->path) << ": "
+               << MessageWithReason(PresetError::WriteFailed, false, file.Error()) << "\n";
         return kExitFailure;
     }
     // Below half a hundredth of a dB the place of the largest difference is noise.

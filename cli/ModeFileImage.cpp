@@ -12,11 +12,13 @@ void LoadModeFileImage(ParameterImage& image, std::span<const std::uint8_t> file
 }
 
 PresetError SaveModeFileImage(const ParameterImage& image, const std::filesystem::path& path,
-                              std::span<const std::uint8_t> trailing) {
+                              std::span<const std::uint8_t> trailing, int* systemError) {
     const ModeFile::Bytes bytes = ModeFile::Capture(image);
     AtomicFile file(path);
-    if (!file.Open() || !file.Write(bytes) || !file.Write(trailing) || !file.Commit())
+    if (!file.Open() || !file.Write(bytes) || !file.Write(trailing) || !file.Commit()) {
+        if (systemError) *systemError = file.Error();
         return PresetError::WriteFailed;
+    }
     return PresetError::None;
 }
 

@@ -20,8 +20,10 @@ void LoadModeFileImage(ParameterImage& image, std::span<const std::uint8_t> file
 
 // Replaces the file at `path` with SystemBlock and CurrentMode as they stand,
 // then `trailing` (the bytes the file held past a mode file's size), as a
-// whole or not at all.
+// whole or not at all. `systemError`, when given, gets the system's reason of
+// a failed write.
 PresetError SaveModeFileImage(const ParameterImage& image, const std::filesystem::path& path,
-                              std::span<const std::uint8_t> trailing = {});
+                              std::span<const std::uint8_t> trailing = {},
+                              int* systemError = nullptr);
 
 }  // namespace orv::cli

@@ -16,8 +16,9 @@
 namespace orv::cli {
 namespace {
 
-int WriteFailed(const std::string& path, PresetError error, CliStreams& io) {
-    io.err << "orv-cli: " << PrintableText(path) << ": " << MessageFor(error).english << "\n";
+int WriteFailed(const std::string& path, PresetError error, CliStreams& io, int systemError) {
+    io.err << "orv-cli: " << PrintableText(path) << ": "
+           << MessageWithReason(error, false, systemError) << "\n";
     return kExitFailure;
 }
 
@@ -40,7 +41,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     }
     // A file that cannot be written is found before the processor is read;
     // the probe leaves nothing behind.
-    if (AtomicFile probe(out); !probe.Open()) return WriteFailed(out, PresetError::WriteFailed, io);
+    if (AtomicFile probe(out); !probe.Open())
+        return WriteFailed(out, PresetError::WriteFailed, io, probe.Error());
 
     // A mode file is the system block and the current mode; an all-modes
     // file takes the whole read-back, then the stored modes.
@@ -53,10 +55,11 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     }
     ParameterImage& image = session.Image();
     PresetError saved = PresetError::None;
+    int systemError = 0;
     if (kind == PresetKind::Mode) {
         if (!EverythingArrived(session, session.Link().arrived.MissingForModeFile()))
             return kExitFailure;
-        saved = ModeFile::Save(image, out);
+        saved = ModeFile::Save(image, out, &systemError);
     } else {
         session.Notices().SetActivity("Reading all modes");
         if (AllModesFile::StartExport(image, session.Presets()) !=
@@ -68,9 +71,9 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         if (!EverythingArrived(session, session.Link().arrived.MissingForAllModesFile()))
             return kExitFailure;
         AllModesFile::AllModesReceived(image, session.Presets());
-        saved = AllModesFile::Save(image, out);
+        saved = AllModesFile::Save(image, out, &systemError);
     }
-    if (saved != PresetError::None) return WriteFailed(out, saved, io);
+    if (saved != PresetError::None) return WriteFailed(out, saved, io, systemError);
     session.Notices().Say("saved " + PrintableText(out));
     return kExitOk;
 }

@@ -31,10 +31,12 @@ int InFile(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     LoadModeFileImage(image, input->bytes);
     if (!CheckLinkedSides(image, *assignments, io)) return kExitUsage;
     ApplyAssignments(image, *assignments, nullptr);
-    if (const PresetError error = SaveModeFileImage(image, input->path, input->trailing);
+    int systemError = 0;
+    if (const PresetError error =
+            SaveModeFileImage(image, input->path, input->trailing, &systemError);
         error != PresetError::None) {
-        io.err << "orv-cli: " << PrintableText(input->path) << ": " << MessageFor(error).english
-               << "\n";
+        io.err << "orv-cli: " << PrintableText(input->path) << ": "
+               << MessageWithReason(error, false, systemError) << "\n";
         return kExitFailure;
     }
     PrintValues(image, EntriesOf(*assignments), io.out);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/frame/CommandCode.h"
+
 namespace orv {
 
 namespace {
@@ -29,6 +31,8 @@ LinkMessage MessageFor(LinkError error, std::string_view port, int systemError,
     switch (error) {
         case LinkError::UnableToOpen:
             return {"不能打开设备!", "Unable to Open Device!"};
+        case LinkError::LinkBroke:
+            return LinkBrokeMessage(port, -1, 0);
         case LinkError::UsbOpenFailed:
             return {"USB打开失败！", "USB open failed!"};
         case LinkError::UsbIdentityFailed:
@@ -71,6 +75,48 @@ LinkMessage MessageFor(LinkError error, std::string_view port, int systemError,
                               "Writing the trace file " + name + " failed", systemError);
     }
     return {};
+}
+
+namespace {
+
+// What a frame of `code` was doing, as the middle of "... while reading stored
+// mode 7": Chinese and English.
+LinkMessage ActivityOf(int code, int index) {
+    const std::string k = std::to_string(index);
+    switch (code) {
+        case CmdReadName:
+            return {"读取模式 " + k + " 的名称", "reading the name of mode " + k};
+        case CmdReadSystem:
+            return {"读取系统设置", "reading the system settings"};
+        case CmdReadMode:
+            if (index == 0) return {"读取当前模式", "reading the current mode"};
+            return {"读取存储模式 " + k, "reading stored mode " + k};
+        case CmdWriteMode:
+            return {"写入当前模式", "writing the current mode"};
+        case CmdWriteSystem:
+            return {"写入系统设置", "writing the system settings"};
+        case CmdRecallMode:
+            return {"调用模式 " + k, "recalling mode " + k};
+        case CmdStoreMode:
+            return {"存储模式 " + k, "storing mode " + k};
+        case CmdPollA:
+        case CmdPollB:
+            return {"读取电平", "reading the levels"};
+        case CmdHandshake:
+            return {"握手", "the handshake"};
+        default:
+            return {"发送更改", "sending a change"};
+    }
+}
+
+}  // namespace
+
+LinkMessage LinkBrokeMessage(std::string_view port, int code, int index) {
+    const std::string name(port);
+    const LinkMessage what = ActivityOf(code, index);
+    return {"与 " + name + " 上处理器的连接在" + what.chinese + "时中断，没有收到回答。",
+            "The link to the processor on " + name + " broke while " + what.english +
+                ": no answer came."};
 }
 
 LinkMessage TraceOpenMessage(std::string_view path, int openResult) {

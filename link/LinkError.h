@@ -12,6 +12,7 @@ namespace orv {
 
 enum class LinkError {
     UnableToOpen,       // no candidate could be opened, or the link was lost
+    LinkBroke,          // an answered link failed (detail: what was being done, see LinkBrokeMessage)
     UsbOpenFailed,      // the bridge's device path could not be opened
     UsbIdentityFailed,  // the bridge's vendor and product id could not be read
     UsbWrongIdentity,   // the device is not the bridge
@@ -42,6 +43,11 @@ inline constexpr const char* kLinkMessageCaption = "Orv";
 // reason where the error has them; `detail` is what the port listing reported.
 LinkMessage MessageFor(LinkError error, std::string_view port = {}, int systemError = 0,
                        std::string_view detail = {});
+
+// The message for a link that broke after the processor had answered: it names
+// the port (or the bridge's path) and what the frame in flight was doing
+// (`code`, `index`: "while reading stored mode 7").
+LinkMessage LinkBrokeMessage(std::string_view port, int code, int index);
 
 // The message for a trace file that did not open: `openResult` is what the
 // trace's Open returned, negative for a path that is no file or device (a FIFO,

@@ -14,6 +14,10 @@ struct LinkState {
     std::atomic<bool> linkOpen{false};
     std::atomic<bool> bulkBusy{false};
     std::atomic<std::uint8_t> deviceStatus{0};
+    // The frame in flight when a worker last gave its link up (code, index),
+    // so the user can be told what failed; -1 before any failure.
+    std::atomic<int> failedCode{-1};
+    std::atomic<int> failedIndex{0};
 };
 
 }  // namespace orv

@@ -28,6 +28,7 @@ std::optional<BrokerUrl> BrokerUrl::Parse(const std::string& text, std::string& 
         return std::nullopt;
     }
     std::string portText;
+    bool hasPort = false;
     if (!rest.empty() && rest.front() == '[') {
         const std::size_t close = rest.find(']');
         if (close == std::string::npos) {
@@ -42,17 +43,21 @@ std::optional<BrokerUrl> BrokerUrl::Parse(const std::string& text, std::string& 
                 return std::nullopt;
             }
             portText = after.substr(1);
+            hasPort = true;
         }
     } else {
         const std::size_t colon = rest.rfind(':');
         url.host = rest.substr(0, colon);
-        if (colon != std::string::npos) portText = rest.substr(colon + 1);
+        if (colon != std::string::npos) {
+            portText = rest.substr(colon + 1);
+            hasPort = true;
+        }
     }
     if (url.host.empty()) {
         error = "the broker URL '" + text + "' names no host";
         return std::nullopt;
     }
-    if (!portText.empty() || rest.find(':') != std::string::npos) {
+    if (hasPort) {
         int port = 0;
         const char* end = portText.data() + portText.size();
         const auto [ptr, ec] = std::from_chars(portText.data(), end, port);

@@ -15,13 +15,18 @@ ByteArea SystemPart(const ParameterImage& image) {
 }
 }  // namespace
 
-PresetError AllModesFile::Save(ParameterImage& image, const std::filesystem::path& chosen) {
+PresetError AllModesFile::Save(ParameterImage& image, const std::filesystem::path& chosen,
+                             int* systemError) {
     if (!chosen.has_filename()) return PresetError::WriteFailed;
     AtomicFile file(PresetPath::ForSave(chosen, kExtension));
-    if (!file.Open()) return PresetError::WriteFailed;
+    const auto failed = [&] {
+        if (systemError) *systemError = file.Error();
+        return PresetError::WriteFailed;
+    };
+    if (!file.Open()) return failed();
     image.ApplyStoredModeLinks();
     const std::vector<std::uint8_t> bytes = Capture(image);
-    if (!file.Write(bytes) || !file.Commit()) return PresetError::WriteFailed;
+    if (!file.Write(bytes) || !file.Commit()) return failed();
     return PresetError::None;
 }
 

@@ -32,7 +32,9 @@ public:
     // it): ApplyStoredModeLinks, then AllModesImage. An existing file at the
     // path is left intact on failure. The callers save only an image whose
     // allModesValid is set (see StartExport and AllModesReceived).
-    static PresetError Save(ParameterImage& image, const std::filesystem::path& chosen);
+    // `systemError`, when given, gets the system's reason of a failed write.
+    static PresetError Save(ParameterImage& image, const std::filesystem::path& chosen,
+                            int* systemError = nullptr);
 
     // The bytes a save writes, as the image stands (links not applied).
     static std::vector<std::uint8_t> Capture(const ParameterImage& image);

@@ -54,7 +54,7 @@ bool AtomicFile::Open() {
     if (fd_ >= 0 || failed_) return false;
     const std::string leaf = target_.filename().string();
     if (leaf.empty() || leaf == "." || leaf == "..") {
-        failed_ = true;
+        Fail(EISDIR);
         return false;
     }
     target_ = ResolveTarget(target_);
@@ -63,12 +63,16 @@ bool AtomicFile::Open() {
     bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists) {
         // Only a regular file is replaced, and only when it could be written in place.
-        if (!S_ISREG(existing.st_mode) || ::access(target_.c_str(), W_OK) != 0) {
-            failed_ = true;
+        if (!S_ISREG(existing.st_mode)) {
+            Fail(S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+            return false;
+        }
+        if (::access(target_.c_str(), W_OK) != 0) {
+            Fail(errno);
             return false;
         }
     } else if (errno != ENOENT) {
-        failed_ = true;
+        Fail(errno);
         return false;
     }
 
@@ -78,8 +82,8 @@ bool AtomicFile::Open() {
         if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
+        Fail(errno);
         temp_.clear();
-        failed_ = true;
         return false;
     }
     // A replaced file keeps its owner and group where this process may give
@@ -94,8 +98,8 @@ bool AtomicFile::Open() {
             ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
     }
     if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+        Fail(errno);
         Discard();
-        failed_ = true;
         return false;
     }
     return true;
@@ -107,7 +111,7 @@ bool AtomicFile::Write(std::span<const std::uint8_t> bytes) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            failed_ = true;
+            Fail(n < 0 ? errno : ENOSPC);
             return false;
         }
         bytes = bytes.subspan(static_cast<std::size_t>(n));
@@ -120,18 +124,23 @@ bool AtomicFile::Commit() {
         Discard();
         return false;
     }
-    bool ok = ::fsync(fd_) == 0;
-    ok = (::close(fd_) == 0) && ok;
+    int error = ::fsync(fd_) == 0 ? 0 : errno;
+    if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-    if (!ok) {
-        failed_ = true;
+    if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) {
+        Fail(error);
         Discard();
         return false;
     }
     temp_.clear();
     SyncFolder(target_.parent_path());
     return true;
+}
+
+void AtomicFile::Fail(int systemError) {
+    failed_ = true;
+    if (error_ == 0) error_ = systemError != 0 ? systemError : EIO;
 }
 
 void AtomicFile::Discard() {

@@ -33,16 +33,22 @@ public:
     // Flushes, closes and renames over the target; false leaves the target as it was.
     bool Commit();
 
+    // The system's error number of the first step that failed, 0 while none
+    // did: the reason a user is given with "MusicFile Write Error".
+    int Error() const { return error_; }
+
     // The file that is replaced (symbolic links resolved once Open() ran).
     const std::filesystem::path& Target() const { return target_; }
 
 private:
     void Discard();
+    void Fail(int systemError);
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
     int fd_ = -1;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 }  // namespace orv

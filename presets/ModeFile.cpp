@@ -9,13 +9,18 @@
 #include "presets/PresetReader.h"
 
 namespace orv {
-PresetError ModeFile::Save(ParameterImage& image, const std::filesystem::path& chosen) {
+PresetError ModeFile::Save(ParameterImage& image, const std::filesystem::path& chosen,
+                             int* systemError) {
     if (!chosen.has_filename()) return PresetError::WriteFailed;
     AtomicFile file(PresetPath::ForSave(chosen, kExtension));
-    if (!file.Open()) return PresetError::WriteFailed;
+    const auto failed = [&] {
+        if (systemError) *systemError = file.Error();
+        return PresetError::WriteFailed;
+    };
+    if (!file.Open()) return failed();
     image.ApplyModeLinks();
     const Bytes bytes = Capture(image);
-    if (!file.Write(bytes) || !file.Commit()) return PresetError::WriteFailed;
+    if (!file.Write(bytes) || !file.Commit()) return failed();
     return PresetError::None;
 }
 

@@ -34,7 +34,9 @@ public:
     // ApplyModeLinks, then SystemBlock and CurrentMode. On failure the image is
     // unchanged when the file could not be created, and an existing file at
     // the path is left intact in every case.
-    static PresetError Save(ParameterImage& image, const std::filesystem::path& chosen);
+    // `systemError`, when given, gets the system's reason of a failed write.
+    static PresetError Save(ParameterImage& image, const std::filesystem::path& chosen,
+                            int* systemError = nullptr);
 
     // The bytes a save writes, as the image stands (links not applied).
     static Bytes Capture(const ParameterImage& image);

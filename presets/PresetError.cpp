@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presets/PresetError.h"
 
+#include <cstring>
+
 namespace orv {
 
 PresetMessage MessageFor(PresetError error) {
@@ -16,6 +18,12 @@ PresetMessage MessageFor(PresetError error) {
             break;
     }
     return {};
+}
+
+std::string MessageWithReason(PresetError error, bool uiChinese, int systemError) {
+    std::string text(MessageFor(error).In(uiChinese));
+    if (!text.empty() && systemError != 0) text += std::string(": ") + std::strerror(systemError);
+    return text;
 }
 
 }  // namespace orv

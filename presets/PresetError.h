@@ -4,6 +4,7 @@
 // The GUI shows the message in a box with an OK button, the CLI prints the
 // English text on standard error.
 
+#include <string>
 #include <string_view>
 
 namespace orv {
@@ -27,5 +28,10 @@ struct PresetMessage {
 };
 
 PresetMessage MessageFor(PresetError error);
+
+// The message of `error` in the language asked for, followed by the system's
+// reason for it where there is one ("MusicFile Write Error: Permission
+// denied"); empty for the silent failures.
+std::string MessageWithReason(PresetError error, bool uiChinese, int systemError);
 
 }  // namespace orv

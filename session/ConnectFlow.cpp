@@ -7,6 +7,7 @@
 #include "link/BulkTransfer.h"
 #include "link/PendingChanges.h"
 #include "link/frame/CommandCode.h"
+#include "link/trace/FrameTrace.h"
 #include "session/ReconnectChoice.h"
 
 namespace orv {
@@ -43,11 +44,16 @@ void ConnectFlow::ListCandidates(std::vector<SerialPortRecord>& serial,
 bool ConnectFlow::Connect() {
     ListCandidates(serialCandidates_, usbCandidates_);
     if (!serialCandidates_.empty()) deviceSearch_ = true;
+    toldFailures_ = silentFailures_ = 0;
 
     if (OpenNextCandidate(true, false)) return true;
     deviceSearch_ = false;
-    ShowUnableToOpen();
+    if (!EveryFailureTold()) ShowUnableToOpen();
     return false;
+}
+
+bool ConnectFlow::EveryFailureTold() const {
+    return toldFailures_ > 0 && silentFailures_ == 0;
 }
 
 bool ConnectFlow::OpenNextCandidate(bool first, bool usbOnly) {
@@ -69,8 +75,16 @@ bool ConnectFlow::OpenNextCandidate(bool first, bool usbOnly) {
 }
 
 bool ConnectFlow::OpenCandidate(Transport& transport, const std::string& name, bool first) {
-    if (!transport.Open(name)) return false;
+    if (!transport.Open(name)) {
+        ++(transport.OpenFailureTold() ? toldFailures_ : silentFailures_);
+        return false;
+    }
+    // The trace says which port the frames that follow went through.
+    if (link_.trace)
+        link_.trace->Note((transport.Kind() == LinkKind::Usb ? "USB bridge " : "serial port ") +
+                          name + " opened");
     if (StartLink(transport, first)) return true;
+    ++silentFailures_;
     transport.Close();
     return false;
 }
@@ -121,14 +135,24 @@ void ConnectFlow::LinkFailed(LinkKind failed, bool noAnswer) {
     if (!link_.state.linkOpen || failed != link_.state.linkKind.load()) return;
     CloseTransport(failed);
     if (noAnswer) {
+        ++silentFailures_;
         // Still probing: the remaining candidates (serial ones only after a
         // serial failure: the USB ones always come after them), without going
         // off-line in between.
         if (OpenNextCandidate(false, failed == LinkKind::Usb)) return;
+        serialCandidates_.clear();
+        usbCandidates_.clear();
+        Closed(!EveryFailureTold());
+        return;
     }
+    // The processor had answered: what broke is named, with the port.
+    const std::string port = failed == LinkKind::Usb ? usbPath_ : serialPortName_;
     serialCandidates_.clear();
     usbCandidates_.clear();
-    Closed(true);
+    Closed(false);
+    link_.notices->ShowMessage(WithChangesNotSent(
+        LinkBrokeMessage(port, link_.state.failedCode.load(), link_.state.failedIndex.load()),
+        PendingParameters(link_.image)));
 }
 
 void ConnectFlow::Closed(bool showMessage) {

@@ -99,6 +99,7 @@ public:
     UsbPort& Usb() { return usb_.Port(); }
 
 private:
+    bool EveryFailureTold() const;
     // Opens the next candidate that opens: serial ones first unless
     // `usbOnly`. `first`: the first opening of a connect.
     bool OpenNextCandidate(bool first, bool usbOnly);
@@ -125,6 +126,11 @@ private:
     std::string serialPortName_;
     std::string usbPath_;
     bool deviceSearch_ = false;
+    // Candidates of this connect that failed with a message of their own (a
+    // port in use) and without one (no answer, no open): when every failure
+    // was told, "Unable to Open Device!" would only say it a second time.
+    int toldFailures_ = 0;
+    int silentFailures_ = 0;
 };
 
 }  // namespace orv

@@ -15,6 +15,7 @@ public:
 
     LinkKind Kind() const override { return LinkKind::Serial; }
     bool Open(const std::string& name) override;
+    bool OpenFailureTold() const override { return port_.RefusedInUse(); }
     bool StartWorker() override { return port_.StartWorker(); }
     void Close() override { port_.Close(); }
     bool IsOpen() const override { return port_.IsOpen(); }

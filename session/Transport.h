@@ -24,6 +24,9 @@ public:
     // Opens the candidate `name` (a port name, a bridge's device path). False
     // when it cannot be opened; the flow then tries the next one.
     virtual bool Open(const std::string& name) = 0;
+    // The last Open failed with a message of its own to the user (a port
+    // another program holds), which says all there is to say about it.
+    virtual bool OpenFailureTold() const { return false; }
     // Starts the worker, which writes the frame at the front of the queue
     // first. False when it cannot start.
     virtual bool StartWorker() = 0;

@@ -64,13 +64,15 @@ bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, cha
     eventMask_ = eventMask;
     portNumber_ = TrailingNumber(name);
     portName_ = name;
+    refusedInUse_ = false;
     if (!events_.Create()) return false;
 
     std::lock_guard lock(portLock_);
     if (!port_.Open(name)) {
         // Another program's port is not ours to try: say so, the caller
         // moves on to the next candidate.
-        if (port_.LastError() == EBUSY) {
+        refusedInUse_ = port_.LastError() == EBUSY;
+        if (refusedInUse_) {
             const pid_t holder = port_.LockHolder();
             owner_->ShowMessage(MessageFor(LinkError::PortInUse, name, 0,
                                            holder > 0 ? std::to_string(holder) : std::string()));
@@ -395,6 +397,8 @@ void SerialPort::ReportLinkFailure() {
     // candidate, which a second notice would skip.
     if (failureReported_ || owner_ == nullptr) return;
     failureReported_ = true;
+    link_.state.failedCode = link_.buildRecord.Code();
+    link_.state.failedIndex = link_.buildRecord.Index();
     owner_->Post(PostedNotice::LinkFailed(LinkKind::Serial, link_.buildRecord.isProbe));
 }
 

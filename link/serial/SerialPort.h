@@ -53,6 +53,9 @@ public:
     // open still succeeds.
     bool Open(LinkNotices* owner, const std::string& name, int baud, char parity, int dataBits,
               int stopBits, std::uint32_t eventMask, std::size_t bufferSize);
+    // The last Open failed because another process holds the port; the user
+    // was told so, naming the port.
+    bool RefusedInUse() const { return refusedInUse_; }
     // Starts the worker: it fetches the frame at the front of the queue (the
     // handshake) and writes it. False when the port is not open or a worker
     // exists already (also one that has ended by itself: Close first).
@@ -103,6 +106,7 @@ private:
     std::unique_lock<std::recursive_mutex>* stepLock_ = nullptr;  // worker only: the event's hold
     std::atomic<bool> workerAlive_{false};
     std::atomic<bool> stopRequest_{false};
+    bool refusedInUse_ = false;
     bool failureReported_ = false;  // worker only: one LinkFailed notice per run
     // Worker only: when the reply to the frame last written must be complete.
     std::chrono::steady_clock::time_point replyDeadline_{};

@@ -74,15 +74,25 @@ void FrameTrace::Record(std::span<const std::uint8_t> frame, FrameDirection dire
     if (fd_ < 0) return;
     const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin_);
     TracedFrame traced = TraceOf(frame, direction, at);
+    const std::size_t size = sizeof(Queued) + traced.bytes.size();
+    Enqueue({std::move(traced), {}}, size);
+}
+
+void FrameTrace::Note(const std::string& text) {
+    if (fd_ < 0) return;
+    const std::size_t size = sizeof(Queued) + text.size();
+    Enqueue({{}, "# " + text}, size);
+}
+
+void FrameTrace::Enqueue(Queued entry, std::size_t size) {
     {
         std::lock_guard lock(mutex_);
         ++recorded_;
-        const std::size_t size = sizeof(TracedFrame) + traced.bytes.size();
         if (queuedBytes_ + size > maxQueuedBytes_) {
             ++leftOut_;  // the writer notes it, so it is woken as for a frame
         } else {
             queuedBytes_ += size;
-            queue_.push_back(std::move(traced));
+            queue_.push_back(std::move(entry));
         }
     }
     wake_.notify_one();
@@ -104,7 +114,7 @@ void FrameTrace::WriteLoop() {
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || !queue_.empty() || leftOut_ != 0; });
         if (queue_.empty() && leftOut_ == 0) return;  // stopped, everything written
-        std::vector<TracedFrame> batch;
+        std::vector<Queued> batch;
         batch.swap(queue_);
         const std::size_t leftOut = leftOut_;
         queuedBytes_ = 0;
@@ -112,8 +122,8 @@ void FrameTrace::WriteLoop() {
         lock.unlock();
 
         std::string text;
-        for (const TracedFrame& frame : batch) {
-            text += FrameTraceLine(frame);
+        for (const Queued& entry : batch) {
+            text += entry.note.empty() ? FrameTraceLine(entry.frame) : entry.note;
             text += '\n';
         }
         if (leftOut != 0)

@@ -60,6 +60,9 @@ public:
     // happens while the trace is not open. Safe from any thread.
     void Sent(std::span<const std::uint8_t> frame);
     void Received(std::span<const std::uint8_t> frame);
+    // A line of the trace's own between the frames ("# serial port /dev/ttyUSB0
+    // opened"), in the order of the frames. Safe from any thread.
+    void Note(const std::string& text);
 
     // Waits until every frame recorded before the call is in the file (or was
     // left out).
@@ -69,7 +72,13 @@ public:
     int WriteError() const;
 
 private:
+    // A frame, or a note of the trace's own (its text; the frame unused).
+    struct Queued {
+        TracedFrame frame;
+        std::string note;
+    };
     void Record(std::span<const std::uint8_t> frame, FrameDirection direction);
+    void Enqueue(Queued entry, std::size_t size);
     void WriteLoop();
     void WriteAll(const std::string& text);
 
@@ -81,7 +90,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // frames queued, or stop
     std::condition_variable written_;  // a batch is in the file
-    std::vector<TracedFrame> queue_;
+    std::vector<Queued> queue_;
     std::size_t queuedBytes_ = 0;
     std::size_t leftOut_ = 0;     // frames dropped since the last batch
     std::uint64_t recorded_ = 0;  // frames handed to Record, dropped ones too

@@ -280,6 +280,8 @@ bool UsbPort::ReadStep() {
 
 void UsbPort::ReportLinkFailure() {
     stopRequest_ = true;
+    link_.state.failedCode = link_.usbSendRecord.Code();
+    link_.state.failedIndex = link_.usbSendRecord.Index();
     link_.notices->Post(PostedNotice::LinkFailed(LinkKind::Usb, link_.usbSendRecord.isProbe));
 }
 

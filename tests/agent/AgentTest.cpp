@@ -271,6 +271,11 @@ TEST(AgentOptionsTest, DiscoveryUnderAPrefixOfItsOwnOrNone) {
         EXPECT_EQ(topic.find("orv-flat"), std::string::npos) << topic;
         EXPECT_NE(topic.rfind("homeassistant/", 0), 0u) << topic;
     }
+    // Stopped as a service is, the agent says goodbye itself and ends well.
+    const std::optional<int> status = house.Agent().Stop(SIGTERM);
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(watcher.WaitPayload("orv/house/status", "offline"));
 }
 
 TEST(AgentOptionsTest, RefusesWhatNoRetryCanMend) {

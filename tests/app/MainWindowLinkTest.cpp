@@ -140,7 +140,10 @@ TEST(MainWindowLinkTest, ProcessorFallingSilentWhileOnlineGoesOffLineWithOneMess
     ASSERT_TRUE(Pump([&] { return !w.boxes.empty(); }));
     test::PumpFor(50);
     ASSERT_EQ(w.boxes.size(), 1u);
-    EXPECT_EQ(w.boxes[0], "Unable to Open Device!");
+    // It names the port and what went unanswered: the level poll.
+    EXPECT_EQ(w.boxes[0].toStdString(),
+              "The link to the processor on " + line.Path() +
+                  " broke while reading the levels: no answer came.");
     EXPECT_EQ(w->StatusText(), "Off Line");
     EXPECT_EQ(w->Progress().Shown(), ProgressWindow::Display::None);
     // The values stay on screen.
@@ -309,6 +312,8 @@ TEST(MainWindowLinkTest, OrvTracesTheFramesOfItsReadBack) {
     const auto count = [&](const QString& pattern) {
         return lines.filter(QRegularExpression(pattern)).size();
     };
+    // The port the frames went through, then the frames.
+    EXPECT_TRUE(QRegularExpression("^# serial port /dev/\\S+ opened$").match(lines.takeFirst()).hasMatch());
     EXPECT_TRUE(lines.front().endsWith(" tx CmdHandshake 0 3 ok ff5503007f0082"))
         << lines.front().toStdString();
     EXPECT_EQ(count("^\\d+\\.\\d{3} (tx|rx) \\S+ (\\d+|-) \\d+ (ok|bad) ([0-9a-f]+|-)$"),

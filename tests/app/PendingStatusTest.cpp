@@ -81,8 +81,10 @@ TEST(PendingStatusTest, ARefusedOrUnansweredFrameKeepsItsParameterWaiting) {
         EXPECT_EQ(w->Pending().ToolTip(), "master.mic.mute") << c.name;
         // The message of the broken link says what did not arrive.
         ASSERT_TRUE(Pump([&] { return !w.boxes.empty(); })) << c.name;
-        EXPECT_EQ(w.boxes[0],
-                  "Unable to Open Device!\n1 change had not reached the processor: master.mic.mute")
+        EXPECT_EQ(w.boxes[0].toStdString(),
+                  "The link to the processor on " + line.Path() +
+                      " broke while sending a change: no answer came.\n"
+                      "1 change had not reached the processor: master.mic.mute")
             << c.name;
     }
 }

@@ -275,9 +275,12 @@ TEST(PresetFilesTest, RefusedFilesShowTheirMessageAndLeaveTheImageAlone) {
         {LoadMode, "missing.dia", -1, true, "File read Error"},
         {LoadAll, "missing.dat", -1, true, "File read Error"},
         {LoadAll, "modes.bin", 57019, false, nullptr},  // not named ".dat"
-        {SaveMode, "no-folder/preset", -1, false, "MusicFile Write Error"},
-        {SaveMode, "no-folder/preset", -1, true, "MusicFile Write Error"},
-        {SaveAll, "no-folder/all", -1, true, "MusicFile Write Error"},
+        // A failed save gives the system's reason too.
+        {SaveMode, "no-folder/preset", -1, false,
+         "MusicFile Write Error: No such file or directory"},
+        {SaveMode, "no-folder/preset", -1, true,
+         "MusicFile Write Error: No such file or directory"},
+        {SaveAll, "no-folder/all", -1, true, "MusicFile Write Error: No such file or directory"},
     };
     ScratchFolder dir;
     MainWindowHarness w(InFolder(dir));

@@ -288,8 +288,13 @@ TEST(ReconnectTest, EditsOnTheirWayWhenTheLinkBrokeAreAskedAbout) {
     EditTool(w, {{"master.music", "40"}});
     ASSERT_TRUE(Pump([&] { return !w->LinkOpen(); }, 20000));
     ASSERT_EQ(w.boxes.size(), 1u);
-    EXPECT_EQ(w.boxes[0],
-              "Unable to Open Device!\n1 change had not reached the processor: master.music");
+    // The frame in flight when the line fell silent may be the edit or a poll.
+    const std::string box = w.boxes[0].toStdString();
+    EXPECT_EQ(box.rfind("The link to the processor on " + s.first.Path() + " broke while ", 0), 0u)
+        << box;
+    EXPECT_TRUE(box.ends_with(": no answer came.\n1 change had not reached the processor: "
+                              "master.music"))
+        << box;
 
     ProcessorLine again(FaultPlan{},
                         [&](VirtualProcessor& p) { TakeOver(p, s.first.Processor(), {}); });

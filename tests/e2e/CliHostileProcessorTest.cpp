@@ -282,6 +282,7 @@ TEST_F(CliHostileProcessor, APortInUseIsRefusedAndTheHolderIsNamed) {
                                     {"pull", "--port", sim.Path(), (folder / "a.dia").string()});
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_THAT(r.err, HasSubstr("in use by process " + std::to_string(::getpid())));
+        EXPECT_THAT(r.err, Not(HasSubstr("Unable to Open Device!"))) << "said once";
         EXPECT_FALSE(std::filesystem::exists(folder / "a.dia"));
     }
     // Released: the port is free again.

@@ -267,7 +267,7 @@ TEST_F(CliPullPush, FileMistakesAreFoundBeforeTheProcessorIsRead) {
         {{"pull", "--port", port, (folder / "out.txt").string()}, 3, "must end in .dia or .dat"},
         {{"pull", "--port", port, (folder / "no-folder" / "x.dia").string()},
          1,
-         "MusicFile Write Error"},
+         "MusicFile Write Error: No such file or directory"},
         {{"push", "--port", port, (folder / "short.dia").string()}, 3, "MusicFile read Error"},
         {{"push", "--port", port, (folder / "missing.dat").string()}, 3, "File read Error"},
         {{"push", "--port", port, (folder / "preset.txt").string()}, 3, "must end in .dia or .dat"},

@@ -97,6 +97,9 @@ TEST_F(OrvCommandLine, WindowSystemOptionsPassAndWrongOptionsAreReported) {
         {{"--port"}, "Missing value after '--port'"},
         {{"--screenshot-after", "soon"}, "--screenshot-after needs a number of milliseconds"},
         {{"--tab", "10"}, "--tab needs a tab number 0..9"},
+        {{"--output-graph", "chain=echo-a"}, "--output-graph takes magnitude, phase or"},
+        {{"--output-graph", "sum=out-0+out-8"}, "--output-graph takes magnitude, phase or"},
+        {{"--output-graph", "phase,wobble"}, "--output-graph takes magnitude, phase or"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -154,6 +154,7 @@ protected:
     void ExpectLicenceAndHistory() const;
     void ExpectControl() const;
     void ExpectDebugInformationApart() const;
+    void ExpectHardened() const;
     void ExpectCheckerSilent() const;
     void ExpectProgramsRun() const;
 
@@ -205,6 +206,9 @@ void DebianPackage::ExpectContents() const {
     EXPECT_TRUE(fs::exists(root_ / "usr/share/icons/hicolor/48x48/apps" /
                            (DesktopKey(entry, "Icon") + ".png")))
         << entry;
+    // Words a desktop's search finds Orv by, in English and in Chinese.
+    EXPECT_THAT(DesktopKey(entry, "Keywords"), HasSubstr("equalizer;"));
+    EXPECT_THAT(DesktopKey(entry, "Keywords\\[zh_CN\\]"), HasSubstr("均衡器;"));
     const std::string metainfo = Slurp(root_ / "usr/share/metainfo" / (kAppId + ".metainfo.xml"));
     EXPECT_THAT(metainfo, HasSubstr("<id>" + kAppId + "</id>"));
     EXPECT_THAT(metainfo, HasSubstr("<launchable type=\"desktop-id\">" + kAppId + ".desktop<"));
@@ -319,6 +323,32 @@ void DebianPackage::ExpectDebugInformationApart() const {
     expected.insert("usr/share/doc/orv-dbgsym");  // the link to the main package's folder
     EXPECT_EQ(FilesUnder(debugRoot_), expected);
     EXPECT_EQ(fs::read_symlink(debugRoot_ / "usr/share/doc/orv-dbgsym"), "orv");
+}
+
+// Each program carries the marks of the hardening flags Debian builds with.
+void DebianPackage::ExpectHardened() const {
+    struct Mark {
+        const char* flag;
+        const char* readelfOption;
+        const char* shows;
+    };
+    const Mark marks[] = {
+        {"-pie (position-independent executable)", "-h", "DYN (Position-Independent Executable"},
+        {"-z relro", "-l", "GNU_RELRO"},
+        {"-z now", "-d", "BIND_NOW"},
+        {"-fstack-protector-strong", "--dyn-syms", "__stack_chk_fail@"},
+        // Checked variants of the string and print functions the program calls.
+        {"-D_FORTIFY_SOURCE=2", "--dyn-syms", "printf_chk@"},
+    };
+    for (const char* program : {"orv", "orv-cli", "orv-sim"}) {
+        const std::string path = (root_ / "usr/bin" / program).string();
+        for (const Mark& m : marks) {
+            SCOPED_TRACE(std::string(program) + ": " + m.flag);
+            const ProcessResult r = RunTool("readelf", {"-W", m.readelfOption, path});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            EXPECT_THAT(r.out, HasSubstr(m.shows));
+        }
+    }
 }
 
 // One hint of lintian's: its line as printed, e.g.
@@ -454,6 +484,10 @@ TEST_F(DebianPackage, UnpackedIntoARootHoldsOrvAndRunsIt) {
     {
         SCOPED_TRACE("debug information");
         ExpectDebugInformationApart();
+    }
+    {
+        SCOPED_TRACE("hardening");
+        ExpectHardened();
     }
     {
         SCOPED_TRACE("lintian");

@@ -13,6 +13,7 @@
 
 #include "image/ImageLayout.h"
 #include "link/frame/CommandCode.h"
+#include "link/serial/TermiosBackend.h"
 #include "session/ConnectFlow.h"
 #include "sim/FakeHidDevice.h"
 #include "support/ProcessorLine.h"
@@ -170,6 +171,42 @@ TEST_F(ConnectFlowTest, LastCandidateSilentClosesTheLinkWithOneMessage) {
     EXPECT_EQ(notices.Boxes()[0].first, "Unable to Open Device!");
 }
 
+// A port another program holds is refused with a message that names it; that
+// message is the whole story, so no "Unable to Open Device!" follows it unless
+// another candidate failed without a word of its own.
+TEST_F(ConnectFlowTest, APortInUseIsSaidOnce) {
+    struct Case {
+        const char* name;
+        bool silentCandidateAfter;
+        std::size_t boxes;
+    };
+    for (const Case c : {Case{"the held port alone", false, 1},
+                         Case{"then a port nobody answers on", true, 2}}) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = notices.Boxes().size();
+        ProcessorLine held;
+        test::PtyPair silent;
+        ASSERT_TRUE(held.Ok() && silent.Ok());
+        TermiosBackend holder;
+        ASSERT_TRUE(holder.Open(held.Path()));
+        std::vector<std::string> ports{held.Path()};
+        if (c.silentCandidateAfter) ports.push_back(silent.SlavePath());
+        flow.SetExtraPorts(ports);
+        if (flow.Connect()) {
+            ASSERT_TRUE(Deliver(Notice::LinkFailed));
+        }
+        EXPECT_FALSE(flow.LinkOpen());
+        const auto boxes = notices.Boxes();
+        ASSERT_EQ(boxes.size() - before, c.boxes);
+        EXPECT_NE(boxes[before].first.find(held.Path() + ": the port is in use"),
+                  std::string::npos)
+            << boxes[before].first;
+        if (c.boxes == 2) {
+            EXPECT_EQ(boxes[before + 1].first, "Unable to Open Device!");
+        }
+    }
+}
+
 TEST_F(ConnectFlowTest, BrokenLinkClosesWithTheMessageAndKeepsTheValues) {
     FaultPlan plan;
     plan.fault = Fault::ClosedLine;
@@ -189,7 +226,14 @@ TEST_F(ConnectFlowTest, BrokenLinkClosesWithTheMessageAndKeepsTheValues) {
     EXPECT_FALSE(flow.LinkOpen());
     EXPECT_FALSE(link.state.bulkBusy);
     EXPECT_EQ(host.closed, 1);
-    EXPECT_EQ(notices.Boxes().size(), 1u);
+    ASSERT_EQ(notices.Boxes().size(), 1u);
+    // The processor had answered: the message names the port and what went
+    // unanswered (the level poll after the read-back), in both languages.
+    EXPECT_EQ(notices.Shown()[0].english,
+              "The link to the processor on " + line.Path() +
+                  " broke while reading the levels: no answer came.");
+    EXPECT_EQ(notices.Shown()[0].chinese,
+              "与 " + line.Path() + " 上处理器的连接在读取电平时中断，没有收到回答。");
     EXPECT_EQ(image.SystemBlock().Get(layout::sys::kMusicMaster), 0x33);
 }
 
