@@ -272,12 +272,15 @@ public:
         area_ = area;
         inOutputSet_ = inOutputSet;
     }
+    // The section of the rows that follow.
+    void SetSection(ParameterSection section) { section_ = section; }
 
     ParameterEntry& Add(const std::string& prefix, std::size_t record, const P::Field& f) {
         ParameterEntry& e = entries.emplace_back();
         e.name = Joined(prefix, f.name);
         e.area = area_;
         e.inOutputSet = inOutputSet_;
+        e.section = section_;
         e.offset = record + f.offset;
         e.width = static_cast<std::size_t>(f.width);
         if (f.mask != 0xFF) {
@@ -377,10 +380,12 @@ public:
 private:
     ImageBlock area_ = ImageBlock::System;
     bool inOutputSet_ = false;
+    ParameterSection section_ = ParameterSection::System;
 };
 
 void AddSystem(TableBuilder& t) {
     t.SetArea(ImageBlock::System, false);
+    t.SetSection(ParameterSection::System);
     struct Master {
         const char* name;
         std::size_t level;
@@ -409,6 +414,7 @@ void AddSystem(TableBuilder& t) {
 
 void AddModeSettings(TableBuilder& t) {
     t.SetArea(ImageBlock::Mode, false);
+    t.SetSection(ParameterSection::Mode);
     t.Add("scene", L::mode::kOutputScene, {"", 0, {}, 1, 0xFF, 1, text::kScenes});
     t.OnOff("link.music", L::mode::kMusicLink);
     t.OnOff("link.mic", L::mode::kMicLink);
@@ -419,6 +425,7 @@ void AddModeSettings(TableBuilder& t) {
 
 void AddMusic(TableBuilder& t, const std::string& ch, std::size_t base, bool sideA) {
     namespace M = L::music;
+    t.SetSection(sideA ? ParameterSection::MusicA : ParameterSection::MusicB);
     // The limiter and the gate exist once for both music channels: the page
     // edits A's, and B's are never sent.
     if (sideA) {
@@ -431,18 +438,22 @@ void AddMusic(TableBuilder& t, const std::string& ch, std::size_t base, bool sid
     t.OnOff(ch + ".eq.bypass", base + M::kEqBypass);
     t.EqBands(ch + ".eq2", base + M::kEq2, M::kEq2Count);
     t.OnOff(ch + ".eq2.bypass", base + M::kEq2Bypass);
+    // The dynamic EQ lives in the music blocks but has a page of its own.
+    t.SetSection(sideA ? ParameterSection::DynEqA : ParameterSection::DynEqB);
     for (std::size_t n = 0; n < M::kDynEqCount; ++n) {
         const std::string band = ch + ".deq." + std::to_string(n + 1);
         const std::size_t record = base + M::kDynEq + n * L::dyneq::kSize;
         t.EqBand(band, record + L::dyneq::kBand, P::eqband::kDynEqGain);
         t.AddAll(band, record, P::dyneq::kSettings);
     }
+    t.SetSection(sideA ? ParameterSection::MusicA : ParameterSection::MusicB);
     t.Exciter(ch + ".exciter.bass", base + M::kBassExciter);
     t.Exciter(ch + ".exciter.treble", base + M::kTrebleExciter);
 }
 
-void AddMic(TableBuilder& t, const std::string& ch, std::size_t base) {
+void AddMic(TableBuilder& t, const std::string& ch, std::size_t base, ParameterSection section) {
     namespace M = L::mic;
+    t.SetSection(section);
     t.Add(ch, base, P::mic::kLevel);
     t.Add(ch, base, P::mic::kFeedback);
     t.Limiter(ch + ".limiter", base + M::kLimiter, P::limiter::kThreshold);
@@ -466,12 +477,15 @@ void AddEffectCommon(TableBuilder& t, const std::string& ch, std::size_t base) {
     t.OnOff(ch + ".eq.bypass", base + E::kEqBypass);
 }
 
-void AddEcho(TableBuilder& t, const std::string& ch, std::size_t base) {
+void AddEcho(TableBuilder& t, const std::string& ch, std::size_t base,
+             ParameterSection section) {
+    t.SetSection(section);
     AddEffectCommon(t, ch, base);
     t.AddAll(ch, base, P::echo::kOwn);
 }
 
 void AddReverb(TableBuilder& t, std::size_t base) {
+    t.SetSection(ParameterSection::Reverb);
     AddEffectCommon(t, "reverb", base);
     t.AddAll("reverb", base, P::reverb::kOwn);
 }
@@ -484,6 +498,7 @@ void AddOutputs(TableBuilder& t) {
     for (std::size_t c = 0; c < O::kChannels; ++c) {
         const std::string ch = "out-" + std::to_string(c);
         const std::size_t base = L::mode::OutputChannel(0, c);
+        t.SetSection(kParameterSections[static_cast<std::size_t>(ParameterSection::Out0) + c]);
         t.Add(ch, base, P::output::kMute);
         for (std::size_t s = 0; s < O::kMixCount; ++s)
             t.MixSend(ch + ".mix." + std::string(kMixSources[s]),
@@ -536,10 +551,10 @@ std::vector<ParameterEntry> BuildTable() {
     AddModeSettings(t);
     AddMusic(t, "music-a", L::mode::kMusicA, true);
     AddMusic(t, "music-b", L::mode::kMusicB, false);
-    AddMic(t, "mic-a", L::mode::kMicA);
-    AddMic(t, "mic-b", L::mode::kMicB);
-    AddEcho(t, "echo-a", L::mode::kEchoA);
-    AddEcho(t, "echo-b", L::mode::kEchoB);
+    AddMic(t, "mic-a", L::mode::kMicA, ParameterSection::MicA);
+    AddMic(t, "mic-b", L::mode::kMicB, ParameterSection::MicB);
+    AddEcho(t, "echo-a", L::mode::kEchoA, ParameterSection::EchoA);
+    AddEcho(t, "echo-b", L::mode::kEchoB, ParameterSection::EchoB);
     AddReverb(t, L::mode::kReverb);
     AddOutputs(t);
     for (ParameterEntry& e : t.entries) e.change = FindCarrier(e);

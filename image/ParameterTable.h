@@ -47,6 +47,41 @@ enum class ValueStyle {
     TextList,  // texts[raw], as a drop-down list or an on/off button
 };
 
+// The sections a parameter belongs to when two tunings are compared
+// (image/ParameterSection.h gives their keys).
+enum class ParameterSection {
+    MusicA,
+    MusicB,
+    MicA,
+    MicB,
+    EchoA,
+    EchoB,
+    Reverb,
+    DynEqA,
+    DynEqB,
+    Out0,
+    Out1,
+    Out2,
+    Out3,
+    Out4,
+    Out5,
+    Out6,
+    Out7,
+    Mode,
+    System,
+};
+
+// Every section in the order the comparisons list them.
+inline constexpr std::array<ParameterSection, 19> kParameterSections = {
+    ParameterSection::MusicA, ParameterSection::MusicB, ParameterSection::MicA,
+    ParameterSection::MicB,   ParameterSection::EchoA,  ParameterSection::EchoB,
+    ParameterSection::Reverb, ParameterSection::DynEqA, ParameterSection::DynEqB,
+    ParameterSection::Out0,   ParameterSection::Out1,   ParameterSection::Out2,
+    ParameterSection::Out3,   ParameterSection::Out4,   ParameterSection::Out5,
+    ParameterSection::Out6,   ParameterSection::Out7,   ParameterSection::Mode,
+    ParameterSection::System,
+};
+
 // One compared item of the fixed comparison order.
 struct ChangeItem {
     enum class Area : std::uint8_t {
@@ -94,6 +129,7 @@ struct ParameterEntry {
     NumEditFormat edit;
     std::vector<std::string_view> texts;  // TextList: the text of raw value i
     std::string limitedBy;       // a parameter whose value caps this one, if any
+    ParameterSection section = ParameterSection::Mode;
     // The place in ChangeOrder() of the item whose frame carries the field.
     std::size_t change = kNotCompared;
 
