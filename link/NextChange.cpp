@@ -15,7 +15,6 @@ namespace orv {
 namespace {
 
 using namespace layout;
-using Area = ChangeItem::Area;
 using Kind = ChangeItem::Kind;
 
 constexpr std::size_t kLargestItem = dyneq::kSize;
@@ -26,7 +25,7 @@ static_assert(kLargestItem <= SentChange::kLargest, "a sent change holds the lar
 void NoteChange(FrameRecord& record, const ChangeItem& item, std::size_t at,
                 std::span<const std::uint8_t> value, std::uint8_t mask) {
     SentChange& change = record.change;
-    change.block = item.area == Area::System ? ImageBlock::System : ImageBlock::Mode;
+    change.block = item.block;
     change.offset = static_cast<std::uint16_t>(at);
     change.size = static_cast<std::uint8_t>(value.size());
     change.mask = mask;
@@ -90,7 +89,8 @@ void Send(const ChangeItem& item, const ByteArea& edited, const ByteArea& sent, 
 // per item. A run meets its items in order, so the first differing byte names
 // the first differing item, and every byte is still compared once.
 struct Run {
-    Area area;
+    ImageBlock block;
+    bool inOutputSet;
     Kind kind;
     std::uint16_t offset;  // of the first item
     std::uint16_t stride;  // from one item to the next
@@ -107,7 +107,7 @@ std::vector<Run> BuildRuns(std::span<const ChangeItem> order) {
             Run& run = runs.back();
             const ChangeItem& last = order[i - 1];
             const bool joins = run.kind == Kind::Whole && item.kind == Kind::Whole &&
-                               item.area == run.area && item.size == run.size &&
+                               item.block == run.block && item.inOutputSet == run.inOutputSet && item.size == run.size &&
                                item.offset > last.offset &&
                                (run.count == 1 || item.offset - last.offset == run.stride);
             if (joins) {
@@ -116,7 +116,7 @@ std::vector<Run> BuildRuns(std::span<const ChangeItem> order) {
                 continue;
             }
         }
-        runs.push_back(Run{item.area, item.kind, item.offset, item.size, item.size, 1,
+        runs.push_back(Run{item.block, item.inOutputSet, item.kind, item.offset, item.size, item.size, 1,
                            static_cast<std::uint16_t>(i)});
     }
     return runs;
@@ -166,8 +166,8 @@ bool NextChange(Command& link) {
     const std::span<const ChangeItem> order = ChangeOrder();
     const ChangeItem& sceneItem = order.back();
     for (const Run& run : Runs()) {
-        const bool isSystem = run.area == Area::System;
-        const bool isOutput = run.area == Area::Output;
+        const bool isSystem = run.block == ImageBlock::System;
+        const bool isOutput = run.inOutputSet;
         const std::size_t at = run.offset + (isOutput ? outputSet : 0);
         const ByteArea& edited = isSystem ? system : current;
         const ByteArea& sent = isSystem ? sentSystem : sentMode;

@@ -311,10 +311,10 @@ TEST_F(NextChangeTest, EveryItemChangedAtOnceGoesOutInOrder) {
     using Kind = ChangeItem::Kind;
     const std::span<const ChangeItem> order = ChangeOrder();
     auto place = [](const ChangeItem& item) {
-        return item.offset + (item.area == ChangeItem::Area::Output ? mode::kOutputs : 0);
+        return item.offset + (item.inOutputSet ? mode::kOutputs : 0);
     };
     auto areaOf = [&](const ChangeItem& item) {
-        return item.area == ChangeItem::Area::System ? Sys() : Cur();
+        return item.block == ImageBlock::System ? Sys() : Cur();
     };
     for (const ChangeItem& item : order) {
         if (item.code == CmdOutputScene) continue;  // would go before the outputs
@@ -354,11 +354,11 @@ TEST(ChangeOrder, CoversEverySentByteOnce) {
         const bool nibble =
             item.kind == ChangeItem::Kind::LowNibble || item.kind == ChangeItem::Kind::HighNibble;
         for (std::size_t i = 0; i < item.size; ++i) {
-            if (item.area == ChangeItem::Area::System) {
+            if (item.block == ImageBlock::System) {
                 ASSERT_LT(item.offset + i, sys::kSize);
                 sysCover[item.offset + i] += nibble ? 1 : 2;
             } else {
-                const bool isOutput = item.area == ChangeItem::Area::Output;
+                const bool isOutput = item.inOutputSet;
                 const std::size_t at = item.offset + i + (isOutput ? mode::kOutputs : 0);
                 // Output items lie inside one set; the others outside every set.
                 if (isOutput)
