@@ -84,18 +84,17 @@ inline constexpr std::array<ParameterSection, 19> kParameterSections = {
 
 // One compared item of the fixed comparison order.
 struct ChangeItem {
-    enum class Area : std::uint8_t {
-        Mode,    // CurrentMode against SentMode, offset into the ModeBlock
-        Output,  // the same, offset into the OutputSet of EffectiveScene
-        System,  // SystemBlock against SentSystem
-    };
     enum class Kind : std::uint8_t {
         Whole,         // compared byte by byte, sent and copied whole
         LowNibble,     // only bits 0..3 compared, sent and copied
         HighNibble,    // only bits 4..7; the nibble travels in the index byte
         ValueInIndex,  // one byte that travels in the index byte, no payload
     };
-    Area area;
+    // Mode: CurrentMode against SentMode; System: SystemBlock against SentSystem.
+    ImageBlock block;
+    // A mode item whose offset is into the OutputSet of EffectiveScene rather
+    // than into the ModeBlock.
+    bool inOutputSet;
     std::uint16_t offset;
     std::uint8_t size;
     std::uint8_t code;

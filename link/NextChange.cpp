@@ -14,7 +14,6 @@ namespace orv {
 namespace {
 
 using namespace layout;
-using Area = ChangeItem::Area;
 using Kind = ChangeItem::Kind;
 
 constexpr std::size_t kLargestItem = dyneq::kSize;
@@ -25,7 +24,7 @@ static_assert(kLargestItem <= SentChange::kLargest, "a sent change holds the lar
 void NoteChange(FrameRecord& record, const ChangeItem& item, std::size_t at,
                 std::span<const std::uint8_t> value, std::uint8_t mask) {
     SentChange& change = record.change;
-    change.block = item.area == Area::System ? ImageBlock::System : ImageBlock::Mode;
+    change.block = item.block;
     change.offset = static_cast<std::uint16_t>(at);
     change.size = static_cast<std::uint8_t>(value.size());
     change.mask = mask;
@@ -99,8 +98,8 @@ bool NextChange(Command& link) {
     const std::span<const ChangeItem> order = ChangeOrder();
     const ChangeItem& sceneItem = order.back();
     for (const ChangeItem& item : order) {
-        const bool isSystem = item.area == Area::System;
-        const bool isOutput = item.area == Area::Output;
+        const bool isSystem = item.block == ImageBlock::System;
+        const bool isOutput = item.inOutputSet;
         const std::size_t at = item.offset + (isOutput ? outputSet : 0);
         const ByteArea& edited = isSystem ? system : current;
         const ByteArea& sent = isSystem ? sentSystem : sentMode;

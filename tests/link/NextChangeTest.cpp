@@ -311,11 +311,11 @@ TEST(ChangeOrder, CoversEverySentByteOnce) {
         const bool nibble =
             item.kind == ChangeItem::Kind::LowNibble || item.kind == ChangeItem::Kind::HighNibble;
         for (std::size_t i = 0; i < item.size; ++i) {
-            if (item.area == ChangeItem::Area::System) {
+            if (item.block == ImageBlock::System) {
                 ASSERT_LT(item.offset + i, sys::kSize);
                 sysCover[item.offset + i] += nibble ? 1 : 2;
             } else {
-                const bool isOutput = item.area == ChangeItem::Area::Output;
+                const bool isOutput = item.inOutputSet;
                 const std::size_t at = item.offset + i + (isOutput ? mode::kOutputs : 0);
                 // Output items lie inside one set; the others outside every set.
                 if (isOutput)
