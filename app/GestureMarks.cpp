@@ -5,19 +5,28 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "controls/BitmapButton.h"
 #include "history/EditHistory.h"
 
 namespace orv {
 namespace {
 
-// What a gesture on the widget is called when its step spans many records:
-// the text of a button ("EQ Reset", "SYNC"), without its mnemonic.
-std::string GestureText(QWidget* target) {
-    auto* button = qobject_cast<QAbstractButton*>(target);
-    if (button == nullptr) return {};
-    QString text = button->text();
+std::string Plain(QString text) {
     text.remove(QLatin1Char('&'));
     return text.simplified().toStdString();
+}
+
+// What a gesture on the widget is called when its step spans many records:
+// the text of a button ("EQ Reset", "SYNC"), without its mnemonic, in both
+// languages where the button knows both (a page's buttons do).
+StepName GestureText(QWidget* target) {
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    if (button == nullptr) return {};
+    const auto* captioned = qobject_cast<BitmapButton*>(button);
+    if (captioned && !captioned->EnglishCaption().isEmpty())
+        return {Plain(captioned->ChineseCaption()), Plain(captioned->EnglishCaption())};
+    const std::string text = Plain(button->text());
+    return {text, text};
 }
 
 }  // namespace
@@ -60,7 +69,7 @@ void GestureMarks::MarkBurst(QWidget* target) {
 }
 
 void GestureMarks::Mark(QWidget* target) {
-    history_.Mark(GestureText(target));
+    history_.Mark(GestureText(target), GestureName::WhenMany);
 }
 
 }  // namespace orv

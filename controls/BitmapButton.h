@@ -30,6 +30,15 @@ public:
     void SetId(int id) { id_ = id; }
     int Id() const { return id_; }
 
+    // The caption in both languages, for what names the button's doing in
+    // the other language too (the undo menu); text() is the one shown.
+    void SetCaptions(const QString& chinese, const QString& english) {
+        chineseCaption_ = chinese;
+        englishCaption_ = english;
+    }
+    const QString& ChineseCaption() const { return chineseCaption_; }
+    const QString& EnglishCaption() const { return englishCaption_; }
+
     // Face bitmaps by resource number (0 = none: the button-face colour).
     // A zero for d, e or f takes the bitmap of a, b or c.
     void SetBitmaps(int a, int b, int c, int d = 0, int e = 0, int f = 0);
@@ -80,6 +89,8 @@ private:
     void UpdateCursor();
     void DrawCaption(QPainter& painter, const QRect& area, Face face) const;
 
+    QString chineseCaption_;
+    QString englishCaption_;
     int id_ = 0;
     std::array<int, 6> bitmaps_{};
     std::array<int, 2> disabledBitmaps_{};

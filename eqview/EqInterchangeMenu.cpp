@@ -48,6 +48,15 @@ QString EqInterchangeMenu::ImportText() const {
 QString EqInterchangeMenu::ExportText() const {
     return Tr("导出EQ…", "Export EQ…");
 }
+EqSnapOptions& EqInterchangeMenu::ImportOptions() {
+    static EqSnapOptions options = EqSnapOptions::Matching();
+    return options;
+}
+
+QString EqInterchangeMenu::RateText() const {
+    return Tr("EQ文本的采样率", "EQ text sample rate");
+}
+
 QString EqInterchangeMenu::MeasurementText() const {
     return Tr("测量…", "Measurement…");
 }
@@ -88,6 +97,30 @@ QMenu* EqInterchangeMenu::BuildMenu(QWidget* parent) const {
     menu->addSeparator();
     QAction* import = menu->addAction(ImportText());
     QAction* exportAction = menu->addAction(ExportText());
+    // The rate the texts to import were designed at, or no matching at all.
+    QMenu* rates = menu->addMenu(RateText());
+    struct Rate {
+        double hz;
+        const char* chinese;
+        const char* english;
+    };
+    for (const Rate& r : {Rate{44100.0, "44.1 kHz", "44.1 kHz"}, Rate{48000.0, "48 kHz", "48 kHz"},
+                          Rate{96000.0, "96 kHz", "96 kHz"},
+                          Rate{192000.0, "192 kHz（处理器自身的）", "192 kHz (the processor's own)"}}) {
+        QAction* a = rates->addAction(Tr(r.chinese, r.english));
+        a->setCheckable(true);
+        a->setChecked(snapOptions.matchResponse && snapOptions.textRateHz == r.hz);
+        QObject::connect(a, &QAction::triggered, [hz = r.hz] {
+            ImportOptions().textRateHz = hz;
+            ImportOptions().matchResponse = true;
+        });
+    }
+    rates->addSeparator();
+    QAction* nearest = rates->addAction(Tr("只取最近的档位（不匹配响应）",
+                                           "Nearest steps only (no response matching)"));
+    nearest->setCheckable(true);
+    nearest->setChecked(!snapOptions.matchResponse);
+    QObject::connect(nearest, &QAction::triggered, [] { ImportOptions().matchResponse = false; });
     const bool shown = graph_.Model() != nullptr;
     measurement->setEnabled(shown);
     import->setEnabled(shown);

@@ -58,9 +58,12 @@ public:
     // The snapping of text to the shown channel, without writing anything.
     std::optional<EqSnapResult> Prepare(const std::string& text) const;
 
-    // How an import lands the text's filters: matching the response the text
-    // describes at 48 kHz, the rate room-measurement programs design at.
-    EqSnapOptions snapOptions = EqSnapOptions::Matching();
+    // How an import lands the text's filters, one choice for every graph of
+    // the session: matching the response the text describes at its sample
+    // rate (48 kHz, the rate room-measurement programs design at, unless the
+    // menu's "EQ text sample rate" says otherwise), or the nearest steps.
+    static EqSnapOptions& ImportOptions();
+    EqSnapOptions& snapOptions = ImportOptions();
 
     // Dialog hooks: a question with Yes / No (summary, details), and a message.
     std::function<bool(const QString& summary, const QString& details)> confirm;
@@ -75,6 +78,7 @@ public:
     QString ImportText() const;
     QString ExportText() const;
     QString MeasurementText() const;
+    QString RateText() const;
 
 signals:
     void bandsImported(orv::CurveKind kind);

@@ -12,22 +12,10 @@ constexpr std::array<std::string_view, kParameterSections.size()> kKeys = {
     "out-5",   "out-6",   "out-7", "mode",  "system",
 };
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 ParameterSection SectionOf(const ParameterEntry& entry) {
-    const std::string_view name = entry.name;
-    if (entry.area == ImageBlock::System) return ParameterSection::System;
-    // The dynamic EQ lives in the music blocks but has a page of its own.
-    if (StartsWith(name, "music-a.deq.")) return ParameterSection::DynEqA;
-    if (StartsWith(name, "music-b.deq.")) return ParameterSection::DynEqB;
-    const std::string_view channel = name.substr(0, name.find('.'));
-    for (std::size_t i = 0; i < kKeys.size(); ++i)
-        if (kKeys[i] == channel) return kParameterSections[i];
-    return ParameterSection::Mode;  // the scene and the link flags
+    return entry.section;
 }
 
 std::string_view SectionKey(ParameterSection section) {

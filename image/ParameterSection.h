@@ -17,39 +17,10 @@
 
 namespace orv {
 
-enum class ParameterSection {
-    MusicA,
-    MusicB,
-    MicA,
-    MicB,
-    EchoA,
-    EchoB,
-    Reverb,
-    DynEqA,
-    DynEqB,
-    Out0,
-    Out1,
-    Out2,
-    Out3,
-    Out4,
-    Out5,
-    Out6,
-    Out7,
-    Mode,
-    System,
-};
+// ParameterSection and kParameterSections are in image/ParameterTable.h: a
+// row of the table names its section.
 
-// Every section in the order the comparisons list them.
-inline constexpr std::array<ParameterSection, 19> kParameterSections = {
-    ParameterSection::MusicA, ParameterSection::MusicB, ParameterSection::MicA,
-    ParameterSection::MicB,   ParameterSection::EchoA,  ParameterSection::EchoB,
-    ParameterSection::Reverb, ParameterSection::DynEqA, ParameterSection::DynEqB,
-    ParameterSection::Out0,   ParameterSection::Out1,   ParameterSection::Out2,
-    ParameterSection::Out3,   ParameterSection::Out4,   ParameterSection::Out5,
-    ParameterSection::Out6,   ParameterSection::Out7,   ParameterSection::Mode,
-    ParameterSection::System,
-};
-
+// The section of a row.
 ParameterSection SectionOf(const ParameterEntry& entry);
 // "music-a", "deq-b", "out-5", "mode", "system".
 std::string_view SectionKey(ParameterSection section);

@@ -16,7 +16,6 @@ namespace orv {
 namespace {
 
 using namespace layout;
-using Area = ChangeItem::Area;
 using Kind = ChangeItem::Kind;
 
 // Output channels in the order their mix sends and limiters are numbered.
@@ -27,23 +26,27 @@ constexpr std::size_t kMaxItems = 512;
 
 class OrderBuilder {
 public:
-    constexpr void Add(Area area, std::size_t offset, std::size_t size, std::uint8_t code,
-                       std::size_t index, Kind kind = Kind::Whole) {
-        items_[count_++] =
-            ChangeItem{area, static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(size),
-                       code, static_cast<std::uint8_t>(index),   kind};
+    constexpr void Add(ImageBlock block, bool inOutputSet, std::size_t offset, std::size_t size,
+                       std::uint8_t code, std::size_t index, Kind kind = Kind::Whole) {
+        items_[count_++] = ChangeItem{block,
+                                      inOutputSet,
+                                      static_cast<std::uint16_t>(offset),
+                                      static_cast<std::uint8_t>(size),
+                                      code,
+                                      static_cast<std::uint8_t>(index),
+                                      kind};
     }
     constexpr void Mode(std::size_t offset, std::size_t size, std::uint8_t code,
                         std::size_t index) {
-        Add(Area::Mode, offset, size, code, index);
+        Add(ImageBlock::Mode, false, offset, size, code, index);
     }
     constexpr void Output(std::size_t ch, std::size_t offset, std::size_t size, std::uint8_t code,
                           std::size_t index) {
-        Add(Area::Output, ch * output::kSize + offset, size, code, index);
+        Add(ImageBlock::Mode, true, ch * output::kSize + offset, size, code, index);
     }
     constexpr void System(std::size_t offset, std::uint8_t code, std::size_t index,
                           Kind kind = Kind::Whole) {
-        Add(Area::System, offset, 1, code, index, kind);
+        Add(ImageBlock::System, false, offset, 1, code, index, kind);
     }
     // `count` records of `size` bytes from `offset`, indices from `first`.
     constexpr std::size_t Run(std::size_t offset, std::size_t count, std::size_t size,
@@ -53,9 +56,11 @@ public:
     }
     // A crossover pair: the high-pass record first, then the low-pass record,
     // both under the pair's index, so only the one that differs is sent.
-    constexpr void Pair(Area area, std::size_t highPass, std::size_t index) {
-        Add(area, highPass, crossover::kSize, CmdCrossover, index);
-        Add(area, highPass + crossover::kSize, crossover::kSize, CmdCrossover, index);
+    // `inOutputSet`: the pair of an output channel, its offset into the set.
+    constexpr void Pair(bool inOutputSet, std::size_t highPass, std::size_t index) {
+        Add(ImageBlock::Mode, inOutputSet, highPass, crossover::kSize, CmdCrossover, index);
+        Add(ImageBlock::Mode, inOutputSet, highPass + crossover::kSize, crossover::kSize,
+            CmdCrossover, index);
     }
 
     std::array<ChangeItem, kMaxItems> items_{};
@@ -114,15 +119,15 @@ constexpr void EqBands(OrderBuilder& o) {
 }
 
 constexpr void Crossovers(OrderBuilder& o) {
-    o.Pair(Area::Mode, mode::kMusicA + music::kHighPass, 0);
-    o.Pair(Area::Mode, mode::kMusicB + music::kHighPass, 1);
-    o.Pair(Area::Mode, mode::kMicA + mic::kHighPass, 2);
-    o.Pair(Area::Mode, mode::kMicB + mic::kHighPass, 3);
-    o.Pair(Area::Mode, mode::kEchoA + echo::kHighPass, 4);
-    o.Pair(Area::Mode, mode::kReverb + reverb::kHighPass, 5);
-    o.Pair(Area::Mode, mode::kEchoB + echo::kHighPass, 6);
+    o.Pair(false, mode::kMusicA + music::kHighPass, 0);
+    o.Pair(false, mode::kMusicB + music::kHighPass, 1);
+    o.Pair(false, mode::kMicA + mic::kHighPass, 2);
+    o.Pair(false, mode::kMicB + mic::kHighPass, 3);
+    o.Pair(false, mode::kEchoA + echo::kHighPass, 4);
+    o.Pair(false, mode::kReverb + reverb::kHighPass, 5);
+    o.Pair(false, mode::kEchoB + echo::kHighPass, 6);
     for (std::size_t ch = 0; ch < output::kChannels; ++ch)
-        o.Pair(Area::Output, ch * output::kSize + output::kHighPass, 7 + ch);
+        o.Pair(true, ch * output::kSize + output::kHighPass, 7 + ch);
     o.Mode(mode::kMusicA + music::kMainHighPass, crossover::kSize, CmdCrossover, 15);
     o.Mode(mode::kMusicB + music::kMainHighPass, crossover::kSize, CmdCrossover, 16);
 }
@@ -231,7 +236,7 @@ constexpr OrderBuilder BuildOrder() {
     // 18 phantom power, 19 remote control, 20 output scene
     o.System(sys::kPhantom, CmdPhantomPower, 0, Kind::ValueInIndex);
     o.System(sys::kRemote, CmdRemote, 0, Kind::ValueInIndex);
-    o.Add(Area::Mode, mode::kOutputScene, 1, CmdOutputScene, 0, Kind::ValueInIndex);
+    o.Add(ImageBlock::Mode, false, mode::kOutputScene, 1, CmdOutputScene, 0, Kind::ValueInIndex);
     return o;
 }
 
@@ -272,12 +277,15 @@ public:
         area_ = area;
         inOutputSet_ = inOutputSet;
     }
+    // The section of the rows that follow.
+    void SetSection(ParameterSection section) { section_ = section; }
 
     ParameterEntry& Add(const std::string& prefix, std::size_t record, const P::Field& f) {
         ParameterEntry& e = entries.emplace_back();
         e.name = Joined(prefix, f.name);
         e.area = area_;
         e.inOutputSet = inOutputSet_;
+        e.section = section_;
         e.offset = record + f.offset;
         e.width = static_cast<std::size_t>(f.width);
         if (f.mask != 0xFF) {
@@ -377,10 +385,12 @@ public:
 private:
     ImageBlock area_ = ImageBlock::System;
     bool inOutputSet_ = false;
+    ParameterSection section_ = ParameterSection::System;
 };
 
 void AddSystem(TableBuilder& t) {
     t.SetArea(ImageBlock::System, false);
+    t.SetSection(ParameterSection::System);
     struct Master {
         const char* name;
         std::size_t level;
@@ -409,6 +419,7 @@ void AddSystem(TableBuilder& t) {
 
 void AddModeSettings(TableBuilder& t) {
     t.SetArea(ImageBlock::Mode, false);
+    t.SetSection(ParameterSection::Mode);
     t.Add("scene", L::mode::kOutputScene, {"", 0, {}, 1, 0xFF, 1, text::kScenes});
     t.OnOff("link.music", L::mode::kMusicLink);
     t.OnOff("link.mic", L::mode::kMicLink);
@@ -419,6 +430,7 @@ void AddModeSettings(TableBuilder& t) {
 
 void AddMusic(TableBuilder& t, const std::string& ch, std::size_t base, bool sideA) {
     namespace M = L::music;
+    t.SetSection(sideA ? ParameterSection::MusicA : ParameterSection::MusicB);
     // The limiter and the gate exist once for both music channels: the page
     // edits A's, and B's are never sent.
     if (sideA) {
@@ -428,30 +440,34 @@ void AddMusic(TableBuilder& t, const std::string& ch, std::size_t base, bool sid
     t.Crossovers(ch, base + M::kHighPass);
     t.Crossover(ch + ".main-hpf", base + M::kMainHighPass);
     t.EqBands(ch + ".eq", base + M::kEq, M::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + M::kEqBypass);
+    t.Add(ch, base, P::music::kEqBypass);
     t.EqBands(ch + ".eq2", base + M::kEq2, M::kEq2Count);
-    t.OnOff(ch + ".eq2.bypass", base + M::kEq2Bypass);
+    t.Add(ch, base, P::music::kEq2Bypass);
+    // The dynamic EQ lives in the music blocks but has a page of its own.
+    t.SetSection(sideA ? ParameterSection::DynEqA : ParameterSection::DynEqB);
     for (std::size_t n = 0; n < M::kDynEqCount; ++n) {
         const std::string band = ch + ".deq." + std::to_string(n + 1);
         const std::size_t record = base + M::kDynEq + n * L::dyneq::kSize;
         t.EqBand(band, record + L::dyneq::kBand, P::eqband::kDynEqGain);
         t.AddAll(band, record, P::dyneq::kSettings);
     }
+    t.SetSection(sideA ? ParameterSection::MusicA : ParameterSection::MusicB);
     t.Exciter(ch + ".exciter.bass", base + M::kBassExciter);
     t.Exciter(ch + ".exciter.treble", base + M::kTrebleExciter);
 }
 
-void AddMic(TableBuilder& t, const std::string& ch, std::size_t base) {
+void AddMic(TableBuilder& t, const std::string& ch, std::size_t base, ParameterSection section) {
     namespace M = L::mic;
+    t.SetSection(section);
     t.Add(ch, base, P::mic::kLevel);
     t.Add(ch, base, P::mic::kFeedback);
     t.Limiter(ch + ".limiter", base + M::kLimiter, P::limiter::kThreshold);
     t.Gate(ch + ".gate", base + M::kGate);
     t.Crossovers(ch, base + M::kHighPass);
     t.EqBands(ch + ".eq", base + M::kEq, M::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + M::kEqBypass);
+    t.Add(ch, base, P::mic::kEqBypass);
     t.EqBands(ch + ".eq2", base + M::kEq2, M::kEq2Count);
-    t.OnOff(ch + ".eq2.bypass", base + M::kEq2Bypass);
+    t.Add(ch, base, P::mic::kEq2Bypass);
     t.Exciter(ch + ".exciter.bass", base + M::kBassExciter);
     t.Exciter(ch + ".exciter.treble", base + M::kTrebleExciter);
 }
@@ -463,15 +479,18 @@ void AddEffectCommon(TableBuilder& t, const std::string& ch, std::size_t base) {
     t.MixSend(ch + ".direct", base + E::kDirect, P::mixsend::kEffectLevel);
     t.Crossovers(ch, base + E::kHighPass);
     t.EqBands(ch + ".eq", base + E::kEq, E::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + E::kEqBypass);
+    t.Add(ch, base, P::echo::kEqBypass);  // the reverb's is at the same place
 }
 
-void AddEcho(TableBuilder& t, const std::string& ch, std::size_t base) {
+void AddEcho(TableBuilder& t, const std::string& ch, std::size_t base,
+             ParameterSection section) {
+    t.SetSection(section);
     AddEffectCommon(t, ch, base);
     t.AddAll(ch, base, P::echo::kOwn);
 }
 
 void AddReverb(TableBuilder& t, std::size_t base) {
+    t.SetSection(ParameterSection::Reverb);
     AddEffectCommon(t, "reverb", base);
     t.AddAll("reverb", base, P::reverb::kOwn);
 }
@@ -484,12 +503,13 @@ void AddOutputs(TableBuilder& t) {
     for (std::size_t c = 0; c < O::kChannels; ++c) {
         const std::string ch = "out-" + std::to_string(c);
         const std::size_t base = L::mode::OutputChannel(0, c);
+        t.SetSection(kParameterSections[static_cast<std::size_t>(ParameterSection::Out0) + c]);
         t.Add(ch, base, P::output::kMute);
         for (std::size_t s = 0; s < O::kMixCount; ++s)
             t.MixSend(ch + ".mix." + std::string(kMixSources[s]),
                       base + O::kMix + s * L::mixsend::kSize, P::mixsend::kOutputLevel);
         t.EqBands(ch + ".eq", base + O::kEq, O::kEqCount);
-        t.OnOff(ch + ".eq.bypass", base + O::kEqBypass);
+        t.Add(ch, base, P::output::kEqBypass);
         // Channels 1, 5 and 7 have no limiter of their own: the page edits the
         // pair's left channel, and theirs is never sent.
         if (c != 1 && c != 5 && c != 7)
@@ -514,15 +534,12 @@ unsigned ItemBits(const ChangeItem& item) {
 // The place of the item whose bytes (and bits) hold the row's field.
 std::size_t FindCarrier(const ParameterEntry& e) {
     const std::span<const ChangeItem> order = ChangeOrder();
-    const ChangeItem::Area area = e.area == ImageBlock::System ? ChangeItem::Area::System
-                                  : e.inOutputSet                      ? ChangeItem::Area::Output
-                                                                       : ChangeItem::Area::Mode;
     const std::size_t offset = e.inOutputSet ? e.offset - L::mode::kOutputs : e.offset;
     const unsigned bits =
         e.bitCount == 0 ? 0xFFu : ((1u << e.bitCount) - 1u) << e.bitShift;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const ChangeItem& item = order[i];
-        if (item.area != area || offset < item.offset ||
+        if (item.block != e.area || item.inOutputSet != e.inOutputSet || offset < item.offset ||
             offset + e.width > std::size_t{item.offset} + item.size)
             continue;
         if ((bits & ItemBits(item)) == bits) return i;
@@ -536,10 +553,10 @@ std::vector<ParameterEntry> BuildTable() {
     AddModeSettings(t);
     AddMusic(t, "music-a", L::mode::kMusicA, true);
     AddMusic(t, "music-b", L::mode::kMusicB, false);
-    AddMic(t, "mic-a", L::mode::kMicA);
-    AddMic(t, "mic-b", L::mode::kMicB);
-    AddEcho(t, "echo-a", L::mode::kEchoA);
-    AddEcho(t, "echo-b", L::mode::kEchoB);
+    AddMic(t, "mic-a", L::mode::kMicA, ParameterSection::MicA);
+    AddMic(t, "mic-b", L::mode::kMicB, ParameterSection::MicB);
+    AddEcho(t, "echo-a", L::mode::kEchoA, ParameterSection::EchoA);
+    AddEcho(t, "echo-b", L::mode::kEchoB, ParameterSection::EchoB);
     AddReverb(t, L::mode::kReverb);
     AddOutputs(t);
     for (ParameterEntry& e : t.entries) e.change = FindCarrier(e);

@@ -70,6 +70,7 @@ bool MqttClient::Start(std::string& error) {
     mosquitto_connect_callback_set(handle_, &MqttClient::OnConnect);
     mosquitto_disconnect_callback_set(handle_, &MqttClient::OnDisconnect);
     mosquitto_message_callback_set(handle_, &MqttClient::OnMessage);
+    mosquitto_publish_callback_set(handle_, &MqttClient::OnPublish);
     // A broker that is not there yet is no error: the network thread keeps
     // trying.
     const int rc = mosquitto_connect_async(handle_, options_.broker.host.c_str(),
@@ -91,13 +92,32 @@ void MqttClient::Stop(const std::string& goodbyeTopic, const std::string& goodby
     started_ = false;
     const bool connected = Connected();
     if (!goodbyeTopic.empty() && connected) {
+        // The goodbye may wait behind other QoS 1 messages in flight, and a
+        // clean disconnect ahead of it would leave the last retained word
+        // standing with no will sent: the disconnect waits for its
+        // acknowledgement. Without one in time the connection is dropped
+        // instead, and the broker sends the will, which says the same.
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
         int mid = 0;
-        mosquitto_publish(handle_, &mid, goodbyeTopic.c_str(),
-                          static_cast<int>(goodbyePayload.size()), goodbyePayload.data(), 1, true);
+        const int rc =
+            mosquitto_publish(handle_, &mid, goodbyeTopic.c_str(),
+                              static_cast<int>(goodbyePayload.size()), goodbyePayload.data(), 1, true);
+        std::unique_lock lock(mutex_);
+        const bool acknowledged =
+            rc == MOSQ_ERR_SUCCESS &&
+            changed_.wait_for(lock, std::chrono::seconds(5), [&] { return acknowledged_.count(mid) != 0; });
+        lock.unlock();
+        if (!acknowledged) {
+            mosquitto_loop_stop(handle_, true);
+            return;
+        }
     }
     mosquitto_disconnect(handle_);
-    // Connected, the network thread sends what is queued and the goodbye,
-    // then ends; otherwise it may sleep out a reconnect pause of up to
+    // Connected, the network thread sends what is queued, then ends;
+    // otherwise it may sleep out a reconnect pause of up to
     // maxReconnectDelay, so it is cancelled.
     mosquitto_loop_stop(handle_, !connected);
 }
@@ -175,6 +195,17 @@ void MqttClient::OnDisconnect(mosquitto*, void* self, int) {
     auto* client = static_cast<MqttClient*>(self);
     std::lock_guard lock(client->mutex_);
     client->connected_ = false;
+}
+
+void MqttClient::OnPublish(mosquitto*, void* self, int mid) {
+    auto* client = static_cast<MqttClient*>(self);
+    {
+        std::lock_guard lock(client->mutex_);
+        // Only the goodbye's acknowledgement is waited for: ids are kept
+        // from the moment the goodbye is about to go.
+        if (client->stopping_) client->acknowledged_.insert(mid);
+    }
+    client->changed_.notify_all();
 }
 
 void MqttClient::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "mqtt/BrokerUrl.h"
@@ -82,6 +83,7 @@ private:
     static void OnConnect(mosquitto* m, void* self, int rc);
     static void OnDisconnect(mosquitto* m, void* self, int rc);
     static void OnMessage(mosquitto* m, void* self, const mosquitto_message* message);
+    static void OnPublish(mosquitto* m, void* self, int mid);
 
     ClientOptions options_;
     mosquitto* handle_ = nullptr;
@@ -93,6 +95,8 @@ private:
     bool connected_ = false;
     std::uint64_t connections_ = 0;
     std::string refusal_;
+    bool stopping_ = false;                 // Stop is sending the goodbye
+    std::unordered_set<int> acknowledged_;  // message ids acknowledged since
 };
 
 }  // namespace orv::mqtt

@@ -297,9 +297,16 @@ void PageBuilder::FillList(const Entry& entry, bool chinese) const {
     list->setCurrentIndex(std::min(index, static_cast<int>(items.size()) - 1));
 }
 
+void PageBuilder::SetCaptions(const Entry& entry, const UiText& text) const {
+    if (auto* button = qobject_cast<BitmapButton*>(entry.widget); button && !text.Empty())
+        button->SetCaptions(TextIn(text, true), TextIn(text, false));
+}
+
 void PageBuilder::ApplyLanguage(bool chinese, int fullMode) {
     for (const auto& [id, entry] : controls_) {
         if (!entry.row->text.Empty()) SetText(entry, TextOf(*entry.row, chinese, fullMode));
+        SetCaptions(entry, fullMode == 0 && !entry.row->easyText.Empty() ? entry.row->easyText
+                                                                         : entry.row->text);
         FillList(entry, chinese);
     }
     NameControls(chinese, fullMode);
@@ -354,6 +361,7 @@ void PageBuilder::ApplyGroup(std::span<const GroupRow> rows, int group, bool chi
         const UiText& text = row.texts[static_cast<std::size_t>(group)];
         if (text.Empty()) continue;
         SetText(it->second, TextIn(text, chinese));
+        SetCaptions(it->second, text);
     }
 }
 
@@ -367,6 +375,7 @@ void PageBuilder::ApplyMode(bool chinese, int fullMode) {
         }
         if (!entry.row->easyText.Empty()) {
             SetText(entry, TextOf(*entry.row, chinese, fullMode));
+            SetCaptions(entry, fullMode == 0 ? entry.row->easyText : entry.row->text);
             captionChanged = true;
         }
     }

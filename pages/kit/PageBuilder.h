@@ -134,6 +134,8 @@ private:
     QWidget* CreateGroup(const ControlRow& row);
     QWidget* CreateTextEdit(const ControlRow& row);
     void SetText(const Entry& entry, const QString& text) const;
+    // A button's caption in both languages (BitmapButton::SetCaptions).
+    void SetCaptions(const Entry& entry, const UiText& text) const;
     void FillList(const Entry& entry, bool chinese) const;
     int CaptionWidth(const ControlRow& row) const;
     template <class T>

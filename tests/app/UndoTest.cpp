@@ -371,6 +371,20 @@ TEST_F(UndoTest, TheContextMenuIsInTheLanguageShown) {
     }
 }
 
+// A button's step reads in the language shown when the menu opens, whichever
+// was shown when the button was clicked.
+TEST_F(UndoTest, AButtonsStepIsNamedInTheLanguageShown) {
+    w.image.CurrentMode().Set(L::mode::kMusicA + L::music::kEq + L::eqband::kGain, 150);
+    w.image.CurrentMode().Set(L::mode::kMusicA + L::music::kEq + 5 + L::eqband::kGain, 150);
+    w->RefreshShownPage();
+    w->History().Mark();
+    Click(Music().Controls().Button(ChannelEqPage::kResetButton));
+    test::RunPosted();
+    EXPECT_EQ(w->UndoText(), "Undo EQ Reset Music Left");
+    w->ToggleLanguage();
+    EXPECT_EQ(w->UndoText(), QString::fromUtf8("撤销 EQ 重置 音乐左"));
+}
+
 TEST_F(UndoTest, TheMenuNamesTheStepInChinese) {
     w->ToggleLanguage();
     BitmapSlider* limiter = Music().Controls().Slider(1038);

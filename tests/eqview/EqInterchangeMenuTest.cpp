@@ -35,6 +35,7 @@ struct Rig {
                          [this](CurveKind k, int) { points.push_back(k); });
         menu = new EqInterchangeMenu(*graph, [this] { return chinese; });
         // The texts here hold the processor's own filters, at its rate.
+        EqInterchangeMenu::ImportOptions() = EqSnapOptions::Matching();
         defaultOptions = menu->snapOptions;
         menu->snapOptions.textRateHz = kProcessorRateHz;
         QObject::connect(menu, &EqInterchangeMenu::bandsImported,
@@ -84,12 +85,14 @@ TEST(EqInterchangeMenuTest, MenuTextsInBothLanguages) {
     std::unique_ptr<QMenu> english(rig.menu->BuildMenu(rig.graph.get()));
     EXPECT_EQ(texts(*english), QStringList({QString::fromUtf8("Measurement…"),
                                             QString::fromUtf8("Import EQ…"),
-                                            QString::fromUtf8("Export EQ…")}));
+                                            QString::fromUtf8("Export EQ…"),
+                                            QString::fromUtf8("EQ text sample rate")}));
     for (QAction* a : english->actions()) EXPECT_TRUE(a->isEnabled() || a->isSeparator());
     rig.chinese = true;
     std::unique_ptr<QMenu> chinese(rig.menu->BuildMenu(rig.graph.get()));
     EXPECT_EQ(texts(*chinese), QStringList({QString::fromUtf8("测量…"), QString::fromUtf8("导入EQ…"),
-                                            QString::fromUtf8("导出EQ…")}));
+                                            QString::fromUtf8("导出EQ…"),
+                                            QString::fromUtf8("EQ文本的采样率")}));
 }
 
 TEST(EqInterchangeMenuTest, ImportAsksFirstAndWritesThroughTheFilters) {
@@ -128,6 +131,17 @@ TEST(EqInterchangeMenuTest, ByDefaultTheImportMatchesTheResponseAt48kHz) {
     Rig rig;
     EXPECT_TRUE(rig.defaultOptions.matchResponse);
     EXPECT_EQ(rig.defaultOptions.textRateHz, 48000.0);
+    // The menu's rate choice is the session's, for every graph.
+    rig.menu->snapOptions = rig.defaultOptions;
+    std::unique_ptr<QMenu> menu(rig.menu->BuildMenu(rig.graph.get()));
+    QMenu* rates = menu->actions().last()->menu();
+    ASSERT_NE(rates, nullptr);
+    ASSERT_EQ(rates->actions().size(), 6);
+    EXPECT_TRUE(rates->actions()[1]->isChecked());  // 48 kHz
+    rates->actions()[0]->trigger();
+    EXPECT_EQ(EqInterchangeMenu::ImportOptions().textRateHz, 44100.0);
+    rates->actions()[5]->trigger();
+    EXPECT_FALSE(EqInterchangeMenu::ImportOptions().matchResponse);
     rig.menu->snapOptions = rig.defaultOptions;
     rig.answer = false;
     // A peak near the top: at 48 kHz it is narrower than the same numbers at 192 kHz.

@@ -316,5 +316,20 @@ TEST_F(ParameterDifferenceTest, PatternsAndSections) {
     EXPECT_FALSE(SectionNamed("music"));
 }
 
+// The section a row of the table declares is the one its name says: the
+// channel its name starts with, "deq-a" / "deq-b" for the dynamic EQ inside
+// the music blocks, the system block's rows "system", the rest "mode".
+TEST(ParameterSectionTest, EveryRowsSectionIsTheOneItsNameSays) {
+    for (const ParameterEntry& e : ParameterTable()) {
+        const std::string_view name = e.name;
+        const std::string_view channel = name.substr(0, name.find('.'));
+        std::string_view key = SectionNamed(channel) ? channel : "mode";
+        if (name.starts_with("music-a.deq.")) key = "deq-a";
+        if (name.starts_with("music-b.deq.")) key = "deq-b";
+        if (e.area == ImageBlock::System) key = "system";
+        EXPECT_EQ(SectionKey(SectionOf(e)), key) << e.name;
+    }
+}
+
 }  // namespace
 }  // namespace orv
