@@ -54,10 +54,12 @@ BandStrip::BandStrip(CurveModels& models, QWidget* parent) : QWidget(parent), mo
     connect(type_, &QComboBox::activated, this, &BandStrip::OnTypeChosen);
 
     gainEdit_ = new NumEdit(this, kGainEditId);
-    gainEdit_->SetStep(0.2);
-    gainEdit_->SetOffset(24.0);
-    gainEdit_->SetRange(0, kGainMax);
-    gainEdit_->SetKind(kEditGain);
+    // An EQ band's gain in its format (dsp/ValueFormats.h), plain numbers
+    // beside the row caption that names the unit.
+    gainEdit_->SetStep(format::kBandGain.scale);
+    gainEdit_->SetOffset(format::kBandGain.offset);
+    gainEdit_->SetRange(format::kBandGain.min, kGainMax);
+    gainEdit_->SetKind(format::kBandGain.kind);
     gainEdit_->setGeometry(Place(0, 26, 25, 12));
 
     slider_ = new BitmapSlider(this, kGainSliderId);

@@ -23,6 +23,7 @@
 
 #include "dsp/CurveKind.h"
 #include "dsp/DragNotify.h"
+#include "dsp/ValueFormats.h"
 
 class QComboBox;
 
@@ -49,7 +50,7 @@ public:
     // The strip's size in dialog units.
     static constexpr int kWidthUnits = 26;
     static constexpr int kHeightUnits = 139;
-    static constexpr int kGainMax = 180;  // raw gain 0..180 is -24..+12 dB
+    static constexpr int kGainMax = format::kBandGain.max;  // raw gain 0..180 is -24..+12 dB
 
     // The models are the program's 34 curve models; the strip finds its band
     // there by kind and index; they must outlive the strip. The strip starts

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSizeGrip>
@@ -36,9 +37,8 @@ std::vector<ParameterDifference> FortyDifferences() {
     const auto set = [&](const std::string& name, int raw, int scene = 1) {
         const ParameterEntry* e = FindParameter(name);
         EXPECT_NE(e, nullptr) << name;
-        WriteParameter(*e,
-                       e->area == ImageBlock::System ? b.SystemBlock() : b.CurrentMode(),
-                       scene, raw);
+        WriteParameter(*e, e->area == ImageBlock::System ? b.SystemBlock() : b.CurrentMode(), scene,
+                       raw);
     };
     for (int n = 1; n <= 15; ++n) set("music-a.eq." + std::to_string(n) + ".gain", 135);
     for (int n = 1; n <= 15; ++n) set("mic-a.eq." + std::to_string(n) + ".gain", 105);
@@ -90,6 +90,18 @@ const Case kCases[] = {
          d->setOption(QFileDialog::DontUseNativeDialog);
          PresetFileDialog::FitToRoom(*d, room);
          return std::unique_ptr<QDialog>(std::move(d));
+     }},
+    {"message box of a broken link with forty changes waiting",
+     [](bool chinese, QSize) {
+         QString text = QString::fromUtf8(
+             chinese ? "不能打开设备!\n40 项更改未送达处理器："
+                     : "Unable to Open Device!\n40 changes had not reached the processor: ");
+         for (int n = 1; n <= 10; ++n) text += QStringLiteral("music-a.eq.%1.gain, ").arg(n);
+         text += QString::fromUtf8(chinese ? "另有 30 项" : "and 30 more");
+         auto box = std::make_unique<QMessageBox>(QMessageBox::Information, "Orv", text,
+                                                  QMessageBox::NoButton);
+         box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+         return std::unique_ptr<QDialog>(std::move(box));
      }},
     {"About box",
      [](bool chinese, QSize) { return std::unique_ptr<QDialog>(new AboutBox(chinese)); }},
