@@ -8,7 +8,7 @@
 #include "cli/ExitCode.h"
 #include "cli/PrintableText.h"
 #include "link/Command.h"
-#include "link/usb/HidapiDevice.h"
+#include "link/usb/SystemHidDevice.h"
 #include "session/ConnectFlow.h"
 
 namespace orv::cli {
@@ -28,7 +28,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     ParameterImage image;
     CliLinkNotices notices(io.err, false);
     Command link(image, notices);
-    HidapiDevice usbDevice;
+    SystemHidDevice usbDevice;
     ConnectFlowOwner host;
     ConnectFlow flow(link, usbDevice, host);
     std::vector<SerialPortRecord> serial;

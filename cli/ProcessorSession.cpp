@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ProcessorSession.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define STDERR_FILENO 2
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +20,7 @@
 #include "cli/PrintableText.h"
 #include "image/ParameterTable.h"
 #include "link/LinkSettled.h"
-#include "link/usb/HidapiDevice.h"
+#include "link/usb/SystemHidDevice.h"
 
 namespace orv::cli {
 namespace {
@@ -71,7 +77,7 @@ ProcessorSession::ProcessorSession(CliStreams& io, std::vector<std::string> port
     if (onlyNamed)
         usbDevice_ = std::make_unique<NoHidDevice>();
     else
-        usbDevice_ = std::make_unique<HidapiDevice>();
+        usbDevice_ = std::make_unique<SystemHidDevice>();
     flow_ = onlyNamed ? std::make_unique<ConnectFlow>(link_, *usbDevice_, *this, NamedPortsOnly())
                       : std::make_unique<ConnectFlow>(link_, *usbDevice_, *this);
     flow_->SetExtraPorts(std::move(ports));

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "cli/ApplyCommand.h"
+#ifndef ORV_NO_MQTT
 #include "cli/agent/AgentCommand.h"
 #include "cli/fleet/FleetCommand.h"
+#endif
 #include "cli/CurveCommand.h"
 #include "cli/DiffCommand.h"
 #include "cli/Dispatcher.h"
@@ -27,11 +29,24 @@
 #include "cli/ShowCommand.h"
 #include "cli/StoreCommand.h"
 #include "cli/VolumeCommand.h"
+#ifdef _WIN32
+#include "cli/win32/ConsoleText.h"
+#endif
 
 int main(int argc, char** argv) {
     // A trace's times count from here.
     const auto started = std::chrono::steady_clock::now();
     orv::cli::EndSignals::Install();
+#ifdef _WIN32
+    // UTF-8 on the console, and the arguments as typed (UTF-16 from the
+    // system, not the narrow code page's guess at them).
+    orv::cli::UseUtf8Console();
+    std::vector<std::string> args = orv::cli::Utf8Arguments();
+    (void)argc;
+    (void)argv;
+#else
+    std::vector<std::string> args(argv + 1, argv + argc);
+#endif
     orv::cli::Dispatcher dispatcher("orv-cli", ORV_VERSION, started);
     dispatcher.Add(orv::cli::PortsCommand());
     dispatcher.Add(orv::cli::PullCommand());
@@ -50,15 +65,16 @@ int main(int argc, char** argv) {
     dispatcher.Add(orv::cli::FitCommand());
     dispatcher.Add(orv::cli::DiffCommand());
     dispatcher.Add(orv::cli::ApplyCommand());
+    orv::cli::CliStreams io{std::cout, std::cerr};
+#ifndef ORV_NO_MQTT
     dispatcher.Add(orv::cli::AgentCommand());
     dispatcher.SetEpilogue(orv::cli::FleetHelp());
-    std::vector<std::string> args(argv + 1, argv + argc);
-    orv::cli::CliStreams io{std::cout, std::cerr};
     if (orv::cli::IsFleetCommandLine(args)) {
         const int code = orv::cli::RunFleetCommand(args, io);
         std::cout.flush();
         return code;
     }
+#endif
     const int code = dispatcher.Run(args, io);
     std::cout.flush();
     // A command that a signal broke off says so in its exit code; one that

@@ -9,14 +9,27 @@ function(orv_warnings target)
     endif()
 endfunction()
 
-# orv_layer(<target> [SUBDIRS dir...] [DEPS target...])
+# orv_layer(<target> [SUBDIRS dir...] [DEPS target...] [POSIX file...]
+#           [WINDOWS_DEPS target...])
+# A layer's platform pieces: the files named after POSIX are the POSIX ones
+# (left out of the Windows build), and its win32/ subfolder holds their Windows
+# counterparts behind the same headers (built on Windows only).
 function(orv_layer target)
-    cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SUBDIRS;DEPS;POSIX;WINDOWS_DEPS" ${ARGN})
     set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    if(WIN32)
+        list(APPEND ARG_SUBDIRS win32)
+    endif()
     foreach(sub IN LISTS ARG_SUBDIRS)
         list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    if(WIN32)
+        foreach(file IN LISTS ARG_POSIX)
+            list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+        endforeach()
+        list(APPEND ARG_DEPS ${ARG_WINDOWS_DEPS})
+    endif()
     if(sources)
         add_library(${target} STATIC ${sources})
         set(scope PUBLIC)
@@ -53,6 +66,13 @@ function(orv_test_suite name)
     endif()
     target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     orv_warnings(${exe})
+    if(WIN32)
+        # Cross-built: the suite runs whole under the emulator (Wine), which
+        # discovery at build time would start once per build.
+        add_test(NAME ${name} COMMAND ${exe})
+        set_tests_properties(${name} PROPERTIES LABELS ${name})
+        return()
+    endif()
     gtest_discover_tests(${exe}
         TEST_PREFIX "${name}."
         # gtest_discover_tests splits a list value into separate words, so

@@ -16,7 +16,6 @@ namespace orv {
 namespace {
 
 using namespace layout;
-using Area = ChangeItem::Area;
 using Kind = ChangeItem::Kind;
 
 // Output channels in the order their mix sends and limiters are numbered.
@@ -27,23 +26,27 @@ constexpr std::size_t kMaxItems = 512;
 
 class OrderBuilder {
 public:
-    constexpr void Add(Area area, std::size_t offset, std::size_t size, std::uint8_t code,
-                       std::size_t index, Kind kind = Kind::Whole) {
-        items_[count_++] =
-            ChangeItem{area, static_cast<std::uint16_t>(offset), static_cast<std::uint8_t>(size),
-                       code, static_cast<std::uint8_t>(index),   kind};
+    constexpr void Add(ImageBlock block, bool inOutputSet, std::size_t offset, std::size_t size,
+                       std::uint8_t code, std::size_t index, Kind kind = Kind::Whole) {
+        items_[count_++] = ChangeItem{block,
+                                      inOutputSet,
+                                      static_cast<std::uint16_t>(offset),
+                                      static_cast<std::uint8_t>(size),
+                                      code,
+                                      static_cast<std::uint8_t>(index),
+                                      kind};
     }
     constexpr void Mode(std::size_t offset, std::size_t size, std::uint8_t code,
                         std::size_t index) {
-        Add(Area::Mode, offset, size, code, index);
+        Add(ImageBlock::Mode, false, offset, size, code, index);
     }
     constexpr void Output(std::size_t ch, std::size_t offset, std::size_t size, std::uint8_t code,
                           std::size_t index) {
-        Add(Area::Output, ch * output::kSize + offset, size, code, index);
+        Add(ImageBlock::Mode, true, ch * output::kSize + offset, size, code, index);
     }
     constexpr void System(std::size_t offset, std::uint8_t code, std::size_t index,
                           Kind kind = Kind::Whole) {
-        Add(Area::System, offset, 1, code, index, kind);
+        Add(ImageBlock::System, false, offset, 1, code, index, kind);
     }
     // `count` records of `size` bytes from `offset`, indices from `first`.
     constexpr std::size_t Run(std::size_t offset, std::size_t count, std::size_t size,
@@ -53,9 +56,11 @@ public:
     }
     // A crossover pair: the high-pass record first, then the low-pass record,
     // both under the pair's index, so only the one that differs is sent.
-    constexpr void Pair(Area area, std::size_t highPass, std::size_t index) {
-        Add(area, highPass, crossover::kSize, CmdCrossover, index);
-        Add(area, highPass + crossover::kSize, crossover::kSize, CmdCrossover, index);
+    // `inOutputSet`: the pair of an output channel, its offset into the set.
+    constexpr void Pair(bool inOutputSet, std::size_t highPass, std::size_t index) {
+        Add(ImageBlock::Mode, inOutputSet, highPass, crossover::kSize, CmdCrossover, index);
+        Add(ImageBlock::Mode, inOutputSet, highPass + crossover::kSize, crossover::kSize,
+            CmdCrossover, index);
     }
 
     std::array<ChangeItem, kMaxItems> items_{};
@@ -114,15 +119,15 @@ constexpr void EqBands(OrderBuilder& o) {
 }
 
 constexpr void Crossovers(OrderBuilder& o) {
-    o.Pair(Area::Mode, mode::kMusicA + music::kHighPass, 0);
-    o.Pair(Area::Mode, mode::kMusicB + music::kHighPass, 1);
-    o.Pair(Area::Mode, mode::kMicA + mic::kHighPass, 2);
-    o.Pair(Area::Mode, mode::kMicB + mic::kHighPass, 3);
-    o.Pair(Area::Mode, mode::kEchoA + echo::kHighPass, 4);
-    o.Pair(Area::Mode, mode::kReverb + reverb::kHighPass, 5);
-    o.Pair(Area::Mode, mode::kEchoB + echo::kHighPass, 6);
+    o.Pair(false, mode::kMusicA + music::kHighPass, 0);
+    o.Pair(false, mode::kMusicB + music::kHighPass, 1);
+    o.Pair(false, mode::kMicA + mic::kHighPass, 2);
+    o.Pair(false, mode::kMicB + mic::kHighPass, 3);
+    o.Pair(false, mode::kEchoA + echo::kHighPass, 4);
+    o.Pair(false, mode::kReverb + reverb::kHighPass, 5);
+    o.Pair(false, mode::kEchoB + echo::kHighPass, 6);
     for (std::size_t ch = 0; ch < output::kChannels; ++ch)
-        o.Pair(Area::Output, ch * output::kSize + output::kHighPass, 7 + ch);
+        o.Pair(true, ch * output::kSize + output::kHighPass, 7 + ch);
     o.Mode(mode::kMusicA + music::kMainHighPass, crossover::kSize, CmdCrossover, 15);
     o.Mode(mode::kMusicB + music::kMainHighPass, crossover::kSize, CmdCrossover, 16);
 }
@@ -231,7 +236,7 @@ constexpr OrderBuilder BuildOrder() {
     // 18 phantom power, 19 remote control, 20 output scene
     o.System(sys::kPhantom, CmdPhantomPower, 0, Kind::ValueInIndex);
     o.System(sys::kRemote, CmdRemote, 0, Kind::ValueInIndex);
-    o.Add(Area::Mode, mode::kOutputScene, 1, CmdOutputScene, 0, Kind::ValueInIndex);
+    o.Add(ImageBlock::Mode, false, mode::kOutputScene, 1, CmdOutputScene, 0, Kind::ValueInIndex);
     return o;
 }
 
@@ -435,9 +440,9 @@ void AddMusic(TableBuilder& t, const std::string& ch, std::size_t base, bool sid
     t.Crossovers(ch, base + M::kHighPass);
     t.Crossover(ch + ".main-hpf", base + M::kMainHighPass);
     t.EqBands(ch + ".eq", base + M::kEq, M::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + M::kEqBypass);
+    t.Add(ch, base, P::music::kEqBypass);
     t.EqBands(ch + ".eq2", base + M::kEq2, M::kEq2Count);
-    t.OnOff(ch + ".eq2.bypass", base + M::kEq2Bypass);
+    t.Add(ch, base, P::music::kEq2Bypass);
     // The dynamic EQ lives in the music blocks but has a page of its own.
     t.SetSection(sideA ? ParameterSection::DynEqA : ParameterSection::DynEqB);
     for (std::size_t n = 0; n < M::kDynEqCount; ++n) {
@@ -460,9 +465,9 @@ void AddMic(TableBuilder& t, const std::string& ch, std::size_t base, ParameterS
     t.Gate(ch + ".gate", base + M::kGate);
     t.Crossovers(ch, base + M::kHighPass);
     t.EqBands(ch + ".eq", base + M::kEq, M::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + M::kEqBypass);
+    t.Add(ch, base, P::mic::kEqBypass);
     t.EqBands(ch + ".eq2", base + M::kEq2, M::kEq2Count);
-    t.OnOff(ch + ".eq2.bypass", base + M::kEq2Bypass);
+    t.Add(ch, base, P::mic::kEq2Bypass);
     t.Exciter(ch + ".exciter.bass", base + M::kBassExciter);
     t.Exciter(ch + ".exciter.treble", base + M::kTrebleExciter);
 }
@@ -474,7 +479,7 @@ void AddEffectCommon(TableBuilder& t, const std::string& ch, std::size_t base) {
     t.MixSend(ch + ".direct", base + E::kDirect, P::mixsend::kEffectLevel);
     t.Crossovers(ch, base + E::kHighPass);
     t.EqBands(ch + ".eq", base + E::kEq, E::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + E::kEqBypass);
+    t.Add(ch, base, P::echo::kEqBypass);  // the reverb's is at the same place
 }
 
 void AddEcho(TableBuilder& t, const std::string& ch, std::size_t base,
@@ -504,7 +509,7 @@ void AddOutputs(TableBuilder& t) {
             t.MixSend(ch + ".mix." + std::string(kMixSources[s]),
                       base + O::kMix + s * L::mixsend::kSize, P::mixsend::kOutputLevel);
         t.EqBands(ch + ".eq", base + O::kEq, O::kEqCount);
-        t.OnOff(ch + ".eq.bypass", base + O::kEqBypass);
+        t.Add(ch, base, P::output::kEqBypass);
         // Channels 1, 5 and 7 have no limiter of their own: the page edits the
         // pair's left channel, and theirs is never sent.
         if (c != 1 && c != 5 && c != 7)
@@ -529,15 +534,12 @@ unsigned ItemBits(const ChangeItem& item) {
 // The place of the item whose bytes (and bits) hold the row's field.
 std::size_t FindCarrier(const ParameterEntry& e) {
     const std::span<const ChangeItem> order = ChangeOrder();
-    const ChangeItem::Area area = e.area == ImageBlock::System ? ChangeItem::Area::System
-                                  : e.inOutputSet                      ? ChangeItem::Area::Output
-                                                                       : ChangeItem::Area::Mode;
     const std::size_t offset = e.inOutputSet ? e.offset - L::mode::kOutputs : e.offset;
     const unsigned bits =
         e.bitCount == 0 ? 0xFFu : ((1u << e.bitCount) - 1u) << e.bitShift;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const ChangeItem& item = order[i];
-        if (item.area != area || offset < item.offset ||
+        if (item.block != e.area || item.inOutputSet != e.inOutputSet || offset < item.offset ||
             offset + e.width > std::size_t{item.offset} + item.size)
             continue;
         if ((bits & ItemBits(item)) == bits) return i;

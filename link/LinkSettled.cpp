@@ -11,7 +11,6 @@
 namespace orv {
 namespace {
 
-using Area = ChangeItem::Area;
 using Kind = ChangeItem::Kind;
 
 bool Differs(const ChangeItem& item, const ByteArea& edited, const ByteArea& sent, std::size_t at) {
@@ -41,8 +40,8 @@ bool HasUnsentChange(Command& link) {
         layout::mode::kOutputs +
         static_cast<std::size_t>(image.EffectiveScene() - 1) * layout::output::kSetSize;
     for (const ChangeItem& item : ChangeOrder()) {
-        const bool isSystem = item.area == Area::System;
-        const std::size_t at = item.offset + (item.area == Area::Output ? outputSet : 0);
+        const bool isSystem = item.block == ImageBlock::System;
+        const std::size_t at = item.offset + (item.inOutputSet ? outputSet : 0);
         if (Differs(item, isSystem ? system : current, isSystem ? sentSystem : sentMode, at))
             return true;
     }

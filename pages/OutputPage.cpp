@@ -210,7 +210,7 @@ constexpr FieldBinding kFields[] = {
     Toggle(P::kMixButton + 4, P::kEdited, Mix(4), F::mixsend::kOn),
     Toggle(P::kLeftMute, P::kLeft, 0, F::output::kMute),
     Toggle(P::kRightMute, P::kRight, 0, F::output::kMute),
-    Toggle(P::kBypassButton, P::kEdited, L::output::kEqBypass),
+    Toggle(P::kBypassButton, P::kEdited, 0, F::output::kEqBypass),
 };
 
 constexpr auto kCrossovers = Crossovers<P>();

@@ -46,7 +46,11 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temp_;
+#ifdef _WIN32
+    void* handle_ = nullptr;  // the temporary file's HANDLE
+#else
     int fd_ = -1;
+#endif
     bool failed_ = false;
     int error_ = 0;
 };

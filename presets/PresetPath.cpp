@@ -5,8 +5,19 @@
 
 namespace orv {
 
+namespace {
+
+// The file name as UTF-8 on every system (string() on Windows would give the
+// narrow code page's version of a name, where one exists at all).
+std::string FileNameOf(const std::filesystem::path& path) {
+    const std::u8string name = path.filename().u8string();
+    return std::string(name.begin(), name.end());
+}
+
+}  // namespace
+
 bool PresetPath::NamesExtension(const std::filesystem::path& path, std::string_view extension) {
-    const std::string name = path.filename().string();
+    const std::string name = FileNameOf(path);
     return name.find(extension) != std::string::npos;
 }
 
@@ -19,7 +30,7 @@ std::filesystem::path PresetPath::ForSave(const std::filesystem::path& chosen,
 }
 
 PresetKind PresetPath::KindOf(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
+    const std::string name = FileNameOf(path);
     auto endsWith = [&](std::string_view ext) {
         return name.size() > ext.size() &&
                std::string_view(name).substr(name.size() - ext.size()) == ext;

@@ -44,17 +44,13 @@ const SentBits& Sent() {
             const auto mark = [&](auto& area, std::size_t at) {
                 for (std::size_t i = 0; i < item.size; ++i) area[at + i] |= mask;
             };
-            switch (item.area) {
-                case ChangeItem::Area::System:
-                    mark(b.system, item.offset);
-                    break;
-                case ChangeItem::Area::Mode:
-                    mark(b.mode, item.offset);
-                    break;
-                case ChangeItem::Area::Output:
-                    for (std::size_t set = 0; set < layout::output::kSets; ++set)
-                        mark(b.mode, M::kOutputs + set * layout::output::kSetSize + item.offset);
-                    break;
+            if (item.block == ImageBlock::System) {
+                mark(b.system, item.offset);
+            } else if (!item.inOutputSet) {
+                mark(b.mode, item.offset);
+            } else {
+                for (std::size_t set = 0; set < layout::output::kSets; ++set)
+                    mark(b.mode, M::kOutputs + set * layout::output::kSetSize + item.offset);
             }
         }
         return b;

@@ -91,13 +91,13 @@ bool SerialPort::Open(LinkNotices* owner, const std::string& name, int baud, cha
     settings.dataBits = dataBits;
     settings.stopBits = LineSettings::StopBitsFromCode(stopBits);
     switch (port_.Configure(settings)) {
-        case TermiosBackend::ConfigureResult::ReadFailed:
+        case SerialBackend::ConfigureResult::ReadFailed:
             ShowError(LinkError::PortSetupFailed, port_.LastError());
             break;
-        case TermiosBackend::ConfigureResult::WriteFailed:
+        case SerialBackend::ConfigureResult::WriteFailed:
             ShowError(LinkError::PortSetupFailed, port_.LastError());
             break;
-        case TermiosBackend::ConfigureResult::Done:
+        case SerialBackend::ConfigureResult::Done:
             if (!port_.SetRts(true)) ShowError(LinkError::PortSetupFailed, port_.LastError());
             break;
     }
@@ -162,10 +162,11 @@ void SerialPort::WorkerLoop() {
     }
     // The port event is input in the queue; it is watched only when the mask
     // asks for received characters (the connect flow always does).
-    const int watchedFd = (eventMask_ & kEventRxChar) ? port_.Fd() : -1;
+    const SerialWaitTarget watched =
+        (eventMask_ & kEventRxChar) ? port_.WaitTarget() : kNoWaitTarget;
     for (;;) {
         if (stopRequest_) break;
-        const auto woke = events_.Wait(watchedFd, wait);
+        const auto woke = events_.Wait(watched, wait);
         if (woke == SerialWorkerEvents::Wake::Shutdown) break;
         {
             std::unique_lock lock(link_.linkLock);
@@ -271,7 +272,7 @@ bool SerialPort::AnswerWithin(std::chrono::milliseconds wait) {
         // linkLock is let go while nothing has arrived, as in every pause.
         const bool relock = stepLock_ != nullptr && stepLock_->owns_lock();
         if (relock) stepLock_->unlock();
-        const auto woke = events_.Wait(port_.Fd(), left);
+        const auto woke = events_.Wait(port_.WaitTarget(), left);
         if (relock) stepLock_->lock();
         switch (woke) {
             case SerialWorkerEvents::Wake::Shutdown:

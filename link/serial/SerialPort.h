@@ -24,7 +24,7 @@
 
 #include "link/Command.h"
 #include "link/serial/SerialWorkerEvents.h"
-#include "link/serial/TermiosBackend.h"
+#include "link/serial/SerialBackend.h"
 
 namespace orv {
 
@@ -92,7 +92,7 @@ private:
     Command& link_;
     Pacing pacing_;  // taken from the link when the worker starts
     LinkNotices* owner_ = nullptr;
-    TermiosBackend port_;
+    SerialBackend port_;
     std::mutex portLock_;  // around single port calls
     SerialWorkerEvents events_;
     std::vector<std::uint8_t> writeBuffer_;

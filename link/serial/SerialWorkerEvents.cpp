@@ -55,7 +55,7 @@ void SerialWorkerEvents::Drain() {
     }
 }
 
-SerialWorkerEvents::Wake SerialWorkerEvents::Wait(int portFd, ms timeout) {
+SerialWorkerEvents::Wake SerialWorkerEvents::Wait(SerialWaitTarget portFd, ms timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // Drain before looking at the flags: a Set after the look leaves a

@@ -12,6 +12,17 @@
 
 namespace orv {
 
+#ifdef _WIN32
+// The port is waited on through its backend, which keeps a read pending.
+class Win32SerialBackend;
+using SerialWaitTarget = Win32SerialBackend*;
+inline constexpr SerialWaitTarget kNoWaitTarget = nullptr;
+#else
+// The port's descriptor, polled beside the self-pipe.
+using SerialWaitTarget = int;
+inline constexpr SerialWaitTarget kNoWaitTarget = -1;
+#endif
+
 class SerialWorkerEvents {
 public:
     using ms = std::chrono::milliseconds;
@@ -27,15 +38,19 @@ public:
     // Creates the pipe; all events start cleared. False when it cannot.
     bool Create();
     void Destroy();
+#ifdef _WIN32
+    bool IsCreated() const { return handles_[0] != nullptr; }
+#else
     bool IsCreated() const { return pipe_[0] >= 0; }
+#endif
 
     void Set(Event e);
     void Reset(Event e);
     bool IsSet(Event e) const { return flags_[e].load(); }
 
-    // Waits for the first signalled event, or for the port (portFd; -1: none)
-    // to become readable or hang up, or for the time-out.
-    Wake Wait(int portFd, ms timeout);
+    // Waits for the first signalled event, or for the port (kNoWaitTarget:
+    // none) to become readable or hang up, or for the time-out.
+    Wake Wait(SerialWaitTarget port, ms timeout);
     // Sleeps for `duration` unless the shutdown event is or becomes set;
     // true when it ended early for shutdown.
     bool SleepUnlessShutdown(ms duration);
@@ -44,7 +59,12 @@ private:
     void Drain();
 
     std::array<std::atomic<bool>, 3> flags_{};
+#ifdef _WIN32
+    // Manual-reset event objects, one per event, beside the flags.
+    std::array<void*, 3> handles_{};
+#else
     int pipe_[2] = {-1, -1};
+#endif
 };
 
 }  // namespace orv

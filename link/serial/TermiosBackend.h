@@ -43,6 +43,8 @@ public:
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
+    // What the worker's events wait on beside themselves: the descriptor.
+    int WaitTarget() const { return fd_; }
     const std::string& Path() const { return path_; }
 
     // Reads the line state, applies raw mode and `settings` to it and writes it

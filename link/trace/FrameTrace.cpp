@@ -7,6 +7,16 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+// The Windows C runtime's open(): children do not inherit what it opens
+// unless asked, writes never block, there are no sockets among files and no
+// controlling terminal to take.
+#define O_CLOEXEC O_NOINHERIT
+#define O_NONBLOCK 0
+#define O_NOCTTY 0
+#define S_ISSOCK(mode) false
+#endif
+
 #include "link/trace/FrameTraceLine.h"
 
 namespace orv {

@@ -60,7 +60,7 @@ constexpr FieldBinding kTimeFields[] = {
 };
 
 constexpr auto kFields = effect::FieldTable<P>(
-    {.wet = E::kVolume, .dry = E::kDirect, .eqBypass = E::kEqBypass}, kTimeFields);
+    {.wet = E::kVolume, .dry = E::kDirect, .eqBypass = &F::kEqBypass}, kTimeFields);
 
 constexpr auto kCrossovers = Crossovers<P>();
 

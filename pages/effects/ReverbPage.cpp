@@ -47,7 +47,7 @@ constexpr FieldBinding kTimeFields[] = {
 };
 
 constexpr auto kFields = effect::FieldTable<P>(
-    {.wet = R::kVolume, .dry = R::kDirect, .eqBypass = R::kEqBypass}, kTimeFields);
+    {.wet = R::kVolume, .dry = R::kDirect, .eqBypass = &F::kEqBypass}, kTimeFields);
 
 constexpr auto kCrossovers = Crossovers<P>();
 

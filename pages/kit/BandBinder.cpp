@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <algorithm>
 
+#include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/NumEdit.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqBandType.h"
@@ -86,7 +88,13 @@ void BandBinder::Show(const BandBinding& b) const {
 }
 
 void BandBinder::Refresh() const {
-    for (const BandBinding& b : bands_) Show(b);
+    for (const BandBinding& b : bands_) {
+        // The gain edit shows what the gain slider reads out.
+        BitmapSlider* slider = controls_.Slider(b.gainSlider);
+        if (slider && !slider->ValueDisplay())
+            ControlAccessibility::ShowValueOf(controls_.Edit(b.gainEdit), slider);
+        Show(b);
+    }
 }
 
 void BandBinder::RefreshBand(int band) const {

@@ -7,6 +7,7 @@
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
 #include "dsp/CurveModel.h"
@@ -152,7 +153,39 @@ void FieldBinder::RefreshCrossoverAt(int element) const {
     if (element == model->LowPassIndex()) RefreshCrossover(false);
 }
 
+void FieldBinder::LinkValueDisplays() const {
+    // A slider's value is read by assistive tools from the label or edit
+    // bound beside it, a label before an edit (a delay's label says both
+    // units); either side of the pair may name the other.
+    const auto display = [this](int id) -> QWidget* {
+        if (id == 0) return nullptr;
+        if (ValueLabel* label = controls_.Label(id)) return label;
+        return controls_.Edit(id);
+    };
+    for (const FieldBinding& field : fields_) {
+        const int ids[] = {field.control, field.partner, field.secondPartner};
+        BitmapSlider* slider = nullptr;
+        for (int id : ids)
+            if (id != 0 && !slider) slider = controls_.Slider(id);
+        if (!slider || slider->ValueDisplay()) continue;
+        QWidget* label = nullptr;
+        QWidget* edit = nullptr;
+        for (int id : ids) {
+            QWidget* shown = display(id);
+            if (qobject_cast<ValueLabel*>(shown) && !label) label = shown;
+            if (qobject_cast<NumEdit*>(shown) && !edit) edit = shown;
+        }
+        ControlAccessibility::ShowValueOf(label ? label : edit, slider);
+    }
+    for (const CrossoverBinding& binding : crossovers_) {
+        BitmapSlider* slider = controls_.Slider(binding.slider);
+        if (slider && !slider->ValueDisplay())
+            ControlAccessibility::ShowValueOf(controls_.Edit(binding.edit), slider);
+    }
+}
+
 void FieldBinder::Refresh() const {
+    LinkValueDisplays();
     for (const FieldBinding& field : fields_) {
         // A byte beyond the control's range (a file or the processor can
         // carry one) shows as the nearest end; the byte itself stays until

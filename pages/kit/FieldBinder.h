@@ -56,6 +56,8 @@ public:
 
 private:
     const CrossoverBinding* CrossoverOf(int id) const;
+    // Points every bound slider at the label or edit that shows its value.
+    void LinkValueDisplays() const;
     EqFilter* Filter(bool highPass) const;
     int ControlValue(int id) const;
     void Show(int id, int value) const;

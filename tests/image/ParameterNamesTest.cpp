@@ -142,11 +142,7 @@ TEST(ParameterNamesTest, EveryRowRidesInOneComparedItem) {
         const std::size_t at = e.inOutputSet ? e.offset - layout::mode::kOutputs : e.offset;
         int holders = 0;
         for (const ChangeItem& item : order) {
-            const bool sameArea =
-                e.area == ImageBlock::System
-                    ? item.area == ChangeItem::Area::System
-                    : item.area == (e.inOutputSet ? ChangeItem::Area::Output
-                                                  : ChangeItem::Area::Mode);
+            const bool sameArea = item.block == e.area && item.inOutputSet == e.inOutputSet;
             const unsigned itemBits = item.kind == ChangeItem::Kind::LowNibble    ? 0x0Fu
                                       : item.kind == ChangeItem::Kind::HighNibble ? 0xF0u
                                                                                   : 0xFFu;

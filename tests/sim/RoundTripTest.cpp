@@ -113,8 +113,8 @@ TEST_F(RoundTrip, EveryComparedItemEditedArrivesWhereTheToolHasIt) {
     for (const ChangeItem& item : ChangeOrder()) {
         if (item.code == CmdOutputScene || item.code == CmdLink) continue;
         const ByteArea area =
-            item.area == ChangeItem::Area::System ? image.SystemBlock()
-            : item.area == ChangeItem::Area::Output
+            item.block == ImageBlock::System ? image.SystemBlock()
+            : item.inOutputSet
                 ? image.CurrentMode().Sub(l::mode::OutputChannel(std::size_t(set), 0),
                                           l::output::kSetSize)
                 : image.CurrentMode();
