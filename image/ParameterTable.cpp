@@ -440,9 +440,9 @@ void AddMusic(TableBuilder& t, const std::string& ch, std::size_t base, bool sid
     t.Crossovers(ch, base + M::kHighPass);
     t.Crossover(ch + ".main-hpf", base + M::kMainHighPass);
     t.EqBands(ch + ".eq", base + M::kEq, M::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + M::kEqBypass);
+    t.Add(ch, base, P::music::kEqBypass);
     t.EqBands(ch + ".eq2", base + M::kEq2, M::kEq2Count);
-    t.OnOff(ch + ".eq2.bypass", base + M::kEq2Bypass);
+    t.Add(ch, base, P::music::kEq2Bypass);
     // The dynamic EQ lives in the music blocks but has a page of its own.
     t.SetSection(sideA ? ParameterSection::DynEqA : ParameterSection::DynEqB);
     for (std::size_t n = 0; n < M::kDynEqCount; ++n) {
@@ -465,9 +465,9 @@ void AddMic(TableBuilder& t, const std::string& ch, std::size_t base, ParameterS
     t.Gate(ch + ".gate", base + M::kGate);
     t.Crossovers(ch, base + M::kHighPass);
     t.EqBands(ch + ".eq", base + M::kEq, M::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + M::kEqBypass);
+    t.Add(ch, base, P::mic::kEqBypass);
     t.EqBands(ch + ".eq2", base + M::kEq2, M::kEq2Count);
-    t.OnOff(ch + ".eq2.bypass", base + M::kEq2Bypass);
+    t.Add(ch, base, P::mic::kEq2Bypass);
     t.Exciter(ch + ".exciter.bass", base + M::kBassExciter);
     t.Exciter(ch + ".exciter.treble", base + M::kTrebleExciter);
 }
@@ -479,7 +479,7 @@ void AddEffectCommon(TableBuilder& t, const std::string& ch, std::size_t base) {
     t.MixSend(ch + ".direct", base + E::kDirect, P::mixsend::kEffectLevel);
     t.Crossovers(ch, base + E::kHighPass);
     t.EqBands(ch + ".eq", base + E::kEq, E::kEqCount);
-    t.OnOff(ch + ".eq.bypass", base + E::kEqBypass);
+    t.Add(ch, base, P::echo::kEqBypass);  // the reverb's is at the same place
 }
 
 void AddEcho(TableBuilder& t, const std::string& ch, std::size_t base,
@@ -509,7 +509,7 @@ void AddOutputs(TableBuilder& t) {
             t.MixSend(ch + ".mix." + std::string(kMixSources[s]),
                       base + O::kMix + s * L::mixsend::kSize, P::mixsend::kOutputLevel);
         t.EqBands(ch + ".eq", base + O::kEq, O::kEqCount);
-        t.OnOff(ch + ".eq.bypass", base + O::kEqBypass);
+        t.Add(ch, base, P::output::kEqBypass);
         // Channels 1, 5 and 7 have no limiter of their own: the page edits the
         // pair's left channel, and theirs is never sent.
         if (c != 1 && c != 5 && c != 7)

@@ -224,25 +224,36 @@ inline constexpr Field kDelay{"delay", L::echo::kDelay, format::kEchoDelay, 2, 0
 inline constexpr Field kRightDelay{"right-delay", L::echo::kRightDelay, format::kEchoRightDelay,
                                    2};
 inline constexpr Field kRepeat{"repeat", L::echo::kRepeat, format::kEchoRepeat};
+// The EQ bypass, at the same place in the reverb.
+inline constexpr Field kEqBypass = OnOff("eq.bypass", L::echo::kEqBypass);
 // The echo's own fields, after those it shares with the reverb.
 inline constexpr std::array<Field, 5> kOwn = {kPreDelay, kRightPreDelay, kDelay, kRightDelay,
                                               kRepeat};
 }  // namespace echo
 
 namespace reverb {
+inline constexpr Field kEqBypass = OnOff("eq.bypass", L::reverb::kEqBypass);
 inline constexpr Field kPreDelay{"pre-delay", L::reverb::kPreDelay, format::kReverbPreDelay, 2,
                                  0xFF, 20};
 inline constexpr Field kTime{"time", L::reverb::kTime, format::kReverbTime, 2, 0xFF, 500};
 inline constexpr std::array<Field, 2> kOwn = {kPreDelay, kTime};
 }  // namespace reverb
 
+namespace music {
+inline constexpr Field kEqBypass = OnOff("eq.bypass", L::music::kEqBypass);
+inline constexpr Field kEq2Bypass = OnOff("eq2.bypass", L::music::kEq2Bypass);
+}  // namespace music
+
 namespace mic {
+inline constexpr Field kEqBypass = OnOff("eq.bypass", L::mic::kEqBypass);
+inline constexpr Field kEq2Bypass = OnOff("eq2.bypass", L::mic::kEq2Bypass);
 inline constexpr Field kLevel{"level", L::mic::kLevel, format::kMicLevel};
 inline constexpr Field kFeedback{"feedback", L::mic::kFeedback, {}, 1, 0xFF, 1, text::kFeedback};
 }  // namespace mic
 
 namespace output {
 inline constexpr Field kMute = OnOff("mute", L::output::kMute);
+inline constexpr Field kEqBypass = OnOff("eq.bypass", L::output::kEqBypass);
 inline constexpr Field kDelay{"delay", L::output::kDelay, format::kOutputDelay, 2};
 }  // namespace output
 

@@ -190,7 +190,7 @@ constexpr std::size_t Mix(int k) {
 }
 constexpr std::size_t kLimit = L::output::kLimiter;
 
-constexpr FieldBinding kFields[] = {
+constexpr FieldRow kFields[] = {
     To(P::kMixSlider + 0, P::kMixLabels[0], P::kEdited, Mix(0), kMix),
     To(P::kMixSlider + 1, P::kMixLabels[1], P::kEdited, Mix(1), kMix),
     To(P::kMixSlider + 2, P::kMixLabels[2], P::kEdited, Mix(2), kMix),
@@ -210,7 +210,7 @@ constexpr FieldBinding kFields[] = {
     Toggle(P::kMixButton + 4, P::kEdited, Mix(4), F::mixsend::kOn),
     Toggle(P::kLeftMute, P::kLeft, 0, F::output::kMute),
     Toggle(P::kRightMute, P::kRight, 0, F::output::kMute),
-    Toggle(P::kBypassButton, P::kEdited, L::output::kEqBypass),
+    Toggle(P::kBypassButton, P::kEdited, 0, F::output::kEqBypass),
 };
 
 constexpr auto kCrossovers = Crossovers<P>();
@@ -299,10 +299,10 @@ const GroupInfo& Info(OutputPage::Group group) {
 std::span<const ControlRow> OutputPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> OutputPage::FieldTable() {
+std::span<const FieldRow> OutputPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> OutputPage::CrossoverTable() {
+std::span<const CrossoverRow> OutputPage::CrossoverTable() {
     return kCrossovers;
 }
 std::span<const GroupRow> OutputPage::GroupTable() {

@@ -116,7 +116,7 @@ constexpr auto kFields = Table(To(P::kLevelSlider, P::kLevelLabel, kShown, 0, F:
                                To(P::kFeedbackList, 0, kShown, 0, F::mic::kFeedback),
                                Limiter<P>(kShown, L::mic::kLimiter), Gate<P>(kShown, L::mic::kGate),
                                Exciters<P>(kShown, L::mic::kBassExciter, L::mic::kTrebleExciter),
-                               Toggle(P::kBypassButton, kShown, L::mic::kEqBypass));
+                               Toggle(P::kBypassButton, kShown, 0, F::mic::kEqBypass));
 
 constexpr auto kCrossovers = Crossovers<P>();
 
@@ -137,10 +137,10 @@ constexpr ChannelEqPage::Channels kChannels{
 std::span<const ControlRow> MicPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> MicPage::FieldTable() {
+std::span<const FieldRow> MicPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> MicPage::CrossoverTable() {
+std::span<const CrossoverRow> MicPage::CrossoverTable() {
     return kCrossovers;
 }
 

@@ -129,7 +129,7 @@ constexpr auto kFields = Table(
     // Music A's gate and limiter serve both channels.
     Gate<P>(kA, L::music::kGate), Limiter<P>(kA, L::music::kLimiter),
     Exciters<P>(kShown, L::music::kBassExciter, L::music::kTrebleExciter),
-    Toggle(P::kBypassButton, kShown, L::music::kEqBypass));
+    Toggle(P::kBypassButton, kShown, 0, F::music::kEqBypass));
 
 constexpr auto kCrossovers = Crossovers<P>();
 
@@ -150,10 +150,10 @@ constexpr ChannelEqPage::Channels kChannels{
 std::span<const ControlRow> MusicPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> MusicPage::FieldTable() {
+std::span<const FieldRow> MusicPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> MusicPage::CrossoverTable() {
+std::span<const CrossoverRow> MusicPage::CrossoverTable() {
     return kCrossovers;
 }
 

@@ -17,7 +17,7 @@
 #include "image/ImageLayout.h"
 #include "pages/kit/ControlRow.h"
 #include "pages/effects/EffectChildPage.h"
-#include "pages/kit/FieldBinding.h"
+#include "pages/kit/FieldRow.h"
 #include "pages/kit/PageLists.h"
 
 namespace orv::effect {
@@ -36,11 +36,11 @@ struct SharedTexts {
 
 // Where the shared controls write in the effect's block: the mix-send
 // records of the wet and dry levels (level and on/off byte) and the EQ
-// bypass byte.
+// bypass field of the parameter table.
 struct SharedFields {
     std::size_t wet = 0;
     std::size_t dry = 0;
-    std::size_t eqBypass = 0;
+    const param::Field* eqBypass = nullptr;
 };
 
 inline constexpr std::size_t kSharedRows = 20;
@@ -102,8 +102,8 @@ constexpr std::array<ControlRow, kSharedRows + N + kClosingRows> ControlTable(
 // The binding table: the levels, the page's own fields, then the on/off
 // switches and EQ pass (bind::Toggle); every field in the block shown.
 template <class Page, std::size_t N>
-constexpr std::array<FieldBinding, N + 5> FieldTable(const SharedFields& at,
-                                                     const FieldBinding (&own)[N]) {
+constexpr std::array<FieldRow, N + 5> FieldTable(const SharedFields& at,
+                                                     const FieldRow (&own)[N]) {
     using namespace bind;
     namespace M = param::mixsend;
     constexpr int kShown = EffectChildPage::kShownBlock;
@@ -111,7 +111,7 @@ constexpr std::array<FieldBinding, N + 5> FieldTable(const SharedFields& at,
                  To(Page::kDrySlider, Page::kDryLabel, kShown, at.dry, M::kEffectLevel), own,
                  Toggle(Page::kWetButton, kShown, at.wet, M::kOn),
                  Toggle(Page::kDryButton, kShown, at.dry, M::kOn),
-                 Toggle(Page::kBypassButton, kShown, at.eqBypass));
+                 Toggle(Page::kBypassButton, kShown, 0, *at.eqBypass));
 }
 
 }  // namespace orv::effect

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "link/NextChange.h"
+#include "link/frame/FrameBuilder.h"
 #include "support/FrameBytes.h"
 
 namespace orv {
@@ -300,6 +301,48 @@ TEST_F(NextChangeTest, NothingDiffersAfterSyncAfterLoad) {
         Sys().Set(i, static_cast<std::uint8_t>(i * 13 + 1));
     image.SyncAfterLoad(false);
     image.SyncAfterLoad(true);
+    ExpectPoll();
+}
+
+// Every compared item changed at once (in its last byte, so a difference deep
+// in a record of many still names that record) goes out one frame per item, in
+// the order's sequence, each frame carrying the item's new bytes.
+TEST_F(NextChangeTest, EveryItemChangedAtOnceGoesOutInOrder) {
+    using Kind = ChangeItem::Kind;
+    const std::span<const ChangeItem> order = ChangeOrder();
+    auto place = [](const ChangeItem& item) {
+        return item.offset + (item.inOutputSet ? mode::kOutputs : 0);
+    };
+    auto areaOf = [&](const ChangeItem& item) {
+        return item.block == ImageBlock::System ? Sys() : Cur();
+    };
+    for (const ChangeItem& item : order) {
+        if (item.code == CmdOutputScene) continue;  // would go before the outputs
+        const std::size_t last = place(item) + item.size - 1;
+        const std::uint8_t flip = item.kind == Kind::HighNibble ? 0x10 : 0x01;
+        areaOf(item).Set(last, static_cast<std::uint8_t>(areaOf(item).Get(last) ^ flip));
+    }
+    std::size_t frames = 0;
+    for (const ChangeItem& item : order) {
+        if (item.code == CmdOutputScene) continue;
+        Bytes value(item.size);
+        areaOf(item).Read(place(item), value);
+        FrameRecord record = FrameRecord::Fresh();
+        switch (item.kind) {
+            case Kind::Whole: BuildFrame(record, item.code, item.index, value); break;
+            case Kind::LowNibble: {
+                const Bytes low{static_cast<std::uint8_t>(value[0] & 0x0F)};
+                BuildFrame(record, item.code, item.index, low);
+                break;
+            }
+            case Kind::HighNibble: BuildFrame(record, item.code, std::uint8_t(value[0] >> 4)); break;
+            case Kind::ValueInIndex: BuildFrame(record, item.code, value[0]); break;
+        }
+        const Bytes want(record.bytes.begin(), record.bytes.begin() + record.FrameSize());
+        ASSERT_EQ(Next(), want) << "item " << frames << ", code " << int(item.code);
+        ++frames;
+    }
+    EXPECT_GT(frames, 400u);
     ExpectPoll();
 }
 

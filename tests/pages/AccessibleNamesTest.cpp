@@ -101,13 +101,13 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
             {[&](ControlTablePage& p) -> QWidget* { return strip(p, 2)->GainEdit(); }, "Gain(dB) band 3",
              "增益(dB) 第3段", "0.0"},
             {[&](ControlTablePage& p) -> QWidget* { return strip(p, 2)->GainSlider(); }, "Gain(dB) band 3",
-             "增益(dB) 第3段", "60"},
+             "增益(dB) 第3段", "0.0 dB"},
             {[&](ControlTablePage& p) -> QWidget* { return strip(p, 9)->QEdit(); }, "Q band 10",
              "Q值 第10段", "0.710"},
             {[](ControlTablePage& p) -> QWidget* {
                  return p.Controls().Slider(MusicPage::kGateThresholdSlider);
              },
-             "Threshold", "启动电平", "0"},
+             "Threshold", "启动电平", "OFF"},
             {[](ControlTablePage& p) -> QWidget* {
                  return p.Controls().Label(MusicPage::kGateThresholdLabel);
              },
@@ -139,7 +139,7 @@ TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
                "Echo Dry Volume", "回声直达声", nullptr},
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Slider(EchoPage::kDelaySlider); },
-               "Echo Delay", "回声延时", "0"},
+               "Echo Delay", "回声延时", "0 ms"},
               {[](ControlTablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
                "EQ graph", "EQ 曲线", nullptr},
           });
