@@ -4,13 +4,13 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <mutex>
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
-#include "controls/CompactList.h"
 #include "controls/LevelMeter.h"
 #include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
@@ -113,11 +113,11 @@ private:
 };
 
 // Qt on Linux names a closed list after its current item and expects a
-// label to point at it; a page's lists carry their caption as their name,
-// so they say it themselves. The value is the current item.
+// label to point at it; a list given a name (a page's caption, a band
+// strip's "Type band 3") says it itself. The value is the current item.
 class ListAccessible : public QAccessibleWidget {
 public:
-    explicit ListAccessible(CompactList* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+    explicit ListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return List()->currentText();
         if (t == QAccessible::Name)
@@ -145,7 +145,7 @@ public:
     }
 
 private:
-    CompactList* List() const { return static_cast<CompactList*>(widget()); }
+    QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
 };
 
 // A button that shows a state is a toggle button with that state, one of a
@@ -200,7 +200,10 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* slider = qobject_cast<BitmapSlider*>(object)) return new SliderAccessible(slider);
     if (auto* label = qobject_cast<ValueLabel*>(object)) return new LabelAccessible(label);
     if (auto* meter = qobject_cast<LevelMeter*>(object)) return new MeterAccessible(meter);
-    if (auto* list = qobject_cast<CompactList*>(object)) return new ListAccessible(list);
+    // Interfaces are kept once made, so a list's is made whether or not it
+    // has been named yet.
+    if (auto* list = qobject_cast<QComboBox*>(object); list && !list->isEditable())
+        return new ListAccessible(list);
     if (auto* button = qobject_cast<BitmapButton*>(object)) return new ButtonAccessible(button);
     return nullptr;
 }

@@ -124,7 +124,7 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
 }
 
 // The effects tab names the controls of the child page it shows, the on/off
-// switches (buttons without a caption of their own) after their level.
+// switches (buttons without a caption of their own) for what they switch on.
 TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
     PageTestOwner host;
     auto page = std::make_unique<EffectsPage>(host);
@@ -135,9 +135,9 @@ TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
     Check(*page, host,
           {
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kWetButton); },
-               "Echo Wet Volume", "回声音量", nullptr},
+               "Echo Wet Volume on", "回声音量 开", nullptr},
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
-               "Echo Dry Volume", "回声直达声", nullptr},
+               "Echo Dry Volume on", "回声直达声 开", nullptr},
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Slider(EchoPage::kDelaySlider); },
                "Echo Delay", "回声延时", "0 ms"},
               {[](ControlTablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
@@ -161,7 +161,7 @@ TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
              },
              "Music max volume", "音乐最大音量", nullptr},
             {[](ControlTablePage& p) -> QWidget* { return p.Controls().TextEdit(SystemPage::kSystemNew); },
-             "New password", "新密码", nullptr},
+             "System password modify New password", "系统密码修改 新密码", nullptr},
             {[](ControlTablePage& p) -> QWidget* { return p.Controls().List(SystemPage::kModeList); },
              "Mode", "模式", nullptr},
         });
@@ -180,8 +180,8 @@ TEST(AccessibleNamesTest, AModeSwitchNamesTheControlsAfterWhatTheirCaptionReadsN
         int mode;
         const char* name;
     } cases[] = {
-        {false, 0, "Low Exciter"}, {false, 1, "Harmonic"},    {false, 0, "Low Exciter"},
-        {true, 1, "谐波量"},       {true, 0, "低音激励等级"}, {true, 1, "谐波量"},
+        {false, 0, "Low Exciter"},   {false, 1, "Low Exciter Harmonic"}, {false, 0, "Low Exciter"},
+        {true, 1, "低音激励 谐波量"}, {true, 0, "低音激励等级"},         {true, 1, "低音激励 谐波量"},
     };
     PageTestOwner host;
     host.fullMode = 0;
