@@ -80,12 +80,12 @@ template <class Page>
 TabPage* Make(PageOwner& host, QWidget* parent) {
     return new Page(host, parent);
 }
-struct PageEntry {
+struct PageRow {
     TabName name;
     TabPage* (*make)(PageOwner&, QWidget*);
 };
 // clang-format off
-constexpr PageEntry kPages[MainWindow::kPageCount] = {
+constexpr PageRow kPages[MainWindow::kPageCount] = {
     {{"音乐", "Music"}, &Make<MusicPage>},
     {{"动态均衡", "Dynamic EQ"}, &Make<DynamicEqPage>},
     {{"话筒", "Mic"}, &Make<MicPage>},
@@ -333,7 +333,7 @@ void MainWindow::BuildControls() {
 TabPage* MainWindow::PageAt(PageSlot slot) {
     const auto p = static_cast<std::size_t>(slot);
     if (pages_[p]) return pages_[p];
-    const PageEntry& entry = kPages[p];
+    const PageRow& entry = kPages[p];
     TabPage* page = entry.make
                         ? entry.make(*this, tabs_)
                         : new PlaceholderPage(*this, entry.name.chinese, entry.name.english, tabs_);

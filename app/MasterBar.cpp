@@ -8,6 +8,7 @@
 #include "controls/Artwork.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/Caption.h"
 #include "controls/DialogUnits.h"
 #include "controls/ValueLabel.h"
@@ -71,6 +72,7 @@ void MasterBar::Build(QWidget& canvas) {
         c.value->SetRange(c.format.min, c.format.max);
         c.value->SetTextColor(QColor::fromRgb(Artwork::kCaption));
         c.value->setGeometry(Dlu(labelX[i], 3, 13, 9));
+        ControlAccessibility::ShowValueOf(c.value, c.slider);
 
         c.mute = new BitmapButton(&canvas, c.muteId);
         c.mute->SetBitmaps(kMuteReleased, kMuteReleased, kMuteReleased, kMuteChecked, kMuteChecked,

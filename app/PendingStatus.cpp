@@ -19,11 +19,30 @@ PendingStatus::PendingStatus(const ParameterImage& image, Caption& caption, QObj
     timer_.start();
 }
 
-QString PendingStatus::CountText(std::size_t pending, bool chinese) {
-    if (pending == 0) return chinese ? QString::fromUtf8("全部已发送") : QStringLiteral("All sent");
-    if (chinese) return QString::fromUtf8("%1 项更改等待发送").arg(pending);
-    return pending == 1 ? QStringLiteral("1 change waiting")
-                        : QStringLiteral("%1 changes waiting").arg(pending);
+QString PendingStatus::CountText(const std::vector<PendingParameter>& pending, bool chinese) {
+    const std::size_t count = pending.size();
+    if (count == 0) return chinese ? QString::fromUtf8("全部已发送") : QStringLiteral("All sent");
+    // The scenes not in use that hold some of them.
+    QStringList elsewhere;
+    for (int scene = 1; scene <= 3; ++scene) {
+        const std::size_t here = PendingInScene(pending, scene);
+        if (here == 0) continue;
+        const QString name = QString::fromStdString(OutputSceneName(scene, chinese));
+        if (chinese)
+            elsewhere << (here == count ? QString::fromUtf8("%1场景").arg(name)
+                                        : QString::fromUtf8("%1 项在%2场景").arg(here).arg(name));
+        else
+            elsewhere << (here == count ? QStringLiteral("scene %1").arg(name)
+                                        : QStringLiteral("%1 in scene %2").arg(here).arg(name));
+    }
+    QString text = chinese ? QString::fromUtf8("%1 项更改等待发送").arg(count)
+                   : count == 1 ? QStringLiteral("1 change waiting")
+                                : QStringLiteral("%1 changes waiting").arg(count);
+    if (!elsewhere.isEmpty())
+        text += chinese ? QString::fromUtf8("（%1：选用该场景时发送）")
+                              .arg(elsewhere.join(QString::fromUtf8("，")))
+                        : QStringLiteral(" (%1: sent when chosen)").arg(elsewhere.join(QStringLiteral(", ")));
+    return text;
 }
 
 void PendingStatus::Refresh(bool chinese, bool online) {
@@ -31,7 +50,7 @@ void PendingStatus::Refresh(bool chinese, bool online) {
     online_ = online;
     const auto pending = PendingParameters(image_);
     // Off-line with nothing edited there is nothing to say about a processor.
-    const QString text = pending.empty() && !online ? QString() : CountText(pending.size(), chinese);
+    const QString text = pending.empty() && !online ? QString() : CountText(pending, chinese);
     // One name a line on hover.
     const QString tip = QString::fromStdString(PendingNameList(pending, chinese, kNamesOnHover))
                             .replace(QStringLiteral(", "), QStringLiteral("\n"));

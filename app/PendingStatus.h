@@ -10,9 +10,11 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
 #include "controls/Caption.h"
 #include "image/ParameterImage.h"
+#include "link/PendingChanges.h"
 
 namespace orv {
 
@@ -28,8 +30,11 @@ public:
     QString Text() const { return caption_.Text(); }
     QString ToolTip() const { return caption_.toolTip(); }
 
-    // "All sent", "1 change waiting", "3 changes waiting" (and in Chinese).
-    static QString CountText(std::size_t pending, bool chinese);
+    // "All sent", "1 change waiting", "3 changes waiting" (and in Chinese);
+    // edits of an output scene not in use say so, as they go out only when
+    // that scene is chosen: "2 changes waiting (scene Disco: sent when
+    // chosen)", "3 changes waiting (1 in scene Decode: sent when chosen)".
+    static QString CountText(const std::vector<PendingParameter>& pending, bool chinese);
 
 private:
     const ParameterImage& image_;

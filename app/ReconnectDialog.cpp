@@ -21,20 +21,36 @@ namespace {
 
 constexpr int kIcon = 128;
 constexpr int kListWidth = 680;
-constexpr int kNamesShown = 10;
+constexpr std::size_t kNamesShown = 10;
 // The fewest table rows shown when the screen is small (the rest scroll).
 constexpr int kFewestRows = 4;
 
 // The first unsent parameters by the pages' captions, each kept on one line,
-// and how many more there are.
-QString UnsentNames(const std::vector<const ParameterEntry*>& unsent, bool uiChinese) {
-    QStringList names;
-    for (std::size_t i = 0; i < unsent.size() && i < kNamesShown; ++i)
-        names << QString::fromStdString(ParameterCaption(unsent[i]->name).In(uiChinese))
-                     .replace(QLatin1Char(' '), QChar(0x00A0));
-    QString list = names.join(QStringLiteral(", "));
+// and how many more there are: those of the scene in use (and outside the
+// output sets) first, then each other scene's on a line of its own under its
+// title, which says they go out when that scene is chosen.
+QString UnsentNames(const std::vector<PendingParameter>& unsent, bool uiChinese) {
+    const auto caption = [uiChinese](const PendingParameter& p) {
+        return QString::fromStdString(ParameterCaption(p.entry->name).In(uiChinese))
+            .replace(QLatin1Char(' '), QChar(0x00A0));
+    };
+    QString list;
+    std::size_t listed = 0;
+    for (int scene = 0; scene <= 3; ++scene) {
+        QStringList names;
+        for (const PendingParameter& p : unsent)
+            if (p.scene == scene && listed < kNamesShown) {
+                names << caption(p);
+                ++listed;
+            }
+        if (names.isEmpty()) continue;
+        if (scene != 0)
+            list += QStringLiteral("\n") + DifferenceTable::SceneTitle(scene, false, uiChinese) +
+                    (uiChinese ? QString::fromUtf8("：") : QStringLiteral(": "));
+        list += names.join(QStringLiteral(", "));
+    }
     if (unsent.size() > kNamesShown) {
-        const auto more = static_cast<int>(unsent.size()) - kNamesShown;
+        const auto more = static_cast<int>(unsent.size() - kNamesShown);
         list += uiChinese ? QString::fromUtf8("，另有 %1 项").arg(more)
                           : QStringLiteral(" and %1 more").arg(more);
     }
@@ -47,21 +63,28 @@ QString ReconnectDialog::MessageText(const ReconnectQuestion& question, bool uiC
     const auto unsent = static_cast<int>(question.unsent.size());
     const auto differing = static_cast<int>(question.differences.size());
     const QString names = UnsentNames(question.unsent, uiChinese);
+    const bool elsewhere = std::any_of(question.unsent.begin(), question.unsent.end(),
+                                       [](const PendingParameter& p) { return p.scene != 0; });
     if (uiChinese)
         return QString::fromUtf8(
-                   "已重新连接处理器。本工具有 %1 项更改未送达处理器：%2。\n\n"
-                   "本工具与处理器有 %3 个参数不同。以哪一方的数值为准？\n\n"
+                   "已重新连接处理器。本工具有 %1 项更改未送达处理器：%2。%3\n\n"
+                   "本工具与处理器有 %4 个参数不同。以哪一方的数值为准？\n\n"
                    "按 Esc 断开连接：不发送也不替换任何数值。")
             .arg(unsent)
             .arg(names)
+            .arg(elsewhere ? QString::fromUtf8("\n未在使用的输出场景的更改在选用该场景时发送。")
+                           : QString())
             .arg(differing);
     return QStringLiteral(
                "The processor is connected again. %1 of this tool's changes %2 not reached it: "
-               "%3.\n\nThe tool and the processor differ in %4 %5. Whose values should "
+               "%3.%4\n\nThe tool and the processor differ in %5 %6. Whose values should "
                "count?\n\nEsc disconnects: nothing is sent and nothing replaced.")
         .arg(unsent)
         .arg(unsent == 1 ? QStringLiteral("has") : QStringLiteral("have"))
         .arg(names)
+        .arg(elsewhere ? QStringLiteral("\nChanges of an output scene not in use are sent "
+                                        "when that scene is chosen.")
+                       : QString())
         .arg(differing)
         .arg(differing == 1 ? QStringLiteral("parameter") : QStringLiteral("parameters"));
 }

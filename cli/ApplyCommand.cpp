@@ -12,6 +12,7 @@
 #include "cli/ProcessorSession.h"
 #include "cli/TuningArgument.h"
 #include "image/ParameterPattern.h"
+#include "presets/PresetPath.h"
 
 namespace orv::cli {
 namespace {
@@ -72,7 +73,7 @@ int IntoFile(const std::string& into, TuningArgument& source,
     if (AnyChanged(applied)) {
         int systemError = 0;
         if (const PresetError error =
-                SaveModeFileImage(image, into, target->trailing, &systemError);
+                SaveModeFileImage(image, PresetPath::FromUtf8(into), target->trailing, &systemError);
             error != PresetError::None) {
             io.err << "orv-cli: " << PrintableText(into) << ": "
                    << MessageWithReason(error, false, systemError) << "\n";

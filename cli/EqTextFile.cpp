@@ -10,18 +10,20 @@
 #include <system_error>
 
 #include "cli/PrintableText.h"
+#include "presets/PresetPath.h"
 
 namespace orv::cli {
 
 std::optional<std::string> EqTextFile::Read(const std::string& path, CliStreams& io) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const std::filesystem::path file = PresetPath::FromUtf8(path);
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::is_regular_file(status)) {
         io.err << "orv-cli: " << PrintableText(path)
                << ": cannot read the EQ text (not a readable file)\n";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         io.err << "orv-cli: " << PrintableText(path) << ": cannot read the EQ text ("
                << std::strerror(errno) << ")\n";

@@ -28,6 +28,7 @@
 #include "measure/SettingsText.h"
 #include "presets/AtomicFile.h"
 #include "presets/ModeFile.h"
+#include "presets/PresetPath.h"
 
 namespace orv::cli {
 namespace {
@@ -262,7 +263,7 @@ int IntoFile(const CliCommand& self, const std::string& path, const Measurement&
     if (const int code = FitChannelOf(*model, m, s, self, o, io); code != kExitOk) return code;
     for (const Assignment& a : AssignmentsOf(o, channel))
         WriteParameter(*a.entry, mode, image.EffectiveScene(), a.raw);
-    AtomicFile file(input->path);
+    AtomicFile file(PresetPath::FromUtf8(input->path));
     if (!file.Open() || !file.Write(input->bytes) || !file.Write(input->trailing) ||
         !file.Commit()) {
         io.err << "orv-cli: " << PrintableText(input->path) << ": "

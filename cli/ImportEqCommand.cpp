@@ -20,6 +20,7 @@
 #include "image/ParameterImage.h"
 #include "presets/AtomicFile.h"
 #include "presets/ModeFile.h"
+#include "presets/PresetPath.h"
 
 namespace orv::cli {
 namespace {
@@ -91,7 +92,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     }
     if (!result.plan->WriteTo(mode, image.EffectiveScene(), *channel)) return kExitFailure;
 
-    AtomicFile file(input->path);
+    AtomicFile file(PresetPath::FromUtf8(input->path));
     if (!file.Open() || !file.Write(input->bytes) || !file.Write(input->trailing) ||
         !file.Commit()) {
         io.err << "orv-cli: " << PrintableText(input->path) << ": "

@@ -33,7 +33,8 @@ bool EverythingArrived(ProcessorSession& session, const std::optional<std::strin
 int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (args.Positional().size() != 1) return UsageError(self, "pull needs exactly one OUT", io);
     const std::string& out = args.Positional().front();
-    const PresetKind kind = PresetPath::KindOf(out);
+    const std::filesystem::path outPath = PresetPath::FromUtf8(out);
+    const PresetKind kind = PresetPath::KindOf(outPath);
     if (kind == PresetKind::Unknown) {
         io.err << "orv-cli: " << PrintableText(out)
                << ": not a preset file (the name must end in .dia or .dat)\n";
@@ -41,7 +42,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     }
     // A file that cannot be written is found before the processor is read;
     // the probe leaves nothing behind.
-    if (AtomicFile probe(out); !probe.Open())
+    if (AtomicFile probe(outPath); !probe.Open())
         return WriteFailed(out, PresetError::WriteFailed, io, probe.Error());
 
     // A mode file is the system block and the current mode; an all-modes
@@ -59,7 +60,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (kind == PresetKind::Mode) {
         if (!EverythingArrived(session, session.Link().arrived.MissingForModeFile()))
             return kExitFailure;
-        saved = ModeFile::Save(image, out, &systemError);
+        saved = ModeFile::Save(image, outPath, &systemError);
     } else {
         session.Notices().SetActivity("Reading all modes");
         if (AllModesFile::StartExport(image, session.Presets()) !=
@@ -71,7 +72,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
         if (!EverythingArrived(session, session.Link().arrived.MissingForAllModesFile()))
             return kExitFailure;
         AllModesFile::AllModesReceived(image, session.Presets());
-        saved = AllModesFile::Save(image, out, &systemError);
+        saved = AllModesFile::Save(image, outPath, &systemError);
     }
     if (saved != PresetError::None) return WriteFailed(out, saved, io, systemError);
     session.Notices().Say("saved " + PrintableText(out));

@@ -11,6 +11,7 @@
 #include "cli/PresetInput.h"
 #include "cli/PrintableText.h"
 #include "cli/ProcessorSession.h"
+#include "presets/PresetPath.h"
 
 namespace orv::cli {
 namespace {
@@ -33,7 +34,7 @@ int InFile(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     ApplyAssignments(image, *assignments, nullptr);
     int systemError = 0;
     if (const PresetError error =
-            SaveModeFileImage(image, input->path, input->trailing, &systemError);
+            SaveModeFileImage(image, PresetPath::FromUtf8(input->path), input->trailing, &systemError);
         error != PresetError::None) {
         io.err << "orv-cli: " << PrintableText(input->path) << ": "
                << MessageWithReason(error, false, systemError) << "\n";

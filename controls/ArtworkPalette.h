@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours of the program's artwork, written once: the control pictures
 // that orv-make-artwork draws into resources/artwork/ and the pictures drawn

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/BitmapButton.h"
 
+#include <QAccessible>
+
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "controls/Artwork.h"
+#include "controls/ControlAccessibility.h"
 
 namespace orv {
 
@@ -20,6 +23,7 @@ BitmapButton::BitmapButton(const QString& caption, QWidget* parent, int id)
 }
 
 void BitmapButton::Init() {
+    ControlAccessibility::Install();
     // Enter belongs to the page (it moves the focus away), never to a default
     // button.
     setAutoDefault(false);
@@ -62,8 +66,13 @@ void BitmapButton::SetDisabledTextColour(QColor colour) {
 }
 
 void BitmapButton::SetChecked(bool checked) {
+    switch_ = true;
     if (checked_ == checked) return;
     checked_ = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    ControlAccessibility::Announce(event);
     update();
 }
 

@@ -51,9 +51,16 @@ public:
     void SetColouredDisabledText(bool coloured);
     void SetDisabledTextColour(QColor colour);
 
-    // Shows the checked look; redraws only when the value changes.
+    // Shows the checked look; redraws only when the value changes. A button
+    // shown checked or released is a switch to assistive tools, which read
+    // its state.
     void SetChecked(bool checked);
     bool GetChecked() const { return checked_; }
+    bool IsSwitch() const { return switch_; }
+    // One of a group of buttons of which one is chosen (channel, effect,
+    // scene): a radio button to assistive tools.
+    void SetChoice(bool choice) { choice_ = choice; }
+    bool IsChoice() const { return choice_; }
     void SetHandCursor(bool hand);
 
     bool IsHover() const { return hover_; }
@@ -92,6 +99,8 @@ private:
     QColor disabledTextColour_{QColor::fromRgb(kDisabledTextColour)};
     bool colouredDisabledText_ = true;
     bool checked_ = false;
+    bool switch_ = false;
+    bool choice_ = false;
     bool hover_ = false;
     bool mouseDown_ = false;
     bool handCursor_ = true;

@@ -13,6 +13,7 @@
 
 #include "controls/Artwork.h"
 #include "controls/ControlAccessibility.h"
+#include "controls/NumEdit.h"
 
 namespace orv {
 
@@ -117,8 +118,17 @@ void BitmapSlider::SetMax(int max, bool redraw) {
 }
 
 void BitmapSlider::SetPos(int pos) {
+    const int was = pos_;
     pos_ = std::clamp(pos, min_, std::max(min_, max_));
+    // A slider with a display is announced when the display's text changes,
+    // which is when the value it reads has changed.
+    if (pos_ != was && !ValueDisplay()) ControlAccessibility::ValueChanged(this);
     update();
+}
+
+QWidget* BitmapSlider::ValueDisplay() const {
+    if (valueDisplay_) return valueDisplay_;
+    return buddy_;
 }
 
 void BitmapSlider::SetPosReversed(int pos) {

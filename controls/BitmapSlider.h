@@ -14,6 +14,7 @@
 
 #include <QBasicTimer>
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 namespace orv {
@@ -67,6 +68,10 @@ public:
     // only keeps it for the page.
     void SetBuddy(NumEdit* edit) { buddy_ = edit; }
     NumEdit* GetBuddy() const { return buddy_; }
+    // The label or edit whose text shows this slider's value (the buddy when
+    // there is one); what assistive tools read as the slider's value.
+    void SetValueDisplay(QWidget* display) { valueDisplay_ = display; }
+    QWidget* ValueDisplay() const;
 
     // Disabling ends a drag; the release that follows is ignored.
     void Enable(bool enable);
@@ -142,6 +147,7 @@ private:
     Picture channel_, channelActive_, thumb_, thumbActive_;
     QSize channelSize_, thumbSize_;
     NumEdit* buddy_ = nullptr;
+    QPointer<QWidget> valueDisplay_;
     QBasicTimer dragTimer_;
 };
 

@@ -1,16 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/ControlAccessibility.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QRegularExpression>
 #include <mutex>
 
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/LevelMeter.h"
+#include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
 
 namespace orv {
 
 namespace {
+
+QString DisplayText(const QWidget* display) {
+    if (const auto* label = qobject_cast<const ValueLabel*>(display)) return label->Text();
+    if (const auto* edit = qobject_cast<const NumEdit*>(display)) return edit->text();
+    return QString();
+}
 
 class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
@@ -22,16 +35,39 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return QString::number(Slider()->GetPos());
+        if (t == QAccessible::Value) return ControlAccessibility::SliderText(*Slider());
         return QAccessibleWidget::text(t);
     }
     QVariant currentValue() const override { return Slider()->GetPos(); }
     // A value set from outside would bypass the page's handlers, which write
-    // the image: the keys and the mouse are the ways to move a slider.
+    // the image: the keys, the mouse and the actions are the ways to move it.
     void setCurrentValue(const QVariant&) override {}
     QVariant maximumValue() const override { return Slider()->GetMax(); }
     QVariant minimumValue() const override { return Slider()->GetMin(); }
     QVariant minimumStepSize() const override { return 1; }
+
+    // Increase and decrease are the Up and Down keys: the slider steps and
+    // tells its page exactly as when the user presses them.
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Slider()->isEnabled())
+            names << QAccessibleActionInterface::increaseAction()
+                  << QAccessibleActionInterface::decreaseAction();
+        return names;
+    }
+    void doAction(const QString& name) override {
+        int key = 0;
+        if (name == QAccessibleActionInterface::increaseAction()) key = Qt::Key_Up;
+        if (name == QAccessibleActionInterface::decreaseAction()) key = Qt::Key_Down;
+        if (key == 0 || !Slider()->isEnabled()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Slider(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Slider(), &release);
+    }
 
 private:
     BitmapSlider* Slider() const { return static_cast<BitmapSlider*>(widget()); }
@@ -42,30 +78,133 @@ public:
     explicit LabelAccessible(ValueLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override {
         const auto* label = static_cast<ValueLabel*>(widget());
-        if (t == QAccessible::Value) return label->Text();
+        if (t == QAccessible::Value)
+            return ControlAccessibility::Spoken(label->Text(), widget()->accessibleName());
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return label->Text();
         return QAccessibleWidget::text(t);
     }
 };
 
-class MeterAccessible : public QAccessibleWidget {
+class MeterAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit MeterAccessible(LevelMeter* meter) : QAccessibleWidget(meter, QAccessible::Indicator) {}
+    explicit MeterAccessible(LevelMeter* meter)
+        : QAccessibleWidget(meter, QAccessible::ProgressBar) {}
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
     QString text(QAccessible::Text t) const override {
-        const auto* meter = static_cast<LevelMeter*>(widget());
-        if (t == QAccessible::Value) {
-            int level = 0;
-            for (int i = 0; i < LevelMeter::kClipSegment; ++i) level += meter->IsLit(i) ? 1 : 0;
-            return QString::number(level);
+        if (t == QAccessible::Value) return ControlAccessibility::MeterText(*Meter());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return Lit(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return LevelMeter::kClipSegment; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    const LevelMeter* Meter() const { return static_cast<LevelMeter*>(widget()); }
+    int Lit() const {
+        int level = 0;
+        for (int i = 0; i < LevelMeter::kClipSegment; ++i) level += Meter()->IsLit(i) ? 1 : 0;
+        return level;
+    }
+};
+
+// Qt on Linux names a closed list after its current item and expects a
+// label to point at it; a list given a name (a page's caption, a band
+// strip's "Type band 3") says it itself. The value is the current item.
+class ListAccessible : public QAccessibleWidget {
+public:
+    explicit ListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return List()->currentText();
+        if (t == QAccessible::Name)
+            return widget()->accessibleName().isEmpty() ? List()->currentText()
+                                                         : widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = List()->view() && List()->view()->isVisible();
+        return s;
+    }
+    QStringList actionNames() const override {
+        return QStringList{QAccessibleActionInterface::showMenuAction()} +
+               QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == QAccessibleActionInterface::showMenuAction() ||
+            name == QAccessibleActionInterface::pressAction()) {
+            List()->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// A button that shows a state is a toggle button with that state, one of a
+// group of choices a radio button; pressing it clicks it as the mouse does.
+class ButtonAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonAccessible(BitmapButton* button)
+        : QAccessibleWidget(button, button->IsChoice() ? QAccessible::RadioButton
+                                                       : QAccessible::Button) {}
+    QAccessible::Role role() const override {
+        return Button()->IsChoice() ? QAccessible::RadioButton : QAccessible::Button;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return name.isEmpty() ? Button()->text() : name;
         }
         return QAccessibleWidget::text(t);
     }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (Button()->IsSwitch() || Button()->IsChoice()) {
+            s.checkable = true;
+            s.checked = Button()->GetChecked();
+        }
+        if (Button()->isDown()) s.pressed = true;
+        return s;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (Button()->isEnabled()) {
+            names.prepend(QAccessibleActionInterface::pressAction());
+            if (Button()->IsSwitch() && !Button()->IsChoice())
+                names << QAccessibleActionInterface::toggleAction();
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (Button()->isEnabled() && (name == QAccessibleActionInterface::pressAction() ||
+                                      name == QAccessibleActionInterface::toggleAction())) {
+            Button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(name);
+    }
+
+private:
+    BitmapButton* Button() const { return static_cast<BitmapButton*>(widget()); }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* slider = qobject_cast<BitmapSlider*>(object)) return new SliderAccessible(slider);
     if (auto* label = qobject_cast<ValueLabel*>(object)) return new LabelAccessible(label);
     if (auto* meter = qobject_cast<LevelMeter*>(object)) return new MeterAccessible(meter);
+    // Interfaces are kept once made, so a list's is made whether or not it
+    // has been named yet.
+    if (auto* list = qobject_cast<QComboBox*>(object); list && !list->isEditable())
+        return new ListAccessible(list);
+    if (auto* button = qobject_cast<BitmapButton*>(object)) return new ButtonAccessible(button);
     return nullptr;
 }
 
@@ -74,6 +213,70 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 void ControlAccessibility::Install() {
     static std::once_flag once;
     std::call_once(once, [] { QAccessible::installFactory(Factory); });
+}
+
+void ControlAccessibility::ShowValueOf(QWidget* display, BitmapSlider* slider) {
+    if (!display || !slider) return;
+    slider->SetValueDisplay(display);
+    if (auto* label = qobject_cast<ValueLabel*>(display)) label->SetShownSlider(slider);
+    if (auto* edit = qobject_cast<NumEdit*>(display)) edit->SetShownSlider(slider);
+}
+
+QString ControlAccessibility::Spoken(const QString& shown, const QString& caption) {
+    static const QRegularExpression number(QStringLiteral("^[-+]?\\d+(\\.\\d+)?$"));
+    static const QRegularExpression numberAndUnit(
+        QStringLiteral("^([-+]?\\d+(?:\\.\\d+)?)([A-Za-z]+)$"));
+    static const QRegularExpression bracketed(QStringLiteral("[(（]([A-Za-z%]+)[)）]"));
+    const QString text = shown.trimmed();
+    if (number.match(text).hasMatch()) {
+        const QRegularExpressionMatch unit = bracketed.match(caption);
+        return unit.hasMatch() ? text + ' ' + unit.captured(1) : text;
+    }
+    if (const QRegularExpressionMatch m = numberAndUnit.match(text); m.hasMatch())
+        return m.captured(1) + ' ' + m.captured(2);
+    return text;
+}
+
+QString ControlAccessibility::SliderText(const BitmapSlider& slider) {
+    if (const QWidget* display = slider.ValueDisplay()) {
+        const QString shown = DisplayText(display);
+        if (!shown.isEmpty()) {
+            const QString caption =
+                display->accessibleName().isEmpty() ? slider.accessibleName() : display->accessibleName();
+            return Spoken(shown, caption);
+        }
+    }
+    return QString::number(slider.GetPos());
+}
+
+QString ControlAccessibility::MeterText(const LevelMeter& meter) {
+    int lit = 0;
+    for (int i = 0; i < LevelMeter::kClipSegment; ++i) lit += meter.IsLit(i) ? 1 : 0;
+    if (meter.IsLit(LevelMeter::kClipSegment)) return QStringLiteral("Clip");
+    return QString::number(lit);
+}
+
+void ControlAccessibility::ValueChanged(QObject* control) {
+    if (!control) return;
+    QAccessibleValueChangeEvent event(control, QVariant());
+    if (auto* slider = qobject_cast<BitmapSlider*>(control))
+        event.setValue(SliderText(*slider));
+    else if (auto* label = qobject_cast<ValueLabel*>(control))
+        event.setValue(Spoken(label->Text(), label->accessibleName()));
+    Announce(event);
+}
+
+namespace {
+ControlAccessibility::Listener listener = nullptr;
+}
+
+void ControlAccessibility::SetListener(Listener l) {
+    listener = l;
+}
+
+void ControlAccessibility::Announce(QAccessibleEvent& event) {
+    if (listener) listener(&event);
+    QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace orv

@@ -1,19 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers and UI-automation tools see of the owner-drawn
-// controls: a bitmap slider is a slider with its position as value and its
-// range, a value label is static text whose value is the text it shows, a
-// level meter is an indicator whose value is the number of lit level
-// segments. Names come from the pages (each control's caption in the current
-// language, set as its accessible name).
+// controls. A bitmap slider is a slider whose value text is what the screen
+// shows for it (the value label or edit beside it, number and unit apart:
+// "-22 dBV", "0.0 dB", "OFF"), announced with a value-change event whenever
+// that text changes, with increase / decrease actions that step as the Up /
+// Down keys do. A value label is static text whose value is its text; a
+// level meter a progress bar of its lit segments; a page list is a combo
+// box named by its caption, not by its current item. Names come from the
+// pages (each control's caption in the current language, set as its
+// accessible name).
+
+#include <QString>
+
+class QAccessibleEvent;
+class QObject;
+class QWidget;
 
 namespace orv {
+
+class BitmapSlider;
+class LevelMeter;
 
 namespace ControlAccessibility {
 
 // Makes the interfaces known to Qt's accessibility; the controls call it
 // when they are made, and only the first call does anything.
 void Install();
+
+// `display` (a ValueLabel or a NumEdit) shows the value of `slider` as text:
+// the slider's accessible value reads it, and a change of its text is
+// announced as a change of the slider's value too.
+void ShowValueOf(QWidget* display, BitmapSlider* slider);
+
+// A shown value as it is spoken: a number and the unit written after it or
+// taken from the caption's brackets ("Gain(dB)": dB) are set apart.
+QString Spoken(const QString& shown, const QString& caption);
+
+// The value text of a slider: what its display shows, or its position.
+QString SliderText(const BitmapSlider& slider);
+
+// The value text of a level meter.
+QString MeterText(const LevelMeter& meter);
+
+// Announces that the value of `control` changed.
+void ValueChanged(QObject* control);
+
+// Every announcement of the controls goes to assistive tools through here;
+// a listener, when one is set, hears each one too (Qt drops the events when
+// no assistive tool is active, as on the offscreen platform of the tests).
+void Announce(QAccessibleEvent& event);
+using Listener = void (*)(QAccessibleEvent* event);
+void SetListener(Listener listener);
 
 }  // namespace ControlAccessibility
 

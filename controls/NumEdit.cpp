@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
 
 namespace orv {
 
@@ -72,7 +73,12 @@ int NumEdit::GetValue() {
 void NumEdit::Redisplay() {
     Q_ASSERT_X(value_ >= min_ && value_ <= max_, "NumEdit::Redisplay", "value outside the range");
     value_ = std::clamp(value_, min_, std::max(min_, max_));
+    const QString was = text();
     setText(Fitted(QString::fromStdString(NumEditText(kind_, value_, Format()))));
+    if (text() != was) {
+        QWidget* shown = shownSlider_ ? shownSlider_.data() : static_cast<QWidget*>(slider_);
+        if (shown) ControlAccessibility::ValueChanged(shown);
+    }
     // A text wider than the edit shows its start, where its first digits are.
     setCursorPosition(0);
     update();

@@ -11,6 +11,7 @@
 // band strip), which reads back as the same value.
 
 #include <QLineEdit>
+#include <QPointer>
 #include <string>
 
 #include "dsp/DisplayKinds.h"
@@ -41,6 +42,9 @@ public:
     void SetOffset(double offset) { offset_ = offset; }
     void SetSlider(BitmapSlider* slider) { slider_ = slider; }
     BitmapSlider* GetSlider() const { return slider_; }
+    // The slider whose value this edit shows on its page (the paired slider
+    // when there is one): a new value shown is announced as its change too.
+    void SetShownSlider(QWidget* slider) { shownSlider_ = slider; }
 
     // Values outside the range are ignored.
     void SetValue(int value);
@@ -95,6 +99,7 @@ private:
     bool modified_ = false;
     short wheelSum_ = 0;
     BitmapSlider* slider_ = nullptr;
+    QPointer<QWidget> shownSlider_;
 };
 
 }  // namespace orv

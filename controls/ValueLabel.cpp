@@ -53,13 +53,23 @@ void ValueLabel::Reformat() {
     format.step = step_;
     format.realOffset = realOffset_;
     format.unit = unit_;
+    const QString was = text_;
     text_ = QString::fromStdString(LabelText(kind_, value_, format));
+    TextChanged(was);
     update();
 }
 
 void ValueLabel::SetText(const QString& text) {
+    const QString was = text_;
     text_ = text;
+    TextChanged(was);
     update();
+}
+
+void ValueLabel::TextChanged(const QString& was) {
+    if (text_ == was) return;
+    ControlAccessibility::ValueChanged(this);
+    if (shownSlider_) ControlAccessibility::ValueChanged(shownSlider_);
 }
 
 void ValueLabel::SetTextColor(QColor colour) {

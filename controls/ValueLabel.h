@@ -5,6 +5,7 @@
 // line. Disabled, the text is drawn embossed.
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -39,6 +40,9 @@ public:
     // Text set by the program, for labels of no display kind.
     void SetText(const QString& text);
     QString Text() const { return text_; }
+    // The slider whose value this label shows: a change of the text is
+    // announced as a change of that slider's value too.
+    void SetShownSlider(QWidget* slider) { shownSlider_ = slider; }
     // Colour while enabled; the palette's window text until one is set.
     void SetTextColor(QColor colour);
     QColor TextColor() const;
@@ -53,6 +57,7 @@ protected:
 
 private:
     void Reformat();
+    void TextChanged(const QString& was);
 
     int id_ = 0;
     int min_ = 0;
@@ -65,6 +70,7 @@ private:
     double realOffset_ = 0.0;
     std::string unit_;
     QString text_;
+    QPointer<QWidget> shownSlider_;
     std::optional<QColor> textColour_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
 };

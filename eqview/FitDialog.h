@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fit of one channel's bands to a loaded measurement's target: which
 // bands the fit may use (the others stay as they are), the frequency range,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Measurement…" of an EQ graph: the measurements loaded for the curve shown,
 // listed by file name, with the curve's smoothing, target and alignment

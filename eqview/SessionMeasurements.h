@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurements loaded for the EQ curves during this run of the program,
 // each kept with the curve it was loaded for (by CurveKind) and listed by its

@@ -5,7 +5,7 @@
 
 namespace orv {
 
-void HeldReadBack::Arm(std::vector<const ParameterEntry*> unsent) {
+void HeldReadBack::Arm(std::vector<PendingParameter> unsent) {
     Clear();
     armed_ = true;
     unsent_ = std::move(unsent);

@@ -19,6 +19,7 @@
 #include "dsp/ByteArea.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterNames.h"
+#include "link/PendingChanges.h"
 
 namespace orv {
 
@@ -26,14 +27,14 @@ class HeldReadBack {
 public:
     // Holds the next read-back; `unsent`: the tool's changes the processor
     // had not acknowledged when the link opened.
-    void Arm(std::vector<const ParameterEntry*> unsent);
+    void Arm(std::vector<PendingParameter> unsent);
     // Nothing held, nothing armed (a link opened or closed, a choice made).
     void Clear();
 
     bool Armed() const { return armed_; }
     // The system block and the current mode have both arrived.
     bool Complete() const { return armed_ && systemArrived_ && modeArrived_; }
-    const std::vector<const ParameterEntry*>& Unsent() const { return unsent_; }
+    const std::vector<PendingParameter>& Unsent() const { return unsent_; }
 
     void NameArrived(std::span<const std::uint8_t> name);
     void SystemArrived(std::span<const std::uint8_t> system);
@@ -49,7 +50,7 @@ private:
     bool armed_ = false;
     bool systemArrived_ = false;
     bool modeArrived_ = false;
-    std::vector<const ParameterEntry*> unsent_;
+    std::vector<PendingParameter> unsent_;
     std::array<std::uint8_t, layout::mode::kSize> mode_{};
     std::array<std::uint8_t, layout::sys::kSize> system_{};
 };

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/PendingChanges.h"
 
+#include <algorithm>
+#include <array>
+
 #include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterEdit.h"
@@ -51,34 +54,56 @@ void ConfirmAnswered(ParameterImage& image, const FrameRecord& sent) {
     }
 }
 
-std::vector<const ParameterEntry*> PendingParameters(const ParameterImage& image) {
-    const int scene = image.EffectiveScene();
+std::vector<PendingParameter> PendingParameters(const ParameterImage& image) {
+    const int inUse = image.EffectiveScene();
     const ByteArea current = image.CurrentMode(), confirmed = image.ConfirmedMode();
     const ByteArea system = image.SystemBlock(), confirmedSystem = image.ConfirmedSystem();
-    std::vector<const ParameterEntry*> pending;
-    for (const ParameterEntry& entry : ParameterTable()) {
-        // A follower of a set link is the processor's copy of its leader and
-        // never sent: it has arrived when its leader has, whatever the tool
-        // still holds for it from before the link.
-        if (const ParameterEntry* flag = FollowedBy(entry);
-            flag && ReadParameter(*flag, current, scene) != 0)
-            continue;
-        const bool inSystem = entry.area == ImageBlock::System;
-        const ByteArea& now = inSystem ? system : current;
-        const ByteArea& acknowledged = inSystem ? confirmedSystem : confirmed;
-        if (ReadParameter(entry, now, scene) != ReadParameter(entry, acknowledged, scene))
-            pending.push_back(&entry);
-    }
+    std::vector<PendingParameter> pending;
+    const auto look = [&](int scene, bool outputsOnly) {
+        for (const ParameterEntry& entry : ParameterTable()) {
+            if (outputsOnly && !entry.inOutputSet) continue;
+            // A follower of a set link is the processor's copy of its leader
+            // and never sent: it has arrived when its leader has, whatever the
+            // tool still holds for it from before the link.
+            if (const ParameterEntry* flag = FollowedBy(entry);
+                flag && ReadParameter(*flag, current, scene) != 0)
+                continue;
+            const bool inSystem = entry.area == ImageBlock::System;
+            const ByteArea& now = inSystem ? system : current;
+            const ByteArea& acknowledged = inSystem ? confirmedSystem : confirmed;
+            if (ReadParameter(entry, now, scene) != ReadParameter(entry, acknowledged, scene))
+                pending.push_back({&entry, scene == inUse ? 0 : scene});
+        }
+    };
+    look(inUse, false);
+    for (int scene = 1; scene <= static_cast<int>(layout::output::kSets); ++scene)
+        if (scene != inUse) look(scene, true);
     return pending;
 }
 
-std::string PendingNameList(const std::vector<const ParameterEntry*>& pending, bool chinese,
+std::size_t PendingInScene(const std::vector<PendingParameter>& pending, int scene) {
+    std::size_t count = 0;
+    for (const PendingParameter& p : pending) count += p.scene != 0 && p.scene == scene;
+    return count;
+}
+
+std::string OutputSceneName(int scene, bool chinese) {
+    static constexpr std::array<const char*, 3> kChinese = {"唱歌", "热舞", "解码"};
+    static constexpr std::array<const char*, 3> kEnglish = {"Sing", "Disco", "Decode"};
+    const auto i = static_cast<std::size_t>(std::clamp(scene, 1, 3) - 1);
+    return chinese ? kChinese[i] : kEnglish[i];
+}
+
+std::string PendingNameList(const std::vector<PendingParameter>& pending, bool chinese,
                             std::size_t shown) {
     std::string list;
     const std::size_t listed = pending.size() < shown ? pending.size() : shown;
     for (std::size_t i = 0; i < listed; ++i) {
         if (i) list += ", ";
-        list += pending[i]->name;
+        list += pending[i].entry->name;
+        if (const int scene = pending[i].scene)
+            list += chinese ? "（" + OutputSceneName(scene, true) + "场景）"
+                            : " (scene " + OutputSceneName(scene, false) + ")";
     }
     if (pending.size() > listed) {
         const std::string more = std::to_string(pending.size() - listed);
@@ -87,8 +112,7 @@ std::string PendingNameList(const std::vector<const ParameterEntry*>& pending, b
     return list;
 }
 
-LinkMessage WithChangesNotSent(LinkMessage message,
-                               const std::vector<const ParameterEntry*>& pending) {
+LinkMessage WithChangesNotSent(LinkMessage message, const std::vector<PendingParameter>& pending) {
     if (pending.empty()) return message;
     const std::string count = std::to_string(pending.size());
     message.chinese += "\n" + count + " 项更改未送达处理器：" + PendingNameList(pending, true);

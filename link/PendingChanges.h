@@ -23,22 +23,41 @@ namespace orv {
 // the record is cleared), under linkLock.
 void ConfirmAnswered(ParameterImage& image, const FrameRecord& sent);
 
-// The named parameters whose CurrentMode / SystemBlock value differs from
-// the processor's acknowledged one, in the order of the name table. Output
-// channels are those of the effective scene. A follower of a link that is set
-// never counts: the processor copies its leader, which counts for both.
-std::vector<const ParameterEntry*> PendingParameters(const ParameterImage& image);
+// One parameter the processor has not acknowledged. `scene` is 0 for a field
+// outside the output sets and for a field of the set in use (EffectiveScene);
+// 1..3 for a field of another scene's set, which the change detection sends
+// only once that scene is chosen (after its CmdOutputScene).
+struct PendingParameter {
+    const ParameterEntry* entry = nullptr;
+    int scene = 0;
 
-// "music-a.eq.3.gain, out-2.delay, ... and 12 more": the first `shown` names
-// and, in the user's language, how many are left out. Names only: a value
-// never appears.
-std::string PendingNameList(const std::vector<const ParameterEntry*>& pending, bool chinese,
+    bool operator==(const PendingParameter&) const = default;
+};
+
+// The named parameters whose CurrentMode / SystemBlock value differs from
+// the processor's acknowledged one: those outside the output sets and of the
+// set in use in the order of the name table, then the output channels of the
+// other scenes' sets, scene by scene. Edits of a scene not in use count as
+// well, so that a reconnect asks about them rather than reading over them. A
+// follower of a link that is set never counts: the processor copies its
+// leader, which counts for both.
+std::vector<PendingParameter> PendingParameters(const ParameterImage& image);
+
+// How many of `pending` lie in the set of `scene` (1..3) not in use.
+std::size_t PendingInScene(const std::vector<PendingParameter>& pending, int scene);
+
+// The scene's name as the output page shows it: "Sing", "Disco", "Decode".
+std::string OutputSceneName(int scene, bool chinese);
+
+// "music-a.eq.3.gain, out-2.delay (scene Disco), ... and 12 more": the first
+// `shown` names, each of a scene not in use with its scene, and, in the
+// user's language, how many are left out. Names only: a value never appears.
+std::string PendingNameList(const std::vector<PendingParameter>& pending, bool chinese,
                             std::size_t shown = 10);
 
 // The message of a link that closed, followed by what had not reached the
 // processor ("3 changes had not reached the processor: ...", the first ten
 // names and how many more); the message alone when nothing was waiting.
-LinkMessage WithChangesNotSent(LinkMessage message,
-                               const std::vector<const ParameterEntry*>& pending);
+LinkMessage WithChangesNotSent(LinkMessage message, const std::vector<PendingParameter>& pending);
 
 }  // namespace orv

@@ -190,7 +190,7 @@ constexpr std::size_t Mix(int k) {
 }
 constexpr std::size_t kLimit = L::output::kLimiter;
 
-constexpr FieldBinding kFields[] = {
+constexpr FieldRow kFields[] = {
     To(P::kMixSlider + 0, P::kMixLabels[0], P::kEdited, Mix(0), kMix),
     To(P::kMixSlider + 1, P::kMixLabels[1], P::kEdited, Mix(1), kMix),
     To(P::kMixSlider + 2, P::kMixLabels[2], P::kEdited, Mix(2), kMix),
@@ -299,10 +299,10 @@ const GroupInfo& Info(OutputPage::Group group) {
 std::span<const ControlRow> OutputPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> OutputPage::FieldTable() {
+std::span<const FieldRow> OutputPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> OutputPage::CrossoverTable() {
+std::span<const CrossoverRow> OutputPage::CrossoverTable() {
     return kCrossovers;
 }
 std::span<const GroupRow> OutputPage::GroupTable() {

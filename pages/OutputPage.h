@@ -146,8 +146,8 @@ public:
 
     static Group GroupOfTab(int tab);
     static std::span<const ControlRow> ControlTable();
-    static std::span<const FieldBinding> FieldTable();
-    static std::span<const CrossoverBinding> CrossoverTable();
+    static std::span<const FieldRow> FieldTable();
+    static std::span<const CrossoverRow> CrossoverTable();
     static std::span<const GroupRow> GroupTable();
 
 protected:

@@ -183,7 +183,7 @@ constexpr ControlRow kControls[] = {
 
 // What the settings write into SystemBlock (the only area of this page).
 constexpr int kSys = 0;
-constexpr FieldBinding kFields[] = {
+constexpr FieldRow kFields[] = {
     bind::To(SystemPage::kEffectMaxSlider, SystemPage::kEffectMaxLabel, kSys, 0, F::kEffectMax),
     bind::To(SystemPage::kMicMaxSlider, SystemPage::kMicMaxLabel, kSys, 0, F::kMicMax),
     bind::To(SystemPage::kMusicMaxSlider, SystemPage::kMusicMaxLabel, kSys, 0, F::kMusicMax),
@@ -272,7 +272,7 @@ QString ModeItem(int k, const std::string& name) {
 std::span<const ControlRow> SystemPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> SystemPage::FieldTable() {
+std::span<const FieldRow> SystemPage::FieldTable() {
     return kFields;
 }
 

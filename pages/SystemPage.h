@@ -106,7 +106,7 @@ public:
     AsciiEdit* TextEdit(int id) const;
 
     static std::span<const ControlRow> ControlTable();
-    static std::span<const FieldBinding> FieldTable();
+    static std::span<const FieldRow> FieldTable();
 
 protected:
     void SliderMoved(int id, int pos) override;

@@ -29,6 +29,10 @@ std::filesystem::path PresetPath::ForSave(const std::filesystem::path& chosen,
     return target;
 }
 
+std::filesystem::path PresetPath::FromUtf8(std::string_view name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 PresetKind PresetPath::KindOf(const std::filesystem::path& path) {
     const std::string name = FileNameOf(path);
     auto endsWith = [&](std::string_view ext) {

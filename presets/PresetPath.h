@@ -27,6 +27,9 @@ public:
     // The kind of preset a file name ends in (".dia" or ".dat"), for tools that
     // take a file without a dialog.
     static PresetKind KindOf(const std::filesystem::path& path);
+    // The path a UTF-8 file name names, on every system (a std::string would
+    // be read in the narrow code page on Windows).
+    static std::filesystem::path FromUtf8(std::string_view name);
 };
 
 }  // namespace orv

@@ -97,7 +97,7 @@ void SendMine(Command& link, TuningSwitch& switcher) {
 
 bool HoldReadBackIfUnsent(Command& link) {
     std::lock_guard lock(link.linkLock);
-    std::vector<const ParameterEntry*> unsent = PendingParameters(link.image);
+    std::vector<PendingParameter> unsent = PendingParameters(link.image);
     if (unsent.empty()) return false;
     link.held.Arm(std::move(unsent));
     return true;

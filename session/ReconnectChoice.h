@@ -24,6 +24,7 @@
 
 #include "image/ParameterDifference.h"
 #include "link/Command.h"
+#include "link/PendingChanges.h"
 #include "session/TuningSwitch.h"
 
 namespace orv {
@@ -35,8 +36,9 @@ enum class ReconnectChoice { SendMine, UseProcessor };
 bool HoldReadBackIfUnsent(Command& link);
 
 struct ReconnectQuestion {
-    // The tool's changes the processor had not acknowledged, by name.
-    std::vector<const ParameterEntry*> unsent;
+    // The tool's changes the processor had not acknowledged, by name, those
+    // of a scene not in use with their scene.
+    std::vector<PendingParameter> unsent;
     // Every parameter the tool (A) and the processor (B) disagree on, the
     // output channels of all three output scenes among them.
     std::vector<ParameterDifference> differences;

@@ -42,7 +42,8 @@ public:
 
     // Opens port `name`: COM3, \\.\COM3 (the form every COM number takes), or
     // a device path. Nobody else may open it while we hold it (EBUSY for a
-    // port another program holds; ENOENT for one that does not exist).
+    // port another program or another Orv holds; ENOENT for one that does
+    // not exist).
     bool Open(const std::string& name);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
@@ -81,6 +82,7 @@ private:
     bool SettleRead();
 
     void* handle_ = nullptr;
+    void* lock_ = nullptr;  // the port's named lock object
     void* readEvent_ = nullptr;
     void* writeEvent_ = nullptr;
     void* readOverlapped_ = nullptr;  // OVERLAPPED, allocated with the port

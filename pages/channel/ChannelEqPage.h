@@ -5,7 +5,7 @@
 // follow A, ten band strips scroll over the shown curve's bands under a
 // trackbar, the EQ graph shows the curve, and EQ Reset and EQ Bypass act on
 // the shown channel. The rest of the page is its two tables: the controls
-// (ControlRow) and what they write (FieldBinding, CrossoverBinding).
+// (ControlRow) and what they write (FieldRow, CrossoverRow).
 //
 // Field areas of the binding table: kShownBlock is the block of the channel
 // shown, kBlockA channel A's block whichever is shown, kSystem the system
@@ -59,8 +59,8 @@ public:
     };
     struct Tables {
         std::span<const ControlRow> controls;
-        std::span<const FieldBinding> fields;
-        std::span<const CrossoverBinding> crossovers;
+        std::span<const FieldRow> fields;
+        std::span<const CrossoverRow> crossovers;
     };
 
     static constexpr QSize kDialogSize{715, 359};

@@ -12,13 +12,13 @@
 #include <cstddef>
 
 #include "image/ImageLayout.h"
-#include "pages/kit/FieldBinding.h"
+#include "pages/kit/FieldRow.h"
 
 namespace orv::bind {
 
 // Threshold, attack and release of the noise gate at `at`.
 template <class Page>
-constexpr std::array<FieldBinding, 3> Gate(int area, std::size_t at) {
+constexpr std::array<FieldRow, 3> Gate(int area, std::size_t at) {
     namespace G = param::gate;
     return {{
         To(Page::kGateThresholdSlider, Page::kGateThresholdLabel, area, at, G::kThreshold),
@@ -29,7 +29,7 @@ constexpr std::array<FieldBinding, 3> Gate(int area, std::size_t at) {
 
 // Threshold, attack, release and ratio of the limiter at `at`.
 template <class Page>
-constexpr std::array<FieldBinding, 4> Limiter(int area, std::size_t at) {
+constexpr std::array<FieldRow, 4> Limiter(int area, std::size_t at) {
     namespace M = param::limiter;
     return {{
         To(Page::kLimiterThresholdSlider, Page::kLimiterThresholdLabel, area, at, M::kThreshold),
@@ -42,7 +42,7 @@ constexpr std::array<FieldBinding, 4> Limiter(int area, std::size_t at) {
 // The bass exciter at `bass` and the treble exciter at `treble`: each its
 // frequency (slider and edit, each the other's partner), harmonics and timbre.
 template <class Page>
-constexpr std::array<FieldBinding, 8> Exciters(int area, std::size_t bass, std::size_t treble) {
+constexpr std::array<FieldRow, 8> Exciters(int area, std::size_t bass, std::size_t treble) {
     namespace X = param::exciter;
     return {{
         To(Page::kBassFreqSlider, Page::kBassFreqEdit, area, bass, X::kFreq),

@@ -125,8 +125,8 @@ static_assert(kControls.back().id == P::kBypassButton, "every row of the table i
 
 // The compressor fields of the selected block: slider and label of setting j
 // of band n write field j of record n.
-constexpr std::array<FieldBinding, P::kBands * 4> MakeFields() {
-    std::array<FieldBinding, P::kBands * 4> fields{};
+constexpr std::array<FieldRow, P::kBands * 4> MakeFields() {
+    std::array<FieldRow, P::kBands * 4> fields{};
     std::size_t i = 0;
     for (int n = 0; n < P::kBands; ++n) {
         const std::size_t record = L::music::kDynEq + static_cast<std::size_t>(n) * L::dyneq::kSize;
@@ -137,30 +137,30 @@ constexpr std::array<FieldBinding, P::kBands * 4> MakeFields() {
     }
     return fields;
 }
-constexpr std::array<FieldBinding, P::kBands* 4> kFields = MakeFields();
+constexpr std::array<FieldRow, P::kBands* 4> kFields = MakeFields();
 
-constexpr BandBinding Band(int n) {
+constexpr BandRow Band(int n) {
     return {
         n, P::kTypeList + n, P::kFreqEdit + n, P::kGainSlider + n, P::kGainEdit + n, P::kQEdit + n};
 }
-constexpr BandBinding kBandBindings[] = {Band(0), Band(1), Band(2)};
+constexpr BandRow kBandRows[] = {Band(0), Band(1), Band(2)};
 
 }  // namespace
 
 std::span<const ControlRow> DynamicEqPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> DynamicEqPage::FieldTable() {
+std::span<const FieldRow> DynamicEqPage::FieldTable() {
     return kFields;
 }
-std::span<const BandBinding> DynamicEqPage::BandTable() {
-    return kBandBindings;
+std::span<const BandRow> DynamicEqPage::BandTable() {
+    return kBandRows;
 }
 
 DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields}, parent),
       bands_(
-          Controls(), kBandBindings, [this] { return SelectedModel(); }, kGraph) {
+          Controls(), kBandRows, [this] { return SelectedModel(); }, kGraph) {
     Build(kControls);
     Controls().Button(kBypassButton)->hide();
     graph_ = Controls().Graph(kGraph);

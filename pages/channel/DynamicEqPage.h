@@ -77,8 +77,8 @@ public:
     EqGraph& Graph() const { return *graph_; }
 
     static std::span<const ControlRow> ControlTable();
-    static std::span<const FieldBinding> FieldTable();
-    static std::span<const BandBinding> BandTable();
+    static std::span<const FieldRow> FieldTable();
+    static std::span<const BandRow> BandTable();
 
 protected:
     // The binding table's one area: the selected block.

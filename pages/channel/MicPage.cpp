@@ -137,10 +137,10 @@ constexpr ChannelEqPage::Channels kChannels{
 std::span<const ControlRow> MicPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> MicPage::FieldTable() {
+std::span<const FieldRow> MicPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> MicPage::CrossoverTable() {
+std::span<const CrossoverRow> MicPage::CrossoverTable() {
     return kCrossovers;
 }
 

@@ -85,8 +85,8 @@ public:
     CurveKind MicChannel() const { return Channel(); }
 
     static std::span<const ControlRow> ControlTable();
-    static std::span<const FieldBinding> FieldTable();
-    static std::span<const CrossoverBinding> CrossoverTable();
+    static std::span<const FieldRow> FieldTable();
+    static std::span<const CrossoverRow> CrossoverTable();
 };
 
 }  // namespace orv

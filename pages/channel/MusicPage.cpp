@@ -150,10 +150,10 @@ constexpr ChannelEqPage::Channels kChannels{
 std::span<const ControlRow> MusicPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> MusicPage::FieldTable() {
+std::span<const FieldRow> MusicPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> MusicPage::CrossoverTable() {
+std::span<const CrossoverRow> MusicPage::CrossoverTable() {
     return kCrossovers;
 }
 

@@ -89,8 +89,8 @@ public:
     CurveKind MusicChannel() const { return Channel(); }
 
     static std::span<const ControlRow> ControlTable();
-    static std::span<const FieldBinding> FieldTable();
-    static std::span<const CrossoverBinding> CrossoverTable();
+    static std::span<const FieldRow> FieldTable();
+    static std::span<const CrossoverRow> CrossoverTable();
 };
 
 }  // namespace orv

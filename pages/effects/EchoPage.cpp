@@ -51,7 +51,7 @@ constexpr auto kControls = effect::ControlTable<P>({.wet = {"回声音量", "Ech
 
 constexpr auto kShown = EffectChildPage::kShownBlock;
 
-constexpr FieldBinding kTimeFields[] = {
+constexpr FieldRow kTimeFields[] = {
     To(P::kPreDelaySlider, P::kPreDelayLabel, kShown, 0, F::kPreDelay),
     To(P::kRightPreDelaySlider, P::kRightPreDelayLabel, kShown, 0, F::kRightPreDelay),
     To(P::kDelaySlider, P::kDelayLabel, kShown, 0, F::kDelay),
@@ -81,10 +81,10 @@ constexpr EffectChildPage::Effect kEffect{
 std::span<const ControlRow> EchoPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> EchoPage::FieldTable() {
+std::span<const FieldRow> EchoPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> EchoPage::CrossoverTable() {
+std::span<const CrossoverRow> EchoPage::CrossoverTable() {
     return kCrossovers;
 }
 

@@ -63,8 +63,8 @@ public:
     void SetEcho(CurveKind kind) { ShowKind(kind); }
 
     static std::span<const ControlRow> ControlTable();
-    static std::span<const FieldBinding> FieldTable();
-    static std::span<const CrossoverBinding> CrossoverTable();
+    static std::span<const FieldRow> FieldTable();
+    static std::span<const CrossoverRow> CrossoverTable();
 };
 
 }  // namespace orv

@@ -5,7 +5,7 @@
 // routes the graph's reports here (SelectElement). Seven band strips edit the
 // bands of the curve shown and EQ Reset acts on it. Everything else is the
 // page's two tables: the controls (ControlRow) and what they write
-// (FieldBinding, CrossoverBinding), the on/off buttons and EQ pass included
+// (FieldRow, CrossoverRow), the on/off buttons and EQ pass included
 // (bind::Toggle); every field lies in the block of the effect shown.
 //
 // One page object may serve several blocks of the same layout (the echo page
@@ -46,8 +46,8 @@ public:
     };
     struct Tables {
         std::span<const ControlRow> controls;
-        std::span<const FieldBinding> fields;
-        std::span<const CrossoverBinding> crossovers;
+        std::span<const FieldRow> fields;
+        std::span<const CrossoverRow> crossovers;
     };
 
     // The on/off switch beside a level slider: a button without a caption

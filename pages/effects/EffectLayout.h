@@ -17,7 +17,7 @@
 #include "image/ImageLayout.h"
 #include "pages/kit/ControlRow.h"
 #include "pages/effects/EffectChildPage.h"
-#include "pages/kit/FieldBinding.h"
+#include "pages/kit/FieldRow.h"
 #include "pages/kit/PageLists.h"
 
 namespace orv::effect {
@@ -102,8 +102,8 @@ constexpr std::array<ControlRow, kSharedRows + N + kClosingRows> ControlTable(
 // The binding table: the levels, the page's own fields, then the on/off
 // switches and EQ pass (bind::Toggle); every field in the block shown.
 template <class Page, std::size_t N>
-constexpr std::array<FieldBinding, N + 5> FieldTable(const SharedFields& at,
-                                                     const FieldBinding (&own)[N]) {
+constexpr std::array<FieldRow, N + 5> FieldTable(const SharedFields& at,
+                                                     const FieldRow (&own)[N]) {
     using namespace bind;
     namespace M = param::mixsend;
     constexpr int kShown = EffectChildPage::kShownBlock;

@@ -41,7 +41,7 @@ constexpr auto kControls = effect::ControlTable<P>({.wet = {"混响音量", "Rev
 
 constexpr auto kShown = EffectChildPage::kShownBlock;
 
-constexpr FieldBinding kTimeFields[] = {
+constexpr FieldRow kTimeFields[] = {
     To(P::kPreDelaySlider, P::kPreDelayLabel, kShown, 0, F::kPreDelay),
     To(P::kReverbTimeSlider, P::kReverbTimeLabel, kShown, 0, F::kTime),
 };
@@ -67,10 +67,10 @@ constexpr EffectChildPage::Effect kEffect{
 std::span<const ControlRow> ReverbPage::ControlTable() {
     return kControls;
 }
-std::span<const FieldBinding> ReverbPage::FieldTable() {
+std::span<const FieldRow> ReverbPage::FieldTable() {
     return kFields;
 }
-std::span<const CrossoverBinding> ReverbPage::CrossoverTable() {
+std::span<const CrossoverRow> ReverbPage::CrossoverTable() {
     return kCrossovers;
 }
 

@@ -47,8 +47,8 @@ public:
     ReverbPage(PageOwner& host, EqGraph& graph, QWidget* parent = nullptr);
 
     static std::span<const ControlRow> ControlTable();
-    static std::span<const FieldBinding> FieldTable();
-    static std::span<const CrossoverBinding> CrossoverTable();
+    static std::span<const FieldRow> FieldTable();
+    static std::span<const CrossoverRow> CrossoverTable();
 };
 
 }  // namespace orv

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <algorithm>
 
+#include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/NumEdit.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqBandType.h"
@@ -24,12 +26,12 @@ void ShowClamped(NumEdit* edit, int value) {
 
 }  // namespace
 
-BandBinder::BandBinder(const PageBuilder& controls, std::span<const BandBinding> bands,
+BandBinder::BandBinder(const PageBuilder& controls, std::span<const BandRow> bands,
                        ModelOf modelOf, int graphId)
     : controls_(controls), bands_(bands), modelOf_(std::move(modelOf)), graphId_(graphId) {}
 
-const BandBinding* BandBinder::BindingOf(int id) const {
-    for (const BandBinding& b : bands_) {
+const BandRow* BandBinder::BindingOf(int id) const {
+    for (const BandRow& b : bands_) {
         if (id == b.type || id == b.freq || id == b.gainSlider || id == b.gainEdit || id == b.q) {
             return &b;
         }
@@ -45,7 +47,7 @@ EqFilter* BandBinder::Filter(int band) const {
 }
 
 bool BandBinder::Changed(int id) const {
-    const BandBinding* b = id != 0 ? BindingOf(id) : nullptr;
+    const BandRow* b = id != 0 ? BindingOf(id) : nullptr;
     if (!b) return false;
     EqFilter* filter = Filter(b->band);
     if (!filter) return true;
@@ -71,12 +73,12 @@ bool BandBinder::Changed(int id) const {
     return true;
 }
 
-void BandBinder::ShowGain(const BandBinding& b, int raw) const {
+void BandBinder::ShowGain(const BandRow& b, int raw) const {
     controls_.SetSliderValue(b.gainSlider, raw);
     ShowClamped(controls_.Edit(b.gainEdit), raw);
 }
 
-void BandBinder::Show(const BandBinding& b) const {
+void BandBinder::Show(const BandRow& b) const {
     EqFilter* filter = Filter(b.band);
     if (!filter) return;
     controls_.SetListIndex(b.type, std::clamp(filter->GetType(), 0, kLastType));
@@ -86,11 +88,17 @@ void BandBinder::Show(const BandBinding& b) const {
 }
 
 void BandBinder::Refresh() const {
-    for (const BandBinding& b : bands_) Show(b);
+    for (const BandRow& b : bands_) {
+        // The gain edit shows what the gain slider reads out.
+        BitmapSlider* slider = controls_.Slider(b.gainSlider);
+        if (slider && !slider->ValueDisplay())
+            ControlAccessibility::ShowValueOf(controls_.Edit(b.gainEdit), slider);
+        Show(b);
+    }
 }
 
 void BandBinder::RefreshBand(int band) const {
-    for (const BandBinding& b : bands_) {
+    for (const BandRow& b : bands_) {
         if (b.band == band) Show(b);
     }
 }

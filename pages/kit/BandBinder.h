@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Writes EQ bands from controls laid out on a page (BandBinding rows) and
+// Writes EQ bands from controls laid out on a page (BandRow rows) and
 // loads the controls back from the bands. Each band is a filter of the curve
 // the page shows, found when it is needed, so a page that switches channels
 // edits the channel shown. The filter writes the band's record and recomputes
@@ -13,7 +13,7 @@
 #include <functional>
 #include <span>
 
-#include "pages/kit/FieldBinding.h"
+#include "pages/kit/FieldRow.h"
 
 namespace orv {
 
@@ -25,7 +25,7 @@ class BandBinder {
 public:
     using ModelOf = std::function<CurveModel*()>;
 
-    BandBinder(const PageBuilder& controls, std::span<const BandBinding> bands, ModelOf modelOf,
+    BandBinder(const PageBuilder& controls, std::span<const BandRow> bands, ModelOf modelOf,
                int graphId);
 
     // False when `id` is no control of a band (the page handles it itself).
@@ -35,15 +35,15 @@ public:
     // One band's controls (a band the graph reports pressed or moved).
     void RefreshBand(int band) const;
 
-    const BandBinding* BindingOf(int id) const;
+    const BandRow* BindingOf(int id) const;
 
 private:
     EqFilter* Filter(int band) const;
-    void Show(const BandBinding& binding) const;
-    void ShowGain(const BandBinding& binding, int raw) const;
+    void Show(const BandRow& binding) const;
+    void ShowGain(const BandRow& binding, int raw) const;
 
     const PageBuilder& controls_;
-    std::span<const BandBinding> bands_;
+    std::span<const BandRow> bands_;
     ModelOf modelOf_;
     int graphId_;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table page whose controls write the image through its binding tables
-// (FieldBinding.h, CrossoverBinding). The areas of the binding table are
+// (FieldRow.h, CrossoverRow). The areas of the binding table are
 // numbers the page resolves in AreaOf on every read and every write, never
 // records the page keeps. A page that serves several records (channel A or
 // B, echo A or B, an output channel of the scene set in use) changes what
@@ -28,8 +28,8 @@ class EqGraph;
 class BoundPage : public ControlTablePage {
 public:
     struct Bindings {
-        std::span<const FieldBinding> fields;
-        std::span<const CrossoverBinding> crossovers = {};
+        std::span<const FieldRow> fields;
+        std::span<const CrossoverRow> crossovers = {};
         // The graph redrawn after a crossover edit; 0 for none.
         int graphId = 0;
     };

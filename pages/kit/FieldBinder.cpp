@@ -7,6 +7,7 @@
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
 #include "dsp/CurveModel.h"
@@ -17,8 +18,8 @@
 
 namespace orv {
 
-FieldBinder::FieldBinder(const PageBuilder& controls, std::span<const FieldBinding> fields,
-                         std::span<const CrossoverBinding> crossovers, AreaOf areaOf,
+FieldBinder::FieldBinder(const PageBuilder& controls, std::span<const FieldRow> fields,
+                         std::span<const CrossoverRow> crossovers, AreaOf areaOf,
                          ModelOf modelOf, int graphId)
     : controls_(controls),
       fields_(fields),
@@ -27,28 +28,28 @@ FieldBinder::FieldBinder(const PageBuilder& controls, std::span<const FieldBindi
       modelOf_(std::move(modelOf)),
       graphId_(graphId) {}
 
-const FieldBinding* FieldBinder::FieldOf(int id) const {
-    for (const FieldBinding& field : fields_) {
+const FieldRow* FieldBinder::FieldOf(int id) const {
+    for (const FieldRow& field : fields_) {
         if (field.control == id) return &field;
     }
     return nullptr;
 }
 
-const CrossoverBinding* FieldBinder::CrossoverOf(int id) const {
-    for (const CrossoverBinding& binding : crossovers_) {
+const CrossoverRow* FieldBinder::CrossoverOf(int id) const {
+    for (const CrossoverRow& binding : crossovers_) {
         if (binding.list == id || binding.slider == id || binding.edit == id) return &binding;
     }
     return nullptr;
 }
 
-int FieldBinder::Read(const FieldBinding& field) const {
+int FieldBinder::Read(const FieldRow& field) const {
     const ByteArea area = areaOf_(field.area);
     if (field.width == 2) return area.GetU16(field.offset);
     const int shift = std::countr_zero(static_cast<unsigned>(field.mask));
     return (area.Get(field.offset) & field.mask) >> shift;
 }
 
-void FieldBinder::Write(const FieldBinding& field, int value) const {
+void FieldBinder::Write(const FieldRow& field, int value) const {
     const ByteArea area = areaOf_(field.area);
     if (field.width == 2) {
         area.SetU16(field.offset, static_cast<std::uint16_t>(value));
@@ -87,7 +88,7 @@ EqFilter* FieldBinder::Filter(bool highPass) const {
 }
 
 bool FieldBinder::Changed(int id) const {
-    if (const FieldBinding* field = FieldOf(id)) {
+    if (const FieldRow* field = FieldOf(id)) {
         // A button is a toggle: the click inverts the byte, and the button
         // shows what it wrote.
         const bool toggle = controls_.Button(id) != nullptr;
@@ -99,7 +100,7 @@ bool FieldBinder::Changed(int id) const {
         Show(field->secondPartner, value);
         return true;
     }
-    const CrossoverBinding* binding = CrossoverOf(id);
+    const CrossoverRow* binding = CrossoverOf(id);
     if (!binding) return false;
     EqFilter* filter = Filter(binding->highPass);
     const int value = ControlValue(id);
@@ -121,14 +122,14 @@ EqGraph* FieldBinder::Graph() const {
     return graph_ ? graph_ : controls_.Graph(graphId_);
 }
 
-int FieldBinder::Shown(const FieldBinding& field) const {
+int FieldBinder::Shown(const FieldRow& field) const {
     const int value = Read(field) / field.scale;
     const ControlRow* row = controls_.Row(field.control);
     if (!row || row->value.max <= row->value.min) return value;
     return std::clamp(value, row->value.min, row->value.max);
 }
 
-void FieldBinder::RefreshCrossover(const CrossoverBinding& binding) const {
+void FieldBinder::RefreshCrossover(const CrossoverRow& binding) const {
     EqFilter* filter = Filter(binding.highPass);
     if (!filter) return;
     const ByteArea record = filter->CrossoverRecord();
@@ -140,7 +141,7 @@ void FieldBinder::RefreshCrossover(const CrossoverBinding& binding) const {
 }
 
 void FieldBinder::RefreshCrossover(bool highPass) const {
-    for (const CrossoverBinding& binding : crossovers_) {
+    for (const CrossoverRow& binding : crossovers_) {
         if (binding.highPass == highPass) RefreshCrossover(binding);
     }
 }
@@ -152,8 +153,40 @@ void FieldBinder::RefreshCrossoverAt(int element) const {
     if (element == model->LowPassIndex()) RefreshCrossover(false);
 }
 
+void FieldBinder::LinkValueDisplays() const {
+    // A slider's value is read by assistive tools from the label or edit
+    // bound beside it, a label before an edit (a delay's label says both
+    // units); either side of the pair may name the other.
+    const auto display = [this](int id) -> QWidget* {
+        if (id == 0) return nullptr;
+        if (ValueLabel* label = controls_.Label(id)) return label;
+        return controls_.Edit(id);
+    };
+    for (const FieldRow& field : fields_) {
+        const int ids[] = {field.control, field.partner, field.secondPartner};
+        BitmapSlider* slider = nullptr;
+        for (int id : ids)
+            if (id != 0 && !slider) slider = controls_.Slider(id);
+        if (!slider || slider->ValueDisplay()) continue;
+        QWidget* label = nullptr;
+        QWidget* edit = nullptr;
+        for (int id : ids) {
+            QWidget* shown = display(id);
+            if (qobject_cast<ValueLabel*>(shown) && !label) label = shown;
+            if (qobject_cast<NumEdit*>(shown) && !edit) edit = shown;
+        }
+        ControlAccessibility::ShowValueOf(label ? label : edit, slider);
+    }
+    for (const CrossoverRow& binding : crossovers_) {
+        BitmapSlider* slider = controls_.Slider(binding.slider);
+        if (slider && !slider->ValueDisplay())
+            ControlAccessibility::ShowValueOf(controls_.Edit(binding.edit), slider);
+    }
+}
+
 void FieldBinder::Refresh() const {
-    for (const FieldBinding& field : fields_) {
+    LinkValueDisplays();
+    for (const FieldRow& field : fields_) {
         // A byte beyond the control's range (a file or the processor can
         // carry one) shows as the nearest end; the byte itself stays until
         // the user moves the control.
@@ -162,7 +195,7 @@ void FieldBinder::Refresh() const {
         Show(field.partner, value);
         Show(field.secondPartner, value);
     }
-    for (const CrossoverBinding& binding : crossovers_) RefreshCrossover(binding);
+    for (const CrossoverRow& binding : crossovers_) RefreshCrossover(binding);
 }
 
 }  // namespace orv

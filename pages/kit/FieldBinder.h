@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the image from a page's bound controls and loads the controls back
-// from the image, driven by the page's binding tables (FieldBinding.h).
+// from the image, driven by the page's binding tables (FieldRow.h).
 //
 // Changed(id) is what a handler calls for any control: a bound field takes
 // the control's value (slider position, edit value, list index; a button
@@ -14,7 +14,7 @@
 #include <span>
 
 #include "dsp/ByteArea.h"
-#include "pages/kit/FieldBinding.h"
+#include "pages/kit/FieldRow.h"
 
 namespace orv {
 
@@ -28,8 +28,8 @@ public:
     using AreaOf = std::function<ByteArea(int area)>;
     using ModelOf = std::function<CurveModel*()>;
 
-    FieldBinder(const PageBuilder& controls, std::span<const FieldBinding> fields,
-                std::span<const CrossoverBinding> crossovers, AreaOf areaOf, ModelOf modelOf,
+    FieldBinder(const PageBuilder& controls, std::span<const FieldRow> fields,
+                std::span<const CrossoverRow> crossovers, AreaOf areaOf, ModelOf modelOf,
                 int graphId = 0);
 
     // The graph to redraw when it is not a control of this page (a child
@@ -50,22 +50,24 @@ public:
     void RefreshCrossoverAt(int element) const;
 
     // Reads and writes a field by its binding (raw value, mask applied).
-    int Read(const FieldBinding& field) const;
-    void Write(const FieldBinding& field, int value) const;
-    const FieldBinding* FieldOf(int id) const;
+    int Read(const FieldRow& field) const;
+    void Write(const FieldRow& field, int value) const;
+    const FieldRow* FieldOf(int id) const;
 
 private:
-    const CrossoverBinding* CrossoverOf(int id) const;
+    const CrossoverRow* CrossoverOf(int id) const;
+    // Points every bound slider at the label or edit that shows its value.
+    void LinkValueDisplays() const;
     EqFilter* Filter(bool highPass) const;
     int ControlValue(int id) const;
     void Show(int id, int value) const;
-    int Shown(const FieldBinding& field) const;
+    int Shown(const FieldRow& field) const;
     EqGraph* Graph() const;
-    void RefreshCrossover(const CrossoverBinding& binding) const;
+    void RefreshCrossover(const CrossoverRow& binding) const;
 
     const PageBuilder& controls_;
-    std::span<const FieldBinding> fields_;
-    std::span<const CrossoverBinding> crossovers_;
+    std::span<const FieldRow> fields_;
+    std::span<const CrossoverRow> crossovers_;
     AreaOf areaOf_;
     ModelOf modelOf_;
     int graphId_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/kit/PageBuilder.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
@@ -314,23 +316,57 @@ void PageBuilder::ApplyLanguage(bool chinese, int fullMode) {
 
 void PageBuilder::NameControls(bool chinese, int fullMode) const {
     // A control is named after the caption above or before it: the last
-    // caption row of the table before it, as the layout puts them.
+    // caption row of the table before it, as the layout puts them, reading
+    // what it shows now (a group's or easy mode's text). A name that would
+    // repeat on the page for controls of one kind says the section it is in
+    // (the last centred caption or group before it: "Low Exciter Freq").
+    struct Named {
+        QWidget* widget;
+        QString section;
+    };
+    struct Section {
+        QWidget* caption;
+        QString text;
+    };
+    std::vector<Named> named;
+    std::vector<Section> sections;
     QString caption;
     QLabel* captionLabel = nullptr;
+    const auto shown = [&](const ControlRow& row, QWidget* widget) {
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
+        if (text.trimmed().isEmpty()) text = TextOf(row, chinese, fullMode);
+        text = text.trimmed();
+        while (text.endsWith(':') || text.endsWith(QChar(0xFF1A))) text.chop(1);
+        return text;
+    };
     for (const ControlRow& row : table_) {
         if (Row(row.id) != &row) continue;  // a refused second row of an id
         QWidget* widget = Control(row.id);
         switch (row.kind) {
             case ControlKind::LeftText:
+                caption = shown(row, widget);
+                captionLabel = qobject_cast<QLabel*>(widget);
+                break;
             case ControlKind::CentredText:
             case ControlKind::Group:
-                caption = TextOf(row, chinese, fullMode);
+                caption = shown(row, widget);
+                sections.push_back({widget, caption});
                 captionLabel = qobject_cast<QLabel*>(widget);
                 break;
             case ControlKind::Button:
                 // A button says its text; one with a picture only (an on/off
-                // switch) is named after its caption as other controls are.
-                if (row.text.Empty()) widget->setAccessibleName(caption);
+                // switch beside a level) is named for what it switches.
+                if (row.text.Empty()) {
+                    widget->setAccessibleName(caption.isEmpty()
+                                                  ? QString()
+                                                  : caption + (chinese ? QString::fromUtf8(" 开")
+                                                                       : QStringLiteral(" on")));
+                } else {
+                    widget->setAccessibleName(QString());
+                }
+                named.push_back({widget, QString()});
                 break;
             case ControlKind::Meter:
                 break;  // the meters are named by their page
@@ -342,11 +378,60 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
                 break;
             default:
                 widget->setAccessibleName(caption);
+                named.push_back({widget, QString()});
                 // The caption labels its first control, which screen readers
                 // on Linux read as the control's label.
                 if (captionLabel && !captionLabel->buddy()) captionLabel->setBuddy(widget);
                 break;
         }
+    }
+    const auto nameOf = [](QWidget* w) {
+        if (!w->accessibleName().isEmpty()) return w->accessibleName();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+        return QString();
+    };
+    // A control's section is the nearest centred caption or group above it
+    // whose width spans it, as the eye groups them.
+    for (Named& n : named) {
+        const QRect at = n.widget->geometry();
+        int best = -1;
+        for (const Section& section : sections) {
+            const QRect head = section.caption->geometry();
+            if (!section.caption->isVisibleTo(&page_) && section.caption->isHidden()) continue;
+            const bool spans = head.left() <= at.center().x() && at.center().x() <= head.right();
+            const bool above = head.top() <= at.top();
+            if (!spans || !above || head.top() <= best) continue;
+            best = head.top();
+            n.section = section.text;
+        }
+    }
+    for (const Named& n : named) {
+        const QString name = nameOf(n.widget);
+        if (name.isEmpty() || n.section.isEmpty() || name.startsWith(n.section)) continue;
+        int same = 0;
+        for (const Named& other : named)
+            same += other.widget->metaObject() == n.widget->metaObject() &&
+                    nameOf(other.widget) == name;
+        if (same > 1) n.widget->setProperty("orvSectionName", n.section + ' ' + name);
+    }
+    for (const Named& n : named) {
+        const QVariant sectioned = n.widget->property("orvSectionName");
+        if (!sectioned.isValid()) continue;
+        n.widget->setAccessibleName(sectioned.toString());
+        n.widget->setProperty("orvSectionName", QVariant());
+    }
+    // What still repeats (sections drawn in the page's picture, not written
+    // in its table) is told apart by its place in reading order.
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const QString name = named[i].widget->accessibleName();
+        if (name.isEmpty()) continue;
+        int before = 0;
+        for (std::size_t j = 0; j < i; ++j)
+            before += named[j].widget->metaObject() == named[i].widget->metaObject() &&
+                      named[j].widget->accessibleName().startsWith(name) &&
+                      (named[j].widget->accessibleName() == name ||
+                       named[j].widget->accessibleName().mid(name.size()).startsWith(' '));
+        if (before > 0) named[i].widget->setAccessibleName(name + ' ' + QString::number(before + 1));
     }
     // Band strips, wherever a page put them, name their fields by band.
     for (BandStrip* strip : page_.findChildren<BandStrip*>()) strip->ApplyLanguage(chinese);
@@ -363,6 +448,8 @@ void PageBuilder::ApplyGroup(std::span<const GroupRow> rows, int group, bool chi
         SetText(it->second, TextIn(text, chinese));
         SetCaptions(it->second, text);
     }
+    // The controls are named after the captions the group shows.
+    NameControls(chinese, fullMode_);
 }
 
 void PageBuilder::ApplyMode(bool chinese, int fullMode) {

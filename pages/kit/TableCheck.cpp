@@ -49,23 +49,23 @@ private:
 }  // namespace
 
 std::vector<std::string> TableProblems(std::span<const ControlRow> controls,
-                                       std::span<const FieldBinding> fields,
-                                       std::span<const CrossoverBinding> crossovers,
-                                       std::span<const BandBinding> bands) {
+                                       std::span<const FieldRow> fields,
+                                       std::span<const CrossoverRow> crossovers,
+                                       std::span<const BandRow> bands) {
     Checker check(controls);
-    for (const FieldBinding& field : fields) {
+    for (const FieldRow& field : fields) {
         check.Bound(field.control);
         check.Expect(field.control, kWriters, "bound control");
         if (field.partner != 0) check.Expect(field.partner, kShowers, "partner");
         if (field.secondPartner != 0) check.Expect(field.secondPartner, kShowers, "partner");
     }
-    for (const CrossoverBinding& c : crossovers) {
+    for (const CrossoverRow& c : crossovers) {
         for (const int id : {c.list, c.slider, c.edit}) check.Bound(id);
         check.Expect(c.list, {ControlKind::List}, "crossover list");
         check.Expect(c.slider, {ControlKind::Slider}, "crossover slider");
         check.Expect(c.edit, {ControlKind::NumEdit}, "crossover edit");
     }
-    for (const BandBinding& b : bands) {
+    for (const BandRow& b : bands) {
         for (const int id : {b.type, b.freq, b.gainSlider, b.gainEdit, b.q}) check.Bound(id);
         check.Expect(b.type, {ControlKind::List}, "band type list");
         check.Expect(b.gainSlider, {ControlKind::Slider}, "band gain slider");

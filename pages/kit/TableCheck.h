@@ -7,21 +7,21 @@
 // partner or crossover control that the control table lacks or that cannot
 // take the part (a partner must show a value: a value label, an edit or a
 // slider). The controls of a band
-// laid out on the page (BandBinding) count as bound, each of its own kind.
+// laid out on the page (BandRow) count as bound, each of its own kind.
 
 #include <span>
 #include <string>
 #include <vector>
 
 #include "pages/kit/ControlRow.h"
-#include "pages/kit/FieldBinding.h"
+#include "pages/kit/FieldRow.h"
 
 namespace orv {
 
 // One line per problem, naming the id; empty when the tables are sound.
 std::vector<std::string> TableProblems(std::span<const ControlRow> controls,
-                                       std::span<const FieldBinding> fields,
-                                       std::span<const CrossoverBinding> crossovers = {},
-                                       std::span<const BandBinding> bands = {});
+                                       std::span<const FieldRow> fields,
+                                       std::span<const CrossoverRow> crossovers = {},
+                                       std::span<const BandRow> bands = {});
 
 }  // namespace orv

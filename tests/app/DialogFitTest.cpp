@@ -55,7 +55,7 @@ std::vector<ParameterDifference> FortyDifferences() {
 ReconnectQuestion Question() {
     ReconnectQuestion q;
     q.differences = FortyDifferences();
-    for (const ParameterDifference& d : q.differences) q.unsent.push_back(d.entry);
+    for (const ParameterDifference& d : q.differences) q.unsent.push_back({d.entry});
     return q;
 }
 

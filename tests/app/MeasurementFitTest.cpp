@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurement and the fit in the main window: "Measurement…" of the
 // window's menu opens the measurements of the curve the shown page draws,
 // and a fit applied with its button is one undo step that Ctrl+Z takes back

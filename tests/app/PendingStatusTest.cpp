@@ -7,11 +7,13 @@
 
 #include <QKeyEvent>
 
+#include "app/PendingStatus.h"
 #include "app/ProgressWindow.h"
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "link/frame/CommandCode.h"
 #include "image/ImageLayout.h"
+#include "image/ParameterNames.h"
 #include "link/PendingChanges.h"
 #include "support/ProcessorLine.h"
 #include "tests/app/MainWindowHarness.h"
@@ -102,6 +104,33 @@ TEST(PendingStatusTest, OffLineEditsWaitAndAreNamed) {
     EXPECT_EQ(w->Pending().ToolTip(), "master.music\nmaster.mic.mute\nmaster.effect.mute");
     w->ToggleLanguage();
     EXPECT_EQ(w->Pending().Text(), QString::fromUtf8("3 项更改等待发送"));
+}
+
+// Edits of a scene not in use go out only when that scene is chosen; the
+// count says which scene holds them.
+TEST(PendingStatusTest, TheCountSaysWhichChangesWaitForTheirScene) {
+    const ParameterEntry* delay = FindParameter("out-2.delay");
+    const ParameterEntry* music = FindParameter("master.music");
+    ASSERT_TRUE(delay && music);
+    struct Case {
+        std::vector<PendingParameter> pending;
+        const char* english;
+        const char* chinese;
+    };
+    const Case cases[] = {
+        {{{music}}, "1 change waiting", "1 项更改等待发送"},
+        {{{delay, 2}, {music, 0}}, "2 changes waiting (1 in scene Disco: sent when chosen)",
+         "2 项更改等待发送（1 项在热舞场景：选用该场景时发送）"},
+        {{{delay, 2}, {music, 2}}, "2 changes waiting (scene Disco: sent when chosen)",
+         "2 项更改等待发送（热舞场景：选用该场景时发送）"},
+        {{{music}, {delay, 1}, {delay, 3}},
+         "3 changes waiting (1 in scene Sing, 1 in scene Decode: sent when chosen)",
+         "3 项更改等待发送（1 项在唱歌场景，1 项在解码场景：选用该场景时发送）"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PendingStatus::CountText(c.pending, false), c.english);
+        EXPECT_EQ(PendingStatus::CountText(c.pending, true), QString::fromUtf8(c.chinese));
+    }
 }
 
 }  // namespace

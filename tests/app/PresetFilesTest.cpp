@@ -411,8 +411,8 @@ TEST(PresetFilesTest, LoadsWhileConnectedReachTheProcessor) {
     // Its acknowledgement confirms the system block: none of its settings waits.
     const auto systemPending = [&] {
         std::vector<std::string> names;
-        for (const ParameterEntry* e : PendingParameters(w.image))
-            if (e->area == ImageBlock::System) names.push_back(e->name);
+        for (const PendingParameter& p : PendingParameters(w.image))
+            if (p.entry->area == ImageBlock::System) names.push_back(p.entry->name);
         return names;
     };
     ASSERT_TRUE(Pump([&] { return systemPending().empty(); }))

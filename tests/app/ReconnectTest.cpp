@@ -259,7 +259,7 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
         if (c.answer) {
             const ReconnectQuestion& q = w.reconnectQuestions[0];
             std::set<std::string> unsent;
-            for (const ParameterEntry* e : q.unsent) unsent.insert(e->name);
+            for (const PendingParameter& p : q.unsent) unsent.insert(p.entry->name);
             EXPECT_EQ(unsent, c.unsent) << c.name;
             EXPECT_EQ(Names(q.differences), c.differing) << c.name;
         }
@@ -276,6 +276,72 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
         }
         EXPECT_FALSE(w->History().CanUndo()) << c.name << ": the choice is a barrier";
         ExpectEqualToProcessor(w, again, c.name);
+    }
+}
+
+// An edit made off-line in an output scene that is not in use (Disco chosen,
+// a delay changed, Sing chosen again) is a change waiting like any other: the
+// reconnect asks about it, under its scene, instead of reading over it. Sent,
+// it stays in the tool and goes out when its scene is chosen, after the
+// scene's own frame; refused, the processor's value is taken.
+TEST(ReconnectTest, AnEditOfASceneNotInUseIsAskedAboutAndNotLost) {
+    using enum ReconnectChoice;
+    const Edits edits = {{"scene", "Disco"}, {"out-2.delay", "10"}, {"scene", "Sing"}};
+    const ParameterEntry& delay = Entry("out-2.delay");
+    for (const ReconnectChoice answer : {SendMine, UseProcessor}) {
+        const char* name = answer == SendMine ? "send mine" : "use the processor's";
+        Session s;
+        ASSERT_TRUE(s.FirstReadBackShown()) << name;
+        MainWindowHarness& w = s.W();
+        s.GoOffLine();
+        const int before = ReadParameter(delay, w.image.CurrentMode(), 2);
+        EditTool(w, edits);
+        const int edited = ReadParameter(delay, w.image.CurrentMode(), 2);
+        ASSERT_NE(edited, before) << name;
+        ASSERT_EQ(PendingParameters(w.image), (std::vector<PendingParameter>{{&delay, 2}}))
+            << name;
+        ASSERT_TRUE(Pump([&] {
+            return w->Pending().Text() == "1 change waiting (scene Disco: sent when chosen)";
+        })) << name << ": " << w->Pending().Text().toStdString();
+
+        ProcessorLine again(FaultPlan{},
+                            [&](VirtualProcessor& p) { TakeOver(p, s.first.Processor(), {}); });
+        ASSERT_TRUE(again.Ok()) << name;
+        w.reconnectAnswer = [&](const ReconnectQuestion&) { return answer; };
+        s.Reconnect(again);
+        const int refreshes = answer == SendMine ? 1 : 2;
+        ASSERT_TRUE(Pump(
+            [&] {
+                return ReadBackShown(w, refreshes) && !w.reconnectQuestions.empty() &&
+                       !w->Compare().Slots().Switch().Running() && LinkSettled(w->Link());
+            },
+            20000))
+            << name << ": no question asked; " << w->Pending().Text().toStdString();
+        const ReconnectQuestion& q = w.reconnectQuestions[0];
+        EXPECT_EQ(q.unsent, (std::vector<PendingParameter>{{&delay, 2}})) << name;
+        const QString message = ReconnectDialog::MessageText(q, false);
+        EXPECT_TRUE(message.contains("not reached it: \nOutput scene Disco (sent when chosen): "
+                                     "Center"))
+            << name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains("sent when that scene is chosen")) << message.toStdString();
+        EXPECT_EQ(SentAfterReadBack(again.Frames()), std::vector<int>{})
+            << name << ": the scene in use has nothing to send";
+
+        if (answer == UseProcessor) {
+            EXPECT_EQ(ReadParameter(delay, w.image.CurrentMode(), 2), before) << name;
+            EXPECT_TRUE(PendingParameters(w.image).empty()) << name;
+            ExpectEqualToProcessor(w, again, name);
+            continue;
+        }
+        // Kept and still waiting, named with its scene.
+        EXPECT_EQ(ReadParameter(delay, w.image.CurrentMode(), 2), edited) << name;
+        EXPECT_EQ(PendingParameters(w.image), (std::vector<PendingParameter>{{&delay, 2}}));
+        // Choosing Disco sends the scene, then the delay into Disco's set.
+        EditTool(w, {{"scene", "Disco"}});
+        ASSERT_TRUE(Pump([&] { return Settled(w); }, 20000)) << w->Pending().Text().toStdString();
+        EXPECT_EQ(SentAfterReadBack(again.Frames()), (std::vector<int>{CmdOutputScene, CmdTime}));
+        EXPECT_TRUE(Pump([&] { return w->Pending().Text() == "All sent"; }));
+        ExpectEqualToProcessor(w, again, name);
     }
 }
 

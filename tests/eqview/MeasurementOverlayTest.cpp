@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A measurement behind the EQ graph's curves: the measurement, its target
 // and the predicted result drawn in their colours, the result following a
 // band edit while the measurement stays; and the fit dialog, which fits off

@@ -22,9 +22,11 @@ namespace {
 
 namespace sys = layout::sys;
 
-std::vector<std::string> Names(const std::vector<const ParameterEntry*>& entries) {
+// The names, each of a scene not in use followed by "@" and its scene.
+std::vector<std::string> Names(const std::vector<PendingParameter>& pending) {
     std::vector<std::string> names;
-    for (const ParameterEntry* e : entries) names.push_back(e->name);
+    for (const PendingParameter& p : pending)
+        names.push_back(p.scene ? p.entry->name + "@" + std::to_string(p.scene) : p.entry->name);
     return names;
 }
 
@@ -208,9 +210,34 @@ TEST_F(PendingChangesTest, AFollowerOfASetLinkIsConfirmedWithItsLeader) {
     }
 }
 
+// An edit of a scene not in use waits, with its scene, until that scene is
+// chosen: the change detection sends it only after the scene's own frame.
+TEST_F(PendingChangesTest, AnEditOfASceneNotInUseWaitsUntilItsSceneIsChosen) {
+    const ParameterEntry& delay = *FindParameter("out-2.delay");
+    const ParameterEntry& scene = *FindParameter("scene");
+    ASSERT_EQ(image.EffectiveScene(), 1);
+    WriteParameter(delay, image.CurrentMode(), 3, 40);
+    WriteParameter(delay, image.CurrentMode(), 2, 20);
+    EditParameter(image, *FindParameter("out-0.delay"), 30);
+    EXPECT_EQ(Pending(), (std::vector<std::string>{"out-0.delay", "out-2.delay@2",
+                                                   "out-2.delay@3"}));
+    EXPECT_EQ(SendAndAnswer(0), CmdTime);
+    EXPECT_EQ(SendAndAnswer(0), CmdPollA) << "another scene's set is not sent";
+    EXPECT_EQ(Pending(), (std::vector<std::string>{"out-2.delay@2", "out-2.delay@3"}));
+
+    EditParameter(image, scene, 2);
+    EXPECT_EQ(Pending(), (std::vector<std::string>{"scene", "out-2.delay", "out-2.delay@3"}));
+    EXPECT_EQ(SendAndAnswer(0), CmdOutputScene);
+    EXPECT_EQ(SendAndAnswer(0), CmdTime);
+    EXPECT_EQ(Pending(), std::vector<std::string>{"out-2.delay@3"});
+    EXPECT_EQ(PendingInScene(PendingParameters(image), 3), 1u);
+    EXPECT_EQ(PendingNameList(PendingParameters(image), false), "out-2.delay (scene Decode)");
+    EXPECT_EQ(PendingNameList(PendingParameters(image), true), "out-2.delay（解码场景）");
+}
+
 TEST(PendingNameListTest, TheFirstTenNamesAndHowManyMore) {
-    std::vector<const ParameterEntry*> pending;
-    for (std::size_t i = 0; i < 22; ++i) pending.push_back(&ParameterTable()[i]);
+    std::vector<PendingParameter> pending;
+    for (std::size_t i = 0; i < 22; ++i) pending.push_back({&ParameterTable()[i]});
     const std::string english = PendingNameList(pending, false);
     const std::string chinese = PendingNameList(pending, true);
     EXPECT_NE(english.find(ParameterTable()[9].name), std::string::npos);

@@ -101,13 +101,13 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
             {[&](ControlTablePage& p) -> QWidget* { return strip(p, 2)->GainEdit(); }, "Gain(dB) band 3",
              "增益(dB) 第3段", "0.0"},
             {[&](ControlTablePage& p) -> QWidget* { return strip(p, 2)->GainSlider(); }, "Gain(dB) band 3",
-             "增益(dB) 第3段", "60"},
+             "增益(dB) 第3段", "0.0 dB"},
             {[&](ControlTablePage& p) -> QWidget* { return strip(p, 9)->QEdit(); }, "Q band 10",
              "Q值 第10段", "0.710"},
             {[](ControlTablePage& p) -> QWidget* {
                  return p.Controls().Slider(MusicPage::kGateThresholdSlider);
              },
-             "Threshold", "启动电平", "0"},
+             "Threshold", "启动电平", "OFF"},
             {[](ControlTablePage& p) -> QWidget* {
                  return p.Controls().Label(MusicPage::kGateThresholdLabel);
              },
@@ -124,7 +124,7 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
 }
 
 // The effects tab names the controls of the child page it shows, the on/off
-// switches (buttons without a caption of their own) after their level.
+// switches (buttons without a caption of their own) for what they switch on.
 TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
     PageTestOwner host;
     auto page = std::make_unique<EffectsPage>(host);
@@ -135,11 +135,11 @@ TEST(AccessibleNamesTest, TheEffectsPageNamesItsChildPagesControlsAndSwitches) {
     Check(*page, host,
           {
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kWetButton); },
-               "Echo Wet Volume", "回声音量", nullptr},
+               "Echo Wet Volume on", "回声音量 开", nullptr},
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Button(EchoPage::kDryButton); },
-               "Echo Dry Volume", "回声直达声", nullptr},
+               "Echo Dry Volume on", "回声直达声 开", nullptr},
               {[&](ControlTablePage& p) -> QWidget* { return echo(p).Slider(EchoPage::kDelaySlider); },
-               "Echo Delay", "回声延时", "0"},
+               "Echo Delay", "回声延时", "0 ms"},
               {[](ControlTablePage& p) -> QWidget* { return p.Controls().Graph(EffectsPage::kGraph); },
                "EQ graph", "EQ 曲线", nullptr},
           });
@@ -161,7 +161,7 @@ TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
              },
              "Music max volume", "音乐最大音量", nullptr},
             {[](ControlTablePage& p) -> QWidget* { return p.Controls().TextEdit(SystemPage::kSystemNew); },
-             "New password", "新密码", nullptr},
+             "System password modify New password", "系统密码修改 新密码", nullptr},
             {[](ControlTablePage& p) -> QWidget* { return p.Controls().List(SystemPage::kModeList); },
              "Mode", "模式", nullptr},
         });
@@ -180,8 +180,8 @@ TEST(AccessibleNamesTest, AModeSwitchNamesTheControlsAfterWhatTheirCaptionReadsN
         int mode;
         const char* name;
     } cases[] = {
-        {false, 0, "Low Exciter"}, {false, 1, "Harmonic"},    {false, 0, "Low Exciter"},
-        {true, 1, "谐波量"},       {true, 0, "低音激励等级"}, {true, 1, "谐波量"},
+        {false, 0, "Low Exciter"},   {false, 1, "Low Exciter Harmonic"}, {false, 0, "Low Exciter"},
+        {true, 1, "低音激励 谐波量"}, {true, 0, "低音激励等级"},         {true, 1, "低音激励 谐波量"},
     };
     PageTestOwner host;
     host.fullMode = 0;

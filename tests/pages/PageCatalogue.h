@@ -25,7 +25,7 @@
 #include "pages/effects/EffectsPage.h"
 #include "pages/effects/ReverbPage.h"
 #include "pages/kit/ControlRow.h"
-#include "pages/kit/FieldBinding.h"
+#include "pages/kit/FieldRow.h"
 #include "pages/kit/ControlTablePage.h"
 
 namespace orv::test {
@@ -34,9 +34,9 @@ namespace orv::test {
 struct PageTables {
     const char* page;
     std::span<const ControlRow> controls;
-    std::span<const FieldBinding> fields;
-    std::span<const CrossoverBinding> crossovers;
-    std::span<const BandBinding> bands = {};
+    std::span<const FieldRow> fields;
+    std::span<const CrossoverRow> crossovers;
+    std::span<const BandRow> bands = {};
 };
 
 using MakePage = std::function<std::unique_ptr<ControlTablePage>(PageOwner&)>;

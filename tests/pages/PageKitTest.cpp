@@ -147,7 +147,7 @@ constexpr ControlRow kBoundControls[] = {
     Button(kOnButton, {4, 20}, {nullptr, "On"}),
     Button(kOtherRecordButton, {60, 20}, {nullptr, "Other"}),
 };
-constexpr FieldBinding kBoundFields[] = {
+constexpr FieldRow kBoundFields[] = {
     bind::Byte(kLevelSlider, kLevelLabel, 0, kLevel),
     bind::Toggle(kOnButton, 0, kOn),
 };

@@ -33,14 +33,14 @@ TEST(PageTablesTest, TheCheckNamesEachFault) {
         List(14, {0, 48}, nullptr),        Edit(15, {0, 60}, {0, 10}),
         Label(11, {40, 12}, {0, 10}),
     };
-    constexpr FieldBinding fields[] = {
+    constexpr FieldRow fields[] = {
         bind::Byte(10, 11, 0, 0),  // sound
         bind::Byte(13, 12, 0, 1),  // a caption cannot show the value
         bind::Byte(13, 0, 0, 2),   // bound twice
         bind::Byte(20, 0, 0, 3),   // no such control
         bind::Byte(12, 0, 0, 4),   // a caption writes nothing
     };
-    constexpr CrossoverBinding crossovers[] = {{true, 14, 15, 10}};
+    constexpr CrossoverRow crossovers[] = {{true, 14, 15, 10}};
     EXPECT_THAT(
         TableProblems(controls, fields, crossovers),
         ElementsAre("control 11 is in the table twice",
@@ -58,9 +58,9 @@ TEST(PageTablesTest, TheCheckNamesTheFaultsOfABandsControls) {
         List(1, {0, 0}, nullptr),  Edit(2, {0, 12}, {0, 10}),  Slider(3, {0, 24}, {0, 10}),
         Edit(4, {0, 36}, {0, 10}), Label(5, {0, 48}, {0, 10}),
     };
-    constexpr FieldBinding fields[] = {bind::Byte(3, 0, 0, 0)};
+    constexpr FieldRow fields[] = {bind::Byte(3, 0, 0, 0)};
     // The gain slider also in the binding table, a label as the Q edit.
-    constexpr BandBinding bands[] = {{0, 1, 2, 3, 4, 5}};
+    constexpr BandRow bands[] = {{0, 1, 2, 3, 4, 5}};
     EXPECT_THAT(TableProblems(controls, fields, {}, bands),
                 ElementsAre("control 3 is bound twice",
                             "band edit 5 is of a kind that cannot be bound there"));

@@ -90,6 +90,18 @@ bool Win32SerialBackend::Open(const std::string& name) {
         CloseHandle(h);
         return false;
     }
+    // The serial lock beside the driver's exclusive open, as the lock file is
+    // on Linux: a named object per port that every Orv program takes. It
+    // binds where the device itself does not refuse a second open (a port
+    // that Wine maps to a Unix terminal).
+    std::wstring lockName = L"Local\\orv-serial-" + path.substr(path.find_last_of(L'\\') + 1);
+    HANDLE lock = CreateMutexW(nullptr, FALSE, lockName.c_str());
+    if (lock == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
+        lastError_ = lock == nullptr ? ErrorNumberFor(GetLastError()) : EBUSY;
+        if (lock != nullptr) CloseHandle(lock);
+        CloseHandle(h);
+        return false;
+    }
     // A read returns at once with what is queued, and otherwise as soon as
     // the first byte arrives; writes time out in Write's own wait.
     COMMTIMEOUTS timeouts{};
@@ -98,10 +110,12 @@ bool Win32SerialBackend::Open(const std::string& name) {
     timeouts.ReadTotalTimeoutConstant = MAXDWORD - 1;
     if (!SetCommTimeouts(h, &timeouts)) {
         Fail();
+        CloseHandle(lock);
         CloseHandle(h);
         return false;
     }
     handle_ = h;
+    lock_ = lock;
     readEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     writeEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     readOverlapped_ = new OVERLAPPED{};
@@ -126,6 +140,8 @@ void Win32SerialBackend::Close() {
         CloseHandle(handle_);
         handle_ = nullptr;
     }
+    if (lock_ != nullptr) CloseHandle(lock_);
+    lock_ = nullptr;
     if (readEvent_ != nullptr) CloseHandle(readEvent_);
     if (writeEvent_ != nullptr) CloseHandle(writeEvent_);
     readEvent_ = writeEvent_ = nullptr;

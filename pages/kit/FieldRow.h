@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a page's controls map onto the parameter image: the second table of a
-// table-built page, beside its control table. A FieldBinding ties a slider,
+// table-built page, beside its control table. A FieldRow ties a slider,
 // numeric edit or list to a byte, a bit field of a byte or a little-endian
 // u16, together with the partner control that shows the same value (a
 // slider's value label or numeric edit, an edit's slider); tied to a button,
 // it is an on/off byte (bind::Toggle). A
-// CrossoverBinding ties a list, a slider and an edit to the high-pass or
+// CrossoverRow ties a list, a slider and an edit to the high-pass or
 // low-pass filter of the curve the page shows, which writes its record. The
 // FieldBinder walks both tables for the handlers and for Refresh.
 
@@ -19,7 +19,7 @@
 
 namespace orv {
 
-struct FieldBinding {
+struct FieldRow {
     int control = 0;
     // Kept in step with the control; 0 for none.
     int partner = 0;
@@ -42,41 +42,41 @@ struct FieldBinding {
 // Short forms for the rows of a binding table.
 namespace bind {
 
-constexpr FieldBinding Byte(int control, int partner, int area, std::size_t offset) {
-    FieldBinding field;
+constexpr FieldRow Byte(int control, int partner, int area, std::size_t offset) {
+    FieldRow field;
     field.control = control;
     field.partner = partner;
     field.area = area;
     field.offset = offset;
     return field;
 }
-constexpr FieldBinding Word(int control, int partner, int area, std::size_t offset) {
-    FieldBinding field = Byte(control, partner, area, offset);
+constexpr FieldRow Word(int control, int partner, int area, std::size_t offset) {
+    FieldRow field = Byte(control, partner, area, offset);
     field.width = 2;
     return field;
 }
-constexpr FieldBinding Bits(int control, int partner, int area, std::size_t offset,
+constexpr FieldRow Bits(int control, int partner, int area, std::size_t offset,
                             std::uint8_t mask) {
-    FieldBinding field = Byte(control, partner, area, offset);
+    FieldRow field = Byte(control, partner, area, offset);
     field.mask = mask;
     return field;
 }
 // An on/off button bound to a byte (a mute, an EQ bypass): a click writes 1
 // into a byte that is 0 and 0 into any other value; the button shows pressed
 // while the byte is not 0.
-constexpr FieldBinding Toggle(int button, int area, std::size_t offset) {
+constexpr FieldRow Toggle(int button, int area, std::size_t offset) {
     return Byte(button, 0, area, offset);
 }
 // The field shown by one more control as well.
-constexpr FieldBinding AlsoShownBy(FieldBinding field, int secondPartner) {
+constexpr FieldRow AlsoShownBy(FieldRow field, int secondPartner) {
     field.secondPartner = secondPartner;
     return field;
 }
 
 // A u16 that holds the control's value times `scale`.
-constexpr FieldBinding ScaledWord(int control, int partner, int area, std::size_t offset,
+constexpr FieldRow ScaledWord(int control, int partner, int area, std::size_t offset,
                                   int scale) {
-    FieldBinding field = Word(control, partner, area, offset);
+    FieldRow field = Word(control, partner, area, offset);
     field.scale = scale;
     return field;
 }
@@ -84,22 +84,22 @@ constexpr FieldBinding ScaledWord(int control, int partner, int area, std::size_
 // A control bound to a field of the parameter table (image/ParameterTable.h):
 // the field of the record (or section) that lies at `record` in the area. The
 // width, the bits and the stored value per control step are the field's.
-constexpr FieldBinding To(int control, int partner, int area, std::size_t record,
+constexpr FieldRow To(int control, int partner, int area, std::size_t record,
                           const param::Field& f) {
-    FieldBinding field = Byte(control, partner, area, record + f.offset);
+    FieldRow field = Byte(control, partner, area, record + f.offset);
     field.width = f.width;
     field.mask = f.mask;
     field.scale = f.step;
     return field;
 }
 // An on/off button bound to a field of the parameter table (see Toggle).
-constexpr FieldBinding Toggle(int button, int area, std::size_t record, const param::Field& f) {
+constexpr FieldRow Toggle(int button, int area, std::size_t record, const param::Field& f) {
     return To(button, 0, area, record, f);
 }
 
 }  // namespace bind
 
-struct CrossoverBinding {
+struct CrossoverRow {
     bool highPass = true;
     int list = 0;
     int slider = 0;
@@ -111,21 +111,21 @@ namespace bind {
 template <class T>
 inline constexpr std::size_t kRowsIn = 1;
 template <std::size_t N>
-inline constexpr std::size_t kRowsIn<std::array<FieldBinding, N>> = N;
+inline constexpr std::size_t kRowsIn<std::array<FieldRow, N>> = N;
 template <std::size_t N>
-inline constexpr std::size_t kRowsIn<FieldBinding[N]> = N;
+inline constexpr std::size_t kRowsIn<FieldRow[N]> = N;
 
 // A binding table put together from rows and runs of rows (a std::array or
-// an array of FieldBinding), in the order given.
+// an array of FieldRow), in the order given.
 template <class... Parts>
-constexpr std::array<FieldBinding, (kRowsIn<Parts> + ...)> Table(const Parts&... parts) {
-    std::array<FieldBinding, (kRowsIn<Parts> + ...)> rows{};
+constexpr std::array<FieldRow, (kRowsIn<Parts> + ...)> Table(const Parts&... parts) {
+    std::array<FieldRow, (kRowsIn<Parts> + ...)> rows{};
     std::size_t i = 0;
     const auto add = [&](const auto& part) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(part)>, FieldBinding>) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(part)>, FieldRow>) {
             rows[i++] = part;
         } else {
-            for (const FieldBinding& field : part) rows[i++] = field;
+            for (const FieldRow& field : part) rows[i++] = field;
         }
     };
     (add(parts), ...);
@@ -136,7 +136,7 @@ constexpr std::array<FieldBinding, (kRowsIn<Parts> + ...)> Table(const Parts&...
 // names their controls kHighPassList, kHighPassSlider, kHighPassEdit and
 // kLowPassList, kLowPassSlider, kLowPassEdit.
 template <class Page>
-constexpr std::array<CrossoverBinding, 2> Crossovers() {
+constexpr std::array<CrossoverRow, 2> Crossovers() {
     return {{
         {true, Page::kHighPassList, Page::kHighPassSlider, Page::kHighPassEdit},
         {false, Page::kLowPassList, Page::kLowPassSlider, Page::kLowPassEdit},
@@ -149,7 +149,7 @@ constexpr std::array<CrossoverBinding, 2> Crossovers() {
 // strip): its type list, frequency edit, gain slider and gain edit (one
 // value, shown by both) and Q edit. They edit band `band` of the curve the
 // page shows through that band's EqFilter, which writes the band's record.
-struct BandBinding {
+struct BandRow {
     int band = 0;
     int type = 0;
     int freq = 0;
