@@ -27,8 +27,8 @@ constexpr int kFewestRows = 4;
 
 // The first unsent parameters by the pages' captions, each kept on one line,
 // and how many more there are: those of the scene in use (and outside the
-// output sets) first, then each other scene's under its title, which says
-// they go out when that scene is chosen.
+// output sets) first, then each other scene's on a line of its own under its
+// title, which says they go out when that scene is chosen.
 QString UnsentNames(const std::vector<PendingParameter>& unsent, bool uiChinese) {
     const auto caption = [uiChinese](const PendingParameter& p) {
         return QString::fromStdString(ParameterCaption(p.entry->name).In(uiChinese))
@@ -45,8 +45,7 @@ QString UnsentNames(const std::vector<PendingParameter>& unsent, bool uiChinese)
             }
         if (names.isEmpty()) continue;
         if (scene != 0)
-            list += (list.isEmpty() ? QString() : QStringLiteral("\n")) +
-                    DifferenceTable::SceneTitle(scene, false, uiChinese) +
+            list += QStringLiteral("\n") + DifferenceTable::SceneTitle(scene, false, uiChinese) +
                     (uiChinese ? QString::fromUtf8("：") : QStringLiteral(": "));
         list += names.join(QStringLiteral(", "));
     }

@@ -320,7 +320,7 @@ TEST(ReconnectTest, AnEditOfASceneNotInUseIsAskedAboutAndNotLost) {
         const ReconnectQuestion& q = w.reconnectQuestions[0];
         EXPECT_EQ(q.unsent, (std::vector<PendingParameter>{{&delay, 2}})) << name;
         const QString message = ReconnectDialog::MessageText(q, false);
-        EXPECT_TRUE(message.contains("not reached it: Output scene Disco (sent when chosen): "
+        EXPECT_TRUE(message.contains("not reached it: \nOutput scene Disco (sent when chosen): "
                                      "Center"))
             << name << ": " << message.toStdString();
         EXPECT_TRUE(message.contains("sent when that scene is chosen")) << message.toStdString();
