@@ -39,7 +39,7 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     reconnect.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption differences(QStringLiteral("show-differences"), QString());
     differences.setFlags(QCommandLineOption::HiddenFromHelp);
-    QCommandLineOption graph(QStringLiteral("output-graph"), QString(), QStringLiteral("spec"));
+    QCommandLineOption graph(QStringLiteral("output-graph"), QString(), QStringLiteral("views"));
     graph.setFlags(QCommandLineOption::HiddenFromHelp);
     QCommandLineOption measurement(QStringLiteral("measurement"), QString(), QStringLiteral("file"));
     measurement.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -141,10 +141,10 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     return result;
 }
 
-bool StartOptions::ParseOutputGraph(const QString& spec, OutputGraph& out) {
+bool StartOptions::ParseOutputGraph(const QString& views, OutputGraph& out) {
     out = OutputGraph{};
     out.set = true;
-    for (const QString& word : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& word : views.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString key = word.section(QLatin1Char('='), 0, 0);
         const QString value = word.section(QLatin1Char('='), 1);
         if (word == QStringLiteral("magnitude")) {

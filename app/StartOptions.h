@@ -22,7 +22,7 @@
 //                      read-back, off-line, then connect again: the reconnect
 //                      question comes up, to look at it with --screenshot-after
 //   --show-differences (hidden) the reconnect question opens with its list
-//   --output-graph SPEC (hidden) what the output graphs show beside the
+//   --output-graph VIEWS (hidden) what the output graphs show beside the
 //                      curve, to look at it with --screenshot: words separated
 //                      by commas, magnitude / phase / group-delay, chain or
 //                      chain=INPUT (music-a ...), sum=out-0+out-3
@@ -78,7 +78,7 @@ struct StartOptions {
         QString error;
     };
     static Result Parse(const QStringList& arguments, StartOptions& options);
-    static bool ParseOutputGraph(const QString& spec, OutputGraph& out);
+    static bool ParseOutputGraph(const QString& views, OutputGraph& out);
 };
 
 }  // namespace orv

@@ -31,6 +31,7 @@
 #include "cli/VolumeCommand.h"
 #ifdef _WIN32
 #include "cli/win32/ConsoleText.h"
+#include "cli/win32/WindowsHelp.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return code;
     }
+#endif
+#ifdef _WIN32
+    dispatcher.SetEpilogue(orv::cli::WindowsHelp());
 #endif
     const int code = dispatcher.Run(args, io);
     std::cout.flush();

@@ -508,19 +508,31 @@ void EqGraph::DrawBypassSign() {
 void EqGraph::Redraw(int highlight, bool clearSelection) {
     highlight_ = highlight;
     if (clearSelection) DropSelection();
-    RenderPlot();
-    plotFresh_ = true;
+    // Drawn at the next paint: the moves of a drag that come before it cost
+    // one drawing of the last position.
+    plotStale_ = true;
     update(ToQRect(plotRect_));
+}
+
+const QImage& EqGraph::PlotImage() {
+    EnsureLayers();
+    if (plotStale_) RenderPlot();
+    return plot_;
 }
 
 void EqGraph::RenderPlot() {
     EnsureLayers();
     if (plot_.isNull()) return;
-    // Background and frame: a fill and four one-pixel edges are cheaper than
-    // copying a kept picture of them.
-    plot_.fill(QColor(Rgb(kBackground)));
     QPainter painter(&plot_);
     painter.translate(-plotRect_.left, -plotRect_.top);
+    DrawPlot(painter);
+    plotStale_ = false;
+}
+
+void EqGraph::DrawPlot(QPainter& painter) {
+    // Background and frame: a fill and four one-pixel edges are cheaper than
+    // copying a kept picture of them.
+    painter.fillRect(ToQRect(plotRect_), QColor(Rgb(kBackground)));
     OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
 
     EqFilter* shown = ShownFilter();
@@ -768,24 +780,30 @@ void EqGraph::DrawShownHandle(QPainter& painter, EqFilter& filter) {
 }
 
 void EqGraph::paintEvent(QPaintEvent* event) {
-    // A paint that no Redraw asked for (shown, uncovered) draws the plotting
-    // area from the model as it is now.
-    if (!plotFresh_ || layerSize_ != QSize(clientRect_.Width(), clientRect_.Height()) ||
-        layerRatio_ != devicePixelRatioF())
-        RenderPlot();
-    plotFresh_ = false;
+    EnsureLayers();
     QPainter painter(this);
-    const QRect plot = ToQRect(plotRect_);
+    const QRect plot = plot_.isNull() ? QRect() : ToQRect(plotRect_);
     const bool greyed = !isEnabled();
     // The axes only where the plotting area does not cover them: a redraw of
     // the plotting area copies just that area.
-    const QRegion outside = event->region().subtracted(plot_.isNull() ? QRect() : plot);
+    const QRegion outside = event->region().subtracted(plot);
     if (!axes_.isNull() && !outside.isEmpty()) {
         painter.setClipRegion(outside);
         painter.drawImage(QPoint(0, 0), greyed ? Greyed(axes_) : axes_);
         painter.setClipping(false);
     }
-    if (!plot_.isNull()) painter.drawImage(plot.topLeft(), greyed ? Greyed(plot_) : plot_);
+    if (plot.isEmpty() || !event->region().intersects(plot)) return;
+    if (greyed) {
+        RenderPlot();
+        painter.drawImage(plot.topLeft(), Greyed(plot_));
+        return;
+    }
+    // Drawn straight into the window's backing store, itself off-screen and
+    // flushed in one step: a kept copy would cost a fill and a copy of the
+    // whole area on every drag step.
+    painter.setClipRect(plot);
+    DrawPlot(painter);
+    plotStale_ = true;  // plot_ was not drawn
 }
 
 void EqGraph::changeEvent(QEvent* event) {

@@ -133,9 +133,9 @@ public:
     // The plotting rectangle in control coordinates (right and bottom outside).
     Rect PlotRect() const { return plotRect_; }
     const std::array<int, kGridLines>& GridX() const { return gridX_; }
-    // The plotting area as last drawn, at the device-pixel ratio; it covers
-    // PlotRect() (its origin is the rectangle's top-left corner).
-    const QImage& PlotImage() const { return plot_; }
+    // The plotting area as it is drawn now, at the device-pixel ratio; it
+    // covers PlotRect() (its origin is the rectangle's top-left corner).
+    const QImage& PlotImage();
 
 signals:
     // WM_EQGRAPH_POINT (posted): a filter of `kind`'s model was edited by the
@@ -176,6 +176,8 @@ private:
     void DrawAxes(QImage& target) const;
     void DrawBypassSign();
     void RenderPlot();
+    // Draws the plotting area with a painter in control coordinates.
+    void DrawPlot(QPainter& painter);
     void DrawFilterPolygon(QPainter& painter, const EqFilter& filter);
     void DrawGrid(QPainter& painter) const;
     void DrawCurve(QPainter& painter);
@@ -215,10 +217,10 @@ private:
     QImage bypass_;  // the bypass sign on transparency, at bypassAt_
     QPoint bypassAt_;
     bool bypassDrawn_ = false;
-    QImage plot_;  // the plotting area as shown
+    QImage plot_;  // the plotting area, drawn when it is asked for or greyed
     qreal layerRatio_ = 0;
     QSize layerSize_;
-    bool plotFresh_ = false;  // plot_ drawn since the last paint
+    bool plotStale_ = true;  // plot_ older than the model and the selection
     std::vector<QPointF> curveLine_;
     std::vector<QPointF> outline_;  // the curve's 2-pixel band as a polygon
     std::vector<GraphOverlay*> overlays_;

@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto kind = static_cast<LinkKind>(in.ConsumeIntegralInRange(0, 3));
                 const auto chunk =
                     in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 6000));
-                ParseReply(link, static_cast<LinkKind>(kind), chunk);
+                ParseReply(link, kind, chunk);
                 break;
             }
         }

@@ -5,11 +5,30 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
+
 namespace orv::cli {
 
+namespace {
+
+// The console outlives the program: its code page goes back to what the
+// user had when orv-cli ends.
+UINT gUserCodePage = 0;
+
+void RestoreCodePage() {
+    if (gUserCodePage != 0) SetConsoleOutputCP(gUserCodePage);
+}
+
+}  // namespace
+
 void UseUtf8Console() {
-    SetConsoleOutputCP(CP_UTF8);
-    SetConsoleCP(CP_UTF8);
+    const UINT current = GetConsoleOutputCP();
+    // No console (output to a file or pipe): the bytes are UTF-8 as they are.
+    if (current == 0 || current == CP_UTF8) return;
+    if (SetConsoleOutputCP(CP_UTF8)) {
+        gUserCodePage = current;
+        std::atexit(RestoreCodePage);
+    }
 }
 
 std::vector<std::string> Utf8Arguments() {

@@ -395,6 +395,27 @@ TEST(EqGraphTest, DroppingTheSelectionEndsADrag) {
     EXPECT_FALSE(rig.At(7)->IsDragging());
 }
 
+// The window is drawn straight into its backing store; the off-screen image
+// the tests read is drawn by the same code and holds the same pixels, with a
+// band shown, the bypass sign and a crossover in view.
+TEST(EqGraphTest, TheWindowShowsThePlotImagePixelForPixel) {
+    Rig rig;
+    rig.At(1)->SetType(1);
+    rig.At(1)->SetGainRaw(170);
+    rig.image.CurrentMode().Set(layout::mode::kMicA + layout::mic::kEqBypass, 1);
+    rig.graph->Redraw(3, false);
+    const QImage shot = rig.graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plot = rig.graph->PlotImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = plot.devicePixelRatio();
+    const Rect r = rig.graph->PlotRect();
+    const QImage shown = shot.copy(QRect(QPoint(r.left, r.top) * ratio, plot.size()));
+    ASSERT_EQ(shown.size(), plot.size());
+    int differing = 0;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) differing += shown.pixel(x, y) != plot.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST(EqGraphTest, AxesGridCurveAndFrameColours) {
     Rig rig;
     const QImage shot = rig.graph->grab().toImage();

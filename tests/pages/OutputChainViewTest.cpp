@@ -41,7 +41,12 @@ protected:
         page.Refresh();
         RunPosted();
     }
-    ChainOverlay& View() { return page.ChainView(); }
+    // The overlay computes what it shows when the graph draws, at its next
+    // paint; PlotImage() draws it now.
+    ChainOverlay& View() {
+        page.Graph().PlotImage();
+        return page.ChainView();
+    }
     ByteArea Record(int channel) {
         return host.Image().CurrentMode().Sub(
             L::mode::OutputChannel(0, static_cast<std::size_t>(channel)), L::output::kSize);

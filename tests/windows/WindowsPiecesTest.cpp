@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows pieces behind the core's interfaces, run under Wine: preset
 // files replaced through the wide API (any name, the old file intact on a
-// refusal), the Windows spellings of paths and ports, and the serial worker's
-// events waking a WaitForMultipleObjects.
+// refusal), the Windows spellings of paths and ports, the serial worker's
+// events waking a WaitForMultipleObjects, and the HID device's refusals.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 
 #include "link/serial/SerialWorkerEvents.h"
 #include "link/serial/Win32SerialBackend.h"
+#include "link/usb/Win32HidDevice.h"
 #include "presets/AtomicFile.h"
 #include "presets/PresetPath.h"
 #include "presets/PresetReader.h"
@@ -178,6 +179,20 @@ TEST(WindowsSerialWorkerEvents, ASetFromAnotherThreadEndsTheWaitInPriorityOrder)
     std::thread stopper([&] { events.Set(SerialWorkerEvents::Shutdown); });
     EXPECT_TRUE(events.SleepUnlessShutdown(std::chrono::hours(1)));
     stopper.join();
+}
+
+// No bridge is plugged in where the tests run: the system's HID list has
+// none, and a device that is not there neither opens nor reads nor writes.
+TEST(WindowsHidDevice, WithoutABridgeNothingIsListedOrOpened) {
+    Win32HidDevice device;
+    EXPECT_TRUE(device.Enumerate().empty());
+    EXPECT_FALSE(device.Open("\\\\?\\hid#vid_1a86&pid_e010#0#{4d1e55b2-f16f-11cf-88cb-001111000030}"));
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(device.Identity());
+    HidReport report{};
+    EXPECT_EQ(device.ReadReport(report, std::chrono::milliseconds(0)), -1);
+    EXPECT_FALSE(device.WriteReport(report));
+    EXPECT_FALSE(device.SendUartConfiguration(report));
 }
 
 }  // namespace

@@ -182,5 +182,19 @@ TEST_F(CliUnderWine, AMissingPortAndAPortInUseAreRefusedByName) {
     holder.get();
 }
 
+// The help speaks of the system it runs on, and the port list is the
+// system's (Wine lists its COM ports in the registry as Windows does).
+TEST_F(CliUnderWine, TheHelpGivesWindowsExamplesAndPortsListsComPorts) {
+    const auto help = Windows({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("orv-cli pull --port COM3 C:\\Presets\\room.dia"), std::string::npos)
+        << help.out;
+    EXPECT_EQ(help.out.find("agent"), std::string::npos) << "no MQTT on Windows";
+
+    const auto ports = Windows({"ports"});
+    EXPECT_EQ(ports.exitCode, 0) << ports.err;
+    EXPECT_NE(ports.out.find("serial\tCOM1"), std::string::npos) << ports.out;
+}
+
 }  // namespace
 }  // namespace orv::testing
