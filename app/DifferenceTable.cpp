@@ -9,6 +9,7 @@
 
 #include "controls/Artwork.h"
 #include "image/ParameterCaptions.h"
+#include "link/PendingChanges.h"
 
 namespace orv {
 namespace {
@@ -83,16 +84,12 @@ QString DifferenceTable::SectionTitle(ParameterSection section, bool uiChinese) 
 }
 
 QString DifferenceTable::SceneTitle(int scene, bool inUse, bool uiChinese) {
-    static constexpr std::array<const char*, 3> kChinese = {"唱歌", "热舞", "解码"};
-    static constexpr std::array<const char*, 3> kEnglish = {"Sing", "Disco", "Decode"};
-    const auto i = static_cast<std::size_t>(std::clamp(scene, 1, 3) - 1);
+    const QString name = QString::fromStdString(OutputSceneName(scene, uiChinese));
     if (uiChinese)
         return QString::fromUtf8("输出场景 %1（%2）")
-            .arg(QString::fromUtf8(kChinese[i]),
-                 QString::fromUtf8(inUse ? "使用中" : "选用该场景时发送"));
+            .arg(name, QString::fromUtf8(inUse ? "使用中" : "选用该场景时发送"));
     return QStringLiteral("Output scene %1 (%2)")
-        .arg(QString::fromUtf8(kEnglish[i]),
-             inUse ? QStringLiteral("in use") : QStringLiteral("sent when chosen"));
+        .arg(name, inUse ? QStringLiteral("in use") : QStringLiteral("sent when chosen"));
 }
 
 DifferenceTable::DifferenceTable(const std::vector<ParameterDifference>& differences,

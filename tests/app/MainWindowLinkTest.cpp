@@ -373,6 +373,14 @@ std::string Slurp(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The process id a lock file names ("" when there is none).
+std::string HolderOf(const std::filesystem::path& file) {
+    const std::string text = Slurp(file);
+    const auto begin = text.find_first_not_of(" \n");
+    if (begin == std::string::npos) return {};
+    return text.substr(begin, text.find_last_not_of(" \n") + 1 - begin);
+}
+
 // A signal to end orv (a service manager's SIGTERM, Ctrl+C in the terminal it
 // runs from, the terminal closing) quits it as closing the window does: the
 // link closes and the port's lock file goes.
@@ -393,7 +401,7 @@ TEST(MainWindowLinkTest, OrvEndsCleanlyOnASignal) {
         ASSERT_TRUE(match.hasMatch()) << err.toStdString();
         const auto lockFile = SerialPortLock().LockFileFor(match.captured(1).toStdString());
         const std::string pid = std::to_string(orv.process.processId());
-        ASSERT_TRUE(Pump([&] { return Slurp(lockFile).find(pid) != std::string::npos; },
+        ASSERT_TRUE(Pump([&] { return HolderOf(lockFile) == pid; },
                          OrvRun::kMustEndWithinMs))
             << "orv never locked the port";
         ASSERT_EQ(::kill(static_cast<pid_t>(orv.process.processId()), signal), 0);
@@ -401,7 +409,11 @@ TEST(MainWindowLinkTest, OrvEndsCleanlyOnASignal) {
             << orv.process.readAllStandardError().toStdString();
         EXPECT_EQ(orv.process.exitStatus(), QProcess::NormalExit) << "ended without cleaning up";
         EXPECT_EQ(orv.ExitCode(), 128 + signal);
-        EXPECT_FALSE(std::filesystem::exists(lockFile));
+        // The virtual processor's terminal ends with orv, and another test
+        // running beside this one may be given the same terminal and lock it
+        // at once: what must be gone is orv's lock, not every lock of that
+        // name.
+        EXPECT_NE(HolderOf(lockFile), pid) << "orv left its lock file behind";
     }
 }
 

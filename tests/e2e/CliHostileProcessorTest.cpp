@@ -327,9 +327,12 @@ TEST_F(CliHostileProcessor, APortInUseIsRefusedAndTheHolderIsNamed) {
     EXPECT_THAT(second.err, HasSubstr("in use by process " + std::to_string(pid)));
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Looked at while the virtual processor still holds its terminal: once
+    // it has stopped, a test running beside this one may be given the same
+    // terminal and lock it.
+    EXPECT_FALSE(std::filesystem::exists(lockFile));
     ASSERT_EQ(sim.Stop(), 0);
     EXPECT_TRUE(ReadBytes(folder / "all.dat") == ReadBytes(folder / "dump.dat"));
-    EXPECT_FALSE(std::filesystem::exists(lockFile));
 }
 
 }  // namespace
