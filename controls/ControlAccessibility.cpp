@@ -6,18 +6,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <map>
 #include <QRegularExpression>
 #include <mutex>
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/LevelMeter.h"
+#include "controls/TabStrip.h"
 #include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
 
 namespace orv {
 
 namespace {
+
+constexpr const char* kFrame = "orvAccessibleFrame";
 
 QString DisplayText(const QWidget* display) {
     if (const auto* label = qobject_cast<const ValueLabel*>(display)) return label->Text();
@@ -196,6 +202,101 @@ private:
     BitmapButton* Button() const { return static_cast<BitmapButton*>(widget()); }
 };
 
+// One tab of a tab strip: a page tab named by its text, selected while its
+// page shows; pressing it chooses it as a click does.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(TabStrip* strip, int index) : strip_(strip), index_(index) {}
+
+    bool isValid() const override { return strip_ && index_ < strip_->Count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return strip_ && strip_->window() ? strip_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return strip_ ? QAccessible::queryAccessibleInterface(strip_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || t != QAccessible::Name) return QString();
+        return strip_->TabText(index_);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect r = strip_->TabRect(index_);
+        return QRect(strip_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.selected = strip_->GetCurSel() == index_;
+        s.invisible = !strip_->isVisible();
+        s.disabled = !strip_->isEnabled();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !isValid() || !strip_->isEnabled()) return;
+        const QPointF at = strip_->TabRect(index_).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, strip_->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip_.data(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, strip_->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip_.data(), &release);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<TabStrip> strip_;
+    int index_;
+};
+
+// A tab strip is a page-tab list whose children are its tabs.
+class TabStripAccessible : public QAccessibleWidget {
+public:
+    explicit TabStripAccessible(TabStrip* strip) : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+    ~TabStripAccessible() override {
+        for (const auto& [index, id] : tabs_) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return Strip()->Count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= Strip()->Count()) return nullptr;
+        if (const auto it = tabs_.find(index); it != tabs_.end())
+            return QAccessible::accessibleInterface(it->second);
+        auto* tab = new TabAccessible(Strip(), index);
+        tabs_[index] = QAccessible::registerAccessibleInterface(tab);
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [index, id] : tabs_)
+            if (QAccessible::accessibleInterface(id) == child) return index;
+        return -1;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Strip()->GetCurSel() >= 0 ? Strip()->TabText(Strip()->GetCurSel()) : QString();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    TabStrip* Strip() const { return static_cast<TabStrip*>(widget()); }
+    mutable std::map<int, QAccessible::Id> tabs_;
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* slider = qobject_cast<BitmapSlider*>(object)) return new SliderAccessible(slider);
     if (auto* label = qobject_cast<ValueLabel*>(object)) return new LabelAccessible(label);
@@ -205,6 +306,9 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* list = qobject_cast<QComboBox*>(object); list && !list->isEditable())
         return new ListAccessible(list);
     if (auto* button = qobject_cast<BitmapButton*>(object)) return new ButtonAccessible(button);
+    if (auto* strip = qobject_cast<TabStrip*>(object)) return new TabStripAccessible(strip);
+    if (auto* window = qobject_cast<QWidget*>(object); window && window->property(kFrame).toBool())
+        return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
 
@@ -213,6 +317,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 void ControlAccessibility::Install() {
     static std::once_flag once;
     std::call_once(once, [] { QAccessible::installFactory(Factory); });
+}
+
+void ControlAccessibility::MarkAsFrame(QWidget* window) {
+    Install();
+    window->setProperty(kFrame, true);
 }
 
 void ControlAccessibility::ShowValueOf(QWidget* display, BitmapSlider* slider) {
@@ -259,10 +368,8 @@ QString ControlAccessibility::MeterText(const LevelMeter& meter) {
 void ControlAccessibility::ValueChanged(QObject* control) {
     if (!control) return;
     QAccessibleValueChangeEvent event(control, QVariant());
-    if (auto* slider = qobject_cast<BitmapSlider*>(control))
-        event.setValue(SliderText(*slider));
-    else if (auto* label = qobject_cast<ValueLabel*>(control))
-        event.setValue(Spoken(label->Text(), label->accessibleName()));
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control))
+        event.setValue(accessible->text(QAccessible::Value));
     Announce(event);
 }
 

@@ -33,6 +33,10 @@ void Install();
 // announced as a change of the slider's value too.
 void ShowValueOf(QWidget* display, BitmapSlider* slider);
 
+// `window` is the application's main window: a frame to assistive tools,
+// named by its title.
+void MarkAsFrame(QWidget* window);
+
 // A shown value as it is spoken: a number and the unit written after it or
 // taken from the caption's brackets ("Gain(dB)": dB) are set apart.
 QString Spoken(const QString& shown, const QString& caption);

@@ -327,6 +327,10 @@ constexpr int kStripStep = 53;
 OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
+    // The scene buttons choose one of four, the channel buttons one of two.
+    for (int id : {kSceneButton, kSceneButton + 1, kSceneButton + 2, kSceneButton + 3, kLeftButton,
+                   kRightButton})
+        if (BitmapButton* button = Controls().Button(id)) button->SetChoice(true);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
     graph_->Setup();
