@@ -702,4 +702,21 @@ void OutputPage::GraphPoint(CurveKind kind, int element) {
     }
 }
 
+bool OutputPage::TabFrom(QWidget* focused, bool next) {
+    const int bands = strips_->Count();  // every band has its strip
+    const std::vector<QWidget*> stops = TabStops();
+    if (const auto target = strips_->TabFrom(focused, next, bands)) {
+        if (!target->Leaves())
+            TabTo(BandStripRow::Field(*strips_->Strip(target->band), target->field), next);
+        else if (!stops.empty())
+            TabTo(next ? stops.front() : stops.back(), next);
+        return true;
+    }
+    if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
+    TabTo(BandStripRow::Field(*strips_->Strip(next ? 0 : bands - 1),
+                              next ? 0 : BandStripRow::kFields - 1),
+          next);
+    return true;
+}
+
 }  // namespace orv
