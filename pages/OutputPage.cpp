@@ -216,13 +216,13 @@ constexpr FieldRow kFields[] = {
 constexpr auto kCrossovers = Crossovers<P>();
 
 // What the groups differ in.
-struct GroupInfo {
+struct OutputGroup {
     CurveKind leftKind;    // the left (or single) channel
     bool pair;             // the right channel is SecondOfPair(leftKind)
     std::size_t linkFlag;  // in CurrentMode; pairs only
     OutputPair outputPair;
 };
-constexpr GroupInfo kGroupInfo[P::kGroupCount] = {
+constexpr OutputGroup kOutputGroups[P::kGroupCount] = {
     {CurveKind::Output0, true, L::mode::kLinkFront, OutputPair::Front},
     {CurveKind::Output2, false, 0, OutputPair::Front},
     {CurveKind::Output3, false, 0, OutputPair::Front},
@@ -288,8 +288,8 @@ constexpr int kEditing[] = {
 
 constexpr int kSceneCount = 4;
 
-const GroupInfo& Info(OutputPage::Group group) {
-    return kGroupInfo[static_cast<int>(group)];
+const OutputGroup& Info(OutputPage::Group group) {
+    return kOutputGroups[static_cast<int>(group)];
 }
 
 }  // namespace
@@ -660,7 +660,7 @@ void OutputPage::SelectChannel(bool right) {
 
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
-    const GroupInfo& info = Info(group_);
+    const OutputGroup& info = Info(group_);
     const bool linked = orv::ToggleSync(Owner(), info.linkFlag, [&info](ParameterImage& image) {
         image.ApplyOutputLink(info.outputPair);
     });
