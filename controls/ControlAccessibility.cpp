@@ -103,19 +103,17 @@ public:
         if (t == QAccessible::Value) return ControlAccessibility::MeterText(*Meter());
         return QAccessibleWidget::text(t);
     }
-    QVariant currentValue() const override { return Lit(); }
+    // In the unit of the meter's scale.
+    QVariant currentValue() const override { return ControlAccessibility::MeterDb(*Meter()); }
     void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return LevelMeter::kClipSegment; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
+    QVariant maximumValue() const override { return Meter()->TopDb(); }
+    QVariant minimumValue() const override {
+        return Meter()->TopDb() - LevelMeter::kDbPerSegment * LevelMeter::kClipSegment;
+    }
+    QVariant minimumStepSize() const override { return LevelMeter::kDbPerSegment; }
 
 private:
     const LevelMeter* Meter() const { return static_cast<LevelMeter*>(widget()); }
-    int Lit() const {
-        int level = 0;
-        for (int i = 0; i < LevelMeter::kClipSegment; ++i) level += Meter()->IsLit(i) ? 1 : 0;
-        return level;
-    }
 };
 
 // Qt on Linux names a closed list after its current item and expects a
@@ -359,10 +357,24 @@ QString ControlAccessibility::SliderText(const BitmapSlider& slider) {
 }
 
 QString ControlAccessibility::MeterText(const LevelMeter& meter) {
+    // The level is the mark of the highest lit segment on the meter's scale;
+    // dark, it is below the lowest.
     int lit = 0;
     for (int i = 0; i < LevelMeter::kClipSegment; ++i) lit += meter.IsLit(i) ? 1 : 0;
-    if (meter.IsLit(LevelMeter::kClipSegment)) return QStringLiteral("Clip");
-    return QString::number(lit);
+    const int lowest = meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - 1);
+    if (lit == 0) return QStringLiteral("< %1 %2").arg(lowest).arg(meter.Unit());
+    QString text = QStringLiteral("%1 %2").arg(MeterDb(meter)).arg(meter.Unit());
+    if (meter.IsLit(LevelMeter::kClipSegment)) text += QStringLiteral(", Clip");
+    if (meter.IsLit(LevelMeter::kLimitSegment)) text += QStringLiteral(", Limit");
+    return text;
+}
+
+int ControlAccessibility::MeterDb(const LevelMeter& meter) {
+    int lit = 0;
+    for (int i = 0; i < LevelMeter::kClipSegment; ++i) lit += meter.IsLit(i) ? 1 : 0;
+    const int lowest = meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - 1);
+    return lit == 0 ? lowest - LevelMeter::kDbPerSegment
+                    : meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - lit);
 }
 
 void ControlAccessibility::ValueChanged(QObject* control) {

@@ -14,6 +14,7 @@
 #include "controls/BitmapButton.h"
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlEvents.h"
+#include "controls/LevelMeter.h"
 #include "controls/TabStrip.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
@@ -128,6 +129,31 @@ TEST(AccessibleRolesTest, ATabStripIsAPageTabListOfNamedTabsThatAPressChooses) {
     test::RunPosted();
     EXPECT_EQ(strip.GetCurSel(), 2);
     EXPECT_TRUE(a->child(2)->state().selected);
+}
+
+// A meter reads the mark of its highest lit segment on the scale beside it.
+TEST(AccessibleRolesTest, AMeterIsALevelBarReadInTheUnitOfItsScale) {
+    struct Case {
+        int topDb;
+        const char* unit;
+        int level;
+        const char* read;
+        int db;
+    } cases[] = {
+        {0, "dB", 0, "< -45 dB", -48},    {0, "dB", 110, "-45 dB", -45},
+        {0, "dB", 199, "-3 dB", -3},      {0, "dB", 200, "0 dB, Clip", 0},
+        {12, "dBv", 164, "-6 dBv", -6},   {12, "dBv", 200, "12 dBv, Clip", 12},
+    };
+    for (const Case& c : cases) {
+        LevelMeter meter;
+        meter.SetScale(c.topDb, QString::fromUtf8(c.unit));
+        meter.SetLevel(c.level);
+        meter.SetLimit(255);
+        QAccessibleInterface* a = Accessible(&meter);
+        EXPECT_EQ(a->role(), QAccessible::ProgressBar);
+        EXPECT_EQ(a->text(QAccessible::Value).toStdString(), c.read) << c.level;
+        EXPECT_EQ(a->valueInterface()->currentValue().toInt(), c.db) << c.level;
+    }
 }
 
 }  // namespace
