@@ -56,7 +56,7 @@ std::vector<ParameterChoice> CompareDialog::Checked() const {
     return table_->Checked();
 }
 
-void CompareDialog::SetChecked(const ParameterEntry& entry, bool checked, int scene) {
+void CompareDialog::SetChecked(const ParameterRow& entry, bool checked, int scene) {
     table_->SetChecked(entry, checked, scene);
 }
 

@@ -33,7 +33,7 @@ public:
     std::vector<ParameterChoice> Checked() const;
     // Checks or clears the row of a parameter, or every row of a section
     // (scene: of that scene's output set).
-    void SetChecked(const ParameterEntry& entry, bool checked, int scene = 0);
+    void SetChecked(const ParameterRow& entry, bool checked, int scene = 0);
     void SetSectionChecked(ParameterSection section, bool checked, int scene = 0);
 
     QTreeWidget& Table() const { return *table_; }

@@ -50,14 +50,14 @@ QString Utf8(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-QString Shown(const ParameterEntry& entry, const std::string& value) {
+QString Shown(const ParameterRow& entry, const std::string& value) {
     QString text = Utf8(value);
     if (!entry.unit.empty() && value != "OFF") text += QLatin1Char(' ') + Utf8(entry.unit);
     return text;
 }
 
-const ParameterEntry* EntryOf(const QTreeWidgetItem& row) {
-    return static_cast<const ParameterEntry*>(row.data(0, kEntryRole).value<const void*>());
+const ParameterRow* EntryOf(const QTreeWidgetItem& row) {
+    return static_cast<const ParameterRow*>(row.data(0, kEntryRole).value<const void*>());
 }
 
 int SceneOf(const QTreeWidgetItem& row) {
@@ -182,7 +182,7 @@ std::vector<ParameterChoice> DifferenceTable::Checked() const {
     return out;
 }
 
-void DifferenceTable::SetChecked(const ParameterEntry& entry, bool checked, int scene) {
+void DifferenceTable::SetChecked(const ParameterRow& entry, bool checked, int scene) {
     for (QTreeWidgetItem* row : Rows())
         if (EntryOf(*row) == &entry && SceneOf(*row) == (entry.inOutputSet ? scene : 0))
             row->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);

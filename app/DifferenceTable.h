@@ -32,7 +32,7 @@ public:
     std::vector<ParameterChoice> Checked() const;
     // Checks or clears the row of a parameter (of an output set: scene 1..3),
     // or every row of a section (of a scene's outputs).
-    void SetChecked(const ParameterEntry& entry, bool checked, int scene = 0);
+    void SetChecked(const ParameterRow& entry, bool checked, int scene = 0);
     void SetSectionChecked(ParameterSection section, bool checked, int scene = 0);
 
     // The section's name as the window shows it.

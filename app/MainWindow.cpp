@@ -29,6 +29,7 @@
 #include "controls/Artwork.h"
 #include "controls/BitmapButton.h"
 #include "controls/Caption.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/DialogUnits.h"
 #include "controls/MainTabStrip.h"
 #include "dsp/TextFields.h"
@@ -124,6 +125,8 @@ QSize DluSize(int w, int h) {
 
 MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent)
     : QWidget(parent), image_(image), models_(models), options_(std::move(options)) {
+    // Screen readers meet the window as the application's frame.
+    ControlAccessibility::MarkAsFrame(this);
     // The link: its notices come to this window's thread.
     QtLinkNotices::Receiver receiver;
     receiver.notice = [this](const PostedNotice& notice) { HandleNotice(notice); };
@@ -433,6 +436,8 @@ void MainWindow::ApplyLanguage() {
     modeSelector_->addItem(Text("简易模式", "Easy Mode"));
     modeSelector_->addItem(Text("全功能模式", "Full Mode"));
     modeSelector_->setCurrentIndex(fullMode_);
+    modeSelector_->setAccessibleName(Text("模式", "Mode"));
+    tabs_->setAccessibleName(Text("页面", "Pages"));
     UpdateStatus(false);
     for (TabPage* page : pages_)
         if (page) page->ApplyLanguage();

@@ -87,8 +87,14 @@ void MasterBar::Build(QWidget& canvas) {
 }
 
 void MasterBar::ApplyLanguage(bool chinese) {
-    for (MasterChannel& c : channels_)
-        c.caption->SetText(QString::fromUtf8(chinese ? c.chinese : c.english));
+    for (MasterChannel& c : channels_) {
+        const QString caption = QString::fromUtf8(chinese ? c.chinese : c.english);
+        c.caption->SetText(caption);
+        // What each control of the bar is, as a screen reader says it.
+        c.slider->setAccessibleName(caption);
+        c.value->setAccessibleName(caption);
+        c.mute->setAccessibleName(caption + (chinese ? QString::fromUtf8(" 静音") : QStringLiteral(" mute")));
+    }
 }
 
 void MasterBar::Reload() {

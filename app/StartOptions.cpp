@@ -113,7 +113,7 @@ StartOptions::Result StartOptions::Parse(const QStringList& arguments, StartOpti
     for (const QString& edit : parser.values(set)) {
         const qsizetype equals = edit.indexOf(QLatin1Char('='));
         const std::string name = edit.left(equals).toStdString();
-        const ParameterEntry* entry = equals > 0 ? FindParameter(name) : nullptr;
+        const ParameterRow* entry = equals > 0 ? FindParameter(name) : nullptr;
         const ParameterParse parsed =
             entry ? ParseParameterValue(*entry, edit.mid(equals + 1).toStdString())
                   : ParameterParse{};

@@ -51,7 +51,7 @@ struct StartOptions {
     bool measureStartup = false;
     int tab = -1;  // -1: the system page, as always
     struct Edit {
-        const ParameterEntry* entry = nullptr;
+        const ParameterRow* entry = nullptr;
         int raw = 0;
     };
     std::vector<Edit> edits;

@@ -17,7 +17,7 @@
 namespace orv::cli {
 namespace {
 
-std::string Shown(const ParameterEntry& entry, int raw) {
+std::string Shown(const ParameterRow& entry, int raw) {
     const std::string value = FormatParameterValue(entry, raw);
     if (entry.unit.empty() || value == "OFF" || value.rfind("raw:", 0) == 0) return value;
     return value + " " + entry.unit;
@@ -56,7 +56,7 @@ bool AnyChanged(const std::vector<AppliedParameter>& applied) {
 }
 
 int IntoFile(const std::string& into, TuningArgument& source,
-             const std::vector<const ParameterEntry*>& entries,
+             const std::vector<const ParameterRow*>& entries,
              std::unique_ptr<ProcessorSession>& session, CliStreams& io) {
     std::optional<PresetInput> target = PresetInput::Read(into, io);
     if (!target) return kExitFileError;
@@ -84,7 +84,7 @@ int IntoFile(const std::string& into, TuningArgument& source,
     return kExitOk;
 }
 
-int IntoProcessor(TuningArgument& source, const std::vector<const ParameterEntry*>& entries,
+int IntoProcessor(TuningArgument& source, const std::vector<const ParameterRow*>& entries,
                   ProcessorSession& session, CliStreams& io) {
     const std::optional<std::vector<AppliedParameter>> applied =
         ApplyOnSession(session, source.Source(), entries);
@@ -105,7 +105,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
                 self,
                 "'" + PrintableText(pattern) + "' matches no parameter (orv-cli names lists them)",
                 io);
-    const std::vector<const ParameterEntry*> entries = ParametersMatching(patterns);
+    const std::vector<const ParameterRow*> entries = ParametersMatching(patterns);
 
     std::optional<TuningArgument> source = TuningArgument::Parse(args.Positional().front(), io);
     if (!source) return kExitUsage;
@@ -137,15 +137,15 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 
 std::optional<std::vector<AppliedParameter>> ApplyOnSession(
     ProcessorSession& session, const ParameterSource& from,
-    const std::vector<const ParameterEntry*>& entries) {
+    const std::vector<const ParameterRow*>& entries) {
     ParameterImage& image = session.Image();
     std::recursive_mutex& lock = session.Link().linkLock;
     std::vector<AppliedParameter> applied;
     // An output frame goes to the set of the scene the processor is in, and
     // the change detection sends the scene last: a new scene is acknowledged
     // before the outputs it selects are written.
-    const ParameterEntry* scene = FindParameter("scene");
-    std::vector<const ParameterEntry*> rest = entries;
+    const ParameterRow* scene = FindParameter("scene");
+    std::vector<const ParameterRow*> rest = entries;
     if (std::find(entries.begin(), entries.end(), scene) != entries.end()) {
         applied = ApplyParameters(image, from, {scene}, &lock);
         std::erase(rest, scene);

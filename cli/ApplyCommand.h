@@ -20,6 +20,6 @@ class ProcessorSession;
 // change is acknowledged; nullopt when the link broke first.
 std::optional<std::vector<AppliedParameter>> ApplyOnSession(
     ProcessorSession& session, const ParameterSource& from,
-    const std::vector<const ParameterEntry*>& entries);
+    const std::vector<const ParameterRow*>& entries);
 
 }  // namespace orv::cli

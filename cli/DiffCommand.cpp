@@ -15,7 +15,7 @@ namespace {
 
 // A value with its unit, as show prints it: units go with numbers, not with
 // "OFF" nor with a raw value.
-std::string WithUnit(const ParameterEntry& entry, const std::string& value) {
+std::string WithUnit(const ParameterRow& entry, const std::string& value) {
     if (entry.unit.empty() || value == "OFF" || value.rfind("raw:", 0) == 0) return value;
     return value + " " + entry.unit;
 }
@@ -33,7 +33,7 @@ void PrintText(const std::vector<ParameterDifference>& differences, std::ostream
     }
 }
 
-Json SideJson(const ParameterEntry& entry, const std::string& value, int raw) {
+Json SideJson(const ParameterRow& entry, const std::string& value, int raw) {
     Json side = Json::object();
     side["value"] = value;
     if (WithUnit(entry, value) != value) side["unit"] = entry.unit;

@@ -193,7 +193,7 @@ std::vector<Assignment> AssignmentsOf(const FitOutcome& o, const EqChannelName& 
         const std::string prefix = std::string(channel.bands) + "." + std::to_string(i + 1) + ".";
         for (const auto& [field, raw] : {std::pair{"freq", b.freqIndex}, std::pair{"gain", b.gainRaw},
                                          std::pair{"q", b.qIndex}, std::pair{"type", b.type}})
-            if (const ParameterEntry* e = FindParameter(prefix + field)) out.push_back({e, raw});
+            if (const ParameterRow* e = FindParameter(prefix + field)) out.push_back({e, raw});
     }
     return out;
 }

@@ -29,7 +29,7 @@ int EditOnSession(ProcessorSession& session, const std::vector<Assignment>& assi
     // The change detection sends the scene after everything else, and an
     // output frame goes to the set of the scene the processor is in: a scene
     // change is therefore acknowledged before the edits after it are made.
-    const ParameterEntry* scene = FindParameter("scene");
+    const ParameterRow* scene = FindParameter("scene");
     auto next = assignments.begin();
     while (next != assignments.end()) {
         auto end = std::find_if(next, assignments.end(),

@@ -23,7 +23,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     const auto& words = args.Positional();
     if (words.size() != 2) return UsageError(self, "mute needs a CHANNEL and on or off", io);
     const std::string name = MuteName(words[0]);
-    const ParameterEntry* entry = name.empty() ? nullptr : FindParameter(name);
+    const ParameterRow* entry = name.empty() ? nullptr : FindParameter(name);
     if (!entry)
         return UsageError(
             self, "unknown channel '" + words[0] + "' (music, mic, effect, out-0 .. out-7)", io);

@@ -14,7 +14,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (args.Positional().size() > 1) return UsageError(self, "names takes at most one PREFIX", io);
     const std::string prefix = args.Positional().empty() ? "" : args.Positional().front();
     bool any = false;
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         if (e.name.compare(0, prefix.size(), prefix) != 0) continue;
         any = true;
         io.out << e.name << "\t" << AcceptedValues(e) << "\traw:" << e.rawMin << ".." << e.rawMax;

@@ -8,8 +8,8 @@
 
 namespace orv::cli {
 
-const ParameterEntry* ParameterNamed(const std::string& name, CliStreams& io) {
-    if (const ParameterEntry* entry = FindParameter(name)) return entry;
+const ParameterRow* ParameterNamed(const std::string& name, CliStreams& io) {
+    if (const ParameterRow* entry = FindParameter(name)) return entry;
     io.err << "orv-cli: unknown parameter '" << PrintableText(name) << "'";
     const std::vector<std::string> nearest = NearestParameterNames(name);
     if (!nearest.empty()) {
@@ -22,18 +22,18 @@ const ParameterEntry* ParameterNamed(const std::string& name, CliStreams& io) {
     return nullptr;
 }
 
-std::optional<std::vector<const ParameterEntry*>> ParameterNames(
+std::optional<std::vector<const ParameterRow*>> ParameterNames(
     const std::vector<std::string>& names, CliStreams& io) {
-    std::vector<const ParameterEntry*> entries;
+    std::vector<const ParameterRow*> entries;
     for (const std::string& name : names) {
-        const ParameterEntry* entry = ParameterNamed(name, io);
+        const ParameterRow* entry = ParameterNamed(name, io);
         if (!entry) return std::nullopt;
         entries.push_back(entry);
     }
     return entries;
 }
 
-std::optional<int> ParseValueFor(const ParameterEntry& entry, const std::string& text,
+std::optional<int> ParseValueFor(const ParameterRow& entry, const std::string& text,
                                  CliStreams& io) {
     const ParameterParse parsed = ParseParameterValue(entry, text);
     if (!parsed.raw) {
@@ -52,7 +52,7 @@ std::optional<std::vector<Assignment>> ParseAssignments(const std::vector<std::s
             io.err << "orv-cli: expected NAME=VALUE, not '" << PrintableText(word) << "'\n";
             return std::nullopt;
         }
-        const ParameterEntry* entry = ParameterNamed(word.substr(0, eq), io);
+        const ParameterRow* entry = ParameterNamed(word.substr(0, eq), io);
         if (!entry) return std::nullopt;
         const std::optional<int> raw = ParseValueFor(*entry, word.substr(eq + 1), io);
         if (!raw) return std::nullopt;
@@ -63,10 +63,10 @@ std::optional<std::vector<Assignment>> ParseAssignments(const std::vector<std::s
 
 bool CheckLinkedSides(const ParameterImage& image, const std::vector<Assignment>& assignments,
                       CliStreams& io) {
-    std::map<const ParameterEntry*, int> flags;  // link flags set by earlier assignments
+    std::map<const ParameterRow*, int> flags;  // link flags set by earlier assignments
     const ByteArea mode = image.CurrentMode();
     for (const Assignment& a : assignments) {
-        if (const ParameterEntry* flag = FollowedBy(*a.entry)) {
+        if (const ParameterRow* flag = FollowedBy(*a.entry)) {
             const auto set = flags.find(flag);
             const int on = set != flags.end() ? set->second : ReadParameter(*flag, mode, 1);
             if (on != 0) {
@@ -86,23 +86,23 @@ void ApplyAssignments(ParameterImage& image, const std::vector<Assignment>& assi
     for (const Assignment& a : assignments) EditParameter(image, *a.entry, a.raw, lock);
 }
 
-std::vector<const ParameterEntry*> EntriesOf(const std::vector<Assignment>& assignments) {
-    std::vector<const ParameterEntry*> entries;
+std::vector<const ParameterRow*> EntriesOf(const std::vector<Assignment>& assignments) {
+    std::vector<const ParameterRow*> entries;
     for (const Assignment& a : assignments) entries.push_back(a.entry);
     return entries;
 }
 
-void PrintValues(const ParameterImage& image, const std::vector<const ParameterEntry*>& entries,
+void PrintValues(const ParameterImage& image, const std::vector<const ParameterRow*>& entries,
                  std::ostream& out) {
     const int scene = image.EffectiveScene();
-    for (const ParameterEntry* e : entries)
+    for (const ParameterRow* e : entries)
         out << e->name << "="
             << FormatParameterValue(*e, ReadParameter(*e, AreaOf(image, *e), scene)) << "\n";
 }
 
-ReadBackBlocks BlocksHolding(const std::vector<const ParameterEntry*>& entries) {
+ReadBackBlocks BlocksHolding(const std::vector<const ParameterRow*>& entries) {
     ReadBackBlocks blocks = ReadBackBlocks::Nothing();
-    for (const ParameterEntry* entry : entries) {
+    for (const ParameterRow* entry : entries) {
         if (entry->area == ImageBlock::System)
             blocks.system = true;
         else

@@ -21,21 +21,21 @@
 namespace orv::cli {
 
 struct Assignment {
-    const ParameterEntry* entry = nullptr;
+    const ParameterRow* entry = nullptr;
     int raw = 0;
 };
 
 // The entry of a name; an unknown name prints the nearest names.
-const ParameterEntry* ParameterNamed(const std::string& name, CliStreams& io);
+const ParameterRow* ParameterNamed(const std::string& name, CliStreams& io);
 // The entries of names; null on the first unknown one (after printing it).
-std::optional<std::vector<const ParameterEntry*>> ParameterNames(
+std::optional<std::vector<const ParameterRow*>> ParameterNames(
     const std::vector<std::string>& names, CliStreams& io);
 // NAME=VALUE words, each value parsed and snapped by the name table; nullopt
 // on the first mistake (after printing it).
 std::optional<std::vector<Assignment>> ParseAssignments(const std::vector<std::string>& words,
                                                         CliStreams& io);
 // One value for a name; nullopt (after printing why) when it is not accepted.
-std::optional<int> ParseValueFor(const ParameterEntry& entry, const std::string& text,
+std::optional<int> ParseValueFor(const ParameterRow& entry, const std::string& text,
                                  CliStreams& io);
 
 // False (after printing why) when an assignment edits a field that a link
@@ -48,14 +48,14 @@ bool CheckLinkedSides(const ParameterImage& image, const std::vector<Assignment>
 void ApplyAssignments(ParameterImage& image, const std::vector<Assignment>& assignments,
                       std::recursive_mutex* lock);
 // The entries the assignments name, in order.
-std::vector<const ParameterEntry*> EntriesOf(const std::vector<Assignment>& assignments);
+std::vector<const ParameterRow*> EntriesOf(const std::vector<Assignment>& assignments);
 
 // The blocks that hold the entries' values: the system block, the current
 // mode, or both (what `get` reads back and nothing more).
-ReadBackBlocks BlocksHolding(const std::vector<const ParameterEntry*>& entries);
+ReadBackBlocks BlocksHolding(const std::vector<const ParameterRow*>& entries);
 
 // "name=value" lines of the fields as the image holds them.
-void PrintValues(const ParameterImage& image, const std::vector<const ParameterEntry*>& entries,
+void PrintValues(const ParameterImage& image, const std::vector<const ParameterRow*>& entries,
                  std::ostream& out);
 
 }  // namespace orv::cli

@@ -11,7 +11,7 @@ namespace {
 
 std::vector<ListedValue> ValuesOf(ImageBlock area, const ByteArea& bytes, int scene) {
     std::vector<ListedValue> out;
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         if (e.area != area) continue;
         const int raw = ReadParameter(e, bytes, scene);
         std::string value = FormatParameterValue(e, raw);

@@ -13,7 +13,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     if (words.size() != 2) return UsageError(self, "volume needs a CHANNEL and a LEVEL", io);
     if (words[0] != "music" && words[0] != "mic" && words[0] != "effect")
         return UsageError(self, "unknown channel '" + words[0] + "' (music, mic or effect)", io);
-    const ParameterEntry* entry = FindParameter("master." + words[0]);
+    const ParameterRow* entry = FindParameter("master." + words[0]);
     if (!entry) return kExitFailure;
     const std::optional<int> raw = ParseValueFor(*entry, words[1], io);
     if (!raw) return kExitUsage;

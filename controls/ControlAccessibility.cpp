@@ -6,18 +6,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <map>
 #include <QRegularExpression>
 #include <mutex>
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/LevelMeter.h"
+#include "controls/TabStrip.h"
 #include "controls/NumEdit.h"
 #include "controls/ValueLabel.h"
 
 namespace orv {
 
 namespace {
+
+constexpr const char* kFrame = "orvAccessibleFrame";
 
 QString DisplayText(const QWidget* display) {
     if (const auto* label = qobject_cast<const ValueLabel*>(display)) return label->Text();
@@ -97,19 +103,17 @@ public:
         if (t == QAccessible::Value) return ControlAccessibility::MeterText(*Meter());
         return QAccessibleWidget::text(t);
     }
-    QVariant currentValue() const override { return Lit(); }
+    // In the unit of the meter's scale.
+    QVariant currentValue() const override { return ControlAccessibility::MeterDb(*Meter()); }
     void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return LevelMeter::kClipSegment; }
-    QVariant minimumValue() const override { return 0; }
-    QVariant minimumStepSize() const override { return 1; }
+    QVariant maximumValue() const override { return Meter()->TopDb(); }
+    QVariant minimumValue() const override {
+        return Meter()->TopDb() - LevelMeter::kDbPerSegment * LevelMeter::kClipSegment;
+    }
+    QVariant minimumStepSize() const override { return LevelMeter::kDbPerSegment; }
 
 private:
     const LevelMeter* Meter() const { return static_cast<LevelMeter*>(widget()); }
-    int Lit() const {
-        int level = 0;
-        for (int i = 0; i < LevelMeter::kClipSegment; ++i) level += Meter()->IsLit(i) ? 1 : 0;
-        return level;
-    }
 };
 
 // Qt on Linux names a closed list after its current item and expects a
@@ -196,6 +200,101 @@ private:
     BitmapButton* Button() const { return static_cast<BitmapButton*>(widget()); }
 };
 
+// One tab of a tab strip: a page tab named by its text, selected while its
+// page shows; pressing it chooses it as a click does.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(TabStrip* strip, int index) : strip_(strip), index_(index) {}
+
+    bool isValid() const override { return strip_ && index_ < strip_->Count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return strip_ && strip_->window() ? strip_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return strip_ ? QAccessible::queryAccessibleInterface(strip_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid() || t != QAccessible::Name) return QString();
+        return strip_->TabText(index_);
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) return QRect();
+        const QRect r = strip_->TabRect(index_);
+        return QRect(strip_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.selected = strip_->GetCurSel() == index_;
+        s.invisible = !strip_->isVisible();
+        s.disabled = !strip_->isEnabled();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !isValid() || !strip_->isEnabled()) return;
+        const QPointF at = strip_->TabRect(index_).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, strip_->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip_.data(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, strip_->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip_.data(), &release);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<TabStrip> strip_;
+    int index_;
+};
+
+// A tab strip is a page-tab list whose children are its tabs.
+class TabStripAccessible : public QAccessibleWidget {
+public:
+    explicit TabStripAccessible(TabStrip* strip) : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+    ~TabStripAccessible() override {
+        for (const auto& [index, id] : tabs_) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return Strip()->Count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= Strip()->Count()) return nullptr;
+        if (const auto it = tabs_.find(index); it != tabs_.end())
+            return QAccessible::accessibleInterface(it->second);
+        auto* tab = new TabAccessible(Strip(), index);
+        tabs_[index] = QAccessible::registerAccessibleInterface(tab);
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (const auto& [index, id] : tabs_)
+            if (QAccessible::accessibleInterface(id) == child) return index;
+        return -1;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Strip()->GetCurSel() >= 0 ? Strip()->TabText(Strip()->GetCurSel()) : QString();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    TabStrip* Strip() const { return static_cast<TabStrip*>(widget()); }
+    mutable std::map<int, QAccessible::Id> tabs_;
+};
+
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* slider = qobject_cast<BitmapSlider*>(object)) return new SliderAccessible(slider);
     if (auto* label = qobject_cast<ValueLabel*>(object)) return new LabelAccessible(label);
@@ -205,6 +304,9 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* list = qobject_cast<QComboBox*>(object); list && !list->isEditable())
         return new ListAccessible(list);
     if (auto* button = qobject_cast<BitmapButton*>(object)) return new ButtonAccessible(button);
+    if (auto* strip = qobject_cast<TabStrip*>(object)) return new TabStripAccessible(strip);
+    if (auto* window = qobject_cast<QWidget*>(object); window && window->property(kFrame).toBool())
+        return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
 
@@ -213,6 +315,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
 void ControlAccessibility::Install() {
     static std::once_flag once;
     std::call_once(once, [] { QAccessible::installFactory(Factory); });
+}
+
+void ControlAccessibility::MarkAsFrame(QWidget* window) {
+    Install();
+    window->setProperty(kFrame, true);
 }
 
 void ControlAccessibility::ShowValueOf(QWidget* display, BitmapSlider* slider) {
@@ -250,19 +357,31 @@ QString ControlAccessibility::SliderText(const BitmapSlider& slider) {
 }
 
 QString ControlAccessibility::MeterText(const LevelMeter& meter) {
+    // The level is the mark of the highest lit segment on the meter's scale;
+    // dark, it is below the lowest.
     int lit = 0;
     for (int i = 0; i < LevelMeter::kClipSegment; ++i) lit += meter.IsLit(i) ? 1 : 0;
-    if (meter.IsLit(LevelMeter::kClipSegment)) return QStringLiteral("Clip");
-    return QString::number(lit);
+    const int lowest = meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - 1);
+    if (lit == 0) return QStringLiteral("< %1 %2").arg(lowest).arg(meter.Unit());
+    QString text = QStringLiteral("%1 %2").arg(MeterDb(meter)).arg(meter.Unit());
+    if (meter.IsLit(LevelMeter::kClipSegment)) text += QStringLiteral(", Clip");
+    if (meter.IsLit(LevelMeter::kLimitSegment)) text += QStringLiteral(", Limit");
+    return text;
+}
+
+int ControlAccessibility::MeterDb(const LevelMeter& meter) {
+    int lit = 0;
+    for (int i = 0; i < LevelMeter::kClipSegment; ++i) lit += meter.IsLit(i) ? 1 : 0;
+    const int lowest = meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - 1);
+    return lit == 0 ? lowest - LevelMeter::kDbPerSegment
+                    : meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - lit);
 }
 
 void ControlAccessibility::ValueChanged(QObject* control) {
     if (!control) return;
     QAccessibleValueChangeEvent event(control, QVariant());
-    if (auto* slider = qobject_cast<BitmapSlider*>(control))
-        event.setValue(SliderText(*slider));
-    else if (auto* label = qobject_cast<ValueLabel*>(control))
-        event.setValue(Spoken(label->Text(), label->accessibleName()));
+    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control))
+        event.setValue(accessible->text(QAccessible::Value));
     Announce(event);
 }
 

@@ -6,7 +6,8 @@
 // "-22 dBV", "0.0 dB", "OFF"), announced with a value-change event whenever
 // that text changes, with increase / decrease actions that step as the Up /
 // Down keys do. A value label is static text whose value is its text; a
-// level meter a progress bar of its lit segments; a page list is a combo
+// level meter a progress bar whose value is the mark of its highest lit
+// segment on its scale ("-9 dB"); a page list is a combo
 // box named by its caption, not by its current item. Names come from the
 // pages (each control's caption in the current language, set as its
 // accessible name).
@@ -33,6 +34,10 @@ void Install();
 // announced as a change of the slider's value too.
 void ShowValueOf(QWidget* display, BitmapSlider* slider);
 
+// `window` is the application's main window: a frame to assistive tools,
+// named by its title.
+void MarkAsFrame(QWidget* window);
+
 // A shown value as it is spoken: a number and the unit written after it or
 // taken from the caption's brackets ("Gain(dB)": dB) are set apart.
 QString Spoken(const QString& shown, const QString& caption);
@@ -40,8 +45,10 @@ QString Spoken(const QString& shown, const QString& caption);
 // The value text of a slider: what its display shows, or its position.
 QString SliderText(const BitmapSlider& slider);
 
-// The value text of a level meter.
+// The value text of a level meter ("-9 dB", "+12 dBv, Clip", "< -45 dB")
+// and its level in the unit of its scale.
 QString MeterText(const LevelMeter& meter);
+int MeterDb(const LevelMeter& meter);
 
 // Announces that the value of `control` changed.
 void ValueChanged(QObject* control);

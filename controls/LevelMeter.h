@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <array>
 
@@ -45,6 +46,16 @@ public:
     void Clear();
 
     bool IsLit(int segment) const { return lit_.at(segment); }
+    // The scale beside the meter: what the top level segment reads and the
+    // unit ("dB" for the inputs, "dBv" for the outputs); segments are 3 dB
+    // apart. What assistive tools read as the meter's value.
+    static constexpr int kDbPerSegment = 3;
+    void SetScale(int topDb, const QString& unit) {
+        topDb_ = topDb;
+        unit_ = unit;
+    }
+    int TopDb() const { return topDb_; }
+    QString Unit() const { return unit_; }
     int LitCount() const;
     QRect SegmentRect(int segment) const { return rects_.at(segment); }
     QColor SegmentColour(int segment) const;
@@ -62,6 +73,8 @@ private:
     std::array<QRect, kSegments> rects_{};
     bool dirty_ = false;
     bool laidOut_ = false;
+    int topDb_ = 0;
+    QString unit_ = QStringLiteral("dB");
 };
 
 }  // namespace orv

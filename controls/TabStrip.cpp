@@ -9,6 +9,8 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <algorithm>
 
+#include "controls/ControlAccessibility.h"
+
 namespace orv {
 
 namespace {
@@ -24,6 +26,7 @@ constexpr int kFrame = 2;
 }  // namespace
 
 TabStrip::TabStrip(QWidget* parent, int id) : QWidget(parent), id_(id) {
+    ControlAccessibility::Install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_NoSystemBackground);
 }

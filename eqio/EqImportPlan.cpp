@@ -34,13 +34,13 @@ void EqImportPlan::ApplyTo(CurveModel& model) const {
 bool EqImportPlan::WriteTo(const ByteArea& mode, int effectiveScene,
                            const EqChannelName& channel) const {
     struct Field {
-        const ParameterEntry* entry;
+        const ParameterRow* entry;
         int raw;
     };
     std::vector<Field> fields;
     bool complete = true;
     const auto add = [&](const std::string& name, int raw) {
-        const ParameterEntry* e = FindParameter(name);
+        const ParameterRow* e = FindParameter(name);
         if (!e) complete = false;
         fields.push_back({e, raw});
     };

@@ -18,9 +18,11 @@
 #include <cmath>
 #include <optional>
 
+#include "controls/ControlAccessibility.h"
 #include "dsp/EqBandType.h"
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
+#include "eqview/GraphAccessible.h"
 #include "eqview/SessionMeasurements.h"
 #include "eqview/GraphOverlay.h"
 #include "eqview/ThickLine.h"
@@ -101,6 +103,7 @@ void TextAtTop(QPainter& painter, const QFontMetricsF& metrics, int x, int y, co
 }  // namespace
 
 EqGraph::EqGraph(CurveModels& models, QWidget* parent) : QWidget(parent), models_(models) {
+    GraphAccessible::Install();
     // Every pixel is painted from the kept images.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -512,6 +515,33 @@ void EqGraph::Redraw(int highlight, bool clearSelection) {
     // one drawing of the last position.
     plotStale_ = true;
     update(ToQRect(plotRect_));
+    if (const QString summary = Summary(); summary != announced_) {
+        announced_ = summary;
+        ControlAccessibility::ValueChanged(this);
+    }
+}
+
+const EqFilter* EqGraph::SelectedBand() const {
+    if (!model_ || !selected_ || selectedIndex_ < 0 || selectedIndex_ >= model_->BandCount())
+        return nullptr;
+    return selected_;
+}
+
+QString EqGraph::Summary() const {
+    if (!model_) return QString();
+    const bool chinese = uiChinese_ && uiChinese_();
+    const int bands = model_->BandCount();
+    QString text = chinese ? QString::fromUtf8("%1 段").arg(bands) : QStringLiteral("%1 bands").arg(bands);
+    const EqFilter* band = SelectedBand();
+    if (!band) return text;
+    const QString values = QStringLiteral("%1 Hz, %2 dB, Q %3")
+                               .arg(QString::number(band->GetFreqHz(), 'g', 6))
+                               .arg((band->GetGainDb() >= 0 ? QStringLiteral("+") : QString()) +
+                                    QString::number(band->GetGainDb(), 'f', 1))
+                               .arg(QString::number(band->GetQValue(), 'f', 2));
+    return text + (chinese ? QString::fromUtf8("；选中第%1段：%2") : QStringLiteral("; selected band %1: %2"))
+                      .arg(selectedIndex_ + 1)
+                      .arg(values);
 }
 
 const QImage& EqGraph::PlotImage() {

@@ -127,6 +127,11 @@ public:
     std::optional<CurveKind> Kind() const { return kind_; }
     CurveModel* Model() const { return model_; }
     EqFilter* Selected() const { return selected_; }
+    // The selected element when it is a band of the curve shown, else null.
+    const EqFilter* SelectedBand() const;
+    // The curve shown as a screen reader says it: "10 bands; selected band
+    // 3: 1000 Hz, +3.0 dB, Q 1.41" (in the window's language).
+    QString Summary() const;
     int SelectedIndex() const { return selectedIndex_; }
     int Highlight() const { return highlight_; }
     bool OverHandle() const { return overHandle_; }
@@ -197,6 +202,7 @@ private:
     QPointer<QObject> owner_;
     std::function<void(const QPoint&)> contextMenu_;
     std::function<bool()> uiChinese_;
+    QString announced_;  // the summary last announced
     CurveModel* model_ = nullptr;
     EqFilter* selected_ = nullptr;
     QCursor moveCursor_{Qt::SizeAllCursor};

@@ -39,7 +39,7 @@ void Check(bool condition) {
 // through the table's formatting and straight through its display kind.
 void FormatFields(ImageBlock area, const ByteArea& bytes) {
     std::size_t total = 0;
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         if (e.area != area) continue;
         for (int scene = 1; scene <= 3; ++scene) {
             const int raw = ReadParameter(e, bytes, scene);

@@ -10,7 +10,7 @@ namespace {
 
 // The field's bits in the range's before and after, or false when the range
 // does not hold the whole field.
-bool FieldDiffers(const ParameterEntry& e, std::size_t offset, const EditRange& r) {
+bool FieldDiffers(const ParameterRow& e, std::size_t offset, const EditRange& r) {
     if (offset < r.offset || offset + e.width > r.offset + r.before.size()) {
         // A field only partly inside the range: it changed if any of its bytes did.
         for (std::size_t b = offset; b < offset + e.width; ++b) {
@@ -31,7 +31,7 @@ bool FieldDiffers(const ParameterEntry& e, std::size_t offset, const EditRange& 
     return (before & mask) != (after & mask);
 }
 
-bool Touches(const ParameterEntry& e, const std::vector<EditRange>& ranges) {
+bool Touches(const ParameterRow& e, const std::vector<EditRange>& ranges) {
     const int sets = e.inOutputSet ? static_cast<int>(layout::output::kSets) : 1;
     for (int scene = 1; scene <= sets; ++scene) {
         const std::size_t offset = ParameterOffset(e, scene);
@@ -72,7 +72,7 @@ std::string Parent(const std::string& name) {
 
 std::vector<std::string> ChangedParameterNames(const std::vector<EditRange>& ranges) {
     std::vector<std::string> names;
-    for (const ParameterEntry& e : ParameterTable())
+    for (const ParameterRow& e : ParameterTable())
         if (Touches(e, ranges)) names.push_back(e.name);
     return names;
 }

@@ -11,14 +11,14 @@ namespace {
 
 using namespace layout;
 
-struct InputEntry {
+struct ChainInputRow {
     ChainInput input;
     std::string_view name;
     std::size_t block;  // offset of the channel's block in the ModeBlock
     bool music;
 };
 
-constexpr std::array<InputEntry, 4> kInputs = {{
+constexpr std::array<ChainInputRow, 4> kInputs = {{
     {ChainInput::MusicA, "music-a", mode::kMusicA, true},
     {ChainInput::MusicB, "music-b", mode::kMusicB, true},
     {ChainInput::MicA, "mic-a", mode::kMicA, false},
@@ -30,8 +30,8 @@ constexpr std::size_t kMusicSource = 0;
 constexpr std::size_t kMicSource = 1;
 constexpr std::size_t kMixSendSize = 2;  // level, button
 
-const InputEntry* EntryOf(ChainInput input) {
-    for (const InputEntry& e : kInputs)
+const ChainInputRow* EntryOf(ChainInput input) {
+    for (const ChainInputRow& e : kInputs)
         if (e.input == input) return &e;
     return nullptr;
 }
@@ -60,19 +60,19 @@ void AddChannelEq(const ByteArea& mode, std::size_t eq, std::size_t bands, std::
 }  // namespace
 
 std::string_view ChainInputName(ChainInput input) {
-    const InputEntry* e = EntryOf(input);
+    const ChainInputRow* e = EntryOf(input);
     return e ? e->name : std::string_view();
 }
 
 std::optional<ChainInput> FindChainInput(std::string_view name) {
-    for (const InputEntry& e : kInputs)
+    for (const ChainInputRow& e : kInputs)
         if (e.name == name) return e.input;
     return std::nullopt;
 }
 
 std::string ChainInputList() {
     std::string list;
-    for (const InputEntry& e : kInputs) {
+    for (const ChainInputRow& e : kInputs) {
         if (!list.empty()) list += ", ";
         list += e.name;
     }
@@ -89,7 +89,7 @@ void ReadOutputChain(const ByteArea& mode, int set, int channel, ChainInput from
     }
     const std::size_t ch =
         mode::OutputChannel(static_cast<std::size_t>(set), static_cast<std::size_t>(channel));
-    if (const InputEntry* input = EntryOf(from)) {
+    if (const ChainInputRow* input = EntryOf(from)) {
         const std::size_t b = input->block;
         if (input->music)
             AddChannelEq(mode, b + music::kEq, music::kEqCount, b + music::kEqBypass,

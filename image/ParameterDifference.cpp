@@ -9,13 +9,13 @@
 namespace orv {
 namespace {
 
-std::size_t TableIndex(const ParameterEntry* entry) {
+std::size_t TableIndex(const ParameterRow* entry) {
     return static_cast<std::size_t>(entry - ParameterTable().data());
 }
 
 // Link flags change what an edit of a channel does, and a maximum caps its
 // master volume: both go before everything else.
-int ApplyRank(const ParameterEntry& entry) {
+int ApplyRank(const ParameterRow& entry) {
     const std::string_view name = entry.name;
     return name.starts_with("link.") || name.starts_with("max.") ? 0 : 1;
 }
@@ -36,15 +36,15 @@ ParameterSource ParameterSource::OfMode(const ByteArea& mode, const ByteArea& sy
     return {mode, system, scene};
 }
 
-bool ParameterSource::Holds(const ParameterEntry& entry) const {
+bool ParameterSource::Holds(const ParameterRow& entry) const {
     return entry.area == ImageBlock::System ? system.valid() : mode.valid();
 }
 
-int ParameterSource::Read(const ParameterEntry& entry) const {
+int ParameterSource::Read(const ParameterRow& entry) const {
     return ReadAt(entry, 0);
 }
 
-int ParameterSource::ReadAt(const ParameterEntry& entry, int scene) const {
+int ParameterSource::ReadAt(const ParameterRow& entry, int scene) const {
     return ReadParameter(entry, entry.area == ImageBlock::System ? system : mode,
                          scene > 0 ? scene : effectiveScene);
 }
@@ -53,11 +53,11 @@ std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
                                                     const ParameterSource& b, OutputSets sets) {
     std::vector<ParameterDifference> out;
     const int scenes = static_cast<int>(layout::output::kSets);
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         if (!a.Holds(e) || !b.Holds(e)) continue;
         // A follower of a link set on both sides plays its leader's values on
         // either: what each holds of its own is heard nowhere.
-        if (const ParameterEntry* flag = FollowedBy(e); flag && a.Read(*flag) && b.Read(*flag))
+        if (const ParameterRow* flag = FollowedBy(e); flag && a.Read(*flag) && b.Read(*flag))
             continue;
         const bool eachSet = sets == OutputSets::All && e.inOutputSet;
         for (int scene = eachSet ? 1 : 0; scene <= (eachSet ? scenes : 0); ++scene) {
@@ -84,11 +84,11 @@ std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
 }
 
 std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const ParameterSource& source,
-                                              const std::vector<const ParameterEntry*>& entries,
+                                              const std::vector<const ParameterRow*>& entries,
                                               std::recursive_mutex* lock) {
     std::vector<ParameterChoice> choices;
     choices.reserve(entries.size());
-    for (const ParameterEntry* e : entries) choices.push_back({e, 0});
+    for (const ParameterRow* e : entries) choices.push_back({e, 0});
     return ApplyChoices(target, source, choices, lock);
 }
 
@@ -125,11 +125,11 @@ std::vector<AppliedParameter> ApplyChoices(ParameterImage& target, const Paramet
     }
     const ByteArea mode = target.CurrentMode();
     for (AppliedParameter& record : applied) {
-        const ParameterEntry* e = record.entry;
+        const ParameterRow* e = record.entry;
         const ParameterSource now = ParameterSource::Of(target);
         // A field that follows its linked channel would be overwritten by the
         // next copy: it takes its leader's value, as in the GUI.
-        const ParameterEntry* flag = FollowedBy(*e);
+        const ParameterRow* flag = FollowedBy(*e);
         if (flag && now.Read(*flag) != 0) {
             record.followedBy = flag;
         } else if (record.scene > 0) {
@@ -150,9 +150,9 @@ std::vector<AppliedParameter> ApplyChoices(ParameterImage& target, const Paramet
     return applied;
 }
 
-std::vector<const ParameterEntry*> DifferingEntries(
+std::vector<const ParameterRow*> DifferingEntries(
     const std::vector<ParameterDifference>& differences) {
-    std::vector<const ParameterEntry*> out;
+    std::vector<const ParameterRow*> out;
     out.reserve(differences.size());
     for (const ParameterDifference& d : differences) out.push_back(d.entry);
     return out;

@@ -41,17 +41,17 @@ struct ParameterSource {
                                   int rememberedScene = 1);
 
     // True when the tuning holds the area the entry lives in.
-    bool Holds(const ParameterEntry& entry) const;
-    int Read(const ParameterEntry& entry) const;
+    bool Holds(const ParameterRow& entry) const;
+    int Read(const ParameterRow& entry) const;
     // The field in the output set of `scene` (1..3); 0: the effective scene's.
-    int ReadAt(const ParameterEntry& entry, int scene) const;
+    int ReadAt(const ParameterRow& entry, int scene) const;
 };
 
 // One parameter of a comparison: its entry and, for a field of an output
 // channel, the scene (1..3) whose output set it lies in; 0 for every other
 // field and for the effective scene's set.
 struct ParameterChoice {
-    const ParameterEntry* entry = nullptr;
+    const ParameterRow* entry = nullptr;
     int scene = 0;
 
     bool operator==(const ParameterChoice&) const = default;
@@ -60,7 +60,7 @@ struct ParameterChoice {
 enum class OutputSets { Effective, All };
 
 struct ParameterDifference {
-    const ParameterEntry* entry = nullptr;
+    const ParameterRow* entry = nullptr;
     ParameterSection section = ParameterSection::System;
     int rawA = 0;
     int rawB = 0;
@@ -84,7 +84,7 @@ std::vector<ParameterDifference> DifferencesBetween(const ParameterSource& a,
                                                     OutputSets sets = OutputSets::Effective);
 
 struct AppliedParameter {
-    const ParameterEntry* entry = nullptr;
+    const ParameterRow* entry = nullptr;
     int before = 0;  // the target's value before
     int wanted = 0;  // the source's value
     int after = 0;   // the target's value afterwards (a clamp may hold it lower)
@@ -92,7 +92,7 @@ struct AppliedParameter {
     // Set when the field follows its linked channel in the target (this link
     // flag is ON there), so it was not edited on its own: it took its
     // leader's value instead.
-    const ParameterEntry* followedBy = nullptr;
+    const ParameterRow* followedBy = nullptr;
 
     bool Changed() const { return before != after; }
 };
@@ -105,7 +105,7 @@ struct AppliedParameter {
 // level before its mute). Returns one record per entry written, in that
 // order.
 std::vector<AppliedParameter> ApplyParameters(ParameterImage& target, const ParameterSource& source,
-                                              const std::vector<const ParameterEntry*>& entries,
+                                              const std::vector<const ParameterRow*>& entries,
                                               std::recursive_mutex* lock = nullptr);
 // The same for choices that may name an output set: such a field is read from
 // that set of the source and edited in that set of the target (as the output
@@ -115,7 +115,7 @@ std::vector<AppliedParameter> ApplyChoices(ParameterImage& target, const Paramet
                                            std::recursive_mutex* lock = nullptr);
 
 // The entries of a list of differences.
-std::vector<const ParameterEntry*> DifferingEntries(
+std::vector<const ParameterRow*> DifferingEntries(
     const std::vector<ParameterDifference>& differences);
 
 }  // namespace orv

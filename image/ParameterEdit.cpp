@@ -31,20 +31,20 @@ constexpr PairRule kRules[] = {
     {Pair::Surround, "link.surround", L::mode::kLinkSurround, 6, 7, 0},
 };
 
-bool InModeBlock(const ParameterEntry& e, std::size_t start, std::size_t size) {
+bool InModeBlock(const ParameterRow& e, std::size_t start, std::size_t size) {
     return e.area == ImageBlock::Mode && !e.inOutputSet && e.offset >= start &&
            e.offset < start + size;
 }
 
 // Output entries carry their offset in the set of scene 1.
-std::size_t OutputChannelOf(const ParameterEntry& e) {
+std::size_t OutputChannelOf(const ParameterRow& e) {
     return (e.offset - L::mode::kOutputs) / L::output::kSize;
 }
-std::size_t OutputFieldOf(const ParameterEntry& e) {
+std::size_t OutputFieldOf(const ParameterRow& e) {
     return (e.offset - L::mode::kOutputs) % L::output::kSize;
 }
 
-const PairRule* LeaderRule(const ParameterEntry& e) {
+const PairRule* LeaderRule(const ParameterRow& e) {
     for (const PairRule& r : kRules) {
         if (r.size != 0 ? InModeBlock(e, r.leader, r.size)
                         : e.inOutputSet && OutputChannelOf(e) == r.leader)
@@ -54,7 +54,7 @@ const PairRule* LeaderRule(const ParameterEntry& e) {
 }
 
 // The copy of an output pair leaves the right channel its own mute and delay.
-const PairRule* FollowerRule(const ParameterEntry& e) {
+const PairRule* FollowerRule(const ParameterRow& e) {
     for (const PairRule& r : kRules) {
         if (r.size != 0) {
             if (InModeBlock(e, r.follower, r.size)) return &r;
@@ -67,7 +67,7 @@ const PairRule* FollowerRule(const ParameterEntry& e) {
     return nullptr;
 }
 
-const PairRule* FlagRule(const ParameterEntry& e) {
+const PairRule* FlagRule(const ParameterRow& e) {
     for (const PairRule& r : kRules)
         if (e.area == ImageBlock::Mode && !e.inOutputSet && e.offset == r.flagOffset)
             return &r;
@@ -95,24 +95,24 @@ void ApplyCopy(ParameterImage& image, Pair pair) {
 }
 
 // A level set as the master bar's slider sets it: at most the maximum, unmuted.
-void SetLevel(const ParameterEntry& level, const ByteArea& area, int raw) {
+void SetLevel(const ParameterRow& level, const ByteArea& area, int raw) {
     WriteParameter(level, area, 1, raw);
-    if (const ParameterEntry* mute = FindParameter(level.name + ".mute"))
+    if (const ParameterRow* mute = FindParameter(level.name + ".mute"))
         WriteParameter(*mute, area, 1, 0);
 }
 
 }  // namespace
 
-ByteArea AreaOf(const ParameterImage& image, const ParameterEntry& entry) {
+ByteArea AreaOf(const ParameterImage& image, const ParameterRow& entry) {
     return entry.area == ImageBlock::System ? image.SystemBlock() : image.CurrentMode();
 }
 
-const ParameterEntry* FollowedBy(const ParameterEntry& entry) {
+const ParameterRow* FollowedBy(const ParameterRow& entry) {
     const PairRule* rule = FollowerRule(entry);
     return rule ? FindParameter(rule->flagName) : nullptr;
 }
 
-int EditParameter(ParameterImage& image, const ParameterEntry& entry, int raw,
+int EditParameter(ParameterImage& image, const ParameterRow& entry, int raw,
                   std::recursive_mutex* lock) {
     std::unique_lock<std::recursive_mutex> guard;
     if (lock) guard = std::unique_lock(*lock);
@@ -124,14 +124,14 @@ int EditParameter(ParameterImage& image, const ParameterEntry& entry, int raw,
     const bool linkWasOn = flag && mode.Get(flag->flagOffset) != 0;
 
     if (!entry.limitedBy.empty()) {
-        const ParameterEntry* maximum = FindParameter(entry.limitedBy);
+        const ParameterRow* maximum = FindParameter(entry.limitedBy);
         if (maximum) raw = std::min(raw, ReadParameter(*maximum, area, scene));
         SetLevel(entry, area, raw);
     } else {
         WriteParameter(entry, area, scene, raw);
     }
     // A lowered maximum pulls its master volume down with it.
-    for (const ParameterEntry& level : ParameterTable())
+    for (const ParameterRow& level : ParameterTable())
         if (level.limitedBy == entry.name && ReadParameter(level, area, scene) > raw)
             SetLevel(level, area, raw);
 

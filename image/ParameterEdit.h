@@ -26,16 +26,16 @@ namespace orv {
 // The link flag entry ("link.music", "link.front", ...) whose copy overwrites
 // this field while it is ON (a field of music B, mic B, or output channel 1, 5
 // or 7 other than its mute and delay), or null.
-const ParameterEntry* FollowedBy(const ParameterEntry& entry);
+const ParameterRow* FollowedBy(const ParameterRow& entry);
 
 // Writes `raw` (a value ParseParameterValue accepted) into the image with the
 // rules above, under linkLock when `lock` is given, so the link never sees a
 // half-copied channel. Returns the value the field holds afterwards (a
 // clamped master volume holds less than it was given).
-int EditParameter(ParameterImage& image, const ParameterEntry& entry, int raw,
+int EditParameter(ParameterImage& image, const ParameterRow& entry, int raw,
                   std::recursive_mutex* lock = nullptr);
 
 // The area of the image a parameter lives in (CurrentMode or SystemBlock).
-ByteArea AreaOf(const ParameterImage& image, const ParameterEntry& entry);
+ByteArea AreaOf(const ParameterImage& image, const ParameterRow& entry);
 
 }  // namespace orv

@@ -46,7 +46,7 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-unsigned FieldBits(const ParameterEntry& e) {
+unsigned FieldBits(const ParameterRow& e) {
     return e.bitCount != 0 ? e.bitCount : static_cast<unsigned>(e.width * 8);
 }
 
@@ -57,24 +57,24 @@ bool IsTableLabel(int kind) {
 
 // The lowest and highest control position, and the lowest that shows a number
 // (kind 47 shows "OFF" at its minimum).
-int FirstPosition(const ParameterEntry& e) {
+int FirstPosition(const ParameterRow& e) {
     return e.rawMin / e.rawStep;
 }
-int LastPosition(const ParameterEntry& e) {
+int LastPosition(const ParameterRow& e) {
     return e.rawMax / e.rawStep;
 }
-int FirstNumberPosition(const ParameterEntry& e) {
+int FirstNumberPosition(const ParameterRow& e) {
     const int first = FirstPosition(e);
     return e.kind == kLabelIntegerOrOff && first == e.label.min ? first + 1 : first;
 }
 
 // The number a label shows at a position, for the kinds that show numbers.
-double LabelNumber(const ParameterEntry& e, int position) {
+double LabelNumber(const ParameterRow& e, int position) {
     if (e.kind == kLabelReal) return position * e.label.step - e.label.realOffset;
     return static_cast<double>(position) * e.label.multiplier - e.label.offset;
 }
 
-double EditNumber(const ParameterEntry& e, int raw) {
+double EditNumber(const ParameterRow& e, int raw) {
     if (e.kind == kEditFreq) return IndexToFreq(raw);
     if (e.kind == kEditQ) return IndexToQ(raw);
     return raw * e.edit.step - e.edit.offset;
@@ -93,11 +93,11 @@ std::string JoinedTexts(const std::vector<std::string>& texts) {
     return out;
 }
 
-std::string RawRangeText(const ParameterEntry& e) {
+std::string RawRangeText(const ParameterRow& e) {
     return "raw:" + std::to_string(e.rawMin) + ".." + std::to_string(e.rawMax);
 }
 
-ParameterParse Refused(const ParameterEntry& e, std::string_view text) {
+ParameterParse Refused(const ParameterRow& e, std::string_view text) {
     return {std::nullopt, e.name + ": \"" + std::string(text) + "\" is not accepted; accepted: " +
                               AcceptedValues(e) + " or " + RawRangeText(e)};
 }
@@ -119,7 +119,7 @@ bool WithinNumbers(double x, double low, double high) {
     return x >= std::min(low, high) - tolerance && x <= std::max(low, high) + tolerance;
 }
 
-ParameterParse ParseLabel(const ParameterEntry& e, std::string_view text) {
+ParameterParse ParseLabel(const ParameterRow& e, std::string_view text) {
     LabelFormat format = e.label;
     format.unit = e.unit;
     std::optional<int> position;
@@ -140,7 +140,7 @@ ParameterParse ParseLabel(const ParameterEntry& e, std::string_view text) {
     return {*position * e.rawStep, {}};
 }
 
-ParameterParse ParseNumEdit(const ParameterEntry& e, std::string_view text) {
+ParameterParse ParseNumEdit(const ParameterRow& e, std::string_view text) {
     const std::optional<double> x = NumberWithUnit(text, e.unit);
     if (!x || !WithinNumbers(*x, EditNumber(e, e.rawMin), EditNumber(e, e.rawMax)))
         return Refused(e, text);
@@ -158,7 +158,7 @@ ParameterParse ParseNumEdit(const ParameterEntry& e, std::string_view text) {
 
 }  // namespace
 
-const ParameterEntry* FindParameter(std::string_view name) {
+const ParameterRow* FindParameter(std::string_view name) {
     const auto& index = NameIndex();
     const auto it = index.find(name);
     return it == index.end() ? nullptr : &ParameterTable()[it->second];
@@ -168,7 +168,7 @@ std::vector<std::string> NearestParameterNames(std::string_view name, std::size_
     std::vector<std::string> out;
     const auto& table = ParameterTable();
     if (!name.empty())
-        for (const ParameterEntry& e : table) {
+        for (const ParameterRow& e : table) {
             if (out.size() == count) return out;
             if (e.name.size() > name.size() && e.name.compare(0, name.size(), name) == 0)
                 out.push_back(e.name);
@@ -191,20 +191,20 @@ std::vector<std::string> NearestParameterNames(std::string_view name, std::size_
     return out;
 }
 
-std::size_t ParameterOffset(const ParameterEntry& entry, int effectiveScene) {
+std::size_t ParameterOffset(const ParameterRow& entry, int effectiveScene) {
     if (!entry.inOutputSet) return entry.offset;
     const int scene = std::clamp(effectiveScene, 1, static_cast<int>(layout::output::kSets));
     return entry.offset + static_cast<std::size_t>(scene - 1) * layout::output::kSetSize;
 }
 
-int ReadParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene) {
+int ReadParameter(const ParameterRow& entry, const ByteArea& area, int effectiveScene) {
     const std::size_t offset = ParameterOffset(entry, effectiveScene);
     const unsigned value = entry.width == 2 ? area.GetU16(offset) : area.Get(offset);
     const unsigned mask = (1u << FieldBits(entry)) - 1u;
     return static_cast<int>((value >> entry.bitShift) & mask);
 }
 
-void WriteParameter(const ParameterEntry& entry, const ByteArea& area, int effectiveScene,
+void WriteParameter(const ParameterRow& entry, const ByteArea& area, int effectiveScene,
                     int raw) {
     const std::size_t offset = ParameterOffset(entry, effectiveScene);
     const unsigned mask = ((1u << FieldBits(entry)) - 1u) << entry.bitShift;
@@ -216,7 +216,7 @@ void WriteParameter(const ParameterEntry& entry, const ByteArea& area, int effec
         area.Set(offset, static_cast<std::uint8_t>(value));
 }
 
-std::string FormatParameterValue(const ParameterEntry& e, int raw) {
+std::string FormatParameterValue(const ParameterRow& e, int raw) {
     const std::string asRaw = "raw:" + std::to_string(raw);
     if (raw < e.rawMin || raw > e.rawMax || raw % e.rawStep != 0) return asRaw;
     switch (e.style) {
@@ -231,12 +231,12 @@ std::string FormatParameterValue(const ParameterEntry& e, int raw) {
     return asRaw;
 }
 
-bool ShowsExactly(const ParameterEntry& e, int raw) {
+bool ShowsExactly(const ParameterRow& e, int raw) {
     if (raw < e.rawMin || raw > e.rawMax || raw % e.rawStep != 0) return false;
     return e.style != ValueStyle::TextList || static_cast<std::size_t>(raw) < e.texts.size();
 }
 
-std::string ShownParameterValue(const ParameterEntry& e, int raw) {
+std::string ShownParameterValue(const ParameterRow& e, int raw) {
     const int position = std::clamp(raw, e.rawMin, e.rawMax) / e.rawStep;
     switch (e.style) {
         case ValueStyle::TextList: {
@@ -252,7 +252,7 @@ std::string ShownParameterValue(const ParameterEntry& e, int raw) {
     return std::to_string(raw);
 }
 
-ParameterParse ParseParameterValue(const ParameterEntry& e, std::string_view text) {
+ParameterParse ParseParameterValue(const ParameterRow& e, std::string_view text) {
     text = Trim(text);
     if (text.size() >= 4 && EqualsIgnoringCase(text.substr(0, 4), "raw:")) {
         const std::optional<int> raw = ParseRaw(text);
@@ -276,7 +276,7 @@ ParameterParse ParseParameterValue(const ParameterEntry& e, std::string_view tex
     return Refused(e, text);
 }
 
-std::string AcceptedValues(const ParameterEntry& e) {
+std::string AcceptedValues(const ParameterRow& e) {
     switch (e.style) {
         case ValueStyle::TextList: {
             std::vector<std::string> texts;

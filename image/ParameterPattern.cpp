@@ -29,9 +29,9 @@ bool NameMatches(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-std::vector<const ParameterEntry*> ParametersMatching(const std::vector<std::string>& patterns) {
-    std::vector<const ParameterEntry*> out;
-    for (const ParameterEntry& e : ParameterTable())
+std::vector<const ParameterRow*> ParametersMatching(const std::vector<std::string>& patterns) {
+    std::vector<const ParameterRow*> out;
+    for (const ParameterRow& e : ParameterTable())
         for (const std::string& pattern : patterns)
             if (NameMatches(pattern, e.name)) {
                 out.push_back(&e);

@@ -17,6 +17,6 @@ namespace orv {
 bool NameMatches(std::string_view pattern, std::string_view name);
 
 // The entries any of the patterns matches, in table order, each once.
-std::vector<const ParameterEntry*> ParametersMatching(const std::vector<std::string>& patterns);
+std::vector<const ParameterRow*> ParametersMatching(const std::vector<std::string>& patterns);
 
 }  // namespace orv

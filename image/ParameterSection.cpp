@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, kParameterSections.size()> kKeys = {
 
 }  // namespace
 
-ParameterSection SectionOf(const ParameterEntry& entry) {
+ParameterSection SectionOf(const ParameterRow& entry) {
     return entry.section;
 }
 

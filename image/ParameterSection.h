@@ -21,7 +21,7 @@ namespace orv {
 // row of the table names its section.
 
 // The section of a row.
-ParameterSection SectionOf(const ParameterEntry& entry);
+ParameterSection SectionOf(const ParameterRow& entry);
 // "music-a", "deq-b", "out-5", "mode", "system".
 std::string_view SectionKey(ParameterSection section);
 // The section of a key (exact, lower case).

@@ -271,7 +271,7 @@ bool IsEditKind(int kind) {
 // the area (or, for a field of a section, the section's offset).
 class TableBuilder {
 public:
-    std::vector<ParameterEntry> entries;
+    std::vector<ParameterRow> entries;
 
     void SetArea(ImageBlock area, bool inOutputSet) {
         area_ = area;
@@ -280,8 +280,8 @@ public:
     // The section of the rows that follow.
     void SetSection(ParameterSection section) { section_ = section; }
 
-    ParameterEntry& Add(const std::string& prefix, std::size_t record, const P::Field& f) {
-        ParameterEntry& e = entries.emplace_back();
+    ParameterRow& Add(const std::string& prefix, std::size_t record, const P::Field& f) {
+        ParameterRow& e = entries.emplace_back();
         e.name = Joined(prefix, f.name);
         e.area = area_;
         e.inOutputSet = inOutputSet_;
@@ -404,7 +404,7 @@ void AddSystem(TableBuilder& t) {
     // A master's level (bits 0..6, up to its maximum's range) and its mute (bit 7).
     for (const Master& m : masters) {
         const std::string name = std::string("master.") + m.name;
-        ParameterEntry& level = t.Add(name, m.level, {"", 0, m.max.format, 1, 0x7F});
+        ParameterRow& level = t.Add(name, m.level, {"", 0, m.max.format, 1, 0x7F});
         level.limitedBy = std::string(m.max.name);
         t.Add(name, m.level, {"mute", 0, {}, 1, L::sys::kMuteBit, 1, text::kOnOff});
     }
@@ -532,7 +532,7 @@ unsigned ItemBits(const ChangeItem& item) {
 }
 
 // The place of the item whose bytes (and bits) hold the row's field.
-std::size_t FindCarrier(const ParameterEntry& e) {
+std::size_t FindCarrier(const ParameterRow& e) {
     const std::span<const ChangeItem> order = ChangeOrder();
     const std::size_t offset = e.inOutputSet ? e.offset - L::mode::kOutputs : e.offset;
     const unsigned bits =
@@ -544,10 +544,10 @@ std::size_t FindCarrier(const ParameterEntry& e) {
             continue;
         if ((bits & ItemBits(item)) == bits) return i;
     }
-    return ParameterEntry::kNotCompared;
+    return ParameterRow::kNotCompared;
 }
 
-std::vector<ParameterEntry> BuildTable() {
+std::vector<ParameterRow> BuildTable() {
     TableBuilder t;
     AddSystem(t);
     AddModeSettings(t);
@@ -559,14 +559,14 @@ std::vector<ParameterEntry> BuildTable() {
     AddEcho(t, "echo-b", L::mode::kEchoB, ParameterSection::EchoB);
     AddReverb(t, L::mode::kReverb);
     AddOutputs(t);
-    for (ParameterEntry& e : t.entries) e.change = FindCarrier(e);
+    for (ParameterRow& e : t.entries) e.change = FindCarrier(e);
     return std::move(t.entries);
 }
 
 }  // namespace
 
-const std::vector<ParameterEntry>& ParameterTable() {
-    static const std::vector<ParameterEntry> table = BuildTable();
+const std::vector<ParameterRow>& ParameterTable() {
+    static const std::vector<ParameterRow> table = BuildTable();
     return table;
 }
 

@@ -107,7 +107,7 @@ struct ChangeItem {
 std::span<const ChangeItem> ChangeOrder();
 
 // A row of the table.
-struct ParameterEntry {
+struct ParameterRow {
     std::string name;
     ImageBlock area = ImageBlock::Mode;
     // Byte offset in the area. For an output channel field it is the offset in
@@ -137,7 +137,7 @@ struct ParameterEntry {
 
 // Every named parameter, in a fixed order: master volumes, maximum volumes,
 // system settings, scene and links, then the channels.
-const std::vector<ParameterEntry>& ParameterTable();
+const std::vector<ParameterRow>& ParameterTable();
 
 namespace param {
 

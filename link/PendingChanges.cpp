@@ -60,12 +60,12 @@ std::vector<PendingParameter> PendingParameters(const ParameterImage& image) {
     const ByteArea system = image.SystemBlock(), confirmedSystem = image.ConfirmedSystem();
     std::vector<PendingParameter> pending;
     const auto look = [&](int scene, bool outputsOnly) {
-        for (const ParameterEntry& entry : ParameterTable()) {
+        for (const ParameterRow& entry : ParameterTable()) {
             if (outputsOnly && !entry.inOutputSet) continue;
             // A follower of a set link is the processor's copy of its leader
             // and never sent: it has arrived when its leader has, whatever the
             // tool still holds for it from before the link.
-            if (const ParameterEntry* flag = FollowedBy(entry);
+            if (const ParameterRow* flag = FollowedBy(entry);
                 flag && ReadParameter(*flag, current, scene) != 0)
                 continue;
             const bool inSystem = entry.area == ImageBlock::System;

@@ -28,7 +28,7 @@ void ConfirmAnswered(ParameterImage& image, const FrameRecord& sent);
 // 1..3 for a field of another scene's set, which the change detection sends
 // only once that scene is chosen (after its CmdOutputScene).
 struct PendingParameter {
-    const ParameterEntry* entry = nullptr;
+    const ParameterRow* entry = nullptr;
     int scene = 0;
 
     bool operator==(const PendingParameter&) const = default;

@@ -216,13 +216,13 @@ constexpr FieldRow kFields[] = {
 constexpr auto kCrossovers = Crossovers<P>();
 
 // What the groups differ in.
-struct GroupInfo {
+struct OutputGroup {
     CurveKind leftKind;    // the left (or single) channel
     bool pair;             // the right channel is SecondOfPair(leftKind)
     std::size_t linkFlag;  // in CurrentMode; pairs only
     OutputPair outputPair;
 };
-constexpr GroupInfo kGroupInfo[P::kGroupCount] = {
+constexpr OutputGroup kOutputGroups[P::kGroupCount] = {
     {CurveKind::Output0, true, L::mode::kLinkFront, OutputPair::Front},
     {CurveKind::Output2, false, 0, OutputPair::Front},
     {CurveKind::Output3, false, 0, OutputPair::Front},
@@ -288,8 +288,8 @@ constexpr int kEditing[] = {
 
 constexpr int kSceneCount = 4;
 
-const GroupInfo& Info(OutputPage::Group group) {
-    return kGroupInfo[static_cast<int>(group)];
+const OutputGroup& Info(OutputPage::Group group) {
+    return kOutputGroups[static_cast<int>(group)];
 }
 
 }  // namespace
@@ -327,6 +327,10 @@ constexpr int kStripStep = 53;
 OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
+    // The scene buttons choose one of four, the channel buttons one of two.
+    for (int id : {kSceneButton, kSceneButton + 1, kSceneButton + 2, kSceneButton + 3, kLeftButton,
+                   kRightButton})
+        if (BitmapButton* button = Controls().Button(id)) button->SetChoice(true);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
     graph_->Setup();
@@ -656,7 +660,7 @@ void OutputPage::SelectChannel(bool right) {
 
 void OutputPage::ToggleSync() {
     if (!PairGroup()) return;
-    const GroupInfo& info = Info(group_);
+    const OutputGroup& info = Info(group_);
     const bool linked = orv::ToggleSync(Owner(), info.linkFlag, [&info](ParameterImage& image) {
         image.ApplyOutputLink(info.outputPair);
     });
@@ -700,6 +704,23 @@ void OutputPage::GraphPoint(CurveKind kind, int element) {
     } else {
         Binder().RefreshCrossoverAt(element);
     }
+}
+
+bool OutputPage::TabFrom(QWidget* focused, bool next) {
+    const int bands = strips_->Count();  // every band has its strip
+    const std::vector<QWidget*> stops = TabStops();
+    if (const auto target = strips_->TabFrom(focused, next, bands)) {
+        if (!target->Leaves())
+            TabTo(BandStripRow::Field(*strips_->Strip(target->band), target->field), next);
+        else if (!stops.empty())
+            TabTo(next ? stops.front() : stops.back(), next);
+        return true;
+    }
+    if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
+    TabTo(BandStripRow::Field(*strips_->Strip(next ? 0 : bands - 1),
+                              next ? 0 : BandStripRow::kFields - 1),
+          next);
+    return true;
 }
 
 }  // namespace orv

@@ -156,6 +156,8 @@ protected:
     CurveModel* CrossoverModel() const override { return ShownModel(); }
     void FieldWritten(int id) override;
     void OnButton(int id) override;
+    // Tab goes through the band strips after the page's last stop.
+    bool TabFrom(QWidget* focused, bool next) override;
 
 private:
     CurveKind& PairKind();

@@ -384,6 +384,10 @@ void SystemPage::NameMeters() {
         const Name& name = kNames[static_cast<std::size_t>(i)];
         Meter(i)->setAccessibleName(
             QString::fromUtf8(Owner().UiChinese() ? name.chinese : name.english));
+        // The scale the panel draws beside the meters: inputs top at 0 dB,
+        // outputs at +12 dBv.
+        const bool input = i < SystemArtwork::kInputMeters;
+        Meter(i)->SetScale(input ? 0 : 12, input ? QStringLiteral("dB") : QStringLiteral("dBv"));
     }
 }
 

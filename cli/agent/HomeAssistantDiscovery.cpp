@@ -10,7 +10,7 @@
 namespace orv::cli {
 namespace {
 
-double NumberOf(const ParameterEntry& entry, int raw) {
+double NumberOf(const ParameterRow& entry, int raw) {
     const std::string text = FormatParameterValue(entry, raw);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -76,7 +76,7 @@ std::vector<DiscoveryMessage> DiscoveryMessages(const std::string& prefix,
                                                 const std::vector<std::string>& modes) {
     std::vector<DiscoveryMessage> messages;
     for (const std::string& name : DiscoveredNumbers()) {
-        const ParameterEntry* entry = FindParameter(name);
+        const ParameterRow* entry = FindParameter(name);
         if (!entry) continue;
         const std::string object = ObjectId(name);
         Json config = Entity(topics, object, name);

@@ -19,7 +19,7 @@ std::optional<double> AsNumber(const std::string& text) {
 
 }  // namespace
 
-Json StateOf(const ParameterEntry& entry, int raw) {
+Json StateOf(const ParameterRow& entry, int raw) {
     Json state = Json::object();
     const std::string text = FormatParameterValue(entry, raw);
     if (const std::optional<double> number = AsNumber(text);
@@ -36,7 +36,7 @@ Json StateOf(const ParameterEntry& entry, int raw) {
 }
 
 std::vector<ParameterStates::Change> ParameterStates::Changes(const ParameterImage& image) {
-    const std::vector<ParameterEntry>& table = ParameterTable();
+    const std::vector<ParameterRow>& table = ParameterTable();
     const int scene = image.EffectiveScene();
     const bool all = last_.size() != table.size();
     if (all) last_.assign(table.size(), 0);

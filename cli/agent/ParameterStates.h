@@ -20,12 +20,12 @@
 namespace orv::cli {
 
 // {"value": ..., "raw": raw} for one entry.
-Json StateOf(const ParameterEntry& entry, int raw);
+Json StateOf(const ParameterRow& entry, int raw);
 
 class ParameterStates {
 public:
     struct Change {
-        const ParameterEntry* entry;
+        const ParameterRow* entry;
         int raw;
     };
     // The entries whose values differ from those handed out last (all of

@@ -57,10 +57,10 @@ std::string OneLine(const std::ostringstream& err) {
     return line.empty() ? "refused" : line;
 }
 
-Json ValuesOf(const ParameterImage& image, const std::vector<const ParameterEntry*>& entries) {
+Json ValuesOf(const ParameterImage& image, const std::vector<const ParameterRow*>& entries) {
     Json values = Json::object();
     const int scene = image.EffectiveScene();
-    for (const ParameterEntry* entry : entries)
+    for (const ParameterRow* entry : entries)
         values[entry->name] = StateOf(*entry, ReadParameter(*entry, AreaOf(image, *entry), scene));
     return values;
 }
@@ -126,9 +126,9 @@ Json Get(ProcessorSession& session, const Json& command) {
     const auto it = command.find("names");
     if (it == command.end() || !it->is_array() || it->empty())
         return Failure("get needs \"names\": a list of parameter names");
-    std::vector<const ParameterEntry*> entries;
+    std::vector<const ParameterRow*> entries;
     for (const Json& name : *it) {
-        const ParameterEntry* entry = name.is_string() ? FindParameter(name.get<std::string>())
+        const ParameterRow* entry = name.is_string() ? FindParameter(name.get<std::string>())
                                                        : nullptr;
         if (!entry)
             return Failure("unknown parameter " + name.dump(-1, ' ', false,

@@ -29,6 +29,9 @@ ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Ta
       channels_(channels),
       channel_(channels.kindA) {
     Build(tables.controls);
+    // The channel buttons choose one of two.
+    for (int id : {kChannelAButton, kChannelBButton})
+        if (BitmapButton* button = Controls().Button(id)) button->SetChoice(true);
     graph_ = Controls().Graph(channels_.graphId);
     graph_->SetOwner(this);
     graph_->Setup();

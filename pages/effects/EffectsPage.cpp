@@ -41,6 +41,7 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
 
 EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kDialogSize, parent) {
     Build(kControls);
+    for (int id : {kEchoAButton, kEchoBButton, kReverbButton}) Controls().Button(id)->SetChoice(true);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
     graph_->Setup();

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QWidget>
 
+#include "controls/BitmapSlider.h"
+
 #include "controls/NumEdit.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
@@ -71,8 +73,10 @@ QWidget* BandStripRow::Field(const BandStrip& strip, int field) {
         case 0:
             return strip.TypeList();
         case 1:
-            return strip.GainEdit();
+            return strip.GainSlider();
         case 2:
+            return strip.GainEdit();
+        case 3:
             return strip.FreqEdit();
         default:
             return strip.QEdit();

@@ -55,7 +55,7 @@ public:
     // Tab in the strips goes along a row, to the next band's same field; past
     // the last band to the first band's next field, past the last field out
     // of the strips (Shift+Tab the other way round).
-    static constexpr int kFields = 4;  // type, gain, frequency, Q
+    static constexpr int kFields = 5;  // type, gain slider, gain, frequency, Q
     static QWidget* Field(const BandStrip& strip, int field);
     struct TabTarget {
         int band = 0;

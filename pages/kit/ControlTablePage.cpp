@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/kit/ControlTablePage.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
+#include <utility>
 
 #include "controls/DialogUnits.h"
 #include "pages/kit/PageLook.h"
@@ -41,7 +43,30 @@ void ControlTablePage::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+const ControlTablePage* ControlTablePage::TabOwner() const {
+    const ControlTablePage* owner = this;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* page = dynamic_cast<const ControlTablePage*>(w)) owner = page;
+    return owner;
+}
+
+ControlTablePage* ControlTablePage::TabOwner() {
+    return const_cast<ControlTablePage*>(std::as_const(*this).TabOwner());
+}
+
 std::vector<QWidget*> ControlTablePage::TabStops() const {
+    const ControlTablePage* owner = TabOwner();
+    std::vector<QWidget*> stops = owner->OwnTabStops();
+    for (const QWidget* w : owner->findChildren<QWidget*>()) {
+        const auto* child = dynamic_cast<const ControlTablePage*>(w);
+        if (!child || !child->isVisibleTo(owner)) continue;
+        const std::vector<QWidget*> more = child->OwnTabStops();
+        stops.insert(stops.end(), more.begin(), more.end());
+    }
+    return stops;
+}
+
+std::vector<QWidget*> ControlTablePage::OwnTabStops() const {
     std::vector<QWidget*> stops;
     for (const ControlRow& row : builder_.Table()) {
         if (builder_.Row(row.id) != &row) continue;  // a refused second row of an id
@@ -50,6 +75,9 @@ std::vector<QWidget*> ControlTablePage::TabStops() const {
             case ControlKind::NumEdit:
             case ControlKind::List:
             case ControlKind::TextEdit:
+            case ControlKind::Button:
+            case ControlKind::Trackbar:
+            case ControlKind::Graph:
                 break;
             default:
                 continue;
@@ -65,8 +93,26 @@ void ControlTablePage::TabTo(QWidget* target, bool next) {
 }
 
 bool ControlTablePage::focusNextPrevChild(bool next) {
-    QWidget* focused = focusWidget();
-    if (focused && TabFrom(focused, next)) return true;
+    ControlTablePage* owner = TabOwner();
+    if (owner != this) return owner->focusNextPrevChild(next);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && !isAncestorOf(focused)) focused = nullptr;
+    // The page the focused control belongs to takes Tab first (its strips).
+    ControlTablePage* page = this;
+    for (QWidget* w = focused; w && w != this; w = w->parentWidget())
+        if (auto* inner = dynamic_cast<ControlTablePage*>(w)) {
+            page = inner;
+            break;
+        }
+    if (focused && page->TabFrom(focused, next)) return true;
+    // A child page's strips may also sit before the first stop of the host.
+    if (focused) {
+        for (QWidget* w : findChildren<QWidget*>()) {
+            auto* child = dynamic_cast<ControlTablePage*>(w);
+            if (child && child != page && child->isVisibleTo(this) && child->TabFrom(focused, next))
+                return true;
+        }
+    }
     const std::vector<QWidget*> stops = TabStops();
     if (stops.empty()) return true;
     const auto it = std::find(stops.begin(), stops.end(), focused);

@@ -6,9 +6,12 @@
 // Refresh.
 //
 // Keyboard: Tab and Shift+Tab move the focus along the page's tab stops,
-// the sliders, numeric edits, lists and text edits of the table in table
+// every control of the table that takes the keyboard (sliders, numeric
+// edits, lists, text edits, buttons, the band trackbar, the graph) in table
 // order (the order of the layout), skipping what is hidden or disabled and
-// wrapping at the ends; the edit left commits its value as any focus loss
+// wrapping at the ends. A page shown inside another (the effects tab's echo
+// and reverb) is one order with its host: the host's stops, then the child's;
+// the outermost page answers every Tab; the edit left commits its value as any focus loss
 // makes it. A page may take Tab first for controls of its own (the band
 // strips). Enter and Escape move the focus to the page itself, so that a
 // numeric edit with the focus commits its value, and go no further (they
@@ -43,7 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
-    // The table's controls that Tab visits now, in order.
+    // The controls that Tab visits now, in order: those of the outermost
+    // page and then of the child pages it shows.
     std::vector<QWidget*> TabStops() const;
     // A page's own handling of Tab (next) or Shift+Tab from `focused`; true
     // when it moved the focus. The default leaves every key to the stops.
@@ -56,6 +60,12 @@ protected:
     static void TabTo(QWidget* target, bool next);
 
 private:
+    // This page's own table controls that Tab visits now.
+    std::vector<QWidget*> OwnTabStops() const;
+    // The outermost page this one is shown in (itself when none).
+    ControlTablePage* TabOwner();
+    const ControlTablePage* TabOwner() const;
+
     PageBuilder builder_;
     QSize dialogSize_;
 };

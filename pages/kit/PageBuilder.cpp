@@ -260,7 +260,10 @@ QWidget* PageBuilder::CreateTrackbar(const ControlRow& row) {
 
 QWidget* PageBuilder::CreateGraph(const ControlRow&) {
     Q_ASSERT(models_);
-    return new EqGraph(*models_, &page_);
+    auto* graph = new EqGraph(*models_, &page_);
+    // The graph is one stop of the page's Tab order.
+    graph->setFocusPolicy(Qt::StrongFocus);
+    return graph;
 }
 
 // ---- Language and mode ------------------------------------------------------

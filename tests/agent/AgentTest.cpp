@@ -21,7 +21,7 @@ using test::CountCode;
 
 // What the processor holds for a parameter, read while its server pauses.
 int ProcessorValue(test::ProcessorLine& line, const std::string& name) {
-    const ParameterEntry* entry = FindParameter(name);
+    const ParameterRow* entry = FindParameter(name);
     int raw = -1;
     line.WhilePaused([&](VirtualProcessor& p) {
         auto area = entry->area == ImageBlock::System ? p.SystemBlock() : p.CurrentMode();
@@ -148,7 +148,7 @@ TEST_F(AgentTest, RefusesBadCommandsAndChangesNothing) {
 
 TEST_F(AgentTest, FollowsAChangeMadeOnTheProcessorsPanelWhileIdle) {
     ASSERT_TRUE(watcher->WaitFor([&] { return watcher->Seen("orv/r1/state/mic-b.level"); }));
-    const ParameterEntry* entry = FindParameter("mic-b.level");
+    const ParameterRow* entry = FindParameter("mic-b.level");
     const int now = watcher->Last("orv/r1/state/mic-b.level")["raw"].get<int>();
     const int changed = now == 7 ? 8 : 7;
     room.Line().WhilePaused([&](VirtualProcessor& p) {

@@ -79,7 +79,7 @@ TEST(FleetTest, PushesOneTuningToTwentyRoomsByteForByteAndKeepsEachRoomsDelays) 
     ScratchFolder scratch("orv-fleet-");
 
     // Each room has a delay of its own.
-    const ParameterEntry* delay = FindParameter("out-2.delay");
+    const ParameterRow* delay = FindParameter("out-2.delay");
     for (int i = 0; i < 20; ++i) {
         const ProcessResult set = Fleet(broker.Url(), {"--rooms", RoomName(i + 1), "set",
                                                        "out-2.delay=raw:" + std::to_string(10 * (i + 1))});

@@ -35,7 +35,7 @@ std::vector<ParameterDifference> FortyDifferences() {
     a.LoadDefaults();
     b.LoadDefaults();
     const auto set = [&](const std::string& name, int raw, int scene = 1) {
-        const ParameterEntry* e = FindParameter(name);
+        const ParameterRow* e = FindParameter(name);
         EXPECT_NE(e, nullptr) << name;
         WriteParameter(*e, e->area == ImageBlock::System ? b.SystemBlock() : b.CurrentMode(), scene,
                        raw);

@@ -109,8 +109,8 @@ TEST(PendingStatusTest, OffLineEditsWaitAndAreNamed) {
 // Edits of a scene not in use go out only when that scene is chosen; the
 // count says which scene holds them.
 TEST(PendingStatusTest, TheCountSaysWhichChangesWaitForTheirScene) {
-    const ParameterEntry* delay = FindParameter("out-2.delay");
-    const ParameterEntry* music = FindParameter("master.music");
+    const ParameterRow* delay = FindParameter("out-2.delay");
+    const ParameterRow* music = FindParameter("master.music");
     ASSERT_TRUE(delay && music);
     struct Case {
         std::vector<PendingParameter> pending;

@@ -46,8 +46,8 @@ using test::ProcessorLine;
 using test::Pump;
 using Edits = std::vector<std::pair<std::string, std::string>>;
 
-const ParameterEntry& Entry(const std::string& name) {
-    const ParameterEntry* e = FindParameter(name);
+const ParameterRow& Entry(const std::string& name) {
+    const ParameterRow* e = FindParameter(name);
     EXPECT_NE(e, nullptr) << name;
     return *e;
 }
@@ -71,7 +71,7 @@ void EditProcessor(VirtualProcessor& p, const Edits& edits) {
     const auto system = p.SystemBlock();
     const int scene = static_cast<int>(p.OutputSet()) + 1;
     for (const auto& [name, value] : edits) {
-        const ParameterEntry& e = Entry(name);
+        const ParameterRow& e = Entry(name);
         const ByteArea area = e.area == ImageBlock::System
                                   ? ByteArea(system.data(), system.size())
                                   : ByteArea(mode.data(), mode.size());
@@ -287,7 +287,7 @@ TEST(ReconnectTest, TheAnswerDecidesWhoseValuesCount) {
 TEST(ReconnectTest, AnEditOfASceneNotInUseIsAskedAboutAndNotLost) {
     using enum ReconnectChoice;
     const Edits edits = {{"scene", "Disco"}, {"out-2.delay", "10"}, {"scene", "Sing"}};
-    const ParameterEntry& delay = Entry("out-2.delay");
+    const ParameterRow& delay = Entry("out-2.delay");
     for (const ReconnectChoice answer : {SendMine, UseProcessor}) {
         const char* name = answer == SendMine ? "send mine" : "use the processor's";
         Session s;

@@ -34,8 +34,8 @@ using test::ProcessorLine;
 using test::Pump;
 using Frame = std::pair<int, int>;  // code, index
 
-const ParameterEntry& Entry(const std::string& name) {
-    const ParameterEntry* e = FindParameter(name);
+const ParameterRow& Entry(const std::string& name) {
+    const ParameterRow* e = FindParameter(name);
     EXPECT_NE(e, nullptr) << name;
     return *e;
 }

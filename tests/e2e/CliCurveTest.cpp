@@ -174,7 +174,7 @@ CsvTable ParseTable(const std::string& text) {
 }
 
 int Raw(const ParameterImage& image, const std::string& name) {
-    const ParameterEntry* e = FindParameter(name);
+    const ParameterRow* e = FindParameter(name);
     EXPECT_NE(e, nullptr) << name;
     return e ? ReadParameter(*e, AreaOf(image, *e), image.EffectiveScene()) : 0;
 }

@@ -27,7 +27,7 @@ using ::testing::HasSubstr;
 // The file's stored value of a named field (the mode part of a .dia).
 int Read(const std::string& file, const std::string& name, int scene = 1) {
     std::string bytes = Slurp(file);
-    const ParameterEntry* e = FindParameter(name);
+    const ParameterRow* e = FindParameter(name);
     EXPECT_NE(e, nullptr) << name;
     const ByteArea mode(reinterpret_cast<std::uint8_t*>(bytes.data()) + ModeFile::kModeOffset,
                         layout::mode::kSize);
@@ -45,7 +45,7 @@ std::set<std::size_t> ChannelBytes(const std::string& bands, const std::string& 
     for (const char* f : {".hpf.freq", ".hpf.slope", ".lpf.freq", ".lpf.slope"})
         names.push_back(crossovers + f);
     for (const std::string& n : names) {
-        const ParameterEntry* e = FindParameter(n);
+        const ParameterRow* e = FindParameter(n);
         EXPECT_NE(e, nullptr) << n;
         for (std::size_t b = 0; b < e->width; ++b)
             out.insert(ModeFile::kModeOffset + ParameterOffset(*e, scene) + b);

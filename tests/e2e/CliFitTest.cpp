@@ -83,7 +83,7 @@ TEST(CliFit, FitsAKnownEqIntoAModeFileAndWritesOnlyTheChosenBands) {
     std::set<std::size_t> allowed;
     for (int i = 1; i <= 14; ++i)
         for (const char* f : {".freq", ".gain", ".q", ".type"}) {
-            const ParameterEntry* e = FindParameter("music-a.eq." + std::to_string(i) + f);
+            const ParameterRow* e = FindParameter("music-a.eq." + std::to_string(i) + f);
             for (std::size_t b = 0; b < e->width; ++b)
                 allowed.insert(ModeFile::kModeOffset + ParameterOffset(*e, 1) + b);
         }

@@ -126,7 +126,7 @@ TEST_F(CliReadBack, EachCommandSendsTheHandshakeTheBlocksItUsesAndItsOwnFrames) 
 // added), are the same.
 TEST_F(CliReadBack, ValuesReadFromTheirOwnBlockAreThoseOfAWholeRead) {
     std::vector<std::string> system, mode;
-    for (const ParameterEntry& entry : ParameterTable())
+    for (const ParameterRow& entry : ParameterTable())
         (entry.area == ImageBlock::System ? system : mode).push_back(entry.name);
     ASSERT_FALSE(system.empty());
     ASSERT_FALSE(mode.empty());

@@ -79,7 +79,7 @@ TEST(CliShow, JsonOfAModeFileParsesBackWithTheSameContent) {
     EXPECT_FALSE(mode["parameters"]["music-a.gate.threshold"].contains("unit"));
     // Every named parameter of a mode is there, and nothing of the passwords.
     std::size_t modeEntries = 0;
-    for (const ParameterEntry& e : ParameterTable())
+    for (const ParameterRow& e : ParameterTable())
         modeEntries += e.area == ImageBlock::Mode;
     EXPECT_EQ(mode["parameters"].size(), modeEntries);
     EXPECT_THAT(r.out, Not(HasSubstr("password")));

@@ -21,7 +21,7 @@ namespace orv::testing {
 // Sets the named parameter of `image` (its mode or its system block) to the
 // value `text` gives; fails the test on an unknown name or a refused value.
 inline void SetParameter(ParameterImage& image, const std::string& name, const std::string& text) {
-    const ParameterEntry* e = FindParameter(name);
+    const ParameterRow* e = FindParameter(name);
     ASSERT_NE(e, nullptr) << name;
     const ParameterParse parsed = ParseParameterValue(*e, text);
     ASSERT_TRUE(parsed.raw) << parsed.error;

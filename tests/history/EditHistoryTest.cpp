@@ -28,7 +28,7 @@ Areas Take(const ParameterImage& image) {
 }
 
 void Set(ParameterImage& image, std::string_view name, int raw) {
-    const ParameterEntry* e = FindParameter(name);
+    const ParameterRow* e = FindParameter(name);
     ASSERT_NE(e, nullptr) << name;
     const ByteArea area =
         e->area == ImageBlock::Mode ? image.CurrentMode() : image.SystemBlock();

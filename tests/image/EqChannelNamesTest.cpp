@@ -13,7 +13,7 @@ namespace orv {
 namespace {
 
 void Write(ParameterImage& image, const std::string& name, int raw) {
-    const ParameterEntry* e = FindParameter(name);
+    const ParameterRow* e = FindParameter(name);
     ASSERT_NE(e, nullptr) << name;
     WriteParameter(*e, image.CurrentMode(), image.EffectiveScene(), raw);
 }

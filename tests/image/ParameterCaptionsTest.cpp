@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 // dotted name is left over ("echo-a", "right-delay", "eq2" read as themselves
 // only when a part has no caption).
 TEST(ParameterCaptionsTest, EveryParameterReadsInWordsInBothLanguages) {
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         const TextPair caption = ParameterCaption(e.name);
         EXPECT_FALSE(caption.english.empty()) << e.name;
         EXPECT_FALSE(caption.chinese.empty()) << e.name;

@@ -41,8 +41,8 @@ protected:
             image->SyncAfterLoad(true);
         }
     }
-    const ParameterEntry& Entry(const std::string& name) {
-        const ParameterEntry* e = FindParameter(name);
+    const ParameterRow& Entry(const std::string& name) {
+        const ParameterRow* e = FindParameter(name);
         EXPECT_NE(e, nullptr) << name;
         return *e;
     }
@@ -320,7 +320,7 @@ TEST_F(ParameterDifferenceTest, PatternsAndSections) {
 // channel its name starts with, "deq-a" / "deq-b" for the dynamic EQ inside
 // the music blocks, the system block's rows "system", the rest "mode".
 TEST(ParameterSectionTest, EveryRowsSectionIsTheOneItsNameSays) {
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         const std::string_view name = e.name;
         const std::string_view channel = name.substr(0, name.find('.'));
         std::string_view key = SectionNamed(channel) ? channel : "mode";

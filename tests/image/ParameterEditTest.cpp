@@ -16,7 +16,7 @@ protected:
         image.SyncAfterLoad(true);
     }
     int Edit(const std::string& name, const std::string& value) {
-        const ParameterEntry* e = FindParameter(name);
+        const ParameterRow* e = FindParameter(name);
         EXPECT_NE(e, nullptr) << name;
         const ParameterParse parsed = ParseParameterValue(*e, value);
         EXPECT_TRUE(parsed.raw) << parsed.error;
@@ -104,7 +104,7 @@ TEST_F(ParameterEditTest, FollowersAreTheFieldsALinkCopyOverwrites) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ParameterEntry* flag = FollowedBy(*FindParameter(c.name));
+        const ParameterRow* flag = FollowedBy(*FindParameter(c.name));
         if (c.flag == nullptr)
             EXPECT_EQ(flag, nullptr);
         else

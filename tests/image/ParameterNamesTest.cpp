@@ -21,13 +21,13 @@ std::size_t AreaSize(ImageBlock area) {
     return area == ImageBlock::System ? layout::sys::kSize : layout::mode::kSize;
 }
 
-unsigned Bits(const ParameterEntry& e) {
+unsigned Bits(const ParameterRow& e) {
     return e.bitCount != 0 ? e.bitCount : static_cast<unsigned>(e.width * 8);
 }
 
 TEST(ParameterNamesTest, NamesAreUniqueAndWellFormed) {
     std::set<std::string> seen;
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         EXPECT_TRUE(seen.insert(e.name).second) << "duplicate " << e.name;
         EXPECT_EQ(e.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-"),
                   std::string::npos)
@@ -51,7 +51,7 @@ TEST(ParameterNamesTest, NamesAreUniqueAndWellFormed) {
 // its area in each scene: a wrong offset shows up as an overlap or an overrun.
 TEST(ParameterNamesTest, FieldsStayInsideTheirAreaAndNeverOverlap) {
     std::map<std::pair<ImageBlock, std::size_t>, std::string> owner;  // (area, bit) -> name
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         for (int scene = 1; scene <= 3; ++scene) {
             const std::size_t offset = ParameterOffset(e, scene);
             ASSERT_LE(offset + e.width, AreaSize(e.area)) << e.name << " scene " << scene;
@@ -116,14 +116,14 @@ TEST(ParameterNamesTest, NamedFieldsSitAtTheirBytes) {
         {"out-3.mute", M, 1110, 1, 0},
     };
     for (const Case& c : cases) {
-        const ParameterEntry* e = FindParameter(c.name);
+        const ParameterRow* e = FindParameter(c.name);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(e->area, c.area) << c.name;
         EXPECT_EQ(ParameterOffset(*e, 1), c.offset) << c.name;
         EXPECT_EQ(e->width, c.width) << c.name;
         EXPECT_EQ(e->bitShift, c.bitShift) << c.name;
     }
-    const ParameterEntry* mute = FindParameter("out-0.mute");
+    const ParameterRow* mute = FindParameter("out-0.mute");
     ASSERT_NE(mute, nullptr);
     EXPECT_EQ(ParameterOffset(*mute, 2), 1490u);
     EXPECT_EQ(ParameterOffset(*mute, 3), 2098u);
@@ -135,7 +135,7 @@ TEST(ParameterNamesTest, NamedFieldsSitAtTheirBytes) {
 TEST(ParameterNamesTest, EveryRowRidesInOneComparedItem) {
     const std::span<const ChangeItem> order = ChangeOrder();
     std::set<std::size_t> carriers;
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         ASSERT_LT(e.change, order.size()) << e.name;
         carriers.insert(e.change);
         const unsigned bits = e.bitCount == 0 ? 0xFFu : ((1u << e.bitCount) - 1u) << e.bitShift;
@@ -268,7 +268,7 @@ TEST(ParameterNamesTest, ParseValues) {
         {"master.effect.mute", "ON", 1},
     };
     for (const Case& c : cases) {
-        const ParameterEntry* e = FindParameter(c.name);
+        const ParameterRow* e = FindParameter(c.name);
         ASSERT_NE(e, nullptr) << c.name;
         const ParameterParse got = ParseParameterValue(*e, c.text);
         EXPECT_EQ(got.raw, c.raw) << c.name << " \"" << c.text << "\"";
@@ -277,19 +277,19 @@ TEST(ParameterNamesTest, ParseValues) {
 }
 
 TEST(ParameterNamesTest, RefusalNamesWhatIsAccepted) {
-    const ParameterEntry* gain = FindParameter("music-a.eq.3.gain");
+    const ParameterRow* gain = FindParameter("music-a.eq.3.gain");
     ASSERT_NE(gain, nullptr);
     const std::string error = ParseParameterValue(*gain, "20").error;
     EXPECT_NE(error.find("music-a.eq.3.gain"), std::string::npos) << error;
     EXPECT_NE(error.find("-24.0 .. 12.0 dB"), std::string::npos) << error;
     EXPECT_NE(error.find("raw:0..180"), std::string::npos) << error;
 
-    const ParameterEntry* feedback = FindParameter("mic-a.feedback");
+    const ParameterRow* feedback = FindParameter("mic-a.feedback");
     ASSERT_NE(feedback, nullptr);
     EXPECT_EQ(AcceptedValues(*feedback), "OFF, FB.EX1, FB.EX2, FB.EX3, FB.EX4");
     EXPECT_NE(ParseParameterValue(*feedback, "FB.EX5").error.find("FB.EX4"), std::string::npos);
 
-    const ParameterEntry* gate = FindParameter("mic-a.gate.threshold");
+    const ParameterRow* gate = FindParameter("mic-a.gate.threshold");
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(AcceptedValues(*gate), "OFF, -77 .. -18 dBV");
     EXPECT_EQ(AcceptedValues(*FindParameter("out-0.delay")), "0.0 .. 150.0 ms");
@@ -328,7 +328,7 @@ TEST(ParameterNamesTest, FormatValues) {
         {"system.sensitivity", 3, "raw:3"},
     };
     for (const Case& c : cases) {
-        const ParameterEntry* e = FindParameter(c.name);
+        const ParameterRow* e = FindParameter(c.name);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(FormatParameterValue(*e, c.raw), c.text) << c.name << " raw " << c.raw;
     }
@@ -359,7 +359,7 @@ TEST(ParameterNamesTest, ShownValuesReadAsThePageControls) {
         {"scene", 0, "Auto", true},
     };
     for (const Case& c : cases) {
-        const ParameterEntry* e = FindParameter(c.name);
+        const ParameterRow* e = FindParameter(c.name);
         ASSERT_NE(e, nullptr) << c.name;
         EXPECT_EQ(ShownParameterValue(*e, c.raw), c.shown) << c.name << " raw " << c.raw;
         EXPECT_EQ(ShowsExactly(*e, c.raw), c.exact) << c.name << " raw " << c.raw;
@@ -369,7 +369,7 @@ TEST(ParameterNamesTest, ShownValuesReadAsThePageControls) {
 // Whatever a value is shown as reads back as the same stored value, for every
 // name and every value its controls can produce.
 TEST(ParameterNamesTest, EveryFormattedValueParsesBack) {
-    for (const ParameterEntry& e : ParameterTable())
+    for (const ParameterRow& e : ParameterTable())
         for (int raw = e.rawMin; raw <= e.rawMax; raw += e.rawStep) {
             const std::string text = FormatParameterValue(e, raw);
             const ParameterParse back = ParseParameterValue(e, text);
@@ -386,8 +386,8 @@ TEST(ParameterNamesTest, ReadAndWriteKeepTheOtherBits) {
     const ByteArea cur(mode.data(), mode.size());
 
     system[9] = 0xE1;
-    const ParameterEntry& pitch = *FindParameter("system.pitch");
-    const ParameterEntry& sensitivity = *FindParameter("system.sensitivity");
+    const ParameterRow& pitch = *FindParameter("system.pitch");
+    const ParameterRow& sensitivity = *FindParameter("system.sensitivity");
     EXPECT_EQ(ReadParameter(pitch, sys, 1), 14);
     EXPECT_EQ(ReadParameter(sensitivity, sys, 1), 1);
     WriteParameter(pitch, sys, 1, 7);
@@ -402,7 +402,7 @@ TEST(ParameterNamesTest, ReadAndWriteKeepTheOtherBits) {
     WriteParameter(*FindParameter("master.music"), sys, 1, 84);
     EXPECT_EQ(system[3], 0x80 | 84);
 
-    const ParameterEntry& freq = *FindParameter("music-a.hpf.freq");
+    const ParameterRow& freq = *FindParameter("music-a.hpf.freq");
     WriteParameter(freq, cur, 1, 361);
     EXPECT_EQ(mode[561], 0x69);
     EXPECT_EQ(mode[562], 0x01);
@@ -410,7 +410,7 @@ TEST(ParameterNamesTest, ReadAndWriteKeepTheOtherBits) {
     EXPECT_EQ(mode[563], 0xAA);
     EXPECT_EQ(ReadParameter(freq, cur, 1), 361);
 
-    const ParameterEntry& mute = *FindParameter("out-0.mute");
+    const ParameterRow& mute = *FindParameter("out-0.mute");
     WriteParameter(mute, cur, 2, 1);
     EXPECT_EQ(mode[1490], 1);
     EXPECT_EQ(mode[882], 0xAA);

@@ -32,7 +32,7 @@ std::vector<std::string> Names(const std::vector<PendingParameter>& pending) {
 
 // The system-block entry whose bits include `bit` of byte `offset`.
 std::string SystemName(std::size_t offset, unsigned bit) {
-    for (const ParameterEntry& e : ParameterTable())
+    for (const ParameterRow& e : ParameterTable())
         if (e.area == ImageBlock::System && e.offset == offset &&
             (e.bitCount == 0 || (bit >= e.bitShift && bit < e.bitShift + e.bitCount)))
             return e.name;
@@ -185,7 +185,7 @@ TEST_F(PendingChangesTest, AFollowerOfASetLinkIsConfirmedWithItsLeader) {
         {"link.mic", "mic-b.eq.1.gain", "mic-a.eq.3.gain"},
     };
     const auto edit = [&](const char* name, int raw) {
-        const ParameterEntry* entry = FindParameter(name);
+        const ParameterRow* entry = FindParameter(name);
         ASSERT_NE(entry, nullptr) << name;
         EditParameter(image, *entry, raw);
     };
@@ -213,8 +213,8 @@ TEST_F(PendingChangesTest, AFollowerOfASetLinkIsConfirmedWithItsLeader) {
 // An edit of a scene not in use waits, with its scene, until that scene is
 // chosen: the change detection sends it only after the scene's own frame.
 TEST_F(PendingChangesTest, AnEditOfASceneNotInUseWaitsUntilItsSceneIsChosen) {
-    const ParameterEntry& delay = *FindParameter("out-2.delay");
-    const ParameterEntry& scene = *FindParameter("scene");
+    const ParameterRow& delay = *FindParameter("out-2.delay");
+    const ParameterRow& scene = *FindParameter("scene");
     ASSERT_EQ(image.EffectiveScene(), 1);
     WriteParameter(delay, image.CurrentMode(), 3, 40);
     WriteParameter(delay, image.CurrentMode(), 2, 20);

@@ -153,7 +153,7 @@ TEST(AccessibleNamesTest, TheSystemPageNamesItsMetersEditsAndSliders) {
         *page, host,
         {
             {[](ControlTablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(0); },
-             "Music L", "音乐 L", "0"},
+             "Music L", "音乐 L", "< -45 dB"},
             {[](ControlTablePage& p) -> QWidget* { return static_cast<SystemPage&>(p).Meter(11); },
              "Surround R", "环绕 R", nullptr},
             {[](ControlTablePage& p) -> QWidget* {

@@ -2,18 +2,24 @@
 // Every page as a screen reader meets it: walking the accessible tree from
 // the page, every control shown has a name, no two controls of one role
 // share a name, every slider reads its value as the screen shows it, every
-// on/off switch has a state.
+// on/off switch has a state; and Tab walks through every control that takes
+// the keyboard and comes back to where it started, Shift+Tab the same way
+// back, with no control that keeps the focus.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/ControlEvents.h"
 #include "eqview/EqGraph.h"
+#include "eqview/GraphEvents.h"
 #include "pages/PageCatalogue.h"
 #include "pages/PageTestOwner.h"
 
@@ -93,6 +99,59 @@ TEST(AccessibleTreeTest, EveryControlIsNamedOnceAndReadsWhatTheScreenShows) {
                         << "a switch without its state: " << Describe(f);
                 }
             }
+        }
+    }
+}
+
+// The controls of the page that take the keyboard by Tab.
+std::set<QWidget*> TabStops(QWidget& page) {
+    std::set<QWidget*> stops;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&page) || !w->isEnabled()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) stops.insert(w);
+    }
+    return stops;
+}
+
+TEST(AccessibleTreeTest, TabReachesEveryControlAndComesBackWithoutATrap) {
+    for (const test::CataloguedPage& catalogued : test::Pages()) {
+        SCOPED_TRACE(catalogued.name);
+        PageTestOwner host;
+        std::unique_ptr<ControlTablePage> page = catalogued.make(host);
+        page->ApplyMode();
+        ASSERT_TRUE(test::ShowActive(page.get()));
+        const std::set<QWidget*> stops = TabStops(*page);
+        ASSERT_FALSE(stops.empty());
+        for (int key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            const Qt::KeyboardModifiers modifiers =
+                key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            QWidget* first = nullptr;
+            // A control of the page's table (not of a band strip) to start at.
+            for (QWidget* w : stops)
+                if (!first && dynamic_cast<ControlTablePage*>(w->parentWidget())) first = w;
+            first->setFocus(Qt::TabFocusReason);
+            test::RunPosted();
+            ASSERT_EQ(QApplication::focusWidget(), first);
+            std::set<QWidget*> reached{first};
+            bool back = false;
+            // Band strips take a Tab for every band they scroll through.
+            const std::size_t bound = 8 * stops.size();
+            for (std::size_t i = 0; i < bound && !back; ++i) {
+                QWidget* before = QApplication::focusWidget();
+                test::Key(before, key, QString(), modifiers);
+                test::RunPosted();
+                QWidget* now = QApplication::focusWidget();
+                ASSERT_NE(now, nullptr);
+                reached.insert(now);
+                back = now == first && i > 0;
+            }
+            EXPECT_TRUE(back) << "the focus never came back (a trap)";
+            std::vector<std::string> missed;
+            for (QWidget* w : stops)
+                if (!reached.count(w))
+                    missed.push_back(std::string(w->metaObject()->className()) + " '" +
+                                     w->accessibleName().toStdString() + "'");
+            EXPECT_EQ(missed, std::vector<std::string>{}) << (key == Qt::Key_Tab ? "Tab" : "Shift+Tab");
         }
     }
 }

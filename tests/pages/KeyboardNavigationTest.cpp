@@ -38,19 +38,23 @@ namespace {
 namespace L = layout;
 using test::PageTestOwner;
 
-// A control by table id, or a band strip's field by strip and field
-// (0 type, 1 gain, 2 frequency, 3 Q), or the page itself.
+// A control by table id (of the effects tab itself: HostId), or a band strip's field by strip and field
+// (0 type, 1 gain slider, 2 gain, 3 frequency, 4 Q), or the page itself.
 struct Place {
     int id = 0;
     int strip = -1;
     int field = 0;
     bool page = false;
+    bool host = false;  // a control of the effects tab around its child page
 };
 Place Id(int id) {
     return Place{id};
 }
 Place Strip(int strip, int field) {
     return Place{0, strip, field};
+}
+Place HostId(int id) {
+    return Place{id, -1, 0, false, true};
 }
 Place ThePage() {
     return Place{0, -1, 0, true};
@@ -68,6 +72,7 @@ ControlTablePage& Owner(ControlTablePage& page) {
 QWidget* Find(ControlTablePage& page, const Place& place) {
     if (place.page) return &page;
     ControlTablePage& owner = Owner(page);
+    if (place.host) return page.Controls().Control(place.id);
     if (place.strip < 0) return owner.Controls().Control(place.id);
     auto* channels = dynamic_cast<ChannelEqPage*>(&owner);
     const BandStripRow& strips =
@@ -111,30 +116,34 @@ const Case kCases[] = {
      Qt::Key_Backtab, kShift, Id(MusicPage::kMainHighPassEdit), 0},
     {"music: easy mode skips the greyed main high-pass", Music, 0, 0, Id(MusicPage::kKeySlider),
      nullptr, Qt::Key_Tab, kNone, Id(MusicPage::kHighPassList), 0},
-    {"music: a strip's gain to the next band's gain", Music, 1, 0, Strip(2, 1), "3", Qt::Key_Tab,
-     kNone, Strip(3, 1), 0, kMusicBand + 2 * L::eqband::kSize + L::eqband::kGain, 135},
-    {"music: past the last strip the strips scroll", Music, 1, 0, Strip(9, 2), nullptr, Qt::Key_Tab,
-     kNone, Strip(9, 2), 1},
+    {"music: a strip's gain to the next band's gain", Music, 1, 0, Strip(2, 2), "3", Qt::Key_Tab,
+     kNone, Strip(3, 2), 0, kMusicBand + 2 * L::eqband::kSize + L::eqband::kGain, 135},
+    {"music: past the last strip the strips scroll", Music, 1, 0, Strip(9, 3), nullptr, Qt::Key_Tab,
+     kNone, Strip(9, 3), 1},
     {"music: past band 15 to band 1's next field", Music, 1, 5, Strip(9, 0), nullptr, Qt::Key_Tab,
      kNone, Strip(0, 1), 0},
-    {"music: past band 15's Q to the page's first stop", Music, 1, 5, Strip(9, 3), nullptr,
-     Qt::Key_Tab, kNone, Id(MusicPage::kKeySlider), 5},
-    {"music: from the page's last stop into band 1", Music, 1, 3, Id(MusicPage::kTrebleTimbreList),
+    {"music: past band 15's Q to the page's first stop", Music, 1, 5, Strip(9, 4), nullptr,
+     Qt::Key_Tab, kNone, Id(MusicPage::kTrackbar), 5},
+    {"music: from the page's last stop into band 1", Music, 1, 3, Id(MusicPage::kBypassButton),
      nullptr, Qt::Key_Tab, kNone, Strip(0, 0), 0},
     {"mic: Shift+Tab from band 1 to band 20's previous field", Mic, 1, 0, Strip(0, 1), nullptr,
      Qt::Key_Backtab, kShift, Strip(9, 0), 10},
-    {"mic: Shift+Tab from band 5's Q to band 4's Q", Mic, 1, 0, Strip(4, 3), nullptr,
-     Qt::Key_Backtab, kShift, Strip(3, 3), 0},
-    {"echo: a strip's gain to the next band's gain", Echo, 1, 0, Strip(2, 1), "3", Qt::Key_Tab,
-     kNone, Strip(3, 1), -1, L::mode::kEchoA + 2 * L::eqband::kSize + L::eqband::kGain, 135},
-    {"echo: past band 7's gain to band 1's frequency", Echo, 1, 0, Strip(6, 1), nullptr,
-     Qt::Key_Tab, kNone, Strip(0, 2), -1},
-    {"echo: past band 7's Q to the page's first stop", Echo, 1, 0, Strip(6, 3), nullptr,
-     Qt::Key_Tab, kNone, Id(EchoPage::kWetSlider), -1},
-    {"echo: Shift+Tab from the first stop into band 7's Q", Echo, 1, 0, Id(EchoPage::kWetSlider),
-     nullptr, Qt::Key_Backtab, kShift, Strip(6, 3), -1},
-    {"reverb: Shift+Tab from band 4's Q to band 3's Q", Reverb, 1, 0, Strip(3, 3), nullptr,
-     Qt::Key_Backtab, kShift, Strip(2, 3), -1},
+    {"mic: Shift+Tab from band 5's Q to band 4's Q", Mic, 1, 0, Strip(4, 4), nullptr,
+     Qt::Key_Backtab, kShift, Strip(3, 4), 0},
+    {"echo: a strip's gain to the next band's gain", Echo, 1, 0, Strip(2, 2), "3", Qt::Key_Tab,
+     kNone, Strip(3, 2), -1, L::mode::kEchoA + 2 * L::eqband::kSize + L::eqband::kGain, 135},
+    {"echo: past band 7's gain to band 1's frequency", Echo, 1, 0, Strip(6, 2), nullptr,
+     Qt::Key_Tab, kNone, Strip(0, 3), -1},
+    {"echo: past band 7's Q to the page's first stop", Echo, 1, 0, Strip(6, 4), nullptr,
+     Qt::Key_Tab, kNone, HostId(EffectsPage::kEchoAButton), -1},
+    {"echo: Shift+Tab from the first stop into band 7's Q", Echo, 1, 0,
+     HostId(EffectsPage::kEchoAButton), nullptr, Qt::Key_Backtab, kShift, Strip(6, 4), -1},
+    {"echo: Tab leaves the effect buttons", Echo, 1, 0, HostId(EffectsPage::kEchoAButton), nullptr,
+     Qt::Key_Tab, kNone, HostId(EffectsPage::kEchoBButton), -1},
+    {"echo: from the host's graph into the echo page", Echo, 1, 0, HostId(EffectsPage::kGraph),
+     nullptr, Qt::Key_Tab, kNone, Id(EchoPage::kWetSlider), -1},
+    {"reverb: Shift+Tab from band 4's Q to band 3's Q", Reverb, 1, 0, Strip(3, 4), nullptr,
+     Qt::Key_Backtab, kShift, Strip(2, 4), -1},
     {"system: music maximum to the phantom list", System, 1, 0, Id(SystemPage::kMusicMaxSlider),
      nullptr, Qt::Key_Tab, kNone, Id(SystemPage::kPhantomList), -1},
     {"system: easy mode skips phantom and remote", System, 0, 0, Id(SystemPage::kMusicMaxSlider),

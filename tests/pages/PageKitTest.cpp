@@ -255,9 +255,10 @@ TEST(PageBuilderTest, ASecondRowOfAnIdIsRefusedAndReportedAndTheFirstControlKeep
     EXPECT_EQ(page.Controls().Slider(kTwiceId), nullptr);
     EXPECT_EQ(page.findChildren<QWidget*>(QString::number(kTwiceId)).size(), 1);
     EXPECT_NE(page.Controls().Label(kLabelAfter), nullptr) << "the rows after it are built";
-    // The refused slider is no tab stop, and the button it would have taken
-    // the id from is none either.
-    EXPECT_EQ(page.TabStops(), std::vector<QWidget*>{page.Controls().Slider(kSliderBefore)});
+    // The refused slider is no tab stop; the button that kept the id is one,
+    // in its row's place.
+    EXPECT_EQ(page.TabStops(), (std::vector<QWidget*>{page.Controls().Button(kTwiceId),
+                                                      page.Controls().Slider(kSliderBefore)}));
     host.chinese = true;
     page.ApplyLanguage();
     EXPECT_EQ(page.Controls().Button(kTwiceId)->text(), QString::fromUtf8("第一"));

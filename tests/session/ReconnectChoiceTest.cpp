@@ -72,7 +72,7 @@ TEST(ReconnectChoiceTest, OnlyAnOwnerThatAsksAndUnsentChangesHoldTheReadBack) {
         {"the window, send mine", true, true, ReconnectChoice::SendMine, kTool},
         {"the window, use the processor's", true, true, ReconnectChoice::UseProcessor, kProcessor},
     };
-    const ParameterEntry& music = *FindParameter("master.music");
+    const ParameterRow& music = *FindParameter("master.music");
     for (const Case& c : cases) {
         ParameterImage image;
         image.LoadDefaults();

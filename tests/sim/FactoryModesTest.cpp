@@ -21,7 +21,7 @@ TEST(FactoryModesTest, EveryNamedFieldIsWithinItsRange) {
         const ByteArea modeArea(mode.data(), mode.size());
         const auto system = processor.SystemBlock();
         const ByteArea systemArea(system.data(), system.size());
-        for (const ParameterEntry& entry : ParameterTable()) {
+        for (const ParameterRow& entry : ParameterTable()) {
             const bool inMode = entry.area == ImageBlock::Mode;
             if (!inMode && k != 0) continue;
             const int raw = ReadParameter(entry, inMode ? modeArea : systemArea, 1);

@@ -142,7 +142,7 @@ TEST_F(RoundTrip, EveryRowOfTheParameterTableArrivesWhereTheToolHasIt) {
     Connect();
     const std::span<const ChangeItem> order = ChangeOrder();
     const int scene = image.EffectiveScene();
-    for (const ParameterEntry& e : ParameterTable()) {
+    for (const ParameterRow& e : ParameterTable()) {
         // The scene and the link flags steer where the other frames land.
         if (e.name == "scene" || e.name.starts_with("link.")) continue;
         ASSERT_LT(e.change, order.size()) << e.name;

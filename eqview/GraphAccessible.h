@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What screen readers see of the EQ graph: a chart named by its page, whose
+// value is a summary of the curve shown ("10 bands; selected band 3:
+// 1000 Hz, +3.0 dB, Q 1.41"), announced whenever the graph redraws with a
+// different summary (a band dragged, typed in a strip, a channel switched).
+
+namespace orv {
+
+namespace GraphAccessible {
+
+// Makes the graph's interface known to Qt's accessibility (once).
+void Install();
+
+}  // namespace GraphAccessible
+
+}  // namespace orv
