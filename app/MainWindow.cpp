@@ -465,6 +465,25 @@ MainWindow::PageSlot MainWindow::PageOfTab(int tab) {
     return kPageOfTab[static_cast<std::size_t>(tab)];
 }
 
+bool MainWindow::focusNextPrevChild(bool next) {
+    QWidget* focused = QApplication::focusWidget();
+    TabPage* page = tabs_ ? Page(tabs_->GetCurSel()) : nullptr;
+    if (focused && page && page->isVisible() && !page->isAncestorOf(focused)) {
+        // Where the window's own order would go next.
+        QWidget* w = focused;
+        for (int guard = 0; guard < 10000; ++guard) {
+            w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (!w || w == focused) break;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+                !w->focusProxy()) {
+                if (page->isAncestorOf(w) && page->FocusEdge(next)) return true;
+                break;
+            }
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 TabPage* MainWindow::Page(int tab) {
     if (tab < 0 || tab >= kTabCount) return nullptr;
     return PageAt(PageOfTab(tab));

@@ -242,6 +242,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab from the window's own controls into the page shown enters it at its
+    // first stop (Shift+Tab at its last), then follows the page's order.
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

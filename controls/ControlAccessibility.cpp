@@ -270,9 +270,12 @@ public:
     ~TabStripAccessible() override {
         for (const auto& [index, id] : tabs_) QAccessible::deleteAccessibleInterface(id);
     }
-    int childCount() const override { return Strip()->Count(); }
+    // The tabs, then the widgets inside the strip (the page shown).
+    int childCount() const override { return Strip()->Count() + QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= Strip()->Count()) return nullptr;
+        const int tabs = Strip()->Count();
+        if (index >= tabs) return QAccessibleWidget::child(index - tabs);
+        if (index < 0) return nullptr;
         if (const auto it = tabs_.find(index); it != tabs_.end())
             return QAccessible::accessibleInterface(it->second);
         auto* tab = new TabAccessible(Strip(), index);
@@ -282,7 +285,8 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (const auto& [index, id] : tabs_)
             if (QAccessible::accessibleInterface(id) == child) return index;
-        return -1;
+        const int inside = QAccessibleWidget::indexOfChild(child);
+        return inside < 0 ? -1 : Strip()->Count() + inside;
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())

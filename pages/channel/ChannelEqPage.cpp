@@ -191,6 +191,7 @@ bool ChannelEqPage::TabFrom(QWidget* focused, bool next) {
     const int bands = model->BandCount();
     if (const auto target = strips_->TabFrom(focused, next, bands)) {
         if (target->Leaves()) {
+            if (next && LeavePage(focused, next)) return true;
             const std::vector<QWidget*> stops = TabStops();
             if (!stops.empty()) TabTo(next ? stops.front() : stops.back(), next);
         } else {
@@ -201,6 +202,7 @@ bool ChannelEqPage::TabFrom(QWidget* focused, bool next) {
     // The strips come after the page's last stop (and so before its first).
     const std::vector<QWidget*> stops = TabStops();
     if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
+    if (!next && LeavePage(focused, next)) return true;
     FocusStripField(next ? 0 : bands - 1, next ? 0 : BandStripRow::kFields - 1, next);
     return true;
 }

@@ -108,11 +108,14 @@ bool EffectChildPage::TabFrom(QWidget* focused, bool next) {
     if (const auto target = strips_->TabFrom(focused, next, bands)) {
         if (!target->Leaves())
             TabTo(BandStripRow::Field(*strips_->Strip(target->band), target->field), next);
+        else if (next && LeavePage(focused, next))
+            return true;
         else if (!stops.empty())
             TabTo(next ? stops.front() : stops.back(), next);
         return true;
     }
     if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
+    if (!next && LeavePage(focused, next)) return true;
     TabTo(BandStripRow::Field(*strips_->Strip(next ? 0 : bands - 1),
                               next ? 0 : BandStripRow::kFields - 1),
           next);

@@ -122,8 +122,39 @@ bool ControlTablePage::focusNextPrevChild(bool next) {
         const auto here = static_cast<std::size_t>(it - stops.begin());
         at = next ? (here + 1) % count : (here + count - 1) % count;
     }
+    // At either end Tab goes on to the window around the page, if any.
+    const bool wraps = it != stops.end() && (next ? it + 1 == stops.end() : it == stops.begin());
+    if (wraps && LeavePage(focused, next)) return true;
     TabTo(stops[at], next);
-    // Handled here in every case: Tab never leaves the page.
+    // Handled here in every case: Tab never stays on one control.
+    return true;
+}
+
+bool ControlTablePage::LeavePage(QWidget* focused, bool next) const {
+    const ControlTablePage* owner = TabOwner();
+    if (owner->isWindow()) return false;
+    QWidget* outside = owner->OutsideStop(focused, next);
+    if (!outside) return false;
+    outside->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QWidget* ControlTablePage::OutsideStop(QWidget* from, bool next) const {
+    if (!from) return nullptr;
+    QWidget* w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return nullptr;
+        if (w == this || isAncestorOf(w) || w->focusProxy()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    }
+    return nullptr;
+}
+
+bool ControlTablePage::FocusEdge(bool next) {
+    const std::vector<QWidget*> stops = TabStops();
+    if (stops.empty()) return false;
+    TabTo(next ? stops.front() : stops.back(), next);
     return true;
 }
 

@@ -11,7 +11,10 @@
 // order (the order of the layout), skipping what is hidden or disabled and
 // wrapping at the ends. A page shown inside another (the effects tab's echo
 // and reverb) is one order with its host: the host's stops, then the child's;
-// the outermost page answers every Tab; the edit left commits its value as any focus loss
+// the outermost page answers every Tab. Past its last stop (or before its
+// first) Tab leaves the page for the next control of the window around it
+// (the tab strip, the master bar), and wraps only in a page that is its own
+// window; the edit left commits its value as any focus loss
 // makes it. A page may take Tab first for controls of its own (the band
 // strips). Enter and Escape move the focus to the page itself, so that a
 // numeric edit with the focus commits its value, and go no further (they
@@ -35,6 +38,7 @@ public:
 
     void ApplyLanguage() override;
     void ApplyMode() override;
+    bool FocusEdge(bool next) override;
 
     const PageBuilder& Controls() const { return builder_; }
     QSize sizeHint() const override;
@@ -56,12 +60,19 @@ protected:
         (void)next;
         return false;
     }
+    // At an end of the page's order: moves the focus on to the window around
+    // the outermost page (true), or does nothing when the page is its own
+    // window (false: the order wraps).
+    bool LeavePage(QWidget* focused, bool next) const;
     // Moves the focus to `target` as Tab (next) or Shift+Tab does.
     static void TabTo(QWidget* target, bool next);
 
 private:
     // This page's own table controls that Tab visits now.
     std::vector<QWidget*> OwnTabStops() const;
+    // The next (or previous) control of the window outside this page that Tab
+    // may reach from `from`, or null.
+    QWidget* OutsideStop(QWidget* from, bool next) const;
     // The outermost page this one is shown in (itself when none).
     ControlTablePage* TabOwner();
     const ControlTablePage* TabOwner() const;

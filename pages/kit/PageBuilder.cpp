@@ -27,6 +27,12 @@
 namespace orv {
 
 namespace {
+// The text a control shows for the channel group shown, which names the
+// controls after it.
+constexpr const char* kGroupTextProperty = "orvGroupText";
+}  // namespace
+
+namespace {
 
 QString Utf8(const char* text) {
     return text ? QString::fromUtf8(text) : QString();
@@ -336,10 +342,9 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
     QString caption;
     QLabel* captionLabel = nullptr;
     const auto shown = [&](const ControlRow& row, QWidget* widget) {
-        QString text;
-        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-        if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
-        if (text.trimmed().isEmpty()) text = TextOf(row, chinese, fullMode);
+        // The channel group's text where one is shown (ApplyGroup), else the table's.
+        const QVariant group = widget->property(kGroupTextProperty);
+        QString text = group.isValid() ? group.toString() : TextOf(row, chinese, fullMode);
         text = text.trimmed();
         while (text.endsWith(':') || text.endsWith(QChar(0xFF1A))) text.chop(1);
         return text;
@@ -447,6 +452,8 @@ void PageBuilder::ApplyGroup(std::span<const GroupRow> rows, int group, bool chi
         if (it == controls_.end()) continue;
         it->second.widget->setVisible(row.ShownIn(group));
         const UiText& text = row.texts[static_cast<std::size_t>(group)];
+        it->second.widget->setProperty(kGroupTextProperty,
+                                       text.Empty() ? QVariant() : QVariant(TextIn(text, chinese)));
         if (text.Empty()) continue;
         SetText(it->second, TextIn(text, chinese));
         SetCaptions(it->second, text);

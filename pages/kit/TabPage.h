@@ -24,6 +24,13 @@ public:
     virtual void ApplyLanguage() = 0;
     // Enable or grey out the controls easy mode hides (Owner().FullMode()).
     virtual void ApplyMode() = 0;
+    // Moves the focus into the page as Tab (next: to its first stop) or
+    // Shift+Tab (to its last) arriving from outside does; false when the page
+    // has no stop.
+    virtual bool FocusEdge(bool next) {
+        (void)next;
+        return false;
+    }
 
 protected:
     PageOwner& Owner() const { return host_; }

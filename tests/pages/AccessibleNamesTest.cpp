@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <functional>
 #include <memory>
@@ -214,6 +215,38 @@ TEST(AccessibleNamesTest, EveryPageNamesEveryControl) {
             page->ApplyLanguage();
             EXPECT_EQ(Unnamed(*page), std::vector<std::string>{})
                 << catalogued.name << (chinese ? " zh" : " en");
+        }
+    }
+}
+
+// The output page's delay is named as its caption reads for the group shown
+// ("Center Delay", "SUB Delay"), in either language, and no control shown
+// is named in Chinese while the window is in English.
+TEST(AccessibleNamesTest, ControlsAreNamedAsTheirCaptionReadsForTheGroupShown) {
+    for (const char* name : {"outputCentre", "outputSub", "outputMain", "system"}) {
+        for (bool chinese : {false, true}) {
+            PageTestOwner host;
+            host.chinese = chinese;
+            std::unique_ptr<ControlTablePage> page = test::Page(name).make(host);
+            page->ApplyLanguage();
+            if (auto* output = dynamic_cast<OutputPage*>(page.get())) {
+                output->SelectGroup(output->ShownGroup());
+                const auto* caption =
+                    qobject_cast<QLabel*>(page->Controls().Control(OutputPage::kLeftDelayCaption));
+                ASSERT_NE(caption, nullptr);
+                EXPECT_EQ(page->Controls().Slider(OutputPage::kLeftDelaySlider)->accessibleName(),
+                          caption->text().trimmed())
+                    << name << (chinese ? " zh" : " en");
+            }
+            for (QWidget* w : page->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(page.get())) continue;
+                const QString n = w->accessibleName();
+                bool han = false;
+                for (QChar c : n) han = han || (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF);
+                if (!chinese) {
+                    EXPECT_FALSE(han) << name << ": " << n.toStdString();
+                }
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QWidget>
 #include <memory>
 #include <vector>
 
@@ -117,9 +118,15 @@ TEST(AccessibleRolesTest, ATabStripIsAPageTabListOfNamedTabsThatAPressChooses) {
     strip.SetCurSel(0);
     strip.resize(300, 30);
     strip.show();
+    // The page shown is a child of the strip: it comes after the tabs.
+    QWidget page(&strip);
+    auto* control = new QWidget(&page);
+    control->setAccessibleName(QStringLiteral("on the page"));
     QAccessibleInterface* a = Accessible(&strip);
     EXPECT_EQ(a->role(), QAccessible::PageTabList);
-    ASSERT_EQ(a->childCount(), 3);
+    ASSERT_EQ(a->childCount(), 4);
+    EXPECT_EQ(a->child(3)->object(), &page);
+    EXPECT_EQ(a->indexOfChild(a->child(3)), 3);
     EXPECT_EQ(a->child(1)->role(), QAccessible::PageTab);
     EXPECT_EQ(a->child(1)->text(QAccessible::Name), QStringLiteral("DEQ"));
     EXPECT_TRUE(a->child(0)->state().selected);
