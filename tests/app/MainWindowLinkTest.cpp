@@ -383,10 +383,19 @@ std::string HolderOf(const std::filesystem::path& file) {
 
 // A signal to end orv (a service manager's SIGTERM, Ctrl+C in the terminal it
 // runs from, the terminal closing) quits it as closing the window does: the
-// link closes and the port's lock file goes.
+// link closes and the port's lock file goes. It may come while the window is
+// still being made and the link not yet opened (just after the virtual
+// processor named its terminal) or once the link holds the port.
 TEST(MainWindowLinkTest, OrvEndsCleanlyOnASignal) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(signal);
+    struct Case {
+        int signal;
+        bool afterTheLock;
+    };
+    for (const Case c : {Case{SIGTERM, false}, Case{SIGTERM, true}, Case{SIGINT, false},
+                         Case{SIGINT, true}, Case{SIGHUP, false}, Case{SIGHUP, true}}) {
+        const int signal = c.signal;
+        SCOPED_TRACE(::testing::Message() << "signal " << signal
+                                        << (c.afterTheLock ? " after the lock" : " at start"));
         OrvRun orv;
         ASSERT_TRUE(orv.Made());
         ASSERT_TRUE(orv.Start({"--sim"})) << orv.process.errorString().toStdString();
@@ -401,9 +410,11 @@ TEST(MainWindowLinkTest, OrvEndsCleanlyOnASignal) {
         ASSERT_TRUE(match.hasMatch()) << err.toStdString();
         const auto lockFile = SerialPortLock().LockFileFor(match.captured(1).toStdString());
         const std::string pid = std::to_string(orv.process.processId());
-        ASSERT_TRUE(Pump([&] { return HolderOf(lockFile) == pid; },
-                         OrvRun::kMustEndWithinMs))
-            << "orv never locked the port";
+        if (c.afterTheLock) {
+            ASSERT_TRUE(Pump([&] { return HolderOf(lockFile) == pid; },
+                             OrvRun::kMustEndWithinMs))
+                << "orv never locked the port";
+        }
         ASSERT_EQ(::kill(static_cast<pid_t>(orv.process.processId()), signal), 0);
         ASSERT_TRUE(orv.process.waitForFinished(OrvRun::kMustEndWithinMs))
             << orv.process.readAllStandardError().toStdString();
