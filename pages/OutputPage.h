@@ -158,6 +158,7 @@ protected:
     void OnButton(int id) override;
     // Tab goes through the band strips after the page's last stop.
     bool TabFrom(QWidget* focused, bool next) override;
+    bool FocusLastStripField() override;
 
 private:
     CurveKind& PairKind();

@@ -224,4 +224,11 @@ void ChannelEqPage::GraphPoint(CurveKind kind, int element) {
     }
 }
 
+bool ChannelEqPage::FocusLastStripField() {
+    const CurveModel* model = ShownModel();
+    if (!model || model->BandCount() == 0) return false;
+    FocusStripField(model->BandCount() - 1, BandStripRow::kFields - 1, false);
+    return true;
+}
+
 }  // namespace orv

@@ -94,6 +94,7 @@ protected:
     // past the last field to the page's stops; Shift+Tab goes back the same
     // way. Tab from the page's last stop enters the strips at band 1's type.
     bool TabFrom(QWidget* focused, bool next) override;
+    bool FocusLastStripField() override;
 
 private:
     // A strip's fields in Tab order: type, gain, frequency, Q.

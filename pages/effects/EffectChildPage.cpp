@@ -122,4 +122,10 @@ bool EffectChildPage::TabFrom(QWidget* focused, bool next) {
     return true;
 }
 
+bool EffectChildPage::FocusLastStripField() {
+    if (strips_->Count() == 0) return false;
+    TabTo(BandStripRow::Field(*strips_->Strip(strips_->Count() - 1), BandStripRow::kFields - 1), false);
+    return true;
+}
+
 }  // namespace orv

@@ -94,6 +94,7 @@ protected:
     // Tab in the strips goes to the next band's same field; the strips come
     // after the page's last stop.
     bool TabFrom(QWidget* focused, bool next) override;
+    bool FocusLastStripField() override;
 
 private:
     const Block* BlockOf(CurveKind kind) const;

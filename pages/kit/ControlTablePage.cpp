@@ -152,6 +152,14 @@ QWidget* ControlTablePage::OutsideStop(QWidget* from, bool next) const {
 }
 
 bool ControlTablePage::FocusEdge(bool next) {
+    if (!next) {
+        // Band strips end the order: this page's or a child page's shown.
+        if (FocusLastStripField()) return true;
+        for (QWidget* w : findChildren<QWidget*>()) {
+            auto* child = dynamic_cast<ControlTablePage*>(w);
+            if (child && child->isVisibleTo(this) && child->FocusLastStripField()) return true;
+        }
+    }
     const std::vector<QWidget*> stops = TabStops();
     if (stops.empty()) return false;
     TabTo(next ? stops.front() : stops.back(), next);

@@ -64,6 +64,9 @@ protected:
     // the outermost page (true), or does nothing when the page is its own
     // window (false: the order wraps).
     bool LeavePage(QWidget* focused, bool next) const;
+    // Focuses the last field of the page's band strips, which come after its
+    // last stop (Shift+Tab arriving from outside); false when it has none.
+    virtual bool FocusLastStripField() { return false; }
     // Moves the focus to `target` as Tab (next) or Shift+Tab does.
     static void TabTo(QWidget* target, bool next);
 

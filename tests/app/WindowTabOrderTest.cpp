@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tab through the whole window: from the tab strip over the master bar and
 // the window's buttons into the page shown, through it and out again, back
-// to the tab strip; Shift+Tab the same way back. No control keeps the focus.
+// to the tab strip; Shift+Tab the same way back, through the same controls.
+// No control keeps the focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -31,6 +32,7 @@ TEST(WindowTabOrderTest, TabGoesThroughTheTabStripTheMasterBarAndThePageAndComes
         QWidget* page = w->Page(tab);
         ASSERT_TRUE(page->isVisible());
         ASSERT_NE(page, nullptr);
+        std::set<QWidget*> forward;
         for (int key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             SCOPED_TRACE(std::to_string(tab) + (key == Qt::Key_Tab ? " Tab" : " Shift+Tab"));
             QWidget* start = &w->Tabs();
@@ -59,6 +61,9 @@ TEST(WindowTabOrderTest, TabGoesThroughTheTabStripTheMasterBarAndThePageAndComes
             EXPECT_TRUE(back) << "Tab never came back to the tab strip";
             EXPECT_TRUE(inPage) << "Tab never reached the page";
             EXPECT_TRUE(reached.count(&w->MasterSlider(0))) << "Tab never reached the master bar";
+            // Shift+Tab goes the same way back, through the same controls.
+            if (key == Qt::Key_Tab) forward = reached;
+            else EXPECT_EQ(reached, forward);
         }
     }
 }
