@@ -707,29 +707,9 @@ void OutputPage::GraphPoint(CurveKind kind, int element) {
 }
 
 bool OutputPage::TabFrom(QWidget* focused, bool next) {
-    const int bands = strips_->Count();  // every band has its strip
-    const std::vector<QWidget*> stops = TabStops();
-    if (const auto target = strips_->TabFrom(focused, next, bands)) {
-        if (!target->Leaves())
-            TabTo(BandStripRow::Field(*strips_->Strip(target->band), target->field), next);
-        else if (next && LeavePage(focused, next))
-            return true;
-        else if (!stops.empty())
-            TabTo(next ? stops.front() : stops.back(), next);
-        return true;
-    }
-    if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
-    if (!next && LeavePage(focused, next)) return true;
-    TabTo(BandStripRow::Field(*strips_->Strip(next ? 0 : bands - 1),
-                              next ? 0 : BandStripRow::kFields - 1),
-          next);
-    return true;
+    return TabAlongStrips(*strips_, focused, next);  // every band has its strip
 }
 
-bool OutputPage::FocusLastStripField() {
-    if (strips_->Count() == 0) return false;
-    TabTo(BandStripRow::Field(*strips_->Strip(strips_->Count() - 1), BandStripRow::kFields - 1), false);
-    return true;
-}
+bool OutputPage::FocusLastStripField() { return FocusLastFieldOf(*strips_); }
 
 }  // namespace orv

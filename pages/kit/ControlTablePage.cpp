@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "controls/DialogUnits.h"
+#include "pages/kit/BandStripRow.h"
 #include "pages/kit/PageLook.h"
 
 namespace orv {
@@ -163,6 +164,32 @@ bool ControlTablePage::FocusEdge(bool next) {
     const std::vector<QWidget*> stops = TabStops();
     if (stops.empty()) return false;
     TabTo(next ? stops.front() : stops.back(), next);
+    return true;
+}
+
+bool ControlTablePage::TabAlongStrips(const BandStripRow& strips, QWidget* focused, bool next) {
+    const int bands = strips.Count();
+    const std::vector<QWidget*> stops = TabStops();
+    if (const auto target = strips.TabFrom(focused, next, bands)) {
+        if (!target->Leaves())
+            TabTo(BandStripRow::Field(*strips.Strip(target->band), target->field), next);
+        else if (next && LeavePage(focused, next))
+            return true;
+        else if (!stops.empty())
+            TabTo(next ? stops.front() : stops.back(), next);
+        return true;
+    }
+    if (stops.empty() || focused != (next ? stops.back() : stops.front())) return false;
+    if (!next && LeavePage(focused, next)) return true;
+    TabTo(BandStripRow::Field(*strips.Strip(next ? 0 : bands - 1),
+                              next ? 0 : BandStripRow::kFields - 1),
+          next);
+    return true;
+}
+
+bool ControlTablePage::FocusLastFieldOf(const BandStripRow& strips) {
+    if (strips.Count() == 0) return false;
+    TabTo(BandStripRow::Field(*strips.Strip(strips.Count() - 1), BandStripRow::kFields - 1), false);
     return true;
 }
 

@@ -31,6 +31,8 @@
 
 namespace orv {
 
+class BandStripRow;
+
 class ControlTablePage : public TabPage, protected PageHandlers {
 public:
     // `dialogSize` is the page's size in dialog units.
@@ -69,6 +71,13 @@ protected:
     virtual bool FocusLastStripField() { return false; }
     // Moves the focus to `target` as Tab (next) or Shift+Tab does.
     static void TabTo(QWidget* target, bool next);
+    // TabFrom for a page whose band strips, one per band, all shown, come
+    // after its last stop: along the strips (the next band's same field),
+    // from the strips' ends to the page's stops or out of the page, and from
+    // the page's ends into the strips.
+    bool TabAlongStrips(const BandStripRow& strips, QWidget* focused, bool next);
+    // FocusLastStripField for such a page.
+    bool FocusLastFieldOf(const BandStripRow& strips);
 
 private:
     // This page's own table controls that Tab visits now.
