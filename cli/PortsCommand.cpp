@@ -29,8 +29,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     CliLinkNotices notices(io.err, false);
     Command link(image, notices);
     SystemHidDevice usbDevice;
-    ConnectFlowOwner host;
-    ConnectFlow flow(link, usbDevice, host);
+    ConnectFlowOwner owner;
+    ConnectFlow flow(link, usbDevice, owner);
     std::vector<SerialPortRecord> serial;
     std::vector<std::string> usb;
     flow.ListCandidates(serial, usb);
