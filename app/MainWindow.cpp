@@ -78,8 +78,8 @@ constexpr TabName kTabNames[MainWindow::kTabCount] = {
 // needed; a page without one shows a placeholder with its name until its
 // class is written.
 template <class Page>
-TabPage* Make(PageOwner& host, QWidget* parent) {
-    return new Page(host, parent);
+TabPage* Make(PageOwner& owner, QWidget* parent) {
+    return new Page(owner, parent);
 }
 struct PageRow {
     TabName name;

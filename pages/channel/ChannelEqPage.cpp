@@ -23,9 +23,9 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Tables& tables,
+ChannelEqPage::ChannelEqPage(PageOwner& owner, const Channels& channels, const Tables& tables,
                              QWidget* parent)
-    : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
+    : BoundPage(owner, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
       channels_(channels),
       channel_(channels.kindA) {
     Build(tables.controls);
@@ -40,7 +40,7 @@ ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Ta
     connect(graph_, &EqGraph::eqGraphPoint, this,
             [this](CurveKind kind, int element) { GraphPoint(kind, element); });
 
-    strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), channel_, kStrips,
+    strips_ = std::make_unique<BandStripRow>(*this, *graph_, owner.Models(), channel_, kStrips,
                                              kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,

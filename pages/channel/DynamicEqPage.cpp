@@ -157,8 +157,8 @@ std::span<const BandRow> DynamicEqPage::BandTable() {
     return kBandRows;
 }
 
-DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
-    : BoundPage(host, kDialogSize, {kFields}, parent),
+DynamicEqPage::DynamicEqPage(PageOwner& owner, QWidget* parent)
+    : BoundPage(owner, kDialogSize, {kFields}, parent),
       bands_(
           Controls(), kBandRows, [this] { return SelectedModel(); }, kGraph) {
     Build(kControls);

@@ -39,7 +39,8 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
     return kControls;
 }
 
-EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kDialogSize, parent) {
+EffectsPage::EffectsPage(PageOwner& owner, QWidget* parent)
+    : ParentPage(owner, kDialogSize, parent) {
     Build(kControls);
     for (int id : {kEchoAButton, kEchoBButton, kReverbButton}) Controls().Button(id)->SetChoice(true);
     graph_ = Controls().Graph(kGraph);
