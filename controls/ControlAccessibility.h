@@ -22,6 +22,7 @@ namespace orv {
 
 class BitmapSlider;
 class LevelMeter;
+class TabStrip;
 
 namespace ControlAccessibility {
 
@@ -57,7 +58,17 @@ int MeterDb(const LevelMeter& meter);
 int AssistedChangeType();
 void BeginAssistedChange(QWidget* control);
 
-// Announces that the value of `control` changed.
+// The selected tab of `strip` changed from `was` (-1: none): the old tab is
+// no longer selected, the new one is, and while the strip has the keyboard
+// focus the new tab takes it, so that a screen reader says its name. A strip
+// named after its current tab says its new name too.
+void TabChosen(TabStrip& strip, int was);
+// The strip took the keyboard focus: its selected tab has it (said after the
+// strip's own focus event, which Qt sends when the focus handler is done).
+void TabFocused(TabStrip& strip);
+
+// Announces that the value of `control` changed (and its description, when
+// that is its value text).
 void ValueChanged(QObject* control);
 
 // Every announcement of the controls goes to assistive tools through here;
