@@ -381,6 +381,17 @@ int ControlAccessibility::MeterDb(const LevelMeter& meter) {
                     : meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - lit);
 }
 
+int ControlAccessibility::AssistedChangeType() {
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void ControlAccessibility::BeginAssistedChange(QWidget* control) {
+    if (!control) return;
+    QEvent event(static_cast<QEvent::Type>(AssistedChangeType()));
+    QCoreApplication::sendEvent(control, &event);
+}
+
 void ControlAccessibility::ValueChanged(QObject* control) {
     if (!control) return;
     QAccessibleValueChangeEvent event(control, QVariant());

@@ -50,6 +50,13 @@ QString SliderText(const BitmapSlider& slider);
 QString MeterText(const LevelMeter& meter);
 int MeterDb(const LevelMeter& meter);
 
+// An assistive tool sets the value of `control` (its value interface's
+// setCurrentValue), which no key or mouse press begins: the control sends
+// itself an event of this type first, at which the window's gesture marks
+// begin a new edit step as they do at a press.
+int AssistedChangeType();
+void BeginAssistedChange(QWidget* control);
+
 // Announces that the value of `control` changed.
 void ValueChanged(QObject* control);
 
