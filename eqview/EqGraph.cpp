@@ -20,6 +20,7 @@
 #include <cmath>
 #include <optional>
 
+#include "controls/BitmapSlider.h"
 #include "controls/ControlAccessibility.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
@@ -1011,6 +1012,8 @@ bool EqGraph::event(QEvent* event) {
     }
     return QWidget::event(event);
 }
+
+static_assert(EqGraph::kFocusFrame == BitmapSlider::kFocusMark, "one focus colour");
 
 void EqGraph::DrawFocusFrame(QPainter& painter) const {
     if (!hasFocus()) return;

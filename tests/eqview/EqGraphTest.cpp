@@ -622,6 +622,14 @@ TEST(EqGraphTest, KeysPickEveryElementAndSayWhatTheyPicked) {
     EXPECT_EQ(rig.At(0)->GetGainRaw(), 180);
     EXPECT_EQ(heard, std::vector<QString>{rig.graph->Summary()});
     EXPECT_TRUE(rig.graph->Summary().contains(QStringLiteral("+12.0 dB")));
+    // In Chinese.
+    rig.graph->SetUiChinese([] { return true; });
+    heard.clear();
+    Key(rig.graph.get(), Qt::Key_H);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard.back().contains(QString::fromUtf8("段；选中高通 H："))) << heard.back().toStdString();
+    Key(rig.graph.get(), Qt::Key_2);
+    EXPECT_TRUE(heard.back().contains(QString::fromUtf8("段；选中第2段："))) << heard.back().toStdString();
     ControlAccessibility::SetListener(nullptr);
     said = nullptr;
 }
