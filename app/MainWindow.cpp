@@ -79,8 +79,8 @@ constexpr TabName kTabNames[MainWindow::kTabCount] = {
 // needed; a page without one shows a placeholder with its name until its
 // class is written.
 template <class Page>
-TabPage* Make(PageOwner& host, QWidget* parent) {
-    return new Page(host, parent);
+TabPage* Make(PageOwner& owner, QWidget* parent) {
+    return new Page(owner, parent);
 }
 struct PageRow {
     TabName name;
@@ -170,6 +170,19 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     setFocusPolicy(Qt::ClickFocus);
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
+    // Ctrl+Tab / Ctrl+Page Down and Ctrl+Shift+Tab / Ctrl+Page Up go to the
+    // next and the previous tab, round, with the keyboard on the tab strip,
+    // from where Tab goes on into the page.
+    const auto tabKey = [this](QKeySequence keys, int step) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] {
+            SelectTab((currentTab_ + step + kTabCount) % kTabCount);
+            tabs_->setFocus(Qt::ShortcutFocusReason);
+        });
+    };
+    tabKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    tabKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    tabKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    tabKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
     history_ = std::make_unique<EditHistory>(image_);
     UndoActions::Owner undoOwner;
     undoOwner.uiChinese = [this] { return uiChinese_; };

@@ -24,6 +24,8 @@ namespace orv {
 namespace {
 
 constexpr const char* kFrame = "orvAccessibleFrame";
+// The tab of a strip whose focus was said last since the strip took the focus.
+constexpr const char* kTabFocusSaid = "orvTabFocusSaid";
 
 QString DisplayText(const QWidget* display) {
     if (const auto* label = qobject_cast<const ValueLabel*>(display)) return label->Text();
@@ -237,6 +239,8 @@ public:
         }
         s.selectable = true;
         s.selected = strip_->GetCurSel() == index_;
+        s.focusable = true;
+        s.focused = s.selected && strip_->hasFocus();
         s.invisible = !strip_->isVisible();
         s.disabled = !strip_->isEnabled();
         return s;
@@ -292,6 +296,12 @@ public:
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return Strip()->GetCurSel() >= 0 ? Strip()->TabText(Strip()->GetCurSel()) : QString();
         return QAccessibleWidget::text(t);
+    }
+    // The keyboard is on the selected tab while the strip has it.
+    QAccessibleInterface* focusChild() const override {
+        const int current = Strip()->GetCurSel();
+        if (Strip()->hasFocus() && current >= 0) return child(current);
+        return QAccessibleWidget::focusChild();
     }
 
 private:
@@ -381,12 +391,74 @@ int ControlAccessibility::MeterDb(const LevelMeter& meter) {
                     : meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - lit);
 }
 
+int ControlAccessibility::AssistedChangeType() {
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void ControlAccessibility::BeginAssistedChange(QWidget* control) {
+    if (!control) return;
+    QEvent event(static_cast<QEvent::Type>(AssistedChangeType()));
+    QCoreApplication::sendEvent(control, &event);
+}
+
+void ControlAccessibility::TabChosen(TabStrip& strip, int was) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
+    if (!list) return;
+    const int now = strip.GetCurSel();
+    if (was >= 0 && was < strip.Count() && was != now) {
+        if (QAccessibleInterface* old = list->child(was)) {
+            QAccessibleEvent removed(old, QAccessible::SelectionRemove);
+            Announce(removed);
+        }
+    }
+    QAccessibleInterface* tab = now < 0 ? nullptr : list->child(now);
+    if (!tab) return;
+    QAccessibleEvent selected(tab, QAccessible::Selection);
+    Announce(selected);
+    if (strip.accessibleName().isEmpty()) {
+        QAccessibleEvent renamed(&strip, QAccessible::NameChanged);
+        Announce(renamed);
+    }
+    if (strip.hasFocus()) {
+        QAccessibleEvent focused(tab, QAccessible::Focus);
+        Announce(focused);
+        strip.setProperty(kTabFocusSaid, now);
+    }
+}
+
+void ControlAccessibility::TabFocused(TabStrip& strip) {
+    // A press on a tab focuses the strip and chooses the tab, which says it
+    // has the focus already.
+    strip.setProperty(kTabFocusSaid, -1);
+    QMetaObject::invokeMethod(
+        &strip,
+        [strip = QPointer<TabStrip>(&strip)] {
+            if (!strip || !strip->hasFocus() || strip->GetCurSel() < 0) return;
+            if (strip->property(kTabFocusSaid).toInt() == strip->GetCurSel()) return;
+            strip->setProperty(kTabFocusSaid, strip->GetCurSel());
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip.data());
+            QAccessibleInterface* tab = list ? list->child(strip->GetCurSel()) : nullptr;
+            if (!tab) return;
+            QAccessibleEvent focused(tab, QAccessible::Focus);
+            Announce(focused);
+        },
+        Qt::QueuedConnection);
+}
+
 void ControlAccessibility::ValueChanged(QObject* control) {
     if (!control) return;
     QAccessibleValueChangeEvent event(control, QVariant());
-    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control))
-        event.setValue(accessible->text(QAccessible::Value));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    const QString text = accessible ? accessible->text(QAccessible::Value) : QString();
+    event.setValue(text);
     Announce(event);
+    // A control described by its value (the EQ graph by its summary) says
+    // the new description too: tools keep the one they read until told.
+    if (!text.isEmpty() && accessible->text(QAccessible::Description) == text) {
+        QAccessibleEvent described(control, QAccessible::DescriptionChanged);
+        Announce(described);
+    }
 }
 
 namespace {

@@ -22,6 +22,7 @@ namespace orv {
 
 class BitmapSlider;
 class LevelMeter;
+class TabStrip;
 
 namespace ControlAccessibility {
 
@@ -50,7 +51,24 @@ QString SliderText(const BitmapSlider& slider);
 QString MeterText(const LevelMeter& meter);
 int MeterDb(const LevelMeter& meter);
 
-// Announces that the value of `control` changed.
+// An assistive tool sets the value of `control` (its value interface's
+// setCurrentValue), which no key or mouse press begins: the control sends
+// itself an event of this type first, at which the window's gesture marks
+// begin a new edit step as they do at a press.
+int AssistedChangeType();
+void BeginAssistedChange(QWidget* control);
+
+// The selected tab of `strip` changed from `was` (-1: none): the old tab is
+// no longer selected, the new one is, and while the strip has the keyboard
+// focus the new tab takes it, so that a screen reader says its name. A strip
+// named after its current tab says its new name too.
+void TabChosen(TabStrip& strip, int was);
+// The strip took the keyboard focus: its selected tab has it (said after the
+// strip's own focus event, which Qt sends when the focus handler is done).
+void TabFocused(TabStrip& strip);
+
+// Announces that the value of `control` changed (and its description, when
+// that is its value text).
 void ValueChanged(QObject* control);
 
 // Every announcement of the controls goes to assistive tools through here;

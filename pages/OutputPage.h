@@ -112,7 +112,7 @@ public:
 
     static constexpr QSize kDialogSize{715, 359};
 
-    explicit OutputPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit OutputPage(PageOwner& owner, QWidget* parent = nullptr);
     ~OutputPage() override;
 
     // Shows the group: its controls, its texts, its curve in the strips and

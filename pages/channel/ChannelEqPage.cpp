@@ -24,9 +24,9 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Tables& tables,
+ChannelEqPage::ChannelEqPage(PageOwner& owner, const Channels& channels, const Tables& tables,
                              QWidget* parent)
-    : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
+    : BoundPage(owner, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
       channels_(channels),
       channel_(channels.kindA) {
     Build(tables.controls);
@@ -39,11 +39,11 @@ ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Ta
     graph_->LayoutCurves(channels_.graphGroup);
     graph_->SelectCurve(channel_);
     reports_ = new GraphReports(
-        *graph_, host.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
         this);
 
-    strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), host.Frames(), channel_,
-                                             kStrips, kStripOrigin, kStripStep);
+    strips_ = std::make_unique<BandStripRow>(*this, *graph_, owner.Models(), owner.Frames(),
+                                             channel_, kStrips, kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { BandChanged(band); });

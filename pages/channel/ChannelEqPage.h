@@ -67,7 +67,7 @@ public:
     static constexpr QSize kDialogSize{715, 359};
     static constexpr int kStrips = 10;
 
-    ChannelEqPage(PageOwner& host, const Channels& channels, const Tables& tables,
+    ChannelEqPage(PageOwner& owner, const Channels& channels, const Tables& tables,
                   QWidget* parent = nullptr);
     ~ChannelEqPage() override;
 

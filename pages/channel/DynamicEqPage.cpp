@@ -158,8 +158,8 @@ std::span<const BandRow> DynamicEqPage::BandTable() {
     return kBandRows;
 }
 
-DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
-    : BoundPage(host, kDialogSize, {kFields}, parent),
+DynamicEqPage::DynamicEqPage(PageOwner& owner, QWidget* parent)
+    : BoundPage(owner, kDialogSize, {kFields}, parent),
       bands_(
           Controls(), kBandRows, [this] { return SelectedModel(); }, kGraph) {
     Build(kControls);
@@ -170,7 +170,7 @@ DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
     graph_->LayoutCurves(GraphGroup::DynamicEq);
     graph_->SelectCurve(deqCurve_);
     reports_ = new GraphReports(
-        *graph_, host.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
         this);
     // Parametric EQ text in and out through the graph's context menu; the
     // imported bands are in the image, so the controls reload afterwards.

@@ -63,7 +63,7 @@ public:
     static constexpr int kGainCaption = 2220;
     static constexpr int kQCaption = 2230;
 
-    explicit DynamicEqPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit DynamicEqPage(PageOwner& owner, QWidget* parent = nullptr);
 
     void Refresh() override;
 

@@ -40,7 +40,8 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
     return kControls;
 }
 
-EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kDialogSize, parent) {
+EffectsPage::EffectsPage(PageOwner& owner, QWidget* parent)
+    : ParentPage(owner, kDialogSize, parent) {
     Build(kControls);
     for (int id : {kEchoAButton, kEchoBButton, kReverbButton}) Controls().Button(id)->SetChoice(true);
     graph_ = Controls().Graph(kGraph);
@@ -49,7 +50,7 @@ EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kD
     graph_->LayoutCurves(GraphGroup::Effects);
     graph_->SelectCurve(effectView_);
     reports_ = new GraphReports(
-        *graph_, host.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
         this);
 
     echo_ = &AddChild<EchoPage>(kChildOrigin, *graph_);

@@ -112,6 +112,44 @@ TEST(AccessibleRolesTest, TheGraphSaysItsBandsAndTheSelectedOneAndTellsOfAMove) 
     EXPECT_TRUE(events.back().contains(QStringLiteral("selected band 3: "))) << events.back().toStdString();
 }
 
+// Tab onto the graph picks the element picked last (the first band at
+// first) so that the arrows work at once; the focused graph wears a frame
+// that leaves no trace once the focus goes.
+TEST(AccessibleRolesTest, TabOntoTheGraphPicksABandAndShowsTheFocus) {
+    PageTestOwner host;
+    MusicPage page(host);
+    page.ApplyLanguage();
+    page.Refresh();
+    ASSERT_TRUE(test::ShowActive(&page));
+    EqGraph& graph = page.Graph();
+    const QImage unfocused = graph.grab().toImage();
+    ASSERT_EQ(graph.ShownIndex(), -1);
+    graph.setFocus(Qt::TabFocusReason);
+    test::RunPosted();
+    EXPECT_EQ(graph.ShownIndex(), 0);
+    const QImage focused = graph.grab().toImage();
+    const qreal ratio = focused.devicePixelRatio();
+    for (const QPoint at : {QPoint(0, 0), QPoint(graph.width() / 2, graph.height() - 1),
+                            QPoint(graph.width() - 1, graph.height() / 2)})
+        EXPECT_EQ(focused.pixel(at * ratio) & 0xFFFFFF, EqGraph::kFocusFrame) << at.x() << "," << at.y();
+    test::Key(&graph, Qt::Key_5);
+    test::RunPosted();
+    const int gain = graph.Model()->GetAt(4)->GetGainRaw();
+    test::Key(&graph, Qt::Key_Up);
+    EXPECT_EQ(graph.Model()->GetAt(4)->GetGainRaw(), gain + 1);
+    // Undo the step, so that the picture compared below is the first one.
+    test::Key(&graph, Qt::Key_Down);
+    test::RunPosted();
+
+    page.Controls().Button(MusicPage::kBypassButton)->setFocus(Qt::TabFocusReason);
+    test::RunPosted();
+    graph.Redraw(-1, true);  // the pick dropped
+    EXPECT_EQ(graph.grab().toImage(), unfocused) << "no frame, nothing shown: as before";
+    graph.setFocus(Qt::BacktabFocusReason);
+    test::RunPosted();
+    EXPECT_EQ(graph.ShownIndex(), 4) << "the element picked last";
+}
+
 TEST(AccessibleRolesTest, ATabStripIsAPageTabListOfNamedTabsThatAPressChooses) {
     TabStrip strip;
     for (const char* name : {"Music", "DEQ", "Mic"}) strip.AddTab(QString::fromUtf8(name));
