@@ -13,6 +13,7 @@
 // accessible name).
 
 #include <QString>
+#include <optional>
 
 class QAccessibleEvent;
 class QObject;
@@ -45,6 +46,21 @@ QString Spoken(const QString& shown, const QString& caption);
 
 // The value text of a slider: what its display shows, or its position.
 QString SliderText(const BitmapSlider& slider);
+
+// The number a shown text starts with, in its unit ("0.5ms" 0.5, "-22dBV"
+// -22, "150.0ms 51.000m" 150, "0.0" 0); none for "OFF", "Atk X2" or a word.
+std::optional<double> ShownNumber(const QString& shown);
+
+// What a slider whose display shows a number reads as its value: the number
+// shown, the lowest and highest it can show and the step to the next one
+// (0.0 of -12.0 .. +12.0, step 0.5). None when the display is not a number
+// at every position ("OFF" at one end, a list of words) or is not known.
+struct ShownNumbers {
+    double value = 0, min = 0, max = 0, step = 0;
+};
+std::optional<ShownNumbers> SliderNumbers(const BitmapSlider& slider);
+// The position whose shown number is nearest to `value`, or none as above.
+std::optional<int> SliderPositionOf(const BitmapSlider& slider, double value);
 
 // The value text of a level meter ("-9 dB", "+12 dBv, Clip", "< -45 dB")
 // and its level in the unit of its scale.

@@ -10,6 +10,7 @@
 #include <QAccessibleActionInterface>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "controls/BitmapButton.h"
@@ -174,6 +175,21 @@ TEST(AccessibleRolesTest, ATabStripIsAPageTabListOfNamedTabsThatAPressChooses) {
     test::RunPosted();
     EXPECT_EQ(strip.GetCurSel(), 2);
     EXPECT_TRUE(a->child(2)->state().selected);
+}
+
+// The number a slider reads is the one its display starts with; words and
+// tables of words give none, so such a slider reads its position.
+TEST(AccessibleRolesTest, ASlidersNumberIsTheOneItsDisplayShows) {
+    struct Case {
+        const char* shown;
+        std::optional<double> number;
+    } cases[] = {
+        {"0.0", 0.0},          {"-22dBV", -22.0},     {"+3.5 dB", 3.5},   {"100%", 100.0},
+        {"19.7Hz", 19.7},      {"150.0ms 51.000m", 150.0}, {"OFF", std::nullopt},
+        {"Atk X2", std::nullopt}, {"1:4", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlAccessibility::ShownNumber(QString::fromUtf8(c.shown)), c.number) << c.shown;
 }
 
 // A meter reads the mark of its highest lit segment on the scale beside it.
