@@ -32,6 +32,7 @@
 #include "controls/ControlAccessibility.h"
 #include "controls/DialogUnits.h"
 #include "controls/MainTabStrip.h"
+#include "controls/TimerFrameClock.h"
 #include "dsp/TextFields.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
@@ -125,6 +126,12 @@ QSize DluSize(int w, int h) {
 
 MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent)
     : QWidget(parent), image_(image), models_(models), options_(std::move(options)) {
+    if (options_.frameClock) {
+        frames_ = options_.frameClock;
+    } else {
+        ownFrames_ = std::make_unique<TimerFrameClock>();
+        frames_ = ownFrames_.get();
+    }
     // Screen readers meet the window as the application's frame.
     ControlAccessibility::MarkAsFrame(this);
     // The link: its notices come to this window's thread.
@@ -282,6 +289,12 @@ MainWindow::~MainWindow() {
     notices_->SetMainWindow(false);
     // The workers end and the devices close before anything they use goes.
     flow_.reset();
+    // The pages go before the frame clock their strips and graph reports use.
+    for (TabPage*& page : pages_) {
+        delete page;
+        page = nullptr;
+    }
+    systemPage_ = nullptr;
 }
 
 void MainWindow::BuildControls() {

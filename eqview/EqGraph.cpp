@@ -285,6 +285,7 @@ void EqGraph::UpdateCursor() {
 }
 
 void EqGraph::EndDrag() {
+    const bool dragging = Dragging();
     if (selected_) {
         selected_->SetDragging(false);
         selected_->SetQDragging(false);
@@ -292,6 +293,11 @@ void EqGraph::EndDrag() {
     }
     overHandle_ = false;
     UpdateCursor();
+    if (dragging) emit dragEnded();
+}
+
+bool EqGraph::Dragging() const {
+    return selected_ && (selected_->IsDragging() || selected_->IsQDragging());
 }
 
 bool EqGraph::DragWithoutItsButton(Qt::MouseButtons held) const {
@@ -338,6 +344,7 @@ void EqGraph::mousePressEvent(QMouseEvent* event) {
 
 void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        const bool dragging = Dragging();
         if (selected_ && selected_->IsHot()) {
             selected_->SetDragging(false);
             selected_->SetHot(false);
@@ -345,6 +352,7 @@ void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
             overHandle_ = false;
         }
         UpdateCursor();
+        if (dragging && !Dragging()) emit dragEnded();
     }
     event->accept();
 }

@@ -10,7 +10,8 @@
 // writes the parameter image itself: the EqFilter drag operations do, and the
 // view tells its owner with the posted eqGraphPoint. A drag lasts while its
 // button is held: a move without it, the loss of the focus (a popup or a
-// dialog took the mouse) or hiding the graph ends it. The context menu event
+// dialog took the mouse) or hiding the graph ends it, and the graph says so
+// (dragEnded). The context menu event
 // is always the graph's: on a handle the right press is a Q drag, elsewhere
 // the graph's own menu opens, and neither reaches the window's menu.
 //
@@ -166,6 +167,8 @@ public:
     ShownRange ShownValue() const;
     void SetShownValue(double value);
     int SelectedIndex() const { return selectedIndex_; }
+    // A band or crossover is being dragged, or a band's Q (its button held).
+    bool Dragging() const;
     int Highlight() const { return highlight_; }
     bool OverHandle() const { return overHandle_; }
     // The plotting rectangle in control coordinates (right and bottom outside).
@@ -180,6 +183,9 @@ signals:
     // mouse or the keyboard, or the left button went down (then `index` is the
     // last picked element even when the press hit nothing).
     void eqGraphPoint(orv::CurveKind kind, int index);
+    // A drag or a Q drag ended: its button went up, or the graph lost the
+    // focus or was hidden while it went on (sent, not posted).
+    void dragEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

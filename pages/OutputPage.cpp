@@ -19,6 +19,7 @@
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
 #include "link/Command.h"
+#include "pages/kit/GraphReports.h"
 #include "pages/kit/PageLists.h"
 #include "pages/kit/SyncToggle.h"
 
@@ -336,11 +337,12 @@ OutputPage::OutputPage(PageOwner& owner, QWidget* parent)
     graph_->Setup();
     graph_->LayoutCurves(kGraphGroup);
     graph_->SelectCurve(GroupKind());
-    connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
+    reports_ = new GraphReports(
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        this);
 
-    strips_ = std::make_unique<BandStripRow>(*this, *graph_, owner.Models(), GroupKind(), kStrips,
-                                             kStripOrigin, kStripStep);
+    strips_ = std::make_unique<BandStripRow>(*this, *graph_, owner.Models(), owner.Frames(),
+                                             GroupKind(), kStrips, kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { strips_->HighlightBand(band); });
@@ -458,6 +460,7 @@ void OutputPage::ApplyLanguage() {
 }
 
 void OutputPage::Refresh() {
+    reports_->CatchUp();
     const int tab = Owner().CurrentTab();
     if (tab >= kFirstTab && tab < kFirstTab + kGroupCount && GroupOfTab(tab) != group_) {
         SelectGroup(GroupOfTab(tab));

@@ -47,6 +47,7 @@
 
 namespace orv {
 
+class GraphReports;
 class EqGraph;
 class CurveModel;
 class ChainOverlay;
@@ -182,6 +183,7 @@ private:
     CurveKind rearKind_ = CurveKind::Output4;
     CurveKind surroundKind_ = CurveKind::Output6;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     std::unique_ptr<BandStripRow> strips_;
     std::unique_ptr<ChainOverlay> chainView_;
     QMenu* chainMenu_ = nullptr;  // children of the page

@@ -29,6 +29,7 @@
 
 namespace orv {
 
+class GraphReports;
 class EqGraph;
 class CurveModel;
 class ParameterImage;
@@ -109,6 +110,7 @@ private:
     Channels channels_;
     CurveKind channel_;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     std::unique_ptr<BandStripRow> strips_;
 };
 

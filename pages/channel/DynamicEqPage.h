@@ -22,6 +22,7 @@
 namespace orv {
 
 class CurveModel;
+class GraphReports;
 class EqGraph;
 
 class DynamicEqPage : public BoundPage {
@@ -98,6 +99,7 @@ private:
 
     CurveKind deqCurve_ = kCurveA;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     BandBinder bands_;
 };
 

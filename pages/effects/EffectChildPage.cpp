@@ -25,8 +25,8 @@ EffectChildPage::EffectChildPage(PageOwner& owner, EqGraph& graph, const Effect&
       graph_(graph) {
     Build(tables.controls);
     UseParentGraph(graph_);
-    strips_ = std::make_unique<BandStripRow>(*this, graph_, owner.Models(), kind_, kStrips,
-                                             kStripOrigin, kStripStep);
+    strips_ = std::make_unique<BandStripRow>(*this, graph_, owner.Models(), owner.Frames(), kind_,
+                                             kStrips, kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { strips_->HighlightBand(band); });

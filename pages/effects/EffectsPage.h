@@ -15,6 +15,7 @@
 namespace orv {
 
 class EchoPage;
+class GraphReports;
 class EqGraph;
 class ReverbPage;
 
@@ -48,6 +49,7 @@ private:
 
     CurveKind effectView_ = CurveKind::EchoA;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     EchoPage* echo_ = nullptr;
     ReverbPage* reverb_ = nullptr;
 };
