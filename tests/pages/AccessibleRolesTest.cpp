@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -135,6 +136,7 @@ TEST(AccessibleRolesTest, TabOntoTheGraphPicksABandAndShowsTheFocus) {
         EXPECT_EQ(focused.pixel(at * ratio) & 0xFFFFFF, EqGraph::kFocusFrame) << at.x() << "," << at.y();
     test::Key(&graph, Qt::Key_5);
     test::RunPosted();
+    EXPECT_EQ(QApplication::focusWidget(), &graph) << "the page follows the pick, the keys stay";
     const int gain = graph.Model()->GetAt(4)->GetGainRaw();
     test::Key(&graph, Qt::Key_Up);
     EXPECT_EQ(graph.Model()->GetAt(4)->GetGainRaw(), gain + 1);
