@@ -1018,7 +1018,9 @@ void EqGraph::paintEvent(QPaintEvent* event) {
     DrawPlot(painter, next_, area);
     std::swap(drawn_, next_);
     drawn_.valid = !missed;
-    if (missed) update(plot);
+    // Asked for after this paint: an update from within a paint is lost.
+    if (missed)
+        QMetaObject::invokeMethod(this, [this, plot] { update(plot); }, Qt::QueuedConnection);
     plotStale_ = true;  // plot_ was not drawn
 }
 
