@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "controls/BitmapButton.h"
+#include "controls/ControlAccessibility.h"
 #include "history/EditHistory.h"
 
 namespace orv {
@@ -50,6 +51,11 @@ bool GestureMarks::eventFilter(QObject* watched, QEvent* event) {
             MarkBurst(widget);
             break;
         default:
+            // An assistive tool's change of a value is a gesture of its own.
+            if (event->type() == ControlAccessibility::AssistedChangeType()) {
+                burst_ = nullptr;
+                Mark(widget);
+            }
             break;
     }
     return false;

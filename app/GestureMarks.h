@@ -2,10 +2,12 @@
 #pragma once
 // Where the user's gestures begin, for the edit history: an event filter over
 // the application's widgets that marks a new gesture at every mouse press and
-// at the first key or wheel event of a burst on one control. A gesture lasts
-// until the next one begins, so a drag (press, moves, release and whatever
-// the control reports after the release), a typed value and its commit, a
-// list choice or a button click, with every write they made, is one step.
+// at the first key or wheel event of a burst on one control, and where an
+// assistive tool sets a control's value (ControlAccessibility::
+// BeginAssistedChange). A gesture lasts until the next one begins, so a
+// drag (press, moves, release and whatever the control reports after the
+// release), a typed value and its commit, a list choice or a button
+// click, with every write they made, is one step.
 // A key or wheel burst ends when another control gets the next one, or after
 // a short pause measured on the clock given (tests give their own).
 //

@@ -32,6 +32,7 @@
 #include "controls/ControlAccessibility.h"
 #include "controls/DialogUnits.h"
 #include "controls/MainTabStrip.h"
+#include "controls/TimerFrameClock.h"
 #include "dsp/TextFields.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
@@ -78,8 +79,8 @@ constexpr TabName kTabNames[MainWindow::kTabCount] = {
 // needed; a page without one shows a placeholder with its name until its
 // class is written.
 template <class Page>
-TabPage* Make(PageOwner& host, QWidget* parent) {
-    return new Page(host, parent);
+TabPage* Make(PageOwner& owner, QWidget* parent) {
+    return new Page(owner, parent);
 }
 struct PageRow {
     TabName name;
@@ -125,6 +126,12 @@ QSize DluSize(int w, int h) {
 
 MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options options, QWidget* parent)
     : QWidget(parent), image_(image), models_(models), options_(std::move(options)) {
+    if (options_.frameClock) {
+        frames_ = options_.frameClock;
+    } else {
+        ownFrames_ = std::make_unique<TimerFrameClock>();
+        frames_ = ownFrames_.get();
+    }
     // Screen readers meet the window as the application's frame.
     ControlAccessibility::MarkAsFrame(this);
     // The link: its notices come to this window's thread.
@@ -163,6 +170,19 @@ MainWindow::MainWindow(ParameterImage& image, CurveModels& models, Options optio
     setFocusPolicy(Qt::ClickFocus);
     auto* about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(about, &QShortcut::activated, this, &MainWindow::ShowAbout);
+    // Ctrl+Tab / Ctrl+Page Down and Ctrl+Shift+Tab / Ctrl+Page Up go to the
+    // next and the previous tab, round, with the keyboard on the tab strip,
+    // from where Tab goes on into the page.
+    const auto tabKey = [this](QKeySequence keys, int step) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] {
+            SelectTab((currentTab_ + step + kTabCount) % kTabCount);
+            tabs_->setFocus(Qt::ShortcutFocusReason);
+        });
+    };
+    tabKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), 1);
+    tabKey(QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1);
+    tabKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1);
+    tabKey(QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1);
     history_ = std::make_unique<EditHistory>(image_);
     UndoActions::Owner undoOwner;
     undoOwner.uiChinese = [this] { return uiChinese_; };
@@ -269,6 +289,12 @@ MainWindow::~MainWindow() {
     notices_->SetMainWindow(false);
     // The workers end and the devices close before anything they use goes.
     flow_.reset();
+    // The pages go before the frame clock their strips and graph reports use.
+    for (TabPage*& page : pages_) {
+        delete page;
+        page = nullptr;
+    }
+    systemPage_ = nullptr;
 }
 
 void MainWindow::BuildControls() {

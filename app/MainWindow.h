@@ -63,6 +63,8 @@ class SystemPage;
 class EqInterchangeMenu;
 class MeasurementWindow;
 class QtLinkNotices;
+class FrameClock;
+class TimerFrameClock;
 
 class MainWindow : public QWidget, public PageOwner, public ConnectFlowOwner {
     Q_OBJECT
@@ -118,6 +120,9 @@ public:
         bool openDifferences = false;
         // The clock that ends a key or wheel burst; unset: the steady clock.
         GestureMarks::Clock gestureClock;
+        // The frames at which the pages show what a drag changed (not owned,
+        // outlives the window); null: a timer of one display frame.
+        FrameClock* frameClock = nullptr;
     };
 
     MainWindow(ParameterImage& image, CurveModels& models, Options options,
@@ -128,6 +133,7 @@ public:
     ParameterImage& Image() override { return image_; }
     CurveModels& Models() override { return models_; }
     Command& Link() override { return *link_; }
+    FrameClock& Frames() override { return *frames_; }
     bool UiChinese() const override { return uiChinese_; }
     int FullMode() const override { return fullMode_; }
     int CurrentTab() const override { return currentTab_; }
@@ -270,6 +276,8 @@ private:
     CurveModels& models_;
     Options options_;
     std::unique_ptr<HidDevice> ownUsbDevice_;
+    std::unique_ptr<TimerFrameClock> ownFrames_;
+    FrameClock* frames_ = nullptr;
     std::unique_ptr<QtLinkNotices> notices_;
     std::unique_ptr<Command> link_;
     std::unique_ptr<ConnectFlow> flow_;

@@ -7,9 +7,9 @@
 
 namespace orv {
 
-PlaceholderPage::PlaceholderPage(PageOwner& host, const char* chinese, const char* english,
+PlaceholderPage::PlaceholderPage(PageOwner& owner, const char* chinese, const char* english,
                                  QWidget* parent)
-    : TabPage(host, parent), chinese_(chinese), english_(english) {
+    : TabPage(owner, parent), chinese_(chinese), english_(english) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

@@ -10,7 +10,7 @@ namespace orv {
 
 class PlaceholderPage : public TabPage {
 public:
-    PlaceholderPage(PageOwner& host, const char* chinese, const char* english,
+    PlaceholderPage(PageOwner& owner, const char* chinese, const char* english,
                     QWidget* parent = nullptr);
 
     void Refresh() override { ++refreshes_; }

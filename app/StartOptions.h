@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of orv:
-//   --port PATH        a serial port the system does not list (repeatable),
+//   --port PORT        a serial port the system does not list (repeatable),
 //                      tried before the listed ones, in the given order
 //   --sim              start the built-in virtual processor (orv-sim) on a
 //                      pseudo-terminal and connect to it first (--simulator

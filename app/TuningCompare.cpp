@@ -34,8 +34,8 @@ constexpr int kSwitchLookMs = 50;
 
 }  // namespace
 
-TuningCompare::TuningCompare(QWidget& window, Command& link, Owner host)
-    : QObject(&window), window_(window), link_(link), host_(std::move(host)), slots_(link) {
+TuningCompare::TuningCompare(QWidget& window, Command& link, Owner owner)
+    : QObject(&window), window_(window), link_(link), owner_(std::move(owner)), slots_(link) {
     timer_.setInterval(kSwitchLookMs);
     connect(&timer_, &QTimer::timeout, this, &TuningCompare::Tick);
     auto key = [this](Qt::Key k, void (TuningCompare::*action)()) {
@@ -49,7 +49,7 @@ TuningCompare::TuningCompare(QWidget& window, Command& link, Owner host)
 }
 
 QString TuningCompare::Text(const char* chinese, const char* english) const {
-    return Utf8(host_.uiChinese() ? chinese : english);
+    return Utf8(owner_.uiChinese() ? chinese : english);
 }
 
 void TuningCompare::AddMenuItems(QMenu& menu) {
@@ -73,11 +73,11 @@ void TuningCompare::AddMenuItems(QMenu& menu) {
 
 void TuningCompare::ChangeSlots(const char* chinese, const char* english,
                                 void (TuningSlots::*change)()) {
-    if (host_.beginStep) host_.beginStep(chinese, english);
+    if (owner_.beginStep) owner_.beginStep(chinese, english);
     const SlotState before = slots_.State();
     (slots_.*change)();
     Switched();
-    if (host_.endStep) host_.endStep(before, slots_.State());
+    if (owner_.endStep) owner_.endStep(before, slots_.State());
 }
 
 void TuningCompare::KeepAsB() {
@@ -103,13 +103,13 @@ void TuningCompare::FinishSwitch() {
     if (!slots_.Switch().Running()) return;
     slots_.Switch().Finish();
     timer_.stop();
-    host_.refresh();
-    host_.statusChanged();
+    owner_.refresh();
+    owner_.statusChanged();
 }
 
 void TuningCompare::Switched() {
-    host_.refresh();
-    host_.statusChanged();
+    owner_.refresh();
+    owner_.statusChanged();
     if (slots_.Switch().Running()) timer_.start();
 }
 
@@ -117,9 +117,9 @@ void TuningCompare::Tick() {
     const TuningSwitch::Stage before = slots_.Switch().Current();
     const TuningSwitch::Stage now = slots_.Switch().Advance();
     // The channels were written into the image at this step.
-    if (before == TuningSwitch::Stage::Settings && now != before) host_.refresh();
+    if (before == TuningSwitch::Stage::Settings && now != before) owner_.refresh();
     if (now == TuningSwitch::Stage::Idle) timer_.stop();
-    host_.statusChanged();
+    owner_.statusChanged();
 }
 
 QString TuningCompare::StatusSuffix() const {
@@ -136,8 +136,8 @@ void TuningCompare::LinkClosed() {
     if (!slots_.Switch().Running()) return;
     slots_.Switch().LinkClosed();
     timer_.stop();
-    host_.refresh();
-    host_.statusChanged();
+    owner_.refresh();
+    owner_.statusChanged();
 }
 
 void TuningCompare::ReadBackArrived() {
@@ -146,15 +146,15 @@ void TuningCompare::ReadBackArrived() {
 }
 
 bool TuningCompare::CompareWithFile() {
-    const QString chosen = host_.chooseModeFile();
+    const QString chosen = owner_.chooseModeFile();
     if (chosen.isEmpty()) return false;
     ModeFile::Bytes file{};
     const std::filesystem::path path(QFile::encodeName(chosen).toStdString());
     if (const PresetError error = ModeFile::Read(path, file); error != PresetError::None) {
         const PresetMessage message = MessageFor(error);
-        host_.message(
-            QString::fromUtf8(message.In(host_.uiChinese()).data(),
-                              static_cast<qsizetype>(message.In(host_.uiChinese()).size())));
+        owner_.message(
+            QString::fromUtf8(message.In(owner_.uiChinese()).data(),
+                              static_cast<qsizetype>(message.In(owner_.uiChinese()).size())));
         return false;
     }
     const ByteArea bytes(file.data(), file.size());
@@ -181,15 +181,15 @@ bool TuningCompare::Compare(const ParameterSource& other, const QString& otherNa
         differences = DifferencesBetween(ParameterSource::Of(image), other, OutputSets::All);
     }
     if (differences.empty()) {
-        host_.message(Text("当前模式与 %1 没有差别。", "The current mode and %1 do not differ.")
-                          .arg(otherName));
+        owner_.message(Text("当前模式与 %1 没有差别。", "The current mode and %1 do not differ.")
+                           .arg(otherName));
         return false;
     }
     CompareAnswer answer;
-    if (host_.compareDialog) {
-        answer = host_.compareDialog(differences, otherName);
+    if (owner_.compareDialog) {
+        answer = owner_.compareDialog(differences, otherName);
     } else {
-        CompareDialog dialog(differences, otherName, host_.uiChinese(), image.EffectiveScene(),
+        CompareDialog dialog(differences, otherName, owner_.uiChinese(), image.EffectiveScene(),
                              &window_);
         if (dialog.exec() == QDialog::Accepted) answer = dialog.Checked();
     }

@@ -56,7 +56,7 @@ public:
         CompareDialogFunction compareDialog;
     };
 
-    TuningCompare(QWidget& window, Command& link, Owner host);
+    TuningCompare(QWidget& window, Command& link, Owner owner);
 
     void AddMenuItems(QMenu& menu);
 
@@ -94,7 +94,7 @@ private:
 
     QWidget& window_;
     Command& link_;
-    Owner host_;
+    Owner owner_;
     TuningSlots slots_;
     QTimer timer_;
 };

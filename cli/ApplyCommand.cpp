@@ -166,7 +166,7 @@ std::optional<std::vector<AppliedParameter>> ApplyOnSession(
 CliCommand ApplyCommand() {
     CliCommand command;
     command.name = "apply";
-    command.usage = "apply SOURCE --only PATTERN... [--into FILE.dia | --port PATH...]";
+    command.usage = "apply SOURCE --only PATTERN... [--into FILE.dia | --port PORT...]";
     command.summary = "Bring only the named parameters of a tuning into a file or the processor.";
     command.details =
         "SOURCE is a mode file (FILE.dia), one stored mode of an all-modes file\n"
@@ -183,7 +183,7 @@ CliCommand ApplyCommand() {
         "after' is printed for each parameter that changed.\n\n"
         "  --into FILE.dia  the target is this mode file, replaced atomically with\n"
         "                   nothing else changed (not written when nothing changes)\n"
-        "  --port PATH      the target is the processor (the default), tried on\n"
+        "  --port PORT      the target is the processor (the default), tried on\n"
         "                   this serial port (repeatable); the edits go out as the\n"
         "                   GUI's do and the command ends when the processor has\n"
         "                   acknowledged them (a new scene before its outputs)\n\n"

@@ -113,7 +113,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand DiffCommand() {
     CliCommand command;
     command.name = "diff";
-    command.usage = "diff A B [--section NAME]... [--json] [--port PATH]...";
+    command.usage = "diff A B [--section NAME]... [--json] [--port PORT]...";
     command.summary = "List the parameters in which two tunings differ.";
     command.details =
         "A and B are each a mode file (FILE.dia), one stored mode of an all-modes\n"
@@ -131,7 +131,7 @@ CliCommand DiffCommand() {
         "\n"
         "  --json          one JSON document: each difference with its section and\n"
         "                  both values, units and stored raw numbers\n"
-        "  --port PATH     for device: try this serial port (repeatable)\n\n"
+        "  --port PORT     for device: try this serial port (repeatable)\n\n"
         "Exit codes, as diff's: 0 the same, 1 they differ, 2 no processor answered\n"
         "or the link broke, 3 a file that is short, unreadable or of another kind,\n"
         "64 usage error.\n";

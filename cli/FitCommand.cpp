@@ -313,7 +313,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     const std::optional<std::string> into = args.Value("into");
     const std::vector<std::string> ports = args.Values("port");
     if (into.has_value() == !ports.empty())
-        return UsageError(self, "fit needs either --into FILE.dia or --port PATH", io);
+        return UsageError(self, "fit needs either --into FILE.dia or --port PORT", io);
 
     std::string usage;
     bool fileError = false;
@@ -357,7 +357,7 @@ CliCommand FitCommand() {
         "'target' column) or a FILE in any measurement format. --smooth 1/N\n"
         "(48, 24, 12, 6 or 3) smooths the measurement first.\n\n"
         "--into FILE.dia rewrites the mode file as a whole, changing only the\n"
-        "chosen bands; --port PATH fits the processor's current values and sends\n"
+        "chosen bands; --port PORT fits the processor's current values and sends\n"
         "the bands. Standard output gets the bands set and the residual (RMS and\n"
         "worst point, in dB, over the range) before and after; --json as a document.\n\n"
         "Channels: " +

@@ -56,7 +56,7 @@ bool NamesPresetFile(const ArgumentList& args) {
 CliCommand GetCommand() {
     CliCommand command;
     command.name = "get";
-    command.usage = "get [--port PATH]... NAME... | get FILE NAME...";
+    command.usage = "get [--port PORT]... NAME... | get FILE NAME...";
     command.summary = "Print parameter values from the processor or from a mode file.";
     command.details =
         "One line name=value per NAME, in the order given, the value as the GUI\n"
@@ -67,7 +67,7 @@ CliCommand GetCommand() {
         "FILE (a mode file, .dia) nothing is connected. out-0 .. out-7 are the outputs of the\n"
         "mode's scene.\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Exit codes: 0 success, 1 the link broke, 2 no processor answered, 3 a\n"
         "file that is short, unreadable or not a mode file, 64 usage error (also\n"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "get [--port PATH]... NAME..." and "get FILE NAME...": parameter values
+// "get [--port PORT]... NAME..." and "get FILE NAME...": parameter values
 // from the processor (after the read-back) or from a mode file.
 
 #include "cli/CliCommand.h"

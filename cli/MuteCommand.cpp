@@ -38,7 +38,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand MuteCommand() {
     CliCommand command;
     command.name = "mute";
-    command.usage = "mute [--port PATH]... music|mic|effect|out-N on|off";
+    command.usage = "mute [--port PORT]... music|mic|effect|out-N on|off";
     command.summary = "Mute or unmute a master channel or an output on the processor.";
     command.details =
         "music, mic and effect are the master bar's mute buttons (the level is\n"
@@ -47,7 +47,7 @@ CliCommand MuteCommand() {
         "and prints the parameter as it now stands (master.music.mute=ON,\n"
         "out-3.mute=OFF). The same as orv-cli set NAME=ON|OFF.\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Exit codes: 0 success, 1 the link broke, 2 no processor answered, 64\n"
         "usage error.\n";

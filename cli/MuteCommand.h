@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "mute [--port PATH]... music|mic|effect|out-N on|off": a master mute or an
+// "mute [--port PORT]... music|mic|effect|out-N on|off": a master mute or an
 // output channel's mute.
 
 #include "cli/CliCommand.h"

@@ -29,8 +29,8 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
     CliLinkNotices notices(io.err, false);
     Command link(image, notices);
     SystemHidDevice usbDevice;
-    ConnectFlowOwner host;
-    ConnectFlow flow(link, usbDevice, host);
+    ConnectFlowOwner owner;
+    ConnectFlow flow(link, usbDevice, owner);
     std::vector<SerialPortRecord> serial;
     std::vector<std::string> usb;
     flow.ListCandidates(serial, usb);
@@ -55,9 +55,11 @@ CliCommand PortsCommand() {
         "One line per candidate, tab-separated: the kind (serial or usb), the\n"
         "port name or device path, and a friendly name. Serial ports come first,\n"
         "in the order the system lists them, then the USB bridges. A connect\n"
-        "tries them in this order until one answers; --port PATH on the other\n"
+        "tries them in this order until one answers; --port PORT on the other\n"
         "commands makes the named serial ports the only candidates (for ports the\n"
-        "system does not list, such as pseudo-terminals).\n\n"
+        "system does not list, such as pseudo-terminals). PORT is a serial port as\n"
+        "this list names it: a device path such as /dev/ttyUSB0, or COM3 on\n"
+        "Windows.\n\n"
         "Exit codes: 0 success (also when nothing is found), 64 usage error.\n";
     command.run = Run;
     return command;

@@ -31,7 +31,7 @@ namespace orv::cli {
 
 class ProcessorSession : public ConnectFlowOwner {
 public:
-    // The repeatable "--port PATH" option of every command that connects.
+    // The repeatable "--port PORT" option of every command that connects.
     static OptionSpec PortOption() { return {"port", true, true}; }
 
     // `ports`: the --port values; `blocks`: what the read-back after the

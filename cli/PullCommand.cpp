@@ -84,7 +84,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand PullCommand() {
     CliCommand command;
     command.name = "pull";
-    command.usage = "pull [--port PATH]... OUT";
+    command.usage = "pull [--port PORT]... OUT";
     command.summary = "Save the processor's current mode (.dia) or all its modes (.dat).";
     command.details =
         "Connects as the GUI does and saves:\n"
@@ -97,7 +97,7 @@ CliCommand PullCommand() {
         "writes nothing and leaves an existing OUT as it was. Progress goes to\n"
         "standard error (a bar on a terminal).\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Only what the processor sent in this run is saved: a block it never\n"
         "sent (a read it answered wrongly) fails the pull.\n\n"

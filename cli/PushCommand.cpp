@@ -44,7 +44,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand PushCommand() {
     CliCommand command;
     command.name = "push";
-    command.usage = "push [--port PATH]... IN";
+    command.usage = "push [--port PORT]... IN";
     command.summary = "Load a mode file (.dia) or an all-modes file (.dat) into the processor.";
     command.details =
         "Connects as the GUI does, reads the processor back, then loads IN the way\n"
@@ -57,7 +57,7 @@ CliCommand PushCommand() {
         "file that is short or unreadable is never sent. Progress goes to\n"
         "standard error (a bar on a terminal).\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Exit codes: 0 every frame acknowledged, 1 the link broke, 2 no processor\n"
         "answered, 3 IN is short, unreadable or not named .dia / .dat, 64 usage\n"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "push [--port PATH]... IN": a mode file or an all-modes file loaded into the
+// "push [--port PORT]... IN": a mode file or an all-modes file loaded into the
 // processor as the GUI loads a file while connected.
 
 #include "cli/CliCommand.h"

@@ -36,7 +36,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand RecallCommand() {
     CliCommand command;
     command.name = "recall";
-    command.usage = "recall [--port PATH]... N";
+    command.usage = "recall [--port PORT]... N";
     command.summary = "Make stored device mode N the processor's current mode.";
     command.details =
         "N is 1..21; the fixed modes 17..21 may also be given as F1..F5. As the\n"
@@ -45,7 +45,7 @@ CliCommand RecallCommand() {
         "is complete the current mode is printed as the GUI's status shows it\n"
         "(\"3:Party\").\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Exit codes: 0 success, 1 the link broke, 2 no processor answered, 64\n"
         "usage error.\n";

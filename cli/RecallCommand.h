@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "recall [--port PATH]... N": the system page's recall of a device mode.
+// "recall [--port PORT]... N": the system page's recall of a device mode.
 
 #include "cli/CliCommand.h"
 

@@ -57,7 +57,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand SetCommand() {
     CliCommand command;
     command.name = "set";
-    command.usage = "set [--port PATH]... NAME=VALUE... | set FILE NAME=VALUE...";
+    command.usage = "set [--port PORT]... NAME=VALUE... | set FILE NAME=VALUE...";
     command.summary = "Change parameters on the processor or in a mode file.";
     command.details =
         "VALUE is written as the GUI shows it and snapped to what the processor\n"
@@ -79,7 +79,7 @@ CliCommand SetCommand() {
         "side itself cannot be set then (mute and delay of an output excepted).\n"
         "Afterwards name=value is printed for each NAME as it now stands.\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Exit codes: 0 success, 1 the link broke or the file could not be\n"
         "written, 2 no processor answered, 3 a file that is short, unreadable or\n"

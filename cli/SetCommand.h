@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "set [--port PATH]... NAME=VALUE..." and "set FILE NAME=VALUE...": values
+// "set [--port PORT]... NAME=VALUE..." and "set FILE NAME=VALUE...": values
 // written into the processor like a GUI edit, or into a mode file.
 
 #include "cli/CliCommand.h"

@@ -59,7 +59,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand StoreCommand() {
     CliCommand command;
     command.name = "store";
-    command.usage = "store [--port PATH]... N NAME";
+    command.usage = "store [--port PORT]... N NAME";
     command.summary = "Store the processor's current mode as device mode N (1..16) named NAME.";
     command.details =
         "As the system page does: the processor's system password is sent to\n"
@@ -69,7 +69,7 @@ CliCommand StoreCommand() {
         "nothing. NAME is at most 20 plain characters. Prints the current mode\n"
         "as the GUI's status shows it (\"3:Party\").\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Exit codes: 0 success, 1 refused (no store right) or the link broke, 2\n"
         "no processor answered, 64 usage error (N not 1..16, NAME too long).\n";

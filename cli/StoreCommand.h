@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "store [--port PATH]... N NAME": the system page's store of the current
+// "store [--port PORT]... N NAME": the system page's store of the current
 // mode as device mode N.
 
 #include "cli/CliCommand.h"

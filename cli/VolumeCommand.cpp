@@ -25,7 +25,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand VolumeCommand() {
     CliCommand command;
     command.name = "volume";
-    command.usage = "volume [--port PATH]... music|mic|effect LEVEL";
+    command.usage = "volume [--port PORT]... music|mic|effect LEVEL";
     command.summary = "Set a master volume on the processor.";
     command.details =
         "LEVEL is the number the master bar shows: 0..84 for music and mic,\n"
@@ -36,7 +36,7 @@ CliCommand VolumeCommand() {
         "master.CHANNEL=LEVEL as it now stands. The same as\n"
         "orv-cli set master.CHANNEL=LEVEL.\n\n"
         "Options:\n"
-        "  --port PATH   try this serial port (repeatable); the named ports are\n"
+        "  --port PORT   try this serial port (repeatable); the named ports are\n"
         "                then the only candidates\n\n"
         "Exit codes: 0 success, 1 the link broke, 2 no processor answered, 64\n"
         "usage error.\n";

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "volume [--port PATH]... music|mic|effect LEVEL": a master volume, as the
+// "volume [--port PORT]... music|mic|effect LEVEL": a master volume, as the
 // master bar's slider sets it.
 
 #include "cli/CliCommand.h"

@@ -318,6 +318,12 @@ void BitmapSlider::timerEvent(QTimerEvent* event) {
 
 // --- Keyboard and wheel ----------------------------------------------------
 
+void BitmapSlider::StepTo(int pos) {
+    if (!isEnabled() || dragging_) return;
+    SetPos(pos);
+    PostSet();
+}
+
 void BitmapSlider::keyPressEvent(QKeyEvent* event) {
     if (!isEnabled() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QWidget::keyPressEvent(event);

@@ -54,6 +54,9 @@ public:
     // Position clamped to the range; no notification.
     void SetPos(int pos);
     int GetPos() const { return pos_; }
+    // Moves to `pos` as a key does (an assistive tool setting the value):
+    // clamped, and sliderSet posted. A disabled slider does not move.
+    void StepTo(int pos);
     // For sliders whose top (or left) end is the maximum: pos = max + min - v.
     void SetPosReversed(int pos);
     int GetPosReversed() const { return max_ + min_ - pos_; }

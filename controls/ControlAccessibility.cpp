@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <cmath>
 #include <map>
 #include <QRegularExpression>
 #include <mutex>
@@ -24,6 +25,8 @@ namespace orv {
 namespace {
 
 constexpr const char* kFrame = "orvAccessibleFrame";
+// The tab of a strip whose focus was said last since the strip took the focus.
+constexpr const char* kTabFocusSaid = "orvTabFocusSaid";
 
 QString DisplayText(const QWidget* display) {
     if (const auto* label = qobject_cast<const ValueLabel*>(display)) return label->Text();
@@ -44,13 +47,39 @@ public:
         if (t == QAccessible::Value) return ControlAccessibility::SliderText(*Slider());
         return QAccessibleWidget::text(t);
     }
-    QVariant currentValue() const override { return Slider()->GetPos(); }
-    // A value set from outside would bypass the page's handlers, which write
-    // the image: the keys, the mouse and the actions are the ways to move it.
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return Slider()->GetMax(); }
-    QVariant minimumValue() const override { return Slider()->GetMin(); }
-    QVariant minimumStepSize() const override { return 1; }
+    // Where the display shows a number in a unit, the value is that number
+    // in the range and steps it can show, as a screen reader that reads the
+    // number should hear it; elsewhere ("OFF", words) the position, whose
+    // text is the value text.
+    QVariant currentValue() const override {
+        const auto numbers = ControlAccessibility::SliderNumbers(*Slider());
+        return numbers ? QVariant(numbers->value) : QVariant(Slider()->GetPos());
+    }
+    // Moves the slider as a key would, so its page writes and sends the value.
+    void setCurrentValue(const QVariant& value) override {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok || !Slider()->isEnabled()) return;
+        const std::optional<int> pos =
+            ControlAccessibility::SliderNumbers(*Slider())
+                ? ControlAccessibility::SliderPositionOf(*Slider(), v)
+                : std::optional<int>(static_cast<int>(std::lround(v)));
+        if (!pos) return;
+        ControlAccessibility::BeginAssistedChange(Slider());
+        Slider()->StepTo(*pos);
+    }
+    QVariant maximumValue() const override {
+        const auto numbers = ControlAccessibility::SliderNumbers(*Slider());
+        return numbers ? QVariant(numbers->max) : QVariant(Slider()->GetMax());
+    }
+    QVariant minimumValue() const override {
+        const auto numbers = ControlAccessibility::SliderNumbers(*Slider());
+        return numbers ? QVariant(numbers->min) : QVariant(Slider()->GetMin());
+    }
+    QVariant minimumStepSize() const override {
+        const auto numbers = ControlAccessibility::SliderNumbers(*Slider());
+        return numbers ? QVariant(numbers->step) : QVariant(1);
+    }
 
     // Increase and decrease are the Up and Down keys: the slider steps and
     // tells its page exactly as when the user presses them.
@@ -237,6 +266,8 @@ public:
         }
         s.selectable = true;
         s.selected = strip_->GetCurSel() == index_;
+        s.focusable = true;
+        s.focused = s.selected && strip_->hasFocus();
         s.invisible = !strip_->isVisible();
         s.disabled = !strip_->isEnabled();
         return s;
@@ -292,6 +323,12 @@ public:
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return Strip()->GetCurSel() >= 0 ? Strip()->TabText(Strip()->GetCurSel()) : QString();
         return QAccessibleWidget::text(t);
+    }
+    // The keyboard is on the selected tab while the strip has it.
+    QAccessibleInterface* focusChild() const override {
+        const int current = Strip()->GetCurSel();
+        if (Strip()->hasFocus() && current >= 0) return child(current);
+        return QAccessibleWidget::focusChild();
     }
 
 private:
@@ -360,6 +397,76 @@ QString ControlAccessibility::SliderText(const BitmapSlider& slider) {
     return QString::number(slider.GetPos());
 }
 
+std::optional<double> ControlAccessibility::ShownNumber(const QString& shown) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([-+]?\\d+(?:\\.\\d+)?)\\s*[A-Za-z%]*(?:\\s.*)?$"));
+    const QRegularExpressionMatch m = number.match(shown);
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(1).toDouble();
+}
+
+namespace {
+
+// The raw value the display of `slider` shows at position `pos`, when the
+// display shows the slider's value (a vertical slider's top is its highest
+// value); none when what it shows now is not the slider's position.
+std::optional<int> DisplayedRaw(const BitmapSlider& slider, int pos) {
+    const QWidget* display = slider.ValueDisplay();
+    int shown = 0;
+    if (const auto* label = qobject_cast<const ValueLabel*>(display)) shown = label->GetValue();
+    else if (const auto* edit = qobject_cast<const NumEdit*>(display)) shown = edit->Value();
+    else return std::nullopt;
+    const auto raw = [&](int p) { return slider.IsVertical() ? slider.GetMax() + slider.GetMin() - p : p; };
+    if (shown != raw(slider.GetPos())) return std::nullopt;
+    return raw(pos);
+}
+
+std::optional<double> NumberAt(const BitmapSlider& slider, int pos) {
+    const std::optional<int> raw = DisplayedRaw(slider, pos);
+    if (!raw) return std::nullopt;
+    const QWidget* display = slider.ValueDisplay();
+    QString text;
+    if (const auto* label = qobject_cast<const ValueLabel*>(display)) text = label->TextOf(*raw);
+    else if (const auto* edit = qobject_cast<const NumEdit*>(display)) text = edit->TextOf(*raw);
+    return ControlAccessibility::ShownNumber(text);
+}
+
+}  // namespace
+
+std::optional<ControlAccessibility::ShownNumbers> ControlAccessibility::SliderNumbers(
+    const BitmapSlider& slider) {
+    // Every position shows a number, or the slider reads its position: a
+    // screen reader must not hear numbers of two kinds from one control.
+    ShownNumbers numbers;
+    const int pos = slider.GetPos();
+    for (int p = slider.GetMin(); p <= slider.GetMax(); ++p) {
+        const std::optional<double> n = NumberAt(slider, p);
+        if (!n) return std::nullopt;
+        if (p == slider.GetMin() || *n < numbers.min) numbers.min = *n;
+        if (p == slider.GetMin() || *n > numbers.max) numbers.max = *n;
+        if (p == pos) numbers.value = *n;
+    }
+    // The step toward the next position, or from the last one at the end.
+    const int next = pos < slider.GetMax() ? pos + 1 : pos - 1;
+    if (next >= slider.GetMin() && next != pos)
+        numbers.step = std::abs(*NumberAt(slider, next) - numbers.value);
+    return numbers;
+}
+
+std::optional<int> ControlAccessibility::SliderPositionOf(const BitmapSlider& slider, double value) {
+    std::optional<int> best;
+    double distance = 0;
+    for (int p = slider.GetMin(); p <= slider.GetMax(); ++p) {
+        const std::optional<double> n = NumberAt(slider, p);
+        if (!n) return std::nullopt;
+        if (!best || std::abs(*n - value) < distance) {
+            best = p;
+            distance = std::abs(*n - value);
+        }
+    }
+    return best;
+}
+
 QString ControlAccessibility::MeterText(const LevelMeter& meter) {
     // The level is the mark of the highest lit segment on the meter's scale;
     // dark, it is below the lowest.
@@ -381,12 +488,74 @@ int ControlAccessibility::MeterDb(const LevelMeter& meter) {
                     : meter.TopDb() - LevelMeter::kDbPerSegment * (LevelMeter::kClipSegment - lit);
 }
 
+int ControlAccessibility::AssistedChangeType() {
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void ControlAccessibility::BeginAssistedChange(QWidget* control) {
+    if (!control) return;
+    QEvent event(static_cast<QEvent::Type>(AssistedChangeType()));
+    QCoreApplication::sendEvent(control, &event);
+}
+
+void ControlAccessibility::TabChosen(TabStrip& strip, int was) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
+    if (!list) return;
+    const int now = strip.GetCurSel();
+    if (was >= 0 && was < strip.Count() && was != now) {
+        if (QAccessibleInterface* old = list->child(was)) {
+            QAccessibleEvent removed(old, QAccessible::SelectionRemove);
+            Announce(removed);
+        }
+    }
+    QAccessibleInterface* tab = now < 0 ? nullptr : list->child(now);
+    if (!tab) return;
+    QAccessibleEvent selected(tab, QAccessible::Selection);
+    Announce(selected);
+    if (strip.accessibleName().isEmpty()) {
+        QAccessibleEvent renamed(&strip, QAccessible::NameChanged);
+        Announce(renamed);
+    }
+    if (strip.hasFocus()) {
+        QAccessibleEvent focused(tab, QAccessible::Focus);
+        Announce(focused);
+        strip.setProperty(kTabFocusSaid, now);
+    }
+}
+
+void ControlAccessibility::TabFocused(TabStrip& strip) {
+    // A press on a tab focuses the strip and chooses the tab, which says it
+    // has the focus already.
+    strip.setProperty(kTabFocusSaid, -1);
+    QMetaObject::invokeMethod(
+        &strip,
+        [strip = QPointer<TabStrip>(&strip)] {
+            if (!strip || !strip->hasFocus() || strip->GetCurSel() < 0) return;
+            if (strip->property(kTabFocusSaid).toInt() == strip->GetCurSel()) return;
+            strip->setProperty(kTabFocusSaid, strip->GetCurSel());
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(strip.data());
+            QAccessibleInterface* tab = list ? list->child(strip->GetCurSel()) : nullptr;
+            if (!tab) return;
+            QAccessibleEvent focused(tab, QAccessible::Focus);
+            Announce(focused);
+        },
+        Qt::QueuedConnection);
+}
+
 void ControlAccessibility::ValueChanged(QObject* control) {
     if (!control) return;
     QAccessibleValueChangeEvent event(control, QVariant());
-    if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control))
-        event.setValue(accessible->text(QAccessible::Value));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    const QString text = accessible ? accessible->text(QAccessible::Value) : QString();
+    event.setValue(text);
     Announce(event);
+    // A control described by its value (the EQ graph by its summary) says
+    // the new description too: tools keep the one they read until told.
+    if (!text.isEmpty() && accessible->text(QAccessible::Description) == text) {
+        QAccessibleEvent described(control, QAccessible::DescriptionChanged);
+        Announce(described);
+    }
 }
 
 namespace {

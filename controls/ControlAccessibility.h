@@ -13,6 +13,7 @@
 // accessible name).
 
 #include <QString>
+#include <optional>
 
 class QAccessibleEvent;
 class QObject;
@@ -22,6 +23,7 @@ namespace orv {
 
 class BitmapSlider;
 class LevelMeter;
+class TabStrip;
 
 namespace ControlAccessibility {
 
@@ -45,12 +47,44 @@ QString Spoken(const QString& shown, const QString& caption);
 // The value text of a slider: what its display shows, or its position.
 QString SliderText(const BitmapSlider& slider);
 
+// The number a shown text starts with, in its unit ("0.5ms" 0.5, "-22dBV"
+// -22, "150.0ms 51.000m" 150, "0.0" 0); none for "OFF", "Atk X2" or a word.
+std::optional<double> ShownNumber(const QString& shown);
+
+// What a slider whose display shows a number reads as its value: the number
+// shown, the lowest and highest it can show and the step to the next one
+// (0.0 of -12.0 .. +12.0, step 0.5). None when the display is not a number
+// at every position ("OFF" at one end, a list of words) or is not known.
+struct ShownNumbers {
+    double value = 0, min = 0, max = 0, step = 0;
+};
+std::optional<ShownNumbers> SliderNumbers(const BitmapSlider& slider);
+// The position whose shown number is nearest to `value`, or none as above.
+std::optional<int> SliderPositionOf(const BitmapSlider& slider, double value);
+
 // The value text of a level meter ("-9 dB", "+12 dBv, Clip", "< -45 dB")
 // and its level in the unit of its scale.
 QString MeterText(const LevelMeter& meter);
 int MeterDb(const LevelMeter& meter);
 
-// Announces that the value of `control` changed.
+// An assistive tool sets the value of `control` (its value interface's
+// setCurrentValue), which no key or mouse press begins: the control sends
+// itself an event of this type first, at which the window's gesture marks
+// begin a new edit step as they do at a press.
+int AssistedChangeType();
+void BeginAssistedChange(QWidget* control);
+
+// The selected tab of `strip` changed from `was` (-1: none): the old tab is
+// no longer selected, the new one is, and while the strip has the keyboard
+// focus the new tab takes it, so that a screen reader says its name. A strip
+// named after its current tab says its new name too.
+void TabChosen(TabStrip& strip, int was);
+// The strip took the keyboard focus: its selected tab has it (said after the
+// strip's own focus event, which Qt sends when the focus handler is done).
+void TabFocused(TabStrip& strip);
+
+// Announces that the value of `control` changed (and its description, when
+// that is its value text).
 void ValueChanged(QObject* control);
 
 // Every announcement of the controls goes to assistive tools through here;

@@ -84,6 +84,11 @@ void NumEdit::Redisplay() {
     update();
 }
 
+QString NumEdit::TextOf(int value) const {
+    if (value < min_ || value > max_) return QString();
+    return QString::fromStdString(NumEditText(kind_, value, Format()));
+}
+
 int NumEdit::TextRoom() const {
     QStyleOptionFrame option;
     initStyleOption(&option);

@@ -56,6 +56,9 @@ public:
     bool IsModified() const { return modified_; }
     // Shows the value as text by the kind.
     void Redisplay();
+    // The text the edit shows for `value` by its kind, in full (before it is
+    // shortened to fit the edit); empty outside the range.
+    QString TextOf(int value) const;
 
 signals:
     // WM_NUMEDIT_COMMIT: a value was committed (focus loss after a change, an

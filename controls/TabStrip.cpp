@@ -8,6 +8,7 @@
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
 #include <algorithm>
+#include <utility>
 
 #include "controls/ControlAccessibility.h"
 
@@ -67,8 +68,9 @@ void TabStrip::RemoveAllTabs() {
 
 void TabStrip::SetCurSel(int index) {
     if (index < -1 || index >= Count()) return;
-    current_ = index;
+    const int was = std::exchange(current_, index);
     update();
+    if (was != index) ControlAccessibility::TabChosen(*this, was);
 }
 
 void TabStrip::SetImageList(const QList<QPixmap>& images) {
@@ -152,8 +154,9 @@ QSize TabStrip::sizeHint() const {
 
 void TabStrip::SelectByUser(int index) {
     if (index < 0 || index >= Count() || index == current_) return;
-    current_ = index;
+    const int was = std::exchange(current_, index);
     update();
+    ControlAccessibility::TabChosen(*this, was);
     emit currentChanged(index);
 }
 
@@ -196,10 +199,12 @@ void TabStrip::keyPressEvent(QKeyEvent* event) {
 }
 
 void TabStrip::focusInEvent(QFocusEvent* event) {
-    keyboardFocus_ =
-        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason ||
+                     event->reason() == Qt::BacktabFocusReason ||
+                     event->reason() == Qt::ShortcutFocusReason;
     update();
     QWidget::focusInEvent(event);
+    ControlAccessibility::TabFocused(*this);
 }
 
 void TabStrip::focusOutEvent(QFocusEvent* event) {

@@ -46,6 +46,13 @@ void ValueLabel::Reformat() {
         update();
         return;
     }
+    const QString was = text_;
+    text_ = QString::fromStdString(LabelText(kind_, value_, Format()));
+    TextChanged(was);
+    update();
+}
+
+LabelFormat ValueLabel::Format() const {
     LabelFormat format;
     format.min = min_;
     format.multiplier = multiplier_;
@@ -53,10 +60,12 @@ void ValueLabel::Reformat() {
     format.step = step_;
     format.realOffset = realOffset_;
     format.unit = unit_;
-    const QString was = text_;
-    text_ = QString::fromStdString(LabelText(kind_, value_, format));
-    TextChanged(was);
-    update();
+    return format;
+}
+
+QString ValueLabel::TextOf(int value) const {
+    if (!IsLabelKind(kind_)) return QString();
+    return QString::fromStdString(LabelText(kind_, value < min_ ? min_ : value, Format()));
 }
 
 void ValueLabel::SetText(const QString& text) {

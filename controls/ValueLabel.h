@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "dsp/DisplayKinds.h"
+
 namespace orv {
 
 class ValueLabel : public QWidget {
@@ -37,6 +39,10 @@ public:
     void SetValue(int value);
     int GetValue() const { return value_; }
 
+    // The text the label would show for `value` by its kind and format; empty
+    // for a label of no display kind.
+    QString TextOf(int value) const;
+
     // Text set by the program, for labels of no display kind.
     void SetText(const QString& text);
     QString Text() const { return text_; }
@@ -57,6 +63,7 @@ protected:
 
 private:
     void Reformat();
+    LabelFormat Format() const;
     void TextChanged(const QString& was);
 
     int id_ = 0;

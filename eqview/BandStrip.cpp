@@ -94,12 +94,18 @@ BandStrip::BandStrip(CurveModels& models, QWidget* parent) : QWidget(parent), mo
 
 BandStrip::~BandStrip() {
     if (filter_ && filter_->NotifyControl() == this) filter_->SetNotifyControl(nullptr);
+    if (frames_) frames_->Forget(*this);
 }
 
 // --- Binding ----------------------------------------------------------------
 
 void BandStrip::SetGraph(EqGraph* graph) {
     graph_ = graph;
+}
+
+void BandStrip::SetFrameClock(FrameClock* clock) {
+    if (frames_) frames_->Forget(*this);
+    frames_ = clock;
 }
 
 void BandStrip::Bind(EqFilter* filter) {
@@ -160,6 +166,8 @@ void BandStrip::NameFields() {
 // --- Showing the band -------------------------------------------------------
 
 void BandStrip::ShowGain(int raw) {
+    // The slider is current now; a frame asked for by a drag has nothing left to show.
+    if (frames_) frames_->Forget(*this);
     // A damaged record shows as the nearest end; the byte itself stays.
     const int shown = std::clamp(raw, 0, kGainMax);
     gainEdit_->SetValue(shown);
@@ -199,7 +207,15 @@ void BandStrip::SetNumberColor(QColor colour) {
 }
 
 void BandStrip::FilterDragged(int value) {
+    if (frames_) {
+        frames_->Ask(*this);
+        return;
+    }
     slider_->SetPosReversed(value);
+}
+
+void BandStrip::OnFrame() {
+    if (filter_) slider_->SetPosReversed(std::clamp(filter_->GetGainRaw(), 0, kGainMax));
 }
 
 // --- Edits ------------------------------------------------------------------

@@ -10,7 +10,10 @@
 //
 // While the band is dragged on the graph its filter keeps the strip's slider
 // in step (the strip is the filter's drag-notify control); the page refreshes
-// the edits when the graph reports the drag.
+// the edits when the graph reports the drag. With a frame clock the slider
+// follows once per frame, at the band's gain of that moment, rather than on
+// every move; showing the band (Refresh, RefreshAndFocus) catches it up at
+// once.
 //
 // Keys: Tab and Shift+Tab are the page's (it moves along the strips, to the
 // next band's same field); Enter and Escape move the focus to the strip
@@ -21,6 +24,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "controls/FrameClock.h"
 #include "dsp/CurveKind.h"
 #include "dsp/DragNotify.h"
 #include "dsp/ValueFormats.h"
@@ -36,7 +40,7 @@ class CurveModels;
 class Caption;
 class NumEdit;
 
-class BandStrip : public QWidget, public DragNotify {
+class BandStrip : public QWidget, public DragNotify, private FrameClock::Client {
     Q_OBJECT
 
 public:
@@ -61,6 +65,9 @@ public:
 
     // The graph redrawn after every edit; may be null.
     void SetGraph(EqGraph* graph);
+    // The clock of the window's frames (it must outlive the strip); null:
+    // the slider follows a drag on every move.
+    void SetFrameClock(FrameClock* clock);
     // Chooses the model by kind (an output kind: the output set in use). With
     // rebind, the strip takes its band index's filter of that model (when the
     // model has one) and shows it.
@@ -108,6 +115,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void OnFrame() override;
     void Bind(EqFilter* filter);
     void NameFields();
     void ShowGain(int raw);
@@ -122,6 +130,7 @@ private:
     int bandIndex_ = 0;
     std::optional<CurveKind> kind_;
     QPointer<EqGraph> graph_;
+    FrameClock* frames_ = nullptr;
 
     Caption* number_ = nullptr;
     QComboBox* type_ = nullptr;

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QScopeGuard>
+#include <QToolTip>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -20,9 +22,11 @@
 #include <optional>
 
 #include "controls/ControlAccessibility.h"
+#include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
+#include "dsp/ValueTables.h"
 #include "eqview/GraphAccessible.h"
 #include "eqview/SessionMeasurements.h"
 #include "eqview/GraphOverlay.h"
@@ -290,6 +294,7 @@ void EqGraph::UpdateCursor() {
 }
 
 void EqGraph::EndDrag() {
+    const bool dragging = Dragging();
     if (selected_) {
         selected_->SetDragging(false);
         selected_->SetQDragging(false);
@@ -297,6 +302,11 @@ void EqGraph::EndDrag() {
     }
     overHandle_ = false;
     UpdateCursor();
+    if (dragging) emit dragEnded();
+}
+
+bool EqGraph::Dragging() const {
+    return selected_ && (selected_->IsDragging() || selected_->IsQDragging());
 }
 
 bool EqGraph::DragWithoutItsButton(Qt::MouseButtons held) const {
@@ -343,6 +353,7 @@ void EqGraph::mousePressEvent(QMouseEvent* event) {
 
 void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        const bool dragging = Dragging();
         if (selected_ && selected_->IsHot()) {
             selected_->SetDragging(false);
             selected_->SetHot(false);
@@ -350,13 +361,51 @@ void EqGraph::mouseReleaseEvent(QMouseEvent* event) {
             overHandle_ = false;
         }
         UpdateCursor();
+        if (dragging && !Dragging()) emit dragEnded();
     }
     event->accept();
 }
 
 // --- Keyboard -------------------------------------------------------------
 
+int EqGraph::PickedByKey(const QKeyEvent& event) const {
+    if (!model_ || model_->GetSize() == 0) return -1;
+    const int key = event.key();
+    const int size = model_->GetSize();
+    const int shown = ShownIndex();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        const int band = key == Qt::Key_0 ? 9 : key - Qt::Key_1;
+        return band < model_->BandCount() ? band : -1;
+    }
+    switch (key) {
+        case Qt::Key_H:
+            return model_->HighPassIndex();
+        case Qt::Key_L:
+            return model_->LowPassIndex();
+        case Qt::Key_BracketRight:
+            return shown < 0 ? 0 : (shown + 1) % size;
+        case Qt::Key_BracketLeft:
+            return shown < 0 ? size - 1 : (shown + size - 1) % size;
+        case Qt::Key_Home:
+            return 0;
+        case Qt::Key_End:
+            return size - 1;
+        default:
+            return -1;
+    }
+}
+
 void EqGraph::keyPressEvent(QKeyEvent* event) {
+    // Ctrl and Alt combinations are the window's.
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool dragging = selected_ && (selected_->IsDragging() || selected_->IsQDragging());
+    if (plain && !dragging && !OutputKindWithoutSet()) {
+        if (const int element = PickedByKey(*event); element >= 0) {
+            Pick(element);
+            event->accept();
+            return;
+        }
+    }
     EqFilter* filter = ShownFilter();
     const bool coarse = event->modifiers() & Qt::ShiftModifier;
     int freqStep = 0, gainStep = 0, qStep = 0;
@@ -383,37 +432,109 @@ void EqGraph::keyPressEvent(QKeyEvent* event) {
             QWidget::keyPressEvent(event);
             return;
     }
-    if (!filter || !model_ || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
-        (selected_ && (selected_->IsDragging() || selected_->IsQDragging()))) {
+    if (!filter || !model_ || !plain || dragging) {
         event->ignore();
         return;
     }
-    const int index = filter->GetFreqIndex() + freqStep;
-    if (filter->IsCrossover()) {
-        if (freqStep == 0) {
-            event->accept();
-            return;
+    if (filter->IsCrossover())
+        EditShown(*filter, filter->GetFreqIndex() + freqStep, 0, 0);
+    else
+        EditShown(*filter, filter->GetFreqIndex() + freqStep, filter->GetGainRaw() + gainStep,
+                  filter->GetQIndex() + qStep);
+    event->accept();
+}
+
+void EqGraph::EditShown(EqFilter& filter, int freqIndex, int gainRaw, int qIndex) {
+    const QString before = announced_;
+    if (filter.IsCrossover()) {
+        freqIndex = std::clamp(freqIndex, filter.MinFreqIndex(), filter.MaxFreqIndex());
+        if (freqIndex != filter.GetFreqIndex()) {
+            filter.SetCrossoverFreqIndex(freqIndex);
+            if (DragNotify* notify = filter.NotifyControl()) notify->FilterDragged(filter.GetFreqIndex());
         }
-        filter->SetCrossoverFreqIndex(
-            std::clamp(index, filter->MinFreqIndex(), filter->MaxFreqIndex()));
-        if (DragNotify* notify = filter->NotifyControl())
-            notify->FilterDragged(filter->GetFreqIndex());
     } else {
-        if (freqStep) filter->SetFreqIndex(std::clamp(index, 0, 361));
-        if (gainStep) {
-            // The same range a drag keeps: -24 (dynamic EQ -12) .. +12 dB.
-            const int lowest = filter->GainLimit12() ? 60 : 0;
-            filter->SetGainRaw(std::clamp(filter->GetGainRaw() + gainStep, lowest, 180));
-            if (DragNotify* notify = filter->NotifyControl())
-                notify->FilterDragged(filter->GetGainRaw());
+        freqIndex = std::clamp(freqIndex, 0, static_cast<int>(kFreqTable.size()) - 1);
+        if (freqIndex != filter.GetFreqIndex()) filter.SetFreqIndex(freqIndex);
+        // The same range a drag keeps: -24 (dynamic EQ -12) .. +12 dB.
+        gainRaw = std::clamp(gainRaw, filter.GainLimit12() ? 60 : 0, 180);
+        if (gainRaw != filter.GetGainRaw()) {
+            filter.SetGainRaw(gainRaw);
+            if (DragNotify* notify = filter.NotifyControl()) notify->FilterDragged(filter.GetGainRaw());
         }
-        if (qStep) filter->SetQIndex(filter->GetQIndex() + qStep);
+        qIndex = std::clamp(qIndex, 0, static_cast<int>(kQTable.size()) - 1);
+        if (qIndex != filter.GetQIndex()) filter.SetQIndex(qIndex);
     }
     for (int i = 0; i < model_->GetSize(); ++i)
-        if (model_->GetAt(i) == filter) selectedIndex_ = i;
+        if (model_->GetAt(i) == &filter) selectedIndex_ = i;
     Redraw(highlight_, false);
+    AnnounceSummary(before);
     PostPoint();
-    event->accept();
+}
+
+void EqGraph::Pick(int index) {
+    if (!model_ || !model_->GetAt(index)) return;
+    const QString before = announced_;
+    DropSelection();
+    selected_ = model_->GetAt(index);
+    selectedIndex_ = index;
+    Redraw(-1, false);
+    AnnounceSummary(before);
+    PostPoint();
+}
+
+void EqGraph::AnnounceSummary(const QString& before) {
+    // Redraw says a summary that changed; a pick of the element shown, or a
+    // key at the end of a range, is said too.
+    if (announced_ != before) return;
+    announced_ = Summary();
+    ControlAccessibility::ValueChanged(this);
+}
+
+int EqGraph::ShownIndex() const {
+    const EqFilter* shown = ShownFilter();
+    if (!shown) return -1;
+    for (int i = 0; i < model_->GetSize(); ++i)
+        if (model_->GetAt(i) == shown) return i;
+    return -1;
+}
+
+EqGraph::ShownRange EqGraph::ShownValue() const {
+    const EqFilter* filter = ShownFilter();
+    if (!filter) return {};
+    if (filter->IsCrossover()) {
+        const int i = filter->GetFreqIndex();
+        const int next = std::min(i + 1, filter->MaxFreqIndex());
+        return {IndexToFreq(i), IndexToFreq(filter->MinFreqIndex()),
+                IndexToFreq(filter->MaxFreqIndex()), IndexToFreq(next) - IndexToFreq(std::max(next - 1, 0))};
+    }
+    return {filter->GetGainDb(), filter->GainLimit12() ? -12.0 : -24.0, 12.0, 0.2};
+}
+
+void EqGraph::SetShownValue(double value) {
+    EqFilter* filter = ShownFilter();
+    if (!filter || !model_) return;
+    if (filter->IsCrossover()) {
+        // The step whose frequency is nearest on the logarithmic axis.
+        int best = filter->MinFreqIndex();
+        for (int i = filter->MinFreqIndex(); i <= filter->MaxFreqIndex(); ++i)
+            if (std::abs(std::log(IndexToFreq(i) / value)) < std::abs(std::log(IndexToFreq(best) / value)))
+                best = i;
+        if (value > 0) EditShown(*filter, best, 0, 0);
+        return;
+    }
+    const int raw = static_cast<int>(std::lround((value + 24.0) / 0.2));
+    EditShown(*filter, filter->GetFreqIndex(), raw, filter->GetQIndex());
+}
+
+QString EqGraph::KeyHelp() const {
+    if (uiChinese_ && uiChinese_())
+        return QString::fromUtf8(
+            "键盘：1…9、0 选第1…10段，H / L 选高通 / 低通，] / [ 选下一个 / 上一个，"
+            "Home / End 选第一个 / 最后一个；← / → 频率，↑ / ↓ 增益，PgUp / PgDn Q 值（Shift 加大步长）");
+    return QStringLiteral(
+        "Keys: 1…9, 0 pick bands 1…10, H / L the high-pass / low-pass, ] / [ the next / "
+        "previous, Home / End the first / last; Left / Right frequency, Up / Down gain, "
+        "Page Up / Page Down Q (Shift: larger steps)");
 }
 
 // --- Drawing --------------------------------------------------------------
@@ -561,15 +682,30 @@ QString EqGraph::Summary() const {
     const bool chinese = uiChinese_ && uiChinese_();
     const int bands = model_->BandCount();
     QString text = chinese ? QString::fromUtf8("%1 段").arg(bands) : QStringLiteral("%1 bands").arg(bands);
-    const EqFilter* band = SelectedBand();
-    if (!band) return text;
-    const QString values = QStringLiteral("%1 Hz, %2 dB, Q %3")
-                               .arg(QString::number(band->GetFreqHz(), 'g', 6))
-                               .arg((band->GetGainDb() >= 0 ? QStringLiteral("+") : QString()) +
-                                    QString::number(band->GetGainDb(), 'f', 1))
-                               .arg(QString::number(band->GetQValue(), 'f', 2));
+    const EqFilter* shown = ShownFilter();
+    const int index = ShownIndex();
+    if (!shown || index < 0) return text;
+    const QString hz = QString::number(shown->GetFreqHz(), 'g', 6) + QStringLiteral(" Hz");
+    if (shown->IsCrossover()) {
+        const int slope = shown->GetSlope();
+        const QString slopeText =
+            IsCrossoverSlope(slope)
+                ? QString::fromLatin1(kCrossoverSlopeText[static_cast<std::size_t>(slope)].data(),
+                                      static_cast<qsizetype>(kCrossoverSlopeText[static_cast<std::size_t>(slope)].size()))
+                : QString();
+        const bool high = index == model_->HighPassIndex();
+        const QString which = chinese ? QString::fromUtf8(high ? "高通 H" : "低通 L")
+                                      : QString::fromUtf8(high ? "high-pass H" : "low-pass L");
+        return text + (chinese ? QString::fromUtf8("；选中%1：%2，%3") : QStringLiteral("; selected %1: %2, %3"))
+                          .arg(which, hz, slopeText);
+    }
+    const QString values = QStringLiteral("%1, %2 dB, Q %3")
+                               .arg(hz)
+                               .arg((shown->GetGainDb() >= 0 ? QStringLiteral("+") : QString()) +
+                                    QString::number(shown->GetGainDb(), 'f', 1))
+                               .arg(QString::number(shown->GetQValue(), 'f', 2));
     return text + (chinese ? QString::fromUtf8("；选中第%1段：%2") : QStringLiteral("; selected band %1: %2"))
-                      .arg(selectedIndex_ + 1)
+                      .arg(index + 1)
                       .arg(values);
 }
 
@@ -989,6 +1125,8 @@ void EqGraph::DrawShownHandle(QPainter& painter, EqFilter& filter) {
 void EqGraph::paintEvent(QPaintEvent* event) {
     EnsureLayers();
     QPainter painter(this);
+    // Last, whichever way the painting below ends.
+    const auto focusFrame = qScopeGuard([&] { DrawFocusFrame(painter); });
     const QRect plot = plot_.isNull() ? QRect() : ToQRect(plotRect_);
     const bool greyed = !isEnabled();
     // The axes only where the plotting area does not cover them: a redraw of
@@ -1040,11 +1178,48 @@ void EqGraph::contextMenuEvent(QContextMenuEvent* event) {
     contextMenu_(event->globalPos());
 }
 
+void EqGraph::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();  // the focus frame
+    // Reached by the keyboard with nothing to move: the element picked last
+    // (the first band at first), so that the arrows work at once.
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byTab && model_ && !ShownFilter() && model_->GetSize() > 0 && !OutputKindWithoutSet())
+        Pick(std::clamp(selectedIndex_, 0, model_->GetSize() - 1));
+}
+
 void EqGraph::focusOutEvent(QFocusEvent* event) {
     // A popup, a dialog or another window took the mouse and the keyboard:
     // the release of a drag's button will not come here.
     EndDrag();
+    update();  // the focus frame
     QWidget::focusOutEvent(event);
+}
+
+bool EqGraph::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        if (overHandle_ || (selected_ && (selected_->IsDragging() || selected_->IsQDragging()))) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), KeyHelp(), this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void EqGraph::DrawFocusFrame(QPainter& painter) const {
+    if (!hasFocus()) return;
+    // Over the client area's edge, outside the plotting area, so that a
+    // redraw of the plot never has to repaint it.
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QColor accent = QColor::fromRgb(kFocusFrame);
+    const int w = width(), h = height(), t = kFocusFrameWidth;
+    painter.fillRect(0, 0, w, t, accent);
+    painter.fillRect(0, h - t, w, t, accent);
+    painter.fillRect(0, 0, t, h, accent);
+    painter.fillRect(w - t, 0, t, h, accent);
 }
 
 void EqGraph::hideEvent(QHideEvent* event) {

@@ -10,7 +10,8 @@
 // writes the parameter image itself: the EqFilter drag operations do, and the
 // view tells its owner with the posted eqGraphPoint. A drag lasts while its
 // button is held: a move without it, the loss of the focus (a popup or a
-// dialog took the mouse) or hiding the graph ends it. The context menu event
+// dialog took the mouse) or hiding the graph ends it, and the graph says so
+// (dragEnded). The context menu event
 // is always the graph's: on a handle the right press is a Q drag, elsewhere
 // the graph's own menu opens, and neither reaches the window's menu.
 //
@@ -38,10 +39,19 @@
 // Overlays (GraphOverlay) given to the graph are drawn over its curve at
 // every drawing, before the band names and the shown handle.
 //
-// Keyboard (with the graph focused and a filter shown): Left / Right move its
-// frequency one step (Shift: a third of an octave), Up / Down its gain by
-// 0.2 dB (Shift: 1 dB), Page Up / Page Down its Q; each key reports
-// eqGraphPoint like a drag does.
+// Keyboard, with the graph focused. Picking: 1 .. 9 and 0 pick bands 1 .. 10,
+// H and L the high-pass and low-pass crossovers, ] and [ the next and the
+// previous element (bands, then H and L, round), Home and End the first and
+// the last. Taking the focus by Tab or Shift+Tab with nothing shown picks the
+// element picked last (the first band at first), so the arrows work at once.
+// Moving the shown filter (the highlighted one, else the picked one): Left /
+// Right its frequency one step (Shift: a third of an octave), Up / Down a
+// band's gain by 0.2 dB (Shift: 1 dB), Page Up / Page Down its Q. Each key
+// reports eqGraphPoint like a drag does, and each pick and key says the
+// summary to assistive tools (Summary), even when nothing could move. The
+// focused graph wears a frame in the accent blue around its client area,
+// outside the plotting area; unfocused, the picture is the same as without
+// it. The keys are in the graph's tool tip, shown off the handles.
 
 #include <QCursor>
 #include <QImage>
@@ -95,6 +105,10 @@ public:
     // The curve while an overlay draws the curve to read: kCurve at half
     // its strength on the black plot.
     static constexpr QRgb kDimmedCurve = 0x801922;
+    // The frame of the focused graph (the accent of the artwork, as a
+    // focused slider's ring), in logical pixels over the client area's edge.
+    static constexpr QRgb kFocusFrame = 0x34B4E4;
+    static constexpr int kFocusFrameWidth = 2;
 
     // The models are the program's 34 curve models; the graph looks its model
     // up there by kind. They must outlive the graph.
@@ -140,10 +154,32 @@ public:
     EqFilter* Selected() const { return selected_; }
     // The selected element when it is a band of the curve shown, else null.
     const EqFilter* SelectedBand() const;
+    // The filter the keys move (the highlighted one, else the picked one) and
+    // its element index; null and -1 when there is none.
+    const EqFilter* Shown() const { return ShownFilter(); }
+    int ShownIndex() const;
     // The curve shown as a screen reader says it: "10 bands; selected band
-    // 3: 1000 Hz, +3.0 dB, Q 1.41" (in the window's language).
+    // 3: 1000 Hz, +3.0 dB, Q 1.41", "10 bands; selected high-pass H: 80 Hz,
+    // 24dBLink-Riley" (in the window's language), of the shown filter.
     QString Summary() const;
+    // The keys of the graph, for its tool tip (in the window's language).
+    QString KeyHelp() const;
+
+    // ---- Keyboard and assistive tools ------------------------------------------
+    // Picks element `index` as the keys do (nothing outside the model):
+    // shown, announced, reported with eqGraphPoint.
+    void Pick(int index);
+    // The shown filter's value as assistive tools read and set it: a band's
+    // gain in dB, a crossover's frequency in Hz. SetShownValue moves it to the
+    // nearest step within its range, as the keys move it.
+    struct ShownRange {
+        double value = 0, min = 0, max = 0, step = 0;
+    };
+    ShownRange ShownValue() const;
+    void SetShownValue(double value);
     int SelectedIndex() const { return selectedIndex_; }
+    // A band or crossover is being dragged, or a band's Q (its button held).
+    bool Dragging() const;
     int Highlight() const { return highlight_; }
     bool OverHandle() const { return overHandle_; }
     // The plotting rectangle in control coordinates (right and bottom outside).
@@ -158,6 +194,9 @@ signals:
     // mouse or the keyboard, or the left button went down (then `index` is the
     // last picked element even when the press hit nothing).
     void eqGraphPoint(orv::CurveKind kind, int index);
+    // A drag or a Q drag ended: its button went up, or the graph lost the
+    // focus or was hidden while it went on (sent, not posted).
+    void dragEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -167,7 +206,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // The tool tip (KeyHelp) only off the handles, where it hides no drag.
+    bool event(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // Enabled or disabled: painted again, greyed while disabled.
     void changeEvent(QEvent* event) override;
@@ -200,6 +242,15 @@ private:
     // see it; the band stays selected.
     void EndDrag();
     bool DragWithoutItsButton(Qt::MouseButtons held) const;
+    // Keyboard: the element a picking key chooses (-1: not such a key).
+    int PickedByKey(const QKeyEvent& event) const;
+    // Sets the shown filter's frequency index, raw gain and Q index (each
+    // clamped as a drag clamps it), keeps its controls in step, redraws and
+    // reports it; then says the summary.
+    void EditShown(EqFilter& filter, int freqIndex, int gainRaw, int qIndex);
+    // Says the summary even when it did not change (a key at a limit).
+    void AnnounceSummary(const QString& before);
+    void DrawFocusFrame(QPainter& painter) const;
 
     // Drawing.
     void EnsureLayers();

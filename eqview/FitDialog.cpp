@@ -113,14 +113,14 @@ FitDialog::FitDialog(EqGraph& graph, CurveModel& model, CurveKind kind, std::siz
     progressDelay_->setInterval(kProgressDelay);
     connect(progressDelay_, &QTimer::timeout, this, [this] {
         if (!running_) return;
-        progress_->setValue(static_cast<int>(running_->progress.load() * 100.0));
+        progress_->setValue(static_cast<int>(running_->Progress() * 100.0));
         progress_->setVisible(true);
         progressTick_->start();
     });
     progressTick_ = new QTimer(this);
     progressTick_->setInterval(std::chrono::milliseconds(50));
     connect(progressTick_, &QTimer::timeout, this, [this] {
-        if (running_) progress_->setValue(static_cast<int>(running_->progress.load() * 100.0));
+        if (running_) progress_->setValue(static_cast<int>(running_->Progress() * 100.0));
     });
     // New settings of the measurement (target, smoothing, alignment) fit anew.
     connect(&SessionMeasurements::Instance(), &SessionMeasurements::changed, this,
@@ -131,9 +131,9 @@ FitDialog::FitDialog(EqGraph& graph, CurveModel& model, CurveKind kind, std::siz
 }
 
 FitDialog::~FitDialog() {
+    // Each run cancels and joins its thread as it goes.
     StopRun();
-    for (auto& run : stopping_)
-        if (run->thread.joinable()) run->thread.join();
+    stopping_.clear();
 }
 
 QString FitDialog::Tr(const char* chinese, const char* english) const {
@@ -182,7 +182,7 @@ std::optional<FitRequest> FitDialog::Request(QString& error) {
 
 void FitDialog::StopRun() {
     if (!running_) return;
-    running_->cancel = true;
+    running_->Cancel();
     stopping_.push_back(std::move(running_));
 }
 
@@ -207,31 +207,25 @@ void FitDialog::StartFit() {
                                             request->range)));
     after_->setText(Tr("正在拟合…", "Fitting…"));
     resultBands_ = request->bands;
-    auto run = std::make_unique<Run>();
-    Run* raw = run.get();
-    request->cancel = &raw->cancel;
-    request->progress = [raw](double share) { raw->progress = share; };
-    raw->thread = std::thread([this, raw, channel, request = std::move(*request)] {
-        FitResult result = FitEq(channel, request);
-        QMetaObject::invokeMethod(
-            this, [this, raw, result = std::move(result)]() mutable { Finished(raw, std::move(result)); },
-            Qt::QueuedConnection);
-    });
-    running_ = std::move(run);
+    running_ = std::make_unique<BackgroundFit>(
+        channel, std::move(*request), [this](BackgroundFit& run, FitResult result) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, run = &run, result = std::move(result)]() mutable {
+                    Finished(run, std::move(result));
+                },
+                Qt::QueuedConnection);
+        });
     progressDelay_->start();
 }
 
-void FitDialog::Finished(Run* run, FitResult result) {
+void FitDialog::Finished(BackgroundFit* run, FitResult result) {
     if (running_.get() != run) {
         const auto it = std::find_if(stopping_.begin(), stopping_.end(),
                                      [run](const auto& r) { return r.get() == run; });
-        if (it != stopping_.end()) {
-            (*it)->thread.join();
-            stopping_.erase(it);
-        }
+        if (it != stopping_.end()) stopping_.erase(it);  // joins its ended thread
         return;
     }
-    running_->thread.join();
     running_.reset();
     progressDelay_->stop();
     progressTick_->stop();

@@ -13,15 +13,14 @@
 
 #include <QDialog>
 #include <QPointer>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "dsp/CurveKind.h"
+#include "fit/BackgroundFit.h"
 #include "fit/EqFit.h"
 
 class QCheckBox;
@@ -75,17 +74,11 @@ signals:
     void fitEnded();
 
 private:
-    struct Run {
-        std::atomic<bool> cancel{false};
-        std::atomic<double> progress{0.0};
-        std::thread thread;
-    };
-
     QString Tr(const char* chinese, const char* english) const;
     QString ResidualText(const Residual& r) const;
     std::optional<FitRequest> Request(QString& error);
     void StopRun();
-    void Finished(Run* run, FitResult result);
+    void Finished(BackgroundFit* run, FitResult result);
 
     EqGraph& graph_;
     CurveModel& model_;
@@ -104,8 +97,8 @@ private:
     QPushButton* apply_ = nullptr;
     QTimer* progressDelay_ = nullptr;
     QTimer* progressTick_ = nullptr;
-    std::unique_ptr<Run> running_;
-    std::vector<std::unique_ptr<Run>> stopping_;  // stopped runs not yet joined
+    std::unique_ptr<BackgroundFit> running_;
+    std::vector<std::unique_ptr<BackgroundFit>> stopping_;  // cancelled runs not yet ended
     std::optional<FitResult> result_;
     std::vector<int> resultBands_;  // the bands the result was fitted for
 };

@@ -69,7 +69,7 @@ bool AllModesValid(const ParameterImage& image) {
     return image.AllModes().Get(kAllModesValid) != 0;
 }
 
-bool SendClosed(Command& link, std::uint8_t code, int argument, SendCommandOwner& host) {
+bool SendClosed(Command& link, std::uint8_t code, int argument, SendCommandOwner& owner) {
     ParameterImage& image = link.image;
     if (!AllModesValid(image)) return false;
     if (code == CmdRecallMode) {
@@ -81,7 +81,7 @@ bool SendClosed(Command& link, std::uint8_t code, int argument, SendCommandOwner
     }
     if (code == CmdReadMode && argument != 0) {
         image.AllModes().CopyFrom(kAllModesSystem, image.SystemBlock(), 0, sys::kSize);
-        host.OpenAllModesSave();
+        owner.OpenAllModesSave();
         return true;
     }
     return false;
@@ -145,9 +145,9 @@ void BuildBulk(Command& link, std::uint8_t code, int argument) {
     }
 }
 
-bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwner& host) {
+bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwner& owner) {
     std::lock_guard lock(link.linkLock);
-    if (!link.state.linkOpen) return SendClosed(link, code, argument, host);
+    if (!link.state.linkOpen) return SendClosed(link, code, argument, owner);
 
     const std::size_t queuedBefore = link.queue.Count();
     BuildBulk(link, code, argument);
@@ -155,7 +155,7 @@ bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwne
     if (code == CmdRecallMode) sys.Set(sys::kLastMode, static_cast<std::uint8_t>(argument));
     if (code == CmdStoreMode && argument != 0) {
         sys.Set(sys::kLastMode, static_cast<std::uint8_t>(argument));
-        host.RefreshModeDisplay();
+        owner.RefreshModeDisplay();
     }
     if (code == CmdReadMode && argument != 0) ArmProgress(link);
     if (link.state.bulkBusy) link.notices->ProgressBusy();
@@ -171,17 +171,17 @@ void ArmProgress(Command& link) {
     link.notices->ProgressArmed(static_cast<int>(count));
 }
 
-void QueueReadBack(Command& link, SendCommandOwner& host, ReadBackBlocks blocks) {
+void QueueReadBack(Command& link, SendCommandOwner& owner, ReadBackBlocks blocks) {
     if (blocks == ReadBackBlocks::Nothing()) return;
     std::lock_guard lock(link.linkLock);
     if (blocks.modeNames) BuildBulk(link, CmdReadName, 0);
-    if (blocks.system) SendCommand(link, CmdReadSystem, 0, host);
-    if (blocks.currentMode) SendCommand(link, CmdReadMode, 0, host);
+    if (blocks.system) SendCommand(link, CmdReadSystem, 0, owner);
+    if (blocks.currentMode) SendCommand(link, CmdReadMode, 0, owner);
     ArmProgress(link);
 }
 
-void QueueReadEverything(Command& link, SendCommandOwner& host) {
-    QueueReadBack(link, host, ReadBackBlocks::Everything());
+void QueueReadEverything(Command& link, SendCommandOwner& owner) {
+    QueueReadBack(link, owner, ReadBackBlocks::Everything());
 }
 
 }  // namespace orv

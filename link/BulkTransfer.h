@@ -26,7 +26,7 @@ void BuildBulk(Command& link, std::uint8_t code, int argument);
 // image and a read of all modes offers the all-modes save, both only when all
 // modes are in the image; every other request is dropped. Returns false when
 // nothing was queued or done.
-bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwner& host);
+bool SendCommand(Command& link, std::uint8_t code, int argument, SendCommandOwner& owner);
 
 // Gives the queued packets progress steps 1, 2, ... in queue order and tells
 // the progress window how many there are.
@@ -37,8 +37,8 @@ void ArmProgress(Command& link);
 // in this order, are queued (through SendCommand) and the queue numbered for
 // the progress display. A read-back of nothing queues and numbers nothing.
 // Takes linkLock.
-void QueueReadBack(Command& link, SendCommandOwner& host, ReadBackBlocks blocks);
+void QueueReadBack(Command& link, SendCommandOwner& owner, ReadBackBlocks blocks);
 // The window's read-back: every block (24 packets from an empty queue).
-void QueueReadEverything(Command& link, SendCommandOwner& host);
+void QueueReadEverything(Command& link, SendCommandOwner& owner);
 
 }  // namespace orv

@@ -19,6 +19,7 @@
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
 #include "link/Command.h"
+#include "pages/kit/GraphReports.h"
 #include "pages/kit/PageLists.h"
 #include "pages/kit/SyncToggle.h"
 
@@ -324,8 +325,8 @@ constexpr int kStripStep = 53;
 
 }  // namespace
 
-OutputPage::OutputPage(PageOwner& host, QWidget* parent)
-    : BoundPage(host, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
+OutputPage::OutputPage(PageOwner& owner, QWidget* parent)
+    : BoundPage(owner, kDialogSize, {kFields, kCrossovers, kGraph}, parent) {
     Build(kControls);
     // The scene buttons choose one of four, the channel buttons one of two.
     for (int id : {kSceneButton, kSceneButton + 1, kSceneButton + 2, kSceneButton + 3, kLeftButton,
@@ -336,18 +337,19 @@ OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     graph_->Setup();
     graph_->LayoutCurves(kGraphGroup);
     graph_->SelectCurve(GroupKind());
-    connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
+    reports_ = new GraphReports(
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        this);
 
-    strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), GroupKind(), kStrips,
-                                             kStripOrigin, kStripStep);
+    strips_ = std::make_unique<BandStripRow>(*this, *graph_, owner.Models(), owner.Frames(),
+                                             GroupKind(), kStrips, kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { strips_->HighlightBand(band); });
     }
     // Phase, group delay, the chain and the sum, drawn over the curve.
     chainView_ = std::make_unique<ChainOverlay>(
-        host.Image(), [this] { return EditedChannel(); }, [this] { return Owner().UiChinese(); });
+        owner.Image(), [this] { return EditedChannel(); }, [this] { return Owner().UiChinese(); });
     graph_->AddOverlay(chainView_.get());
     // A measurement loaded for an output summed changes the sum, whichever
     // output's graph is shown.
@@ -360,7 +362,7 @@ OutputPage::OutputPage(PageOwner& host, QWidget* parent)
     // Parametric EQ text in and out of the channel edited, as on the channel pages.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
     connect(eqMenu, &EqInterchangeMenu::bandsImported, this, [this](CurveKind) { Refresh(); });
-    SelectGroup(GroupOfTab(host.CurrentTab()));
+    SelectGroup(GroupOfTab(owner.CurrentTab()));
     Refresh();
 }
 
@@ -458,6 +460,7 @@ void OutputPage::ApplyLanguage() {
 }
 
 void OutputPage::Refresh() {
+    reports_->CatchUp();
     const int tab = Owner().CurrentTab();
     if (tab >= kFirstTab && tab < kFirstTab + kGroupCount && GroupOfTab(tab) != group_) {
         SelectGroup(GroupOfTab(tab));

@@ -47,6 +47,7 @@
 
 namespace orv {
 
+class GraphReports;
 class EqGraph;
 class CurveModel;
 class ChainOverlay;
@@ -111,7 +112,7 @@ public:
 
     static constexpr QSize kDialogSize{715, 359};
 
-    explicit OutputPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit OutputPage(PageOwner& owner, QWidget* parent = nullptr);
     ~OutputPage() override;
 
     // Shows the group: its controls, its texts, its curve in the strips and
@@ -182,6 +183,7 @@ private:
     CurveKind rearKind_ = CurveKind::Output4;
     CurveKind surroundKind_ = CurveKind::Output6;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     std::unique_ptr<BandStripRow> strips_;
     std::unique_ptr<ChainOverlay> chainView_;
     QMenu* chainMenu_ = nullptr;  // children of the page

@@ -276,12 +276,12 @@ std::span<const FieldRow> SystemPage::FieldTable() {
     return kFields;
 }
 
-SystemPage::SystemPage(PageOwner& host, QWidget* parent)
-    : ControlTablePage(host, kDialogSize, parent),
+SystemPage::SystemPage(PageOwner& owner, QWidget* parent)
+    : ControlTablePage(owner, kDialogSize, parent),
       drawingAhead_(std::make_unique<SystemArtwork::DrawingAhead>(
-          std::initializer_list<int>{host.UiChinese() ? SystemArtwork::kPanelChinese
-                                                      : SystemArtwork::kPanelEnglish,
-                                     SystemArtwork::kLogo},
+          std::initializer_list<int>{
+              owner.UiChinese() ? SystemArtwork::kPanelChinese : SystemArtwork::kPanelEnglish,
+              SystemArtwork::kLogo},
           qApp->devicePixelRatio())),
       binder_(
           Controls(), kFields, {}, [this](int) { return Owner().Image().SystemBlock(); },

@@ -89,7 +89,7 @@ public:
     // The highest mode a store may write; 17 .. 21 are the factory modes.
     static constexpr int kLastStorableMode = orv::kLastStorableMode;
 
-    explicit SystemPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit SystemPage(PageOwner& owner, QWidget* parent = nullptr);
     ~SystemPage() override;
 
     void Refresh() override;
@@ -128,7 +128,7 @@ private:
     // Empties both password groups and enables only their first edits.
     void ResetPasswordGroups();
 
-    // A message in the user's language (through the host's message box).
+    // A message in the user's language (through the owner's message box).
     void Tell(const char* chinese, const char* english) const;
     // Why a password change was not made: the first link of the chain that
     // does not hold (old password, length of the new one, confirmation).

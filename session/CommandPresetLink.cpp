@@ -6,7 +6,7 @@
 namespace orv {
 
 void CommandPresetLink::SendCommand(std::uint8_t code, int argument) {
-    orv::SendCommand(link_, code, argument, host_);
+    orv::SendCommand(link_, code, argument, owner_);
 }
 
 void CommandPresetLink::ArmProgress() {

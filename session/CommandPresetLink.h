@@ -2,7 +2,7 @@
 #pragma once
 // A PresetLink over the link object: its linkLock, its open flag, and the
 // link's SendCommand and ArmProgress. The GUI passes its main window as the
-// host (mode display, all-modes save); the CLI passes its own.
+// owner (mode display, all-modes save); the CLI passes its own.
 
 #include "link/Command.h"
 #include "link/SendCommandOwner.h"
@@ -12,7 +12,7 @@ namespace orv {
 
 class CommandPresetLink : public PresetLink {
 public:
-    CommandPresetLink(Command& link, SendCommandOwner& host) : link_(link), host_(host) {}
+    CommandPresetLink(Command& link, SendCommandOwner& owner) : link_(link), owner_(owner) {}
 
     std::recursive_mutex& LinkLock() override { return link_.linkLock; }
     bool LinkOpen() const override { return link_.state.linkOpen.load(); }
@@ -21,7 +21,7 @@ public:
 
 private:
     Command& link_;
-    SendCommandOwner& host_;
+    SendCommandOwner& owner_;
 };
 
 }  // namespace orv

@@ -12,10 +12,10 @@
 
 namespace orv {
 
-ConnectFlow::ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowOwner& host,
+ConnectFlow::ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowOwner& owner,
                          PortEnumerator enumerator)
     : link_(link),
-      host_(host),
+      owner_(owner),
       enumerator_(std::move(enumerator)),
       serial_(link),
       usb_(link, usbDevice) {}
@@ -100,7 +100,7 @@ bool ConnectFlow::StartLink(Transport& transport, bool first) {
     }
     deviceSearch_ = true;
     if (first) {
-        host_.ShowLookup();
+        owner_.ShowLookup();
         std::lock_guard lock(link_.linkLock);
         link_.image.SyncAfterLoad(true);
     }
@@ -166,7 +166,7 @@ void ConnectFlow::Closed(bool showMessage) {
         link_.held.Clear();
     }
     deviceSearch_ = false;
-    host_.LinkClosed();
+    owner_.LinkClosed();
     if (showMessage) ShowUnableToOpen();
 }
 
@@ -180,8 +180,8 @@ void ConnectFlow::ShowUnableToOpen() {
 void ConnectFlow::ReadEverything() {
     if (!link_.state.linkOpen) return;
     deviceSearch_ = false;
-    if (host_.AsksAboutUnsentChanges()) HoldReadBackIfUnsent(link_);
-    QueueReadBack(link_, host_, host_.BlocksToReadBack());
+    if (owner_.AsksAboutUnsentChanges()) HoldReadBackIfUnsent(link_);
+    QueueReadBack(link_, owner_, owner_.BlocksToReadBack());
 }
 
 bool ConnectFlow::HandleNotice(const PostedNotice& notice) {

@@ -42,7 +42,7 @@ class ConnectFlow {
 public:
     // `usbDevice` is the HID device the USB transport reaches the bridges
     // through; `enumerator` lists the system's serial ports.
-    ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowOwner& host,
+    ConnectFlow(Command& link, HidDevice& usbDevice, ConnectFlowOwner& owner,
                 PortEnumerator enumerator = PortEnumerator());
     ConnectFlow(const ConnectFlow&) = delete;
     ConnectFlow& operator=(const ConnectFlow&) = delete;
@@ -73,9 +73,9 @@ public:
     // the open one is stale and is ignored.
     void LinkFailed(LinkKind kind, bool noAnswer);
     // Notice::ProcessorAnswered: the search is over; under linkLock the blocks
-    // the host reads back (the window: the names of all modes, the system
+    // the owner reads back (the window: the names of all modes, the system
     // block and the current mode) are queued for reading and numbered for the
-    // progress display. When the host asks about unsent
+    // progress display. When the owner asks about unsent
     // changes and the tool holds some, the read-back is held for its answer
     // (ReconnectChoice). Nothing happens on a closed link (a notice that
     // arrived after a disconnect).
@@ -116,7 +116,7 @@ private:
     void ShowUnableToOpen();
 
     Command& link_;
-    ConnectFlowOwner& host_;
+    ConnectFlowOwner& owner_;
     PortEnumerator enumerator_;
     SerialTransport serial_;
     UsbTransport usb_;

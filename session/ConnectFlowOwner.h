@@ -3,7 +3,7 @@
 // What the connect flow asks of its owner (the main window, or the CLI) beyond
 // the link's notices: the language of its message, the device-lookup display,
 // and what the owner shows when the link returns to the closed state. It is
-// also the host of the flow's bulk requests (the read-back after the
+// also the owner of the flow's bulk requests (the read-back after the
 // handshake, of the blocks it names), so it extends SendCommandOwner. All
 // calls come from the thread that drives the flow.
 

@@ -12,16 +12,16 @@ namespace orv {
 
 namespace {
 
-QueueCommand Over(Command& link, SendCommandOwner& host) {
-    return [&link, &host](std::uint8_t code, int argument) {
-        return SendCommand(link, code, argument, host);
+QueueCommand Over(Command& link, SendCommandOwner& owner) {
+    return [&link, &owner](std::uint8_t code, int argument) {
+        return SendCommand(link, code, argument, owner);
     };
 }
 
 }  // namespace
 
-bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host) {
-    return RecallDeviceMode(link, k, Over(link, host));
+bool RecallDeviceMode(Command& link, int k, SendCommandOwner& owner) {
+    return RecallDeviceMode(link, k, Over(link, owner));
 }
 
 bool RecallDeviceMode(Command& link, int k, const QueueCommand& queue) {
@@ -32,8 +32,8 @@ bool RecallDeviceMode(Command& link, int k, const QueueCommand& queue) {
     return recalled;
 }
 
-bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host) {
-    return StoreDeviceMode(link, k, name, Over(link, host));
+bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& owner) {
+    return StoreDeviceMode(link, k, name, Over(link, owner));
 }
 
 bool StoreDeviceMode(Command& link, int k, std::string_view name, const QueueCommand& queue) {

@@ -34,12 +34,12 @@ inline constexpr int kLastStorableMode = 16;
 using QueueCommand = std::function<bool(std::uint8_t code, int argument)>;
 
 // False when k is not 1..21 or nothing was queued or done.
-bool RecallDeviceMode(Command& link, int k, SendCommandOwner& host);
+bool RecallDeviceMode(Command& link, int k, SendCommandOwner& owner);
 bool RecallDeviceMode(Command& link, int k, const QueueCommand& queue);
 
 // False when k is not 1..16 or the link is closed (nothing happens then).
 // `name` is cut to the 20 bytes of a mode name at a whole UTF-8 character.
-bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& host);
+bool StoreDeviceMode(Command& link, int k, std::string_view name, SendCommandOwner& owner);
 bool StoreDeviceMode(Command& link, int k, std::string_view name, const QueueCommand& queue);
 
 }  // namespace orv

@@ -31,7 +31,7 @@ int Run(const CliCommand& self, const ArgumentList& args, CliStreams& io) {
 CliCommand AgentCommand() {
     CliCommand command;
     command.name = "agent";
-    command.usage = "agent [--port PATH]... --broker URL --room NAME";
+    command.usage = "agent [--port PORT]... --broker URL --room NAME";
     command.summary = "Keep the processor on line for one room of an MQTT broker.";
     command.details =
         "Connects to the processor as the GUI does and to the broker at URL\n"
@@ -55,7 +55,7 @@ CliCommand AgentCommand() {
         "on the processor's panel are published too. A processor or broker\n"
         "that goes away is tried again, 1 s doubling to 30 s apart.\n\n"
         "Options:\n"
-        "  --port PATH             the processor's serial port (repeatable)\n"
+        "  --port PORT             the processor's serial port (repeatable)\n"
         "  --broker URL            mqtt://host:port or mqtts://host:port\n"
         "  --room NAME             the room: letters, digits, '-', '_', '.'\n"
         "  --user USER             the broker user\n"

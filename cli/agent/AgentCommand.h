@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "agent --port PATH --broker URL --room NAME": one processor kept on line
+// "agent --port PORT --broker URL --room NAME": one processor kept on line
 // for one room of an MQTT broker (RoomAgent).
 
 #include "cli/CliCommand.h"

@@ -8,6 +8,8 @@
 #include <cerrno>
 
 #ifdef _WIN32
+#include <filesystem>
+#include <string>
 // The Windows C runtime's open(): children do not inherit what it opens
 // unless asked, writes never block, there are no sockets among files and no
 // controlling terminal to take.
@@ -36,6 +38,36 @@ FrameTrace::~FrameTrace() {
 
 namespace {
 
+// The path is UTF-8. Windows opens a name by its UTF-16 form, which holds
+// every name; its narrow calls would read the bytes in the system's code
+// page and miss a Chinese name.
+#ifdef _WIN32
+using FileInfo = struct _stat64;
+std::filesystem::path NativePath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+int StatPath(const std::string& path, FileInfo& info) {
+    return ::_wstat64(NativePath(path).c_str(), &info);
+}
+int StatOpen(int fd, FileInfo& info) {
+    return ::_fstat64(fd, &info);
+}
+int OpenPath(const std::string& path, int flags, int mode) {
+    return ::_wopen(NativePath(path).c_str(), flags, mode);
+}
+#else
+using FileInfo = struct stat;
+int StatPath(const std::string& path, FileInfo& info) {
+    return ::stat(path.c_str(), &info);
+}
+int StatOpen(int fd, FileInfo& info) {
+    return ::fstat(fd, &info);
+}
+int OpenPath(const std::string& path, int flags, int mode) {
+    return ::open(path.c_str(), flags, mode);
+}
+#endif
+
 // A trace goes to a file, or to a device such as a terminal or /dev/null. A
 // FIFO or a socket would hold the program up whenever its reader does.
 bool TakesATrace(mode_t mode) {
@@ -48,16 +80,16 @@ int FrameTrace::Open(const std::string& path) {
     if (fd_ >= 0) return EBUSY;
     // Looked at first, so that a FIFO nobody reads is refused as what it is
     // rather than by the error its open without blocking gives.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)))
+    FileInfo info{};
+    if (StatPath(path, info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)))
         return kNotAFile;
     // Never blocking, neither to open nor to write: a device that does not
     // take the lines at once costs lines, as a full disk does, never the
     // program's time.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+    const int fd =
+        OpenPath(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) return errno;
-    if (::fstat(fd, &info) != 0 || !TakesATrace(info.st_mode)) {
+    if (StatOpen(fd, info) != 0 || !TakesATrace(info.st_mode)) {
         ::close(fd);
         return kNotAFile;
     }

@@ -11,6 +11,7 @@
 #include "eqview/EqInterchangeMenu.h"
 #include "image/CurveModels.h"
 #include "image/ParameterImage.h"
+#include "pages/kit/GraphReports.h"
 #include "pages/kit/SyncToggle.h"
 
 namespace orv {
@@ -23,9 +24,9 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Tables& tables,
+ChannelEqPage::ChannelEqPage(PageOwner& owner, const Channels& channels, const Tables& tables,
                              QWidget* parent)
-    : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
+    : BoundPage(owner, kDialogSize, {tables.fields, tables.crossovers, channels.graphId}, parent),
       channels_(channels),
       channel_(channels.kindA) {
     Build(tables.controls);
@@ -37,11 +38,12 @@ ChannelEqPage::ChannelEqPage(PageOwner& host, const Channels& channels, const Ta
     graph_->Setup();
     graph_->LayoutCurves(channels_.graphGroup);
     graph_->SelectCurve(channel_);
-    connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
+    reports_ = new GraphReports(
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        this);
 
-    strips_ = std::make_unique<BandStripRow>(*this, *graph_, host.Models(), channel_, kStrips,
-                                             kStripOrigin, kStripStep);
+    strips_ = std::make_unique<BandStripRow>(*this, *graph_, owner.Models(), owner.Frames(),
+                                             channel_, kStrips, kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { BandChanged(band); });
@@ -85,6 +87,7 @@ CurveModel* ChannelEqPage::ShownModel() const {
 // ---- Refresh ----------------------------------------------------------------------
 
 void ChannelEqPage::Refresh() {
+    reports_->CatchUp();
     strips_->RefreshAll();
     const bool linked = Linked();
     // A link that arrived with a read-back or a file shows channel A, as the

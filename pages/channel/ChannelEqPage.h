@@ -29,6 +29,7 @@
 
 namespace orv {
 
+class GraphReports;
 class EqGraph;
 class CurveModel;
 class ParameterImage;
@@ -66,7 +67,7 @@ public:
     static constexpr QSize kDialogSize{715, 359};
     static constexpr int kStrips = 10;
 
-    ChannelEqPage(PageOwner& host, const Channels& channels, const Tables& tables,
+    ChannelEqPage(PageOwner& owner, const Channels& channels, const Tables& tables,
                   QWidget* parent = nullptr);
     ~ChannelEqPage() override;
 
@@ -109,6 +110,7 @@ private:
     Channels channels_;
     CurveKind channel_;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     std::unique_ptr<BandStripRow> strips_;
 };
 

@@ -11,6 +11,7 @@
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
+#include "pages/kit/GraphReports.h"
 #include "pages/kit/SyncToggle.h"
 #include "pages/kit/PageLists.h"
 
@@ -157,8 +158,8 @@ std::span<const BandRow> DynamicEqPage::BandTable() {
     return kBandRows;
 }
 
-DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
-    : BoundPage(host, kDialogSize, {kFields}, parent),
+DynamicEqPage::DynamicEqPage(PageOwner& owner, QWidget* parent)
+    : BoundPage(owner, kDialogSize, {kFields}, parent),
       bands_(
           Controls(), kBandRows, [this] { return SelectedModel(); }, kGraph) {
     Build(kControls);
@@ -168,8 +169,9 @@ DynamicEqPage::DynamicEqPage(PageOwner& host, QWidget* parent)
     graph_->Setup();
     graph_->LayoutCurves(GraphGroup::DynamicEq);
     graph_->SelectCurve(deqCurve_);
-    connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
+    reports_ = new GraphReports(
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        this);
     // Parametric EQ text in and out through the graph's context menu; the
     // imported bands are in the image, so the controls reload afterwards.
     auto* eqMenu = new EqInterchangeMenu(*graph_, [this] { return Owner().UiChinese(); });
@@ -200,6 +202,7 @@ CurveModel* DynamicEqPage::SelectedModel() const {
 // ---- Refresh ----------------------------------------------------------------------
 
 void DynamicEqPage::Refresh() {
+    reports_->CatchUp();
     const bool linked = Linked();
     // A link that came with a read-back or a file shows music A, as the sync
     // button does: the graph, the controls and EQ Reset all stay on one channel.

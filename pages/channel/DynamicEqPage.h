@@ -22,6 +22,7 @@
 namespace orv {
 
 class CurveModel;
+class GraphReports;
 class EqGraph;
 
 class DynamicEqPage : public BoundPage {
@@ -62,7 +63,7 @@ public:
     static constexpr int kGainCaption = 2220;
     static constexpr int kQCaption = 2230;
 
-    explicit DynamicEqPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit DynamicEqPage(PageOwner& owner, QWidget* parent = nullptr);
 
     void Refresh() override;
 
@@ -98,6 +99,7 @@ private:
 
     CurveKind deqCurve_ = kCurveA;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     BandBinder bands_;
 };
 

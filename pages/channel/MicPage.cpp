@@ -144,7 +144,7 @@ std::span<const CrossoverRow> MicPage::CrossoverTable() {
     return kCrossovers;
 }
 
-MicPage::MicPage(PageOwner& host, QWidget* parent)
-    : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}
+MicPage::MicPage(PageOwner& owner, QWidget* parent)
+    : ChannelEqPage(owner, kChannels, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

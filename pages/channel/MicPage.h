@@ -79,7 +79,7 @@ public:
     static constexpr int kTrebleTimbreCaption = 3072;
     static constexpr int kTrebleTimbreList = 3021;
 
-    explicit MicPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit MicPage(PageOwner& owner, QWidget* parent = nullptr);
 
     // MicA for Mic 1, MicB for Mic 2.
     CurveKind MicChannel() const { return Channel(); }

@@ -157,7 +157,7 @@ std::span<const CrossoverRow> MusicPage::CrossoverTable() {
     return kCrossovers;
 }
 
-MusicPage::MusicPage(PageOwner& host, QWidget* parent)
-    : ChannelEqPage(host, kChannels, {kControls, kFields, kCrossovers}, parent) {}
+MusicPage::MusicPage(PageOwner& owner, QWidget* parent)
+    : ChannelEqPage(owner, kChannels, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

@@ -83,7 +83,7 @@ public:
     static constexpr int kTrebleTimbreCaption = 1060;
     static constexpr int kTrebleTimbreList = 1031;
 
-    explicit MusicPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit MusicPage(PageOwner& owner, QWidget* parent = nullptr);
 
     // MusicA for the left channel, MusicB for the right.
     CurveKind MusicChannel() const { return Channel(); }

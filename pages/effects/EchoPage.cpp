@@ -88,7 +88,7 @@ std::span<const CrossoverRow> EchoPage::CrossoverTable() {
     return kCrossovers;
 }
 
-EchoPage::EchoPage(PageOwner& host, EqGraph& graph, QWidget* parent)
-    : EffectChildPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
+EchoPage::EchoPage(PageOwner& owner, EqGraph& graph, QWidget* parent)
+    : EffectChildPage(owner, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

@@ -55,7 +55,7 @@ public:
     static constexpr int kRepeatLabel = 3520;
     static constexpr int kRepeatSlider = 3606;
 
-    EchoPage(PageOwner& host, EqGraph& graph, QWidget* parent = nullptr);
+    EchoPage(PageOwner& owner, EqGraph& graph, QWidget* parent = nullptr);
 
     // The echo edited: CurveKind::EchoA or EchoB. The red strip number goes
     // back to normal and the strips show that echo's bands; the caller

@@ -17,16 +17,16 @@ constexpr int kStripStep = 58;
 
 }  // namespace
 
-EffectChildPage::EffectChildPage(PageOwner& host, EqGraph& graph, const Effect& effect,
-                           const Tables& tables, QWidget* parent)
-    : BoundPage(host, kDialogSize, {tables.fields, tables.crossovers}, parent),
+EffectChildPage::EffectChildPage(PageOwner& owner, EqGraph& graph, const Effect& effect,
+                                 const Tables& tables, QWidget* parent)
+    : BoundPage(owner, kDialogSize, {tables.fields, tables.crossovers}, parent),
       effect_(effect),
       kind_(effect.blocks.front().kind),
       graph_(graph) {
     Build(tables.controls);
     UseParentGraph(graph_);
-    strips_ = std::make_unique<BandStripRow>(*this, graph_, host.Models(), kind_, kStrips,
-                                             kStripOrigin, kStripStep);
+    strips_ = std::make_unique<BandStripRow>(*this, graph_, owner.Models(), owner.Frames(), kind_,
+                                             kStrips, kStripOrigin, kStripStep);
     for (int i = 0; i < strips_->Count(); ++i) {
         connect(strips_->Strip(i), &BandStrip::eqBandChanged, this,
                 [this](int band) { strips_->HighlightBand(band); });

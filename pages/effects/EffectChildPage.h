@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A child page of the effects tab with a seven-band EQ: the echo page and the
-// reverb page. It draws into the graph of its host (EffectsPage), which
+// reverb page. It draws into the graph of its parent page (EffectsPage), which
 // routes the graph's reports here (SelectElement). Seven band strips edit the
 // bands of the curve shown and EQ Reset acts on it. Everything else is the
 // page's two tables: the controls (ControlRow) and what they write
@@ -58,12 +58,12 @@ public:
         return c;
     }
 
-    // The page's size in dialog units; the host places it at (100, 0) pixels.
+    // The page's size in dialog units; the parent page places it at (100, 0) pixels.
     static constexpr QSize kDialogSize{630, 170};
     static constexpr int kStrips = 7;
 
-    EffectChildPage(PageOwner& host, EqGraph& graph, const Effect& effect, const Tables& tables,
-                 QWidget* parent = nullptr);
+    EffectChildPage(PageOwner& owner, EqGraph& graph, const Effect& effect, const Tables& tables,
+                    QWidget* parent = nullptr);
     ~EffectChildPage() override;
 
     void Refresh() override;

@@ -4,6 +4,7 @@
 #include "controls/BitmapButton.h"
 #include "eqview/EqGraph.h"
 #include "eqview/EqInterchangeMenu.h"
+#include "pages/kit/GraphReports.h"
 #include "pages/effects/EchoPage.h"
 #include "pages/effects/ReverbPage.h"
 
@@ -39,7 +40,8 @@ std::span<const ControlRow> EffectsPage::ControlTable() {
     return kControls;
 }
 
-EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kDialogSize, parent) {
+EffectsPage::EffectsPage(PageOwner& owner, QWidget* parent)
+    : ParentPage(owner, kDialogSize, parent) {
     Build(kControls);
     for (int id : {kEchoAButton, kEchoBButton, kReverbButton}) Controls().Button(id)->SetChoice(true);
     graph_ = Controls().Graph(kGraph);
@@ -47,8 +49,9 @@ EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kD
     graph_->Setup();
     graph_->LayoutCurves(GraphGroup::Effects);
     graph_->SelectCurve(effectView_);
-    connect(graph_, &EqGraph::eqGraphPoint, this,
-            [this](CurveKind kind, int element) { GraphPoint(kind, element); });
+    reports_ = new GraphReports(
+        *graph_, owner.Frames(), [this](CurveKind kind, int element) { GraphPoint(kind, element); },
+        this);
 
     echo_ = &AddChild<EchoPage>(kChildOrigin, *graph_);
     reverb_ = &AddChild<ReverbPage>(kChildOrigin, *graph_);
@@ -63,6 +66,7 @@ EffectsPage::EffectsPage(PageOwner& host, QWidget* parent) : ParentPage(host, kD
 EffectsPage::~EffectsPage() = default;
 
 void EffectsPage::Refresh() {
+    reports_->CatchUp();
     const bool reverb = effectView_ == CurveKind::Reverb;
     Controls().Button(kEchoAButton)->SetChecked(effectView_ == CurveKind::EchoA);
     Controls().Button(kEchoBButton)->SetChecked(effectView_ == CurveKind::EchoB);

@@ -2,7 +2,7 @@
 #pragma once
 // The effects tab: three buttons choose what is shown (echo A, echo B, the
 // reverb), the EQ graph under them shows that effect's seven-band curve, and
-// the echo page or the reverb page, child pages of this host, edits it beside
+// the echo page or the reverb page, child pages of this one, edits it beside
 // the buttons. Both children draw into this page's graph; the graph's
 // reports go to the child of the curve they name.
 //
@@ -15,6 +15,7 @@
 namespace orv {
 
 class EchoPage;
+class GraphReports;
 class EqGraph;
 class ReverbPage;
 
@@ -25,7 +26,7 @@ public:
     static constexpr int kReverbButton = 1066;
     static constexpr int kGraph = 1297;
 
-    explicit EffectsPage(PageOwner& host, QWidget* parent = nullptr);
+    explicit EffectsPage(PageOwner& owner, QWidget* parent = nullptr);
     ~EffectsPage() override;
 
     // Shows the page of effectView and refreshes it.
@@ -48,6 +49,7 @@ private:
 
     CurveKind effectView_ = CurveKind::EchoA;
     EqGraph* graph_ = nullptr;
+    GraphReports* reports_ = nullptr;  // the graph's reports, shown once per frame in a drag
     EchoPage* echo_ = nullptr;
     ReverbPage* reverb_ = nullptr;
 };

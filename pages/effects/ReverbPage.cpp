@@ -74,7 +74,7 @@ std::span<const CrossoverRow> ReverbPage::CrossoverTable() {
     return kCrossovers;
 }
 
-ReverbPage::ReverbPage(PageOwner& host, EqGraph& graph, QWidget* parent)
-    : EffectChildPage(host, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
+ReverbPage::ReverbPage(PageOwner& owner, EqGraph& graph, QWidget* parent)
+    : EffectChildPage(owner, graph, kEffect, {kControls, kFields, kCrossovers}, parent) {}
 
 }  // namespace orv

@@ -44,7 +44,7 @@ public:
     static constexpr int kReverbTimeLabel = 3548;
     static constexpr int kReverbTimeSlider = 3625;
 
-    ReverbPage(PageOwner& host, EqGraph& graph, QWidget* parent = nullptr);
+    ReverbPage(PageOwner& owner, EqGraph& graph, QWidget* parent = nullptr);
 
     static std::span<const ControlRow> ControlTable();
     static std::span<const FieldRow> FieldTable();

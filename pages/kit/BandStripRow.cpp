@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "controls/BitmapSlider.h"
-
 #include "controls/NumEdit.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
@@ -13,11 +12,12 @@
 
 namespace orv {
 
-BandStripRow::BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, CurveKind kind,
-                           int strips, QPoint origin, int step) {
+BandStripRow::BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, FrameClock& frames,
+                           CurveKind kind, int strips, QPoint origin, int step) {
     for (int i = 0; i < strips; ++i) {
         auto* strip = new BandStrip(models, &page);
         strip->SetGraph(&graph);
+        strip->SetFrameClock(&frames);
         strip->move(origin + QPoint(i * step, 0));
         strip->show();
         strip->SetKind(kind, false);

@@ -19,15 +19,17 @@ namespace orv {
 class EqGraph;
 class CurveModels;
 class BandStrip;
+class FrameClock;
 
 class BandStripRow {
 public:
     static constexpr QRgb kHighlight = 0xFF0000;
 
     // Creates `strips` strips as children of `page`, strip i at pixel
-    // origin + (i x step, 0), each bound to the graph and to band i of `kind`.
-    BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, CurveKind kind, int strips,
-                 QPoint origin, int step);
+    // origin + (i x step, 0), each bound to the graph and to band i of `kind`,
+    // their sliders following a drag once per frame of `frames`.
+    BandStripRow(QWidget& page, EqGraph& graph, CurveModels& models, FrameClock& frames,
+                 CurveKind kind, int strips, QPoint origin, int step);
 
     int Count() const { return static_cast<int>(strips_.size()); }
     BandStrip* Strip(int i) const { return strips_.at(static_cast<std::size_t>(i)); }

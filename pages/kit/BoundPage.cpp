@@ -3,8 +3,8 @@
 
 namespace orv {
 
-BoundPage::BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings, QWidget* parent)
-    : ControlTablePage(host, dialogSize, parent),
+BoundPage::BoundPage(PageOwner& owner, QSize dialogSize, const Bindings& bindings, QWidget* parent)
+    : ControlTablePage(owner, dialogSize, parent),
       binder_(
           Controls(), bindings.fields, bindings.crossovers,
           [this](int area) { return AreaOf(area); }, [this] { return CrossoverModel(); },

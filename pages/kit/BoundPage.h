@@ -34,7 +34,7 @@ public:
         int graphId = 0;
     };
 
-    BoundPage(PageOwner& host, QSize dialogSize, const Bindings& bindings,
+    BoundPage(PageOwner& owner, QSize dialogSize, const Bindings& bindings,
               QWidget* parent = nullptr);
 
     const FieldBinder& Fields() const { return binder_; }
@@ -55,7 +55,7 @@ protected:
     virtual void OnButton(int /*id*/) {}
 
     const FieldBinder& Binder() const { return binder_; }
-    // Crossover edits redraw `graph`, a host's graph, instead of one of this
+    // Crossover edits redraw `graph`, a parent page's graph, instead of one of this
     // page's controls.
     void UseParentGraph(EqGraph& graph) { binder_.UseGraph(&graph); }
 

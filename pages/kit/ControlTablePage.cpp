@@ -12,8 +12,8 @@
 
 namespace orv {
 
-ControlTablePage::ControlTablePage(PageOwner& host, QSize dialogSize, QWidget* parent)
-    : TabPage(host, parent), builder_(*this, *this, &host.Models()), dialogSize_(dialogSize) {
+ControlTablePage::ControlTablePage(PageOwner& owner, QSize dialogSize, QWidget* parent)
+    : TabPage(owner, parent), builder_(*this, *this, &owner.Models()), dialogSize_(dialogSize) {
     PageLook::Apply(*this);
     setFocusPolicy(Qt::ClickFocus);
     resize(sizeHint());
@@ -106,7 +106,7 @@ bool ControlTablePage::focusNextPrevChild(bool next) {
             break;
         }
     if (focused && page->TabFrom(focused, next)) return true;
-    // A child page's strips may also sit before the first stop of the host.
+    // A child page's strips may also sit before the first stop of the parent page.
     if (focused) {
         for (QWidget* w : findChildren<QWidget*>()) {
             auto* child = dynamic_cast<ControlTablePage*>(w);

@@ -10,8 +10,8 @@
 // edits, lists, text edits, buttons, the band trackbar, the graph) in table
 // order (the order of the layout), skipping what is hidden or disabled and
 // wrapping at the ends. A page shown inside another (the effects tab's echo
-// and reverb) is one order with its host: the host's stops, then the child's;
-// the outermost page answers every Tab. Past its last stop (or before its
+// and reverb) is one order with its parent page: the parent's stops, then
+// the child's; the outermost page answers every Tab. Past its last stop (or before its
 // first) Tab leaves the page for the next control of the window around it
 // (the tab strip, the master bar), and wraps only in a page that is its own
 // window; the edit left commits its value as any focus loss
@@ -36,7 +36,7 @@ class BandStripRow;
 class ControlTablePage : public TabPage, protected PageHandlers {
 public:
     // `dialogSize` is the page's size in dialog units.
-    ControlTablePage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
+    ControlTablePage(PageOwner& owner, QSize dialogSize, QWidget* parent = nullptr);
 
     void ApplyLanguage() override;
     void ApplyMode() override;

@@ -33,7 +33,7 @@ public:
                 int graphId = 0);
 
     // The graph to redraw when it is not a control of this page (a child
-    // page drawing into its host's graph).
+    // page drawing into its parent page's graph).
     void UseGraph(EqGraph* graph) { graph_ = graph; }
 
     // False when `id` is no bound control (the page handles it itself).

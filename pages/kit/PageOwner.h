@@ -12,6 +12,7 @@ namespace orv {
 
 class Command;
 class CurveModels;
+class FrameClock;
 class ParameterImage;
 
 class PageOwner {
@@ -23,6 +24,9 @@ public:
     virtual ParameterImage& Image() = 0;
     virtual CurveModels& Models() = 0;
     virtual Command& Link() = 0;
+    // The window's frames: what a drag changes on every move is shown once
+    // per frame (GraphReports, the band strips' sliders).
+    virtual FrameClock& Frames() = 0;
 
     // User-interface state: every text is chosen by UiChinese when it is
     // shown; FullMode 0 easy, 1 full; CurrentTab 0..9 (the output page reads

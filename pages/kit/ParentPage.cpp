@@ -3,8 +3,8 @@
 
 namespace orv {
 
-ParentPage::ParentPage(PageOwner& host, QSize dialogSize, QWidget* parent)
-    : ControlTablePage(host, dialogSize, parent) {}
+ParentPage::ParentPage(PageOwner& owner, QSize dialogSize, QWidget* parent)
+    : ControlTablePage(owner, dialogSize, parent) {}
 
 void ParentPage::Adopt(TabPage& child, QPoint at) {
     child.move(at);

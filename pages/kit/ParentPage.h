@@ -22,7 +22,7 @@ namespace orv {
 
 class ParentPage : public ControlTablePage {
 public:
-    ParentPage(PageOwner& host, QSize dialogSize, QWidget* parent = nullptr);
+    ParentPage(PageOwner& owner, QSize dialogSize, QWidget* parent = nullptr);
 
     // Refreshes the child shown (none: nothing).
     void Refresh() override;
@@ -34,7 +34,7 @@ public:
     TabPage* ShownChild() const { return shown_; }
 
 protected:
-    // Creates a child page, hidden, at pixel position `at` of the host. Its
+    // Creates a child page, hidden, at pixel position `at` of this page. Its
     // constructor takes the PageOwner, then `args`, then the parent widget.
     template <class Child, class... Args>
     Child& AddChild(QPoint at, Args&&... args) {

@@ -9,10 +9,10 @@
 
 namespace orv {
 
-bool ToggleSync(PageOwner& host, std::size_t syncFlag,
+bool ToggleSync(PageOwner& owner, std::size_t syncFlag,
                 const std::function<void(ParameterImage&)>& copy) {
-    ParameterImage& image = host.Image();
-    const std::lock_guard lock(host.Link().linkLock);
+    ParameterImage& image = owner.Image();
+    const std::lock_guard lock(owner.Link().linkLock);
     const bool synced = image.CurrentMode().Get(syncFlag) == 0;
     image.CurrentMode().Set(syncFlag, synced ? 1 : 0);
     if (!synced) copy(image);

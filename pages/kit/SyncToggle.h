@@ -20,7 +20,7 @@ class ParameterImage;
 
 // Flips the flag at `syncFlag` of CurrentMode and applies `copy` when the
 // sync ends; returns whether the channels are in sync now.
-bool ToggleSync(PageOwner& host, std::size_t syncFlag,
+bool ToggleSync(PageOwner& owner, std::size_t syncFlag,
                 const std::function<void(ParameterImage&)>& copy);
 
 }  // namespace orv

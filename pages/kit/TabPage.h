@@ -16,7 +16,8 @@ namespace orv {
 
 class TabPage : public QWidget {
 public:
-    explicit TabPage(PageOwner& host, QWidget* parent = nullptr) : QWidget(parent), host_(host) {}
+    explicit TabPage(PageOwner& owner, QWidget* parent = nullptr)
+        : QWidget(parent), owner_(owner) {}
 
     // Reload every control from the image.
     virtual void Refresh() = 0;
@@ -33,10 +34,10 @@ public:
     }
 
 protected:
-    PageOwner& Owner() const { return host_; }
+    PageOwner& Owner() const { return owner_; }
 
 private:
-    PageOwner& host_;
+    PageOwner& owner_;
 };
 
 }  // namespace orv

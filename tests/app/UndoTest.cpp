@@ -5,6 +5,7 @@
 // for byte and Ctrl+Y / Ctrl+Shift+Z makes again; the context menu names it.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QMenu>
 #include <QShortcut>
@@ -134,6 +135,29 @@ TEST_F(UndoTest, ABandDraggedInTheGraphIsOneStepOfThatBand) {
         "Undo Music Left EQ Band 5");
     Keys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(filter->GetGainRaw(), gain) << "the curve model reads the old band";
+}
+
+// A pick and the keys that follow it are one burst; an assistive tool's set
+// of the value is a gesture of its own.
+TEST_F(UndoTest, ABandMovedByTheGraphsKeysIsOneStepOfThatBand) {
+    EqGraph& graph = Music().Graph();
+    ExpectOneExactStep(
+        [&] {
+            test::Key(&graph, Qt::Key_5);
+            for (int i = 0; i < 3; ++i) {
+                test::Key(&graph, Qt::Key_Up);
+                test::Key(&graph, Qt::Key_Right);
+                test::RunPosted();
+            }
+        },
+        "Undo Music Left EQ Band 5");
+    graph.Pick(4);  // undo and redo refreshed the page, which dropped the pick
+    ExpectOneExactStep(
+        [&] {
+            QAccessible::queryAccessibleInterface(&graph)->valueInterface()->setCurrentValue(-6.0);
+        },
+        "Undo Music Left EQ Band 5 Gain");
+    EXPECT_EQ(w.models->Model(CurveKind::MusicA)->GetAt(4)->GetGainRaw(), 90);
 }
 
 // SYNC on sets the link flag; SYNC off copies A to B as well.

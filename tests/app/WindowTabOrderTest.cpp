@@ -5,10 +5,16 @@
 // No control keeps the focus.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QShortcut>
+#include <functional>
+#include <string>
+#include <vector>
 #include <set>
 
 #include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/ControlEvents.h"
 #include "controls/MainTabStrip.h"
 #include "eqview/GraphEvents.h"
@@ -66,6 +72,74 @@ TEST(WindowTabOrderTest, TabGoesThroughTheTabStripTheMasterBarAndThePageAndComes
             else EXPECT_EQ(reached, forward);
         }
     }
+}
+
+// What a screen reader hears of the tab strip: at every choice of a tab,
+// by the window's keys, the strip's arrows or the mouse, the old tab stops
+// being selected, the new one is, and it takes the focus, once.
+std::vector<std::string>* heard = nullptr;
+void HearTabs(QAccessibleEvent* event) {
+    QAccessibleInterface* a = event->accessibleInterface();
+    if (!heard || !a || a->role() != QAccessible::PageTab) return;
+    const char* what = event->type() == QAccessible::Selection         ? "selected "
+                       : event->type() == QAccessible::SelectionRemove ? "unselected "
+                       : event->type() == QAccessible::Focus           ? "focus "
+                                                                       : "other ";
+    heard->push_back(what + a->text(QAccessible::Name).toStdString());
+}
+
+TEST(WindowTabOrderTest, CtrlTabGoesRoundTheTabsAndEveryChoiceIsSaid) {
+    MainWindowHarness w;
+    ASSERT_TRUE(test::ShowActive(&*w));
+    MainTabStrip& strip = w->Tabs();
+    const auto shortcut = [&](QKeySequence keys) {
+        return [&, keys] {
+            for (QShortcut* s : w->findChildren<QShortcut*>())
+                if (s->key() == keys) emit s->activated();
+        };
+    };
+    const auto key = [&](int k) { return [&, k] { test::Key(&strip, k); }; };
+    const auto press = [&](int tab) {
+        return [&, tab] {
+            test::Press(&strip, strip.TabRect(tab).center());
+            test::Release(&strip, strip.TabRect(tab).center());
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int tab;
+    } cases[] = {
+        {"Ctrl+Tab round", shortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab)), 0},
+        {"Ctrl+Tab", shortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab)), 1},
+        {"Ctrl+Shift+Tab", shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)), 0},
+        {"Ctrl+Page Up round", shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp)), 9},
+        {"Ctrl+Page Down", shortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown)), 0},
+        {"Right", key(Qt::Key_Right), 1},
+        {"End", key(Qt::Key_End), 9},
+        {"Left", key(Qt::Key_Left), 8},
+        {"a press", press(3), 3},
+    };
+    std::vector<std::string> events;
+    heard = &events;
+    ControlAccessibility::SetListener(&HearTabs);
+    int was = strip.GetCurSel();
+    ASSERT_EQ(was, MainWindow::kSystemTab);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        c.act();
+        test::RunPosted();
+        EXPECT_EQ(strip.GetCurSel(), c.tab);
+        EXPECT_EQ(w->CurrentTab(), c.tab);
+        EXPECT_EQ(QApplication::focusWidget(), &strip);
+        const std::string from = strip.TabText(was).toStdString();
+        const std::string to = strip.TabText(c.tab).toStdString();
+        EXPECT_EQ(events, (std::vector<std::string>{"unselected " + from, "selected " + to, "focus " + to}));
+        was = c.tab;
+    }
+    ControlAccessibility::SetListener(nullptr);
+    heard = nullptr;
 }
 
 }  // namespace

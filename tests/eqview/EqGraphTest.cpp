@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QHideEvent>
 #include <QImage>
 #include <QPixmap>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "GraphEvents.h"
+#include "controls/ControlAccessibility.h"
+#include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/EqGraph.h"
@@ -555,6 +559,104 @@ TEST(EqGraphTest, KeysMoveTheShownBand) {
     Key(rig.graph.get(), Qt::Key_Right);
     EXPECT_EQ(rig.At(20)->GetFreqIndex(), 1);
     EXPECT_EQ(rig.TakePoints().back(), std::make_pair(kMicKind, 20));
+}
+
+std::vector<QString>* said = nullptr;
+void Hear(QAccessibleEvent* event) {
+    if (said && event->type() == QAccessible::ValueChanged && qobject_cast<EqGraph*>(event->object()))
+        said->push_back(static_cast<QAccessibleValueChangeEvent*>(event)->value().toString());
+}
+
+// The picking keys, one after another from nothing picked: each picks its
+// element, reports it as a press does and says the summary of what it
+// picked, even when it was picked already.
+TEST(EqGraphTest, KeysPickEveryElementAndSayWhatTheyPicked) {
+    Rig rig;
+    CurveModel& model = *rig.graph->Model();
+    const int size = model.GetSize();
+    const int high = model.HighPassIndex();
+    const int low = model.LowPassIndex();
+    ASSERT_GE(model.BandCount(), 10);
+    ASSERT_GE(high, 0);
+    ASSERT_GE(low, 0);
+    struct Case {
+        int key;
+        int element;
+        const char* says;
+    } cases[] = {
+        {Qt::Key_BracketRight, 0, "; selected band 1: "},
+        {Qt::Key_3, 2, "; selected band 3: "},
+        {Qt::Key_3, 2, "; selected band 3: "},
+        {Qt::Key_0, 9, "; selected band 10: "},
+        {Qt::Key_BracketRight, 10, "; selected band 11: "},
+        {Qt::Key_BracketLeft, 9, "; selected band 10: "},
+        {Qt::Key_H, high, "; selected high-pass H: "},
+        {Qt::Key_L, low, "; selected low-pass L: "},
+        {Qt::Key_End, size - 1, ""},
+        {Qt::Key_BracketRight, 0, "; selected band 1: "},
+        {Qt::Key_BracketLeft, size - 1, ""},
+        {Qt::Key_Home, 0, "; selected band 1: "},
+    };
+    std::vector<QString> heard;
+    said = &heard;
+    ControlAccessibility::SetListener(&Hear);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        heard.clear();
+        EXPECT_TRUE(Key(rig.graph.get(), c.key));
+        EXPECT_EQ(rig.graph->ShownIndex(), c.element);
+        EXPECT_EQ(rig.TakePoints(), (std::vector<std::pair<CurveKind, int>>{{kMicKind, c.element}}));
+        ASSERT_EQ(heard.size(), 1u) << "one announcement per key";
+        EXPECT_EQ(heard.back(), rig.graph->Summary());
+        EXPECT_TRUE(heard.back().contains(QString::fromUtf8(c.says))) << heard.back().toStdString();
+    }
+    // Keys the window keeps, and the arrows of a crossover, pick nothing.
+    EXPECT_FALSE(Key(rig.graph.get(), Qt::Key_3, QString(), Qt::ControlModifier));
+    EXPECT_EQ(rig.graph->ShownIndex(), 0);
+    // A key at the end of a range still says where the band is.
+    for (int i = 0; i < 40; ++i) Key(rig.graph.get(), Qt::Key_Up, QString(), Qt::ShiftModifier);
+    heard.clear();
+    Key(rig.graph.get(), Qt::Key_Up);
+    EXPECT_EQ(rig.At(0)->GetGainRaw(), 180);
+    EXPECT_EQ(heard, std::vector<QString>{rig.graph->Summary()});
+    EXPECT_TRUE(rig.graph->Summary().contains(QStringLiteral("+12.0 dB")));
+    ControlAccessibility::SetListener(nullptr);
+    said = nullptr;
+}
+
+// The graph's number is the shown filter's: a band's gain in its range, a
+// crossover's frequency; an assistive tool sets it and steps it as the keys do.
+TEST(EqGraphTest, AssistiveToolsReadAndSetTheShownFiltersValue) {
+    Rig rig;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(rig.graph.get());
+    QAccessibleValueInterface* value = a->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->maximumValue().toDouble(), value->minimumValue().toDouble()) << "nothing shown";
+    Key(rig.graph.get(), Qt::Key_4);
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), rig.At(3)->GetGainDb());
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), -24.0);
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 12.0);
+    EXPECT_DOUBLE_EQ(value->minimumStepSize().toDouble(), 0.2);
+    value->setCurrentValue(3.0);
+    EXPECT_EQ(rig.At(3)->GetGainRaw(), 135);
+    a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(rig.At(3)->GetGainRaw(), 136);
+    a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(rig.At(3)->GetGainRaw(), 134);
+    value->setCurrentValue(40.0);
+    EXPECT_EQ(rig.At(3)->GetGainRaw(), 180) << "within the band's range";
+    EXPECT_EQ(rig.TakePoints().size(), 6u) << "the pick and every change reported";
+
+    Key(rig.graph.get(), Qt::Key_H);
+    const EqFilter& high = *rig.At(rig.graph->Model()->HighPassIndex());
+    EXPECT_DOUBLE_EQ(value->currentValue().toDouble(), high.GetFreqHz());
+    EXPECT_DOUBLE_EQ(value->minimumValue().toDouble(), IndexToFreq(high.MinFreqIndex()));
+    EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), IndexToFreq(high.MaxFreqIndex()));
+    value->setCurrentValue(1000.0);
+    EXPECT_EQ(high.GetFreqIndex(), FreqToIndex(1000.0));
+    a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(high.GetFreqIndex(), FreqToIndex(1000.0) + 1);
 }
 
 }  // namespace

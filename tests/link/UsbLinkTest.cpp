@@ -343,7 +343,14 @@ TEST(UsbLink, StopOrCloseDuringTheSettleAfterAModeWrite) {
                 return std::find(c.begin(), c.end(), CmdWriteMode) != c.end();
             },
             5s));
-        std::this_thread::sleep_for(100ms);  // well inside the settle
+        // The worker lets linkLock go for the settle after the write: once
+        // the lock is free, the stop comes inside the settle.
+        ASSERT_TRUE(h.PumpUntil(
+            [&] {
+                std::unique_lock lock(h.link.linkLock, std::try_to_lock);
+                return lock.owns_lock();
+            },
+            5s));
         const auto start = std::chrono::steady_clock::now();
         if (viaClose) {
             h.port.Close();

@@ -10,6 +10,7 @@
 #include <QAccessibleActionInterface>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "controls/BitmapButton.h"
@@ -112,6 +113,44 @@ TEST(AccessibleRolesTest, TheGraphSaysItsBandsAndTheSelectedOneAndTellsOfAMove) 
     EXPECT_TRUE(events.back().contains(QStringLiteral("selected band 3: "))) << events.back().toStdString();
 }
 
+// Tab onto the graph picks the element picked last (the first band at
+// first) so that the arrows work at once; the focused graph wears a frame
+// that leaves no trace once the focus goes.
+TEST(AccessibleRolesTest, TabOntoTheGraphPicksABandAndShowsTheFocus) {
+    PageTestOwner host;
+    MusicPage page(host);
+    page.ApplyLanguage();
+    page.Refresh();
+    ASSERT_TRUE(test::ShowActive(&page));
+    EqGraph& graph = page.Graph();
+    const QImage unfocused = graph.grab().toImage();
+    ASSERT_EQ(graph.ShownIndex(), -1);
+    graph.setFocus(Qt::TabFocusReason);
+    test::RunPosted();
+    EXPECT_EQ(graph.ShownIndex(), 0);
+    const QImage focused = graph.grab().toImage();
+    const qreal ratio = focused.devicePixelRatio();
+    for (const QPoint at : {QPoint(0, 0), QPoint(graph.width() / 2, graph.height() - 1),
+                            QPoint(graph.width() - 1, graph.height() / 2)})
+        EXPECT_EQ(focused.pixel(at * ratio) & 0xFFFFFF, EqGraph::kFocusFrame) << at.x() << "," << at.y();
+    test::Key(&graph, Qt::Key_5);
+    test::RunPosted();
+    const int gain = graph.Model()->GetAt(4)->GetGainRaw();
+    test::Key(&graph, Qt::Key_Up);
+    EXPECT_EQ(graph.Model()->GetAt(4)->GetGainRaw(), gain + 1);
+    // Undo the step, so that the picture compared below is the first one.
+    test::Key(&graph, Qt::Key_Down);
+    test::RunPosted();
+
+    page.Controls().Button(MusicPage::kBypassButton)->setFocus(Qt::TabFocusReason);
+    test::RunPosted();
+    graph.Redraw(-1, true);  // the pick dropped
+    EXPECT_EQ(graph.grab().toImage(), unfocused) << "no frame, nothing shown: as before";
+    graph.setFocus(Qt::BacktabFocusReason);
+    test::RunPosted();
+    EXPECT_EQ(graph.ShownIndex(), 4) << "the element picked last";
+}
+
 TEST(AccessibleRolesTest, ATabStripIsAPageTabListOfNamedTabsThatAPressChooses) {
     TabStrip strip;
     for (const char* name : {"Music", "DEQ", "Mic"}) strip.AddTab(QString::fromUtf8(name));
@@ -136,6 +175,21 @@ TEST(AccessibleRolesTest, ATabStripIsAPageTabListOfNamedTabsThatAPressChooses) {
     test::RunPosted();
     EXPECT_EQ(strip.GetCurSel(), 2);
     EXPECT_TRUE(a->child(2)->state().selected);
+}
+
+// The number a slider reads is the one its display starts with; words and
+// tables of words give none, so such a slider reads its position.
+TEST(AccessibleRolesTest, ASlidersNumberIsTheOneItsDisplayShows) {
+    struct Case {
+        const char* shown;
+        std::optional<double> number;
+    } cases[] = {
+        {"0.0", 0.0},          {"-22dBV", -22.0},     {"+3.5 dB", 3.5},   {"100%", 100.0},
+        {"19.7Hz", 19.7},      {"150.0ms 51.000m", 150.0}, {"OFF", std::nullopt},
+        {"Atk X2", std::nullopt}, {"1:4", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlAccessibility::ShownNumber(QString::fromUtf8(c.shown)), c.number) << c.shown;
 }
 
 // A meter reads the mark of its highest lit segment on the scale beside it.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every page as a screen reader meets it: walking the accessible tree from
 // the page, every control shown has a name, no two controls of one role
-// share a name, every slider reads its value as the screen shows it, every
+// share a name, every slider reads its value as the screen shows it (the
+// number shown, in its range, where the display is a number), every
 // on/off switch has a state; and Tab walks through every control that takes
 // the keyboard and comes back to where it started, Shift+Tab the same way
 // back, with no control that keeps the focus.
@@ -9,6 +10,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +21,9 @@
 
 #include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
+#include "controls/ControlAccessibility.h"
+#include "controls/NumEdit.h"
+#include "controls/ValueLabel.h"
 #include "controls/ControlEvents.h"
 #include "eqview/EqGraph.h"
 #include "eqview/GraphEvents.h"
@@ -69,6 +76,55 @@ std::string Describe(const Found& f) {
            f.accessible->text(QAccessible::Name).toStdString() + "'";
 }
 
+// The text of the label or edit that shows a slider's value.
+QString Shown(const BitmapSlider& slider) {
+    const QWidget* display = slider.ValueDisplay();
+    if (const auto* label = qobject_cast<const ValueLabel*>(display)) return label->Text();
+    if (const auto* edit = qobject_cast<const NumEdit*>(display)) return edit->text();
+    return QString();
+}
+
+// Half the last digit of the number a text starts with: "0.5ms" 0.05.
+double Precision(const QString& shown) {
+    const QString number = shown.trimmed().section(QRegularExpression(QStringLiteral("[^-+0-9.]")), 0, 0);
+    const qsizetype dot = number.indexOf(QLatin1Char('.'));
+    return 0.5 * std::pow(10.0, dot < 0 ? 0 : -static_cast<double>(number.size() - dot - 1)) + 1e-9;
+}
+
+// A slider whose display shows a number reads that number, within the range
+// and steps it can show, and an assistive tool that sets a number sees it
+// on the screen; any other slider reads and takes its position.
+void ExpectTheNumberShown(BitmapSlider& slider, QAccessibleValueInterface& value,
+                          const std::string& what) {
+    SCOPED_TRACE(what + " showing '" + Shown(slider).toStdString() + "'");
+    const std::optional<ControlAccessibility::ShownNumbers> numbers =
+        ControlAccessibility::SliderNumbers(slider);
+    const double read = value.currentValue().toDouble();
+    if (!numbers) {
+        EXPECT_EQ(read, slider.GetPos());
+        EXPECT_EQ(value.maximumValue().toInt(), slider.GetMax());
+        return;
+    }
+    const std::optional<double> shown = ControlAccessibility::ShownNumber(Shown(slider));
+    ASSERT_TRUE(shown.has_value()) << "a numeric slider whose display shows no number";
+    EXPECT_NEAR(read, *shown, Precision(Shown(slider)));
+    EXPECT_LE(value.minimumValue().toDouble(), read);
+    EXPECT_GE(value.maximumValue().toDouble(), read);
+    EXPECT_GT(value.minimumStepSize().toDouble(), 0.0);
+    if (!slider.isEnabled()) return;
+    // Set to the top of its range and back, as a screen reader would.
+    const double top = value.maximumValue().toDouble();
+    value.setCurrentValue(top);
+    test::RunPosted();
+    const std::optional<double> atTop = ControlAccessibility::ShownNumber(Shown(slider));
+    ASSERT_TRUE(atTop.has_value());
+    EXPECT_NEAR(*atTop, top, Precision(Shown(slider))) << "the screen shows what was set";
+    EXPECT_NEAR(value.currentValue().toDouble(), top, 1e-9);
+    value.setCurrentValue(read);
+    test::RunPosted();
+    EXPECT_NEAR(value.currentValue().toDouble(), read, 1e-9) << "and back";
+}
+
 TEST(AccessibleTreeTest, EveryControlIsNamedOnceAndReadsWhatTheScreenShows) {
     for (const test::CataloguedPage& catalogued : test::Pages()) {
         for (bool chinese : {false, true}) {
@@ -93,6 +149,7 @@ TEST(AccessibleTreeTest, EveryControlIsNamedOnceAndReadsWhatTheScreenShows) {
                     EXPECT_NE(slider->ValueDisplay(), nullptr)
                         << "reads its position, not the screen: " << Describe(f);
                     EXPECT_FALSE(f.accessible->text(QAccessible::Value).isEmpty()) << Describe(f);
+                    ExpectTheNumberShown(*slider, *f.accessible->valueInterface(), Describe(f));
                 }
                 if (auto* button = qobject_cast<BitmapButton*>(f.widget); button && button->text().isEmpty()) {
                     EXPECT_TRUE(f.accessible->state().checkable)

@@ -28,6 +28,7 @@
 #include "pages/PageTestOwner.h"
 #include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
+#include "support/BlockedThread.h"
 #include "support/CurveKindPrinting.h"
 
 namespace orv {
@@ -151,18 +152,23 @@ TEST_P(ChannelEqPageTest, SyncOffCopiesAOntoBInTheImageAndTheSentCopy) {
 }
 
 TEST_P(ChannelEqPageTest, SyncWaitsForTheLinkLock) {
+    const pid_t window = gettid();
     std::atomic<bool> held{false};
-    std::atomic<bool> released{false};
+    int flagWhileHeld = -1;
+    bool windowWaited = false;
     std::thread worker([&] {
         std::lock_guard lock(host.Link().linkLock);
         held = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        released = true;
+        // Held until the window thread waits: for the lock if the click takes
+        // it, else for this thread's end, the click having been made without it.
+        windowWaited = test::WaitUntilBlocked(window);
+        flagWhileHeld = host.Image().CurrentMode().Get(kind.linkFlag);
     });
     while (!held) std::this_thread::yield();
     Click(Button(ChannelEqPage::kSyncButton));
-    EXPECT_TRUE(released) << "the flag changed while the worker held linkLock";
     worker.join();
+    EXPECT_TRUE(windowWaited);
+    EXPECT_EQ(flagWhileHeld, 0) << "the flag changed while the worker held linkLock";
     EXPECT_EQ(host.Image().CurrentMode().Get(kind.linkFlag), 1);
 }
 

@@ -11,6 +11,7 @@
 #include "link/Command.h"
 #include "link/LinkNotices.h"
 #include "pages/kit/PageOwner.h"
+#include "support/SteppedFrameClock.h"
 
 namespace orv::test {
 
@@ -25,6 +26,7 @@ public:
     ParameterImage& Image() override { return image_; }
     CurveModels& Models() override { return *models_; }
     Command& Link() override { return link_; }
+    FrameClock& Frames() override { return frames; }
     bool UiChinese() const override { return chinese; }
     int FullMode() const override { return fullMode; }
     int CurrentTab() const override { return tab; }
@@ -45,6 +47,8 @@ public:
     bool chinese = false;
     int fullMode = 1;
     int tab = 0;
+    // The pages' frames: a drag shows in the strips when the test steps it.
+    SteppedFrameClock frames;
 
 private:
     ParameterImage image_;

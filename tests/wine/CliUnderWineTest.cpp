@@ -138,9 +138,14 @@ TEST_F(CliUnderWine, AChineseFileNameRoundTrips) {
     const std::string com = MapPort(22, sim.Path());
     const fs::path& dir = folder_.Path();
     const fs::path named = dir / fs::path(u8"客厅 预设.dia");
-    const auto pull = Windows({"pull", "--port", com, WindowsPath(named)});
+    const fs::path trace = dir / fs::path(u8"帧记录.txt");
+    const auto pull =
+        Windows({"--trace", WindowsPath(trace), "pull", "--port", com, WindowsPath(named)});
     ASSERT_EQ(pull.exitCode, 0) << pull.err;
     ASSERT_TRUE(fs::exists(named));
+    // The trace, under its Chinese name, holds the frames of the pull.
+    EXPECT_NE(Slurp(trace).find(" tx CmdHandshake "), std::string::npos) << pull.err;
+    fs::remove(trace);
     ASSERT_EQ(Linux({"pull", "--port", sim.Path(), (dir / "l.dia").string()}).exitCode, 0);
     EXPECT_EQ(Slurp(named), Slurp(dir / "l.dia"));
 
