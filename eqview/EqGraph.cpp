@@ -21,6 +21,7 @@
 #include <cmath>
 #include <optional>
 
+#include "controls/BitmapSlider.h"
 #include "controls/ControlAccessibility.h"
 #include "dsp/CrossoverSlope.h"
 #include "dsp/EqBandType.h"
@@ -529,12 +530,12 @@ void EqGraph::SetShownValue(double value) {
 QString EqGraph::KeyHelp() const {
     if (uiChinese_ && uiChinese_())
         return QString::fromUtf8(
-            "键盘：1…9、0 选第1…10段，H / L 选高通 / 低通，] / [ 选下一个 / 上一个，"
-            "Home / End 选第一个 / 最后一个；← / → 频率，↑ / ↓ 增益，PgUp / PgDn Q 值（Shift 加大步长）");
+            "选择：1…9、0 第1…10段，H / L 高通 / 低通，] / [ 下一个 / 上一个，Home / End 第一个 / 最后一个\n"
+            "调节：← / → 频率，↑ / ↓ 增益，PgUp / PgDn Q 值（按住 Shift 步长加大）");
     return QStringLiteral(
-        "Keys: 1…9, 0 pick bands 1…10, H / L the high-pass / low-pass, ] / [ the next / "
-        "previous, Home / End the first / last; Left / Right frequency, Up / Down gain, "
-        "Page Up / Page Down Q (Shift: larger steps)");
+        "Pick: 1…9, 0 bands 1…10, H / L high-pass / low-pass, ] / [ next / previous, "
+        "Home / End first / last\n"
+        "Move: Left / Right frequency, Up / Down gain, Page Up / Page Down Q (Shift: larger steps)");
 }
 
 // --- Drawing --------------------------------------------------------------
@@ -1207,6 +1208,8 @@ bool EqGraph::event(QEvent* event) {
     }
     return QWidget::event(event);
 }
+
+static_assert(EqGraph::kFocusFrame == BitmapSlider::kFocusMark, "one focus colour");
 
 void EqGraph::DrawFocusFrame(QPainter& painter) const {
     if (!hasFocus()) return;

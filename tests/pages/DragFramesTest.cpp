@@ -26,6 +26,7 @@
 #include "dsp/EqFilter.h"
 #include "eqview/BandStrip.h"
 #include "eqview/EqGraph.h"
+#include "eqview/GraphEvents.h"
 #include "pages/OutputPage.h"
 #include "pages/PageCatalogue.h"
 #include "pages/PageTestOwner.h"
@@ -139,9 +140,12 @@ std::vector<std::string> Shown(const BandDisplays& d) {
 
 class DragFramesTest : public ::testing::TestWithParam<Case> {
 protected:
-    DragFramesTest() {
+    void SetUp() override {
         page = test::Page(GetParam().page).make(host);
-        page->show();
+        // Active, so that the press gives the graph the keyboard focus as it
+        // does for the user: no edit of the page has it (nor a blinking
+        // cursor that would repaint it between two frames).
+        ASSERT_TRUE(test::ShowActive(page.get()));
         page->ApplyLanguage();
         page->Refresh();
         test::RunPosted();
@@ -163,6 +167,7 @@ protected:
         test::Move(graph, centre);
         test::Press(graph, centre);
         test::RunPosted();
+        EXPECT_TRUE(graph->hasFocus());
         Drag(moves);
     }
     void Drag(int moves) {
