@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QHelpEvent>
 #include <QHideEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QPixmap>
 #include <algorithm>
@@ -620,6 +622,14 @@ TEST(EqGraphTest, KeysPickEveryElementAndSayWhatTheyPicked) {
     EXPECT_EQ(rig.At(0)->GetGainRaw(), 180);
     EXPECT_EQ(heard, std::vector<QString>{rig.graph->Summary()});
     EXPECT_TRUE(rig.graph->Summary().contains(QStringLiteral("+12.0 dB")));
+    // In Chinese.
+    rig.graph->SetUiChinese([] { return true; });
+    heard.clear();
+    Key(rig.graph.get(), Qt::Key_H);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard.back().contains(QString::fromUtf8("段；选中高通 H："))) << heard.back().toStdString();
+    Key(rig.graph.get(), Qt::Key_2);
+    EXPECT_TRUE(heard.back().contains(QString::fromUtf8("段；选中第2段："))) << heard.back().toStdString();
     ControlAccessibility::SetListener(nullptr);
     said = nullptr;
 }
@@ -657,6 +667,24 @@ TEST(EqGraphTest, AssistiveToolsReadAndSetTheShownFiltersValue) {
     EXPECT_EQ(high.GetFreqIndex(), FreqToIndex(1000.0));
     a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
     EXPECT_EQ(high.GetFreqIndex(), FreqToIndex(1000.0) + 1);
+}
+
+// The keys are in the tool tip over the plot, never over a handle, where
+// the user is about to drag.
+TEST(EqGraphTest, TheToolTipListsTheKeysOffTheHandles) {
+    Rig rig;
+    rig.graph->show();
+    const auto tip = [&](QPoint at) {
+        MoveTo(rig.graph.get(), at);
+        QHelpEvent help(QEvent::ToolTip, at, rig.graph->mapToGlobal(at));
+        QCoreApplication::sendEvent(rig.graph.get(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const Rect plot = rig.graph->PlotRect();
+    EXPECT_EQ(tip(rig.Centre(4)), QString());
+    EXPECT_EQ(tip(QPoint(plot.left + 5, plot.bottom - 5)), rig.graph->KeyHelp());
+    EXPECT_TRUE(rig.graph->KeyHelp().contains(QStringLiteral("H / L")));
+    QToolTip::hideText();
 }
 
 }  // namespace
