@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -56,6 +57,16 @@ constexpr FreqLabel kFreqLabels[] = {
 
 constexpr int kBypassEm = 48;
 constexpr int kGlowStrokes = 7;
+// The curve is drawn in strips of this many columns, each from its own
+// stretch of the outline: a repaint of a few columns draws only theirs, and
+// a whole drawing of the curve is faster in strips than in one piece.
+constexpr int kCurveStrip = 128;
+// A drag step's changed area is found in bins of this many columns, each as
+// high as the curves in it moved.
+constexpr int kChangeBin = 64;
+constexpr double kCurveWidth = 2.0;
+// Text and a 1-pixel pen may draw this far outside their rectangles.
+constexpr int kTextMargin = 2;
 // Curve points far outside the plot (a steep crossover reaches hundreds of dB
 // down) are kept within a range the rasteriser handles exactly; the plot
 // clips them anyway.
@@ -113,9 +124,7 @@ EqGraph::EqGraph(CurveModels& models, QWidget* parent) : QWidget(parent), models
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    curveLine_.resize(kGridPoints);
     outline_.resize(2 * kGridPoints);
-    polygon_.resize(EqFilter::kCurvePoints);
     Setup();
     connect(&SessionMeasurements::Instance(), &SessionMeasurements::changed, this,
             [this](CurveKind kind) {
@@ -135,6 +144,7 @@ void EqGraph::Setup() {
             FreqToX(kGridLineHz[static_cast<std::size_t>(i)], w) + kLeftMargin;
     // The kept drawings follow the new size at the next drawing.
     layerSize_ = QSize();
+    drawn_.valid = false;
 }
 
 void EqGraph::LayoutCurves(GraphGroup group) {
@@ -255,7 +265,7 @@ void EqGraph::MouseMoveStep(Point p) {
         }
     }
     // Every step asks for the same drawing; once is enough.
-    if (redraw) Redraw(-1, false);
+    if (redraw) RedrawMoved();
     if (owner_ && changed_) {
         changed_ = false;
         PostPoint();
@@ -544,6 +554,7 @@ void EqGraph::EnsureLayers() {
     layerSize_ = size;
     layerRatio_ = ratio;
     names_.clear();
+    drawn_.valid = false;
     if (size.isEmpty()) {
         axes_ = bypass_ = plot_ = QImage();
         return;
@@ -636,7 +647,25 @@ void EqGraph::Redraw(int highlight, bool clearSelection) {
     // Drawn at the next paint: the moves of a drag that come before it cost
     // one drawing of the last position.
     plotStale_ = true;
+    drawn_.valid = false;
     update(ToQRect(plotRect_));
+    AnnounceSummary();
+}
+
+void EqGraph::RedrawMoved() {
+    // A page's highlight gives way to the band the mouse moves: a new shown
+    // filter, drawn whole.
+    if (highlight_ != -1 || !drawn_.valid) {
+        Redraw(-1, false);
+        return;
+    }
+    plotStale_ = true;
+    TakePlotState(next_);
+    update(ChangedRegion(next_, drawn_));
+    AnnounceSummary();
+}
+
+void EqGraph::AnnounceSummary() {
     if (const QString summary = Summary(); summary != announced_) {
         announced_ = summary;
         ControlAccessibility::ValueChanged(this);
@@ -692,21 +721,185 @@ void EqGraph::RenderPlot() {
     if (plot_.isNull()) return;
     QPainter painter(&plot_);
     painter.translate(-plotRect_.left, -plotRect_.top);
-    DrawPlot(painter);
+    TakePlotState(imageState_);
+    DrawPlot(painter, imageState_, QRegion(ToQRect(plotRect_)));
     plotStale_ = false;
 }
 
-void EqGraph::DrawPlot(QPainter& painter) {
+std::string EqGraph::NameOf(int element) const {
+    const int type = model_->GetAt(element)->GetType();
+    return type == EQ_HIGHPASS  ? std::string("H")
+           : type == EQ_LOWPASS ? std::string("L")
+                                : std::to_string(element + 1);
+}
+
+void EqGraph::TakePlotState(PlotState& state) {
+    state.valid = true;
+    state.model = model_;
+    EqFilter* shown = ShownFilter();
+    state.shown = shown;
+    state.whole = !overlays_.empty() ||
+                  (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_));
+    state.curve.clear();
+    state.polygon.clear();
+    state.nameAt.clear();
+    state.nameBounds.clear();
+    state.shownBounds = QRect();
+    state.shownName.clear();
+    state.shownLabel.clear();
+    if (!model_) return;
+
+    model_->Combine();
+    const auto& points = model_->CurvePoints();
+    state.curve.resize(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const float y = std::isfinite(points[k].y)
+                            ? std::clamp(points[k].y, -kCurveLimit, kCurveLimit)
+                            : kCurveLimit;
+        state.curve[k] = QPointF(points[k].x, y);
+    }
+
+    const int count = model_->GetSize();
+    state.nameAt.resize(static_cast<std::size_t>(count));
+    state.nameBounds.resize(static_cast<std::size_t>(count));
+    for (int i = count - 1; i >= 0; --i) {
+        const EqFilter* filter = model_->GetAt(i);
+        const QSizeF size = NameText(i, NameOf(i)).size();
+        const Rect& r = filter->HandleRect();
+        qreal x;
+        if (r.right == plotRect_.right) {
+            x = r.left;
+        } else if (filter->GetFreqIndex() <= 20) {
+            x = r.right - size.width();
+        } else {
+            x = r.left + (r.Width() - size.width()) / 2;
+        }
+        const qreal y = r.top + (r.Height() - size.height()) / 2;
+        const QPointF at(std::round(x), std::round(y));
+        const auto index = static_cast<std::size_t>(i);
+        state.nameAt[index] = at;
+        state.nameBounds[index] = QRectF(at, size).toAlignedRect().united(ToQRect(r)).adjusted(
+            -kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
+    }
+
+    if (!shown) return;
+    const auto& curve = shown->Curve();
+    state.polygon.resize(curve.size());
+    for (std::size_t i = 0; i < curve.size(); ++i) state.polygon[i] = QPoint(curve[i].x, curve[i].y);
+    state.shownName = QString::fromStdString(shown->GetName());
+    state.shownLabel = QString::fromStdString(shown->GetLabel());
+    const QFontMetrics metrics(GraphFont());
+    const QRect handle = ToQRect(shown->HandleRect());
+    const QRect label = ToQRect(shown->LabelRect());
+    state.shownBounds =
+        handle.united(metrics.boundingRect(handle, Qt::AlignCenter | Qt::TextSingleLine, state.shownName))
+            .united(label)
+            .united(metrics.boundingRect(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                                         state.shownLabel))
+            .adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
+}
+
+QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) const {
+    const QRect plot = ToQRect(plotRect_);
+    if (!before.valid || !now.valid || before.model != now.model || before.shown != now.shown ||
+        before.whole || now.whole || before.curve.size() != now.curve.size() ||
+        before.polygon.size() != now.polygon.size() ||
+        before.nameAt.size() != now.nameAt.size() ||
+        (!now.polygon.empty() &&
+         (before.polygon.front() != now.polygon.front() || before.polygon.back() != now.polygon.back())))
+        return QRegion(plot);
+
+    // Column bins along the plot, each with the rows the curves moved over.
+    const int bins = (plot.width() + kChangeBin - 1) / kChangeBin;
+    if (bins <= 0) return QRegion();
+    std::vector<double> low(static_cast<std::size_t>(bins), HUGE_VAL);
+    std::vector<double> high(static_cast<std::size_t>(bins), -HUGE_VAL);
+    const auto mark = [&](double left, double right, double top, double bottom) {
+        const int first = std::max(0, static_cast<int>(std::floor((left - plot.left()) / kChangeBin)));
+        const int last =
+            std::min(bins - 1, static_cast<int>(std::floor((right - plot.left()) / kChangeBin)));
+        for (int b = first; b <= last; ++b) {
+            low[static_cast<std::size_t>(b)] = std::min(low[static_cast<std::size_t>(b)], top);
+            high[static_cast<std::size_t>(b)] = std::max(high[static_cast<std::size_t>(b)], bottom);
+        }
+    };
+    // A point of the curve moves the outline of the segments up to two points
+    // either side of it (each outline point follows its two segments).
+    const double reach = ThickLineReach(kCurveWidth);
+    const std::size_t n = now.curve.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        if (now.curve[k] == before.curve[k]) continue;
+        const std::size_t from = k >= 2 ? k - 2 : 0;
+        const std::size_t to = std::min(n - 1, k + 2);
+        double top = HUGE_VAL, bottom = -HUGE_VAL;
+        for (std::size_t j = from; j <= to; ++j) {
+            top = std::min({top, now.curve[j].y(), before.curve[j].y()});
+            bottom = std::max({bottom, now.curve[j].y(), before.curve[j].y()});
+        }
+        mark(std::min(now.curve[from].x(), before.curve[from].x()) - reach,
+             std::max(now.curve[to].x(), before.curve[to].x()) + reach, top - reach, bottom + reach);
+    }
+    // A point of the shown filter's polygon moves its two edges; the fill of
+    // a column lies between the edge and the 0 dB line, so it changes
+    // between the old and the new edge.
+    const std::size_t m = now.polygon.size();
+    for (std::size_t k = 1; k + 1 < m; ++k) {
+        if (now.polygon[k] == before.polygon[k]) continue;
+        int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+        for (std::size_t j = k - 1; j <= k + 1; ++j) {
+            for (const QPoint& p : {now.polygon[j], before.polygon[j]}) {
+                top = std::min(top, p.y());
+                bottom = std::max(bottom, p.y());
+                left = std::min(left, p.x());
+                right = std::max(right, p.x());
+            }
+        }
+        mark(left - kTextMargin, right + kTextMargin, top - kTextMargin, bottom + kTextMargin);
+    }
+
+    QRegion region;
+    for (int b = 0; b < bins;) {
+        const auto at = static_cast<std::size_t>(b);
+        if (low[at] > high[at]) {
+            ++b;
+            continue;
+        }
+        // Neighbouring bins with the same rows make one rectangle.
+        const int top = std::max(plot.top(), static_cast<int>(std::floor(low[at])));
+        const int bottom = std::min(plot.bottom(), static_cast<int>(std::ceil(high[at])));
+        int end = b + 1;
+        while (end < bins && low[static_cast<std::size_t>(end)] == low[at] &&
+               high[static_cast<std::size_t>(end)] == high[at])
+            ++end;
+        const int left = plot.left() + b * kChangeBin;
+        const int right = std::min(plot.right(), plot.left() + end * kChangeBin - 1);
+        if (top <= bottom) region += QRect(QPoint(left, top), QPoint(right, bottom));
+        b = end;
+    }
+    for (std::size_t i = 0; i < now.nameAt.size(); ++i) {
+        if (now.nameAt[i] == before.nameAt[i] && now.nameBounds[i] == before.nameBounds[i]) continue;
+        region += now.nameBounds[i];
+        region += before.nameBounds[i];
+    }
+    if (now.shownBounds != before.shownBounds || now.shownName != before.shownName ||
+        now.shownLabel != before.shownLabel) {
+        region += now.shownBounds;
+        region += before.shownBounds;
+    }
+    return region.intersected(plot);
+}
+
+void EqGraph::DrawPlot(QPainter& painter, const PlotState& state, const QRegion& area) {
     // Background and frame: a fill and four one-pixel edges are cheaper than
     // copying a kept picture of them.
     painter.fillRect(ToQRect(plotRect_), QColor(Rgb(kBackground)));
     OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
 
     EqFilter* shown = ShownFilter();
-    if (shown) DrawFilterPolygon(painter, *shown);
+    if (shown) DrawFilterPolygon(painter, state);
     DrawGrid(painter);
     if (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_)) DrawMeasurements(painter);
-    if (model_) DrawCurve(painter);
+    if (model_) DrawCurve(painter, state, area);
     for (GraphOverlay* overlay : overlays_) overlay->DrawOver(painter, plotRect_);
     if (kind_ && models_.EqBypassed(*kind_)) {
         if (!bypassDrawn_) {
@@ -715,20 +908,19 @@ void EqGraph::DrawPlot(QPainter& painter) {
         }
         if (!bypass_.isNull()) painter.drawImage(bypassAt_, bypass_);
     }
-    if (model_) DrawNames(painter);
+    if (model_) DrawNames(painter, state, area.boundingRect());
     if (shown) DrawShownHandle(painter, *shown);
 }
 
-void EqGraph::DrawFilterPolygon(QPainter& painter, const EqFilter& filter) {
-    const auto& curve = filter.Curve();
-    for (std::size_t i = 0; i < curve.size(); ++i) polygon_[i] = QPoint(curve[i].x, curve[i].y);
+void EqGraph::DrawFilterPolygon(QPainter& painter, const PlotState& state) {
+    if (state.polygon.empty()) return;
     painter.save();
     // Inside the frame, which stays whole.
     painter.setClipRect(QRect(plotRect_.left + 1, plotRect_.top + 1, plotRect_.Width() - 2,
                               plotRect_.Height() - 2));
     painter.setPen(QPen(Rgb(kShownFilter), 1));
     painter.setBrush(Rgb(kShownFilter));
-    painter.drawPolygon(polygon_.data(), static_cast<int>(polygon_.size()));
+    painter.drawPolygon(state.polygon.data(), static_cast<int>(state.polygon.size()));
     painter.restore();
 }
 
@@ -861,28 +1053,27 @@ void EqGraph::DrawMeasurements(QPainter& painter) {
     painter.drawImage(legendAt_, legend_);
 }
 
-void EqGraph::DrawCurve(QPainter& painter) {
-    model_->Combine();
-    const auto& points = model_->CurvePoints();
-    const std::size_t n = points.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const float y = std::isfinite(points[k].y)
-                            ? std::clamp(points[k].y, -kCurveLimit, kCurveLimit)
-                            : kCurveLimit;
-        curveLine_[k] = QPointF(points[k].x, y);
-    }
+void EqGraph::DrawCurve(QPainter& painter, const PlotState& state, const QRegion& area) {
+    const std::vector<QPointF>& line = state.curve;
+    const std::size_t n = line.size();
+    if (n < 2) return;
     painter.save();
-    painter.setClipRect(ToQRect(plotRect_));
     // An overlay whose curve is the one to read leaves this one behind it,
     // thin and dark: a one-pixel line costs a drag step a fraction of what
     // the antialiased band costs, so the overlay's own curve can have it.
     if (std::any_of(overlays_.begin(), overlays_.end(),
                     [](const GraphOverlay* o) { return o->DimsCurve(); })) {
+        painter.setClipRect(ToQRect(plotRect_));
         painter.setPen(QPen(Rgb(kDimmedCurve), 0));
-        painter.drawPolyline(curveLine_.data(), static_cast<int>(curveLine_.size()));
+        painter.drawPolyline(line.data(), static_cast<int>(n));
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
-        FillThickLine(painter, curveLine_, 2.0, Rgb(kCurve), outline_);
+        // The strips lie inside the plotting rectangle; each is the clip of
+        // its stretch (a paint's own area still applies).
+        painter.setClipping(false);
+        FillThickLineInStrips(
+            painter, line, kCurveWidth, Rgb(kCurve), ToQRect(plotRect_), kCurveStrip,
+            [&area](const QRect& strip) { return area.intersects(strip); }, outline_, stretch_);
     }
     painter.restore();
 }
@@ -909,28 +1100,14 @@ const QStaticText& EqGraph::NameText(int element, const std::string& name) {
     return text;
 }
 
-void EqGraph::DrawNames(QPainter& painter) {
+void EqGraph::DrawNames(QPainter& painter, const PlotState& state, const QRect& area) {
     painter.setFont(GraphFont());
     painter.setPen(Rgb(kText));
-    for (int i = model_->GetSize() - 1; i >= 0; --i) {
-        const EqFilter* filter = model_->GetAt(i);
-        const int type = filter->GetType();
-        const std::string name = type == EQ_HIGHPASS  ? std::string("H")
-                                 : type == EQ_LOWPASS ? std::string("L")
-                                                      : std::to_string(i + 1);
-        const QStaticText& text = NameText(i, name);
-        const Rect& r = filter->HandleRect();
-        const QSizeF size = text.size();
-        qreal x;
-        if (r.right == plotRect_.right) {
-            x = r.left;
-        } else if (filter->GetFreqIndex() <= 20) {
-            x = r.right - size.width();
-        } else {
-            x = r.left + (r.Width() - size.width()) / 2;
-        }
-        const qreal y = r.top + (r.Height() - size.height()) / 2;
-        painter.drawStaticText(QPointF(std::round(x), std::round(y)), text);
+    const int count = std::min(model_->GetSize(), static_cast<int>(state.nameAt.size()));
+    for (int i = count - 1; i >= 0; --i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (!state.nameBounds[index].intersects(area)) continue;
+        painter.drawStaticText(state.nameAt[index], NameText(i, NameOf(i)));
     }
 }
 
@@ -963,6 +1140,7 @@ void EqGraph::paintEvent(QPaintEvent* event) {
     }
     if (plot.isEmpty() || !event->region().intersects(plot)) return;
     if (greyed) {
+        drawn_.valid = false;
         RenderPlot();
         painter.drawImage(plot.topLeft(), Greyed(plot_));
         return;
@@ -970,8 +1148,18 @@ void EqGraph::paintEvent(QPaintEvent* event) {
     // Drawn straight into the window's backing store, itself off-screen and
     // flushed in one step: a kept copy would cost a fill and a copy of the
     // whole area on every drag step.
+    const QRegion area = event->region().intersected(plot);
+    TakePlotState(next_);
+    // A change that asked for no repaint of its own and lies outside this
+    // one (the model edited with no Redraw after it) is drawn by the next.
+    const bool missed = !ChangedRegion(next_, drawn_).subtracted(area).isEmpty();
     painter.setClipRect(plot);
-    DrawPlot(painter);
+    DrawPlot(painter, next_, area);
+    std::swap(drawn_, next_);
+    drawn_.valid = !missed;
+    // Asked for after this paint: an update from within a paint is lost.
+    if (missed)
+        QMetaObject::invokeMethod(this, [this, plot] { update(plot); }, Qt::QueuedConnection);
     plotStale_ = true;  // plot_ was not drawn
 }
 

@@ -23,6 +23,15 @@
 // "EQ BYPASS" sign; they are drawn again only when the size or the
 // device-pixel ratio changes. A redraw copies only the plotting area.
 //
+// A drag step repaints only what it changed: the graph keeps what the window
+// shows (PlotState: the curve's points, the shown filter's polygon, where
+// the names and the shown handle are) and asks for the area where the next
+// drawing differs from it, column by column along the curve. The curve is
+// drawn in fixed strips of columns, each stretch of its outline clipped to
+// its strip (ThickLine), so that a repaint of a few columns draws the same
+// pixels as a drawing of the whole area. With an overlay or measurements
+// shown, a step repaints the whole area.
+//
 // Measurements loaded for the curve shown (SessionMeasurements) are drawn
 // behind the curves: each measurement aligned to its target, the target, and
 // the predicted result (measurement + the channel's EQ as it is now), which
@@ -47,11 +56,13 @@
 #include <QCursor>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QStaticText>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "dsp/CurveKind.h"
@@ -204,6 +215,20 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What a drawing of the plotting area shows, in control coordinates.
+    struct PlotState {
+        bool valid = false;  // false: not known, the next step repaints it all
+        const CurveModel* model = nullptr;
+        const EqFilter* shown = nullptr;
+        bool whole = false;  // overlays or measurements: drawn over the whole area
+        std::vector<QPointF> curve;    // the model's curve as drawn
+        std::vector<QPoint> polygon;   // the shown filter's response
+        std::vector<QPointF> nameAt;   // where each element's name is drawn
+        std::vector<QRect> nameBounds;
+        QRect shownBounds;  // the shown handle with its name and caption
+        QString shownName, shownLabel;
+    };
+
     static Point ToPoint(const QPointF& p);
     bool OutputKindWithoutSet() const;
     EqFilter* ShownFilter() const;
@@ -232,11 +257,21 @@ private:
     void DrawAxes(QImage& target) const;
     void DrawBypassSign();
     void RenderPlot();
-    // Draws the plotting area with a painter in control coordinates.
-    void DrawPlot(QPainter& painter);
-    void DrawFilterPolygon(QPainter& painter, const EqFilter& filter);
+    // The drawing of a drag step: only where the model now differs from
+    // what the window shows.
+    void RedrawMoved();
+    void AnnounceSummary();
+    // The state of the model and the selection as the next drawing shows it.
+    void TakePlotState(PlotState& state);
+    // Where a drawing of `now` differs from one of `before`.
+    QRegion ChangedRegion(const PlotState& now, const PlotState& before) const;
+    // Draws `state` into `area` (control coordinates, inside the plotting
+    // rectangle) with a painter in control coordinates; what lies outside
+    // the area may be drawn too.
+    void DrawPlot(QPainter& painter, const PlotState& state, const QRegion& area);
+    void DrawFilterPolygon(QPainter& painter, const PlotState& state);
     void DrawGrid(QPainter& painter) const;
-    void DrawCurve(QPainter& painter);
+    void DrawCurve(QPainter& painter, const PlotState& state, const QRegion& area);
     void DrawMeasurements(QPainter& painter);
     // The measurements, their target and the legend, which a drag does not
     // change: drawn once per change of the measurements, size or language.
@@ -244,8 +279,9 @@ private:
     // The points of the display frequencies at the given levels, one run per
     // stretch without NaN.
     std::vector<std::vector<QPointF>> LevelRuns(const std::vector<double>& db) const;
-    void DrawNames(QPainter& painter);
+    void DrawNames(QPainter& painter, const PlotState& state, const QRect& area);
     void DrawShownHandle(QPainter& painter, EqFilter& filter);
+    std::string NameOf(int element) const;
     const QStaticText& NameText(int element, const std::string& name);
     QFont GraphFont() const;
 
@@ -278,10 +314,12 @@ private:
     qreal layerRatio_ = 0;
     QSize layerSize_;
     bool plotStale_ = true;  // plot_ older than the model and the selection
-    std::vector<QPointF> curveLine_;
     std::vector<QPointF> outline_;  // the curve's 2-pixel band as a polygon
+    std::vector<QPointF> stretch_;  // one strip's stretch of it
     std::vector<GraphOverlay*> overlays_;
-    std::vector<QPoint> polygon_;
+    PlotState drawn_;       // what the window shows
+    PlotState next_;        // what the next paint draws
+    PlotState imageState_;  // what plot_ shows
     std::vector<QStaticText> names_;
     QImage measurementLayer_;  // plot-sized, transparent but for the kept lines
     std::uint64_t measurementRevision_ = ~std::uint64_t{0};
