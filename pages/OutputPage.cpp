@@ -448,15 +448,16 @@ void OutputPage::SelectGroup(Group group) {
 }
 
 void OutputPage::ApplyGroupControls() {
+    // Names the controls again, after the captions the group shows.
     Controls().ApplyGroup(kGroups, static_cast<int>(group_), Owner().UiChinese());
+    // The list has no caption of its own before it in the table.
+    Controls().List(kViewList)->setAccessibleName(
+        Owner().UiChinese() ? QStringLiteral("图形视图") : QStringLiteral("Graph view"));
 }
 
 void OutputPage::ApplyLanguage() {
     ControlTablePage::ApplyLanguage();
     ApplyGroupControls();
-    // The list has no caption of its own before it in the table.
-    Controls().List(kViewList)->setAccessibleName(
-        Owner().UiChinese() ? QStringLiteral("图形视图") : QStringLiteral("Graph view"));
 }
 
 void OutputPage::Refresh() {

@@ -259,6 +259,10 @@ TEST(AccessibleNamesTest, ControlsAreNamedAsTheirCaptionReadsForTheGroupShown) {
                 EXPECT_EQ(page->Controls().Slider(OutputPage::kLeftDelaySlider)->accessibleName(),
                           caption->text().trimmed())
                     << name << (chinese ? " zh" : " en");
+                // The graph's view list, which has no caption of its own.
+                EXPECT_EQ(page->Controls().List(OutputPage::kViewList)->accessibleName().toStdString(),
+                          chinese ? "图形视图" : "Graph view")
+                    << name;
             }
             for (QWidget* w : page->findChildren<QWidget*>()) {
                 if (!w->isVisibleTo(page.get())) continue;
