@@ -92,6 +92,11 @@ QImage Greyed(const QImage& picture) {
     return grey;
 }
 
+// Equal to the last bit: Qt's own comparison of points is fuzzy.
+bool Same(const QPointF& a, const QPointF& b) {
+    return a.x() == b.x() && a.y() == b.y();
+}
+
 QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
@@ -648,6 +653,7 @@ void EqGraph::Redraw(int highlight, bool clearSelection) {
     // one drawing of the last position.
     plotStale_ = true;
     drawn_.valid = false;
+    nextAsked_ = false;
     update(ToQRect(plotRect_));
     AnnounceSummary();
 }
@@ -661,6 +667,7 @@ void EqGraph::RedrawMoved() {
     }
     plotStale_ = true;
     TakePlotState(next_);
+    nextAsked_ = true;
     update(ChangedRegion(next_, drawn_));
     AnnounceSummary();
 }
@@ -733,6 +740,16 @@ std::string EqGraph::NameOf(int element) const {
                                 : std::to_string(element + 1);
 }
 
+QRect EqGraph::TextBounds(KeptBounds& kept, const QRect& rect, int flags, const QString& text) const {
+    if (kept.rect != rect || kept.flags != flags || kept.text != text) {
+        kept.rect = rect;
+        kept.flags = flags;
+        kept.text = text;
+        kept.bounds = QFontMetrics(GraphFont()).boundingRect(rect, flags, text);
+    }
+    return kept.bounds;
+}
+
 void EqGraph::TakePlotState(PlotState& state) {
     state.valid = true;
     state.model = model_;
@@ -788,15 +805,24 @@ void EqGraph::TakePlotState(PlotState& state) {
     for (std::size_t i = 0; i < curve.size(); ++i) state.polygon[i] = QPoint(curve[i].x, curve[i].y);
     state.shownName = QString::fromStdString(shown->GetName());
     state.shownLabel = QString::fromStdString(shown->GetLabel());
-    const QFontMetrics metrics(GraphFont());
     const QRect handle = ToQRect(shown->HandleRect());
     const QRect label = ToQRect(shown->LabelRect());
     state.shownBounds =
-        handle.united(metrics.boundingRect(handle, Qt::AlignCenter | Qt::TextSingleLine, state.shownName))
+        handle.united(TextBounds(handleText_, handle, Qt::AlignCenter | Qt::TextSingleLine, state.shownName))
             .united(label)
-            .united(metrics.boundingRect(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                                         state.shownLabel))
+            .united(TextBounds(labelText_, label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                               state.shownLabel))
             .adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
+}
+
+bool EqGraph::SameState(const PlotState& a, const PlotState& b) {
+    const auto same = [](const std::vector<QPointF>& p, const std::vector<QPointF>& q) {
+        return std::equal(p.begin(), p.end(), q.begin(), q.end(), Same);
+    };
+    return a.valid == b.valid && a.model == b.model && a.shown == b.shown && a.whole == b.whole &&
+           same(a.curve, b.curve) && a.polygon == b.polygon && same(a.nameAt, b.nameAt) &&
+           a.nameBounds == b.nameBounds && a.shownBounds == b.shownBounds &&
+           a.shownName == b.shownName && a.shownLabel == b.shownLabel;
 }
 
 QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) const {
@@ -828,7 +854,7 @@ QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) co
     const double reach = ThickLineReach(kCurveWidth);
     const std::size_t n = now.curve.size();
     for (std::size_t k = 0; k < n; ++k) {
-        if (now.curve[k] == before.curve[k]) continue;
+        if (Same(now.curve[k], before.curve[k])) continue;
         const std::size_t from = k >= 2 ? k - 2 : 0;
         const std::size_t to = std::min(n - 1, k + 2);
         double top = HUGE_VAL, bottom = -HUGE_VAL;
@@ -877,7 +903,7 @@ QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) co
         b = end;
     }
     for (std::size_t i = 0; i < now.nameAt.size(); ++i) {
-        if (now.nameAt[i] == before.nameAt[i] && now.nameBounds[i] == before.nameBounds[i]) continue;
+        if (Same(now.nameAt[i], before.nameAt[i]) && now.nameBounds[i] == before.nameBounds[i]) continue;
         region += now.nameBounds[i];
         region += before.nameBounds[i];
     }
@@ -1149,13 +1175,16 @@ void EqGraph::paintEvent(QPaintEvent* event) {
     // flushed in one step: a kept copy would cost a fill and a copy of the
     // whole area on every drag step.
     const QRegion area = event->region().intersected(plot);
-    TakePlotState(next_);
+    TakePlotState(painted_);
     // A change that asked for no repaint of its own and lies outside this
     // one (the model edited with no Redraw after it) is drawn by the next.
-    const bool missed = !ChangedRegion(next_, drawn_).subtracted(area).isEmpty();
+    // What the last drag step asked for is in this paint's area.
+    const bool asked = nextAsked_ && SameState(painted_, next_);
+    nextAsked_ = false;
+    const bool missed = !asked && !ChangedRegion(painted_, drawn_).subtracted(area).isEmpty();
     painter.setClipRect(plot);
-    DrawPlot(painter, next_, area);
-    std::swap(drawn_, next_);
+    DrawPlot(painter, painted_, area);
+    std::swap(drawn_, painted_);
     drawn_.valid = !missed;
     // Asked for after this paint: an update from within a paint is lost.
     if (missed)

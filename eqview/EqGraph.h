@@ -229,6 +229,14 @@ private:
         QString shownName, shownLabel;
     };
 
+    // Where a text drawn into a rectangle goes, kept for the last text.
+    struct KeptBounds {
+        QRect rect;
+        int flags = 0;
+        QString text;
+        QRect bounds;
+    };
+
     static Point ToPoint(const QPointF& p);
     bool OutputKindWithoutSet() const;
     EqFilter* ShownFilter() const;
@@ -263,6 +271,8 @@ private:
     void AnnounceSummary();
     // The state of the model and the selection as the next drawing shows it.
     void TakePlotState(PlotState& state);
+    static bool SameState(const PlotState& a, const PlotState& b);
+    QRect TextBounds(KeptBounds& kept, const QRect& rect, int flags, const QString& text) const;
     // Where a drawing of `now` differs from one of `before`.
     QRegion ChangedRegion(const PlotState& now, const PlotState& before) const;
     // Draws `state` into `area` (control coordinates, inside the plotting
@@ -318,7 +328,10 @@ private:
     std::vector<QPointF> stretch_;  // one strip's stretch of it
     std::vector<GraphOverlay*> overlays_;
     PlotState drawn_;       // what the window shows
-    PlotState next_;        // what the next paint draws
+    PlotState next_;        // what the last drag step asked to be painted
+    bool nextAsked_ = false;  // and nothing asked for a whole drawing since
+    PlotState painted_;     // what a paint draws
+    mutable KeptBounds handleText_, labelText_;
     PlotState imageState_;  // what plot_ shows
     std::vector<QStaticText> names_;
     QImage measurementLayer_;  // plot-sized, transparent but for the kept lines
