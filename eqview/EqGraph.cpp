@@ -755,7 +755,8 @@ void EqGraph::TakePlotState(PlotState& state) {
     state.model = model_;
     EqFilter* shown = ShownFilter();
     state.shown = shown;
-    state.whole = !overlays_.empty() ||
+    state.whole = std::any_of(overlays_.begin(), overlays_.end(),
+                              [](const GraphOverlay* o) { return o->Draws(); }) ||
                   (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_));
     state.curve.clear();
     state.polygon.clear();

@@ -29,8 +29,8 @@
 // drawing differs from it, column by column along the curve. The curve is
 // drawn in fixed strips of columns, each stretch of its outline clipped to
 // its strip (ThickLine), so that a repaint of a few columns draws the same
-// pixels as a drawing of the whole area. With an overlay or measurements
-// shown, a step repaints the whole area.
+// pixels as a drawing of the whole area. With an overlay that draws or
+// measurements shown, a step repaints the whole area.
 //
 // Measurements loaded for the curve shown (SessionMeasurements) are drawn
 // behind the curves: each measurement aligned to its target, the target, and
