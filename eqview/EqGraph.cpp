@@ -917,14 +917,15 @@ QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) co
 }
 
 void EqGraph::DrawPlot(QPainter& painter, const PlotState& state, const QRegion& area) {
-    // Background and frame: a fill and four one-pixel edges are cheaper than
+    // Background and frame: fills and four one-pixel edges are cheaper than
     // copying a kept picture of them.
-    painter.fillRect(ToQRect(plotRect_), QColor(Rgb(kBackground)));
+    const QColor background = Rgb(kBackground);
+    for (const QRect& piece : area) painter.fillRect(piece, background);
     OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
 
     EqFilter* shown = ShownFilter();
     if (shown) DrawFilterPolygon(painter, state);
-    DrawGrid(painter);
+    DrawGrid(painter, area);
     if (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_)) DrawMeasurements(painter);
     if (model_) DrawCurve(painter, state, area);
     for (GraphOverlay* overlay : overlays_) overlay->DrawOver(painter, plotRect_);
@@ -951,24 +952,27 @@ void EqGraph::DrawFilterPolygon(QPainter& painter, const PlotState& state) {
     painter.restore();
 }
 
-void EqGraph::DrawGrid(QPainter& painter) const {
+void EqGraph::DrawGrid(QPainter& painter, const QRegion& area) const {
     // One-pixel lines as filled rectangles: the same pixels as a 1-pixel pen,
-    // at a fraction of the cost.
+    // at a fraction of the cost. Only their pieces in the area's rectangles:
+    // a fill outside a paint's area still costs its clipping row by row.
     const QColor colour = Rgb(kGrid);
-    const int top = plotRect_.top + 1;
-    const int bottom = plotRect_.bottom - 2;
-    const int left = plotRect_.left + 1;
-    const int right = plotRect_.right - 2;
-    // 20 Hz .. 20 kHz.
-    for (int i = 1; i <= 28; ++i) {
-        const int x = gridX_[static_cast<std::size_t>(i)];
-        if (x >= left && x <= right) painter.fillRect(x, top, 1, bottom - top + 1, colour);
-    }
-    // One line per 3 dB.
+    const QRect inside(QPoint(plotRect_.left + 1, plotRect_.top + 1),
+                       QPoint(plotRect_.right - 2, plotRect_.bottom - 2));
     const double step = plotRect_.Height() / 12.0;
-    for (int j = 1; j <= 12; ++j) {
-        const int y = plotRect_.top + static_cast<int>(step * j);
-        if (y >= top && y <= bottom) painter.fillRect(left, y, right - left + 1, 1, colour);
+    for (const QRect& piece : area) {
+        const QRect r = piece & inside;
+        if (r.isEmpty()) continue;
+        // 20 Hz .. 20 kHz.
+        for (int i = 1; i <= 28; ++i) {
+            const int x = gridX_[static_cast<std::size_t>(i)];
+            if (x >= r.left() && x <= r.right()) painter.fillRect(x, r.top(), 1, r.height(), colour);
+        }
+        // One line per 3 dB.
+        for (int j = 1; j <= 12; ++j) {
+            const int y = plotRect_.top + static_cast<int>(step * j);
+            if (y >= r.top() && y <= r.bottom()) painter.fillRect(r.left(), y, r.width(), 1, colour);
+        }
     }
 }
 

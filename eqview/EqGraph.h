@@ -280,7 +280,7 @@ private:
     // the area may be drawn too.
     void DrawPlot(QPainter& painter, const PlotState& state, const QRegion& area);
     void DrawFilterPolygon(QPainter& painter, const PlotState& state);
-    void DrawGrid(QPainter& painter) const;
+    void DrawGrid(QPainter& painter, const QRegion& area) const;
     void DrawCurve(QPainter& painter, const PlotState& state, const QRegion& area);
     void DrawMeasurements(QPainter& painter);
     // The measurements, their target and the legend, which a drag does not
