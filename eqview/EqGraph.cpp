@@ -64,6 +64,8 @@ constexpr int kCurveStrip = 128;
 // A drag step's changed area is found in bins of this many columns, each as
 // high as the curves in it moved.
 constexpr int kChangeBin = 64;
+// and merged into at most this many rectangles.
+constexpr std::size_t kChangeRects = 6;
 constexpr double kCurveWidth = 2.0;
 // Text and a 1-pixel pen may draw this far outside their rectangles.
 constexpr int kTextMargin = 2;
@@ -884,25 +886,37 @@ QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) co
         mark(left - kTextMargin, right + kTextMargin, top - kTextMargin, bottom + kTextMargin);
     }
 
-    QRegion region;
-    for (int b = 0; b < bins;) {
+    std::vector<QRect> columns;
+    for (int b = 0; b < bins; ++b) {
         const auto at = static_cast<std::size_t>(b);
-        if (low[at] > high[at]) {
-            ++b;
-            continue;
-        }
-        // Neighbouring bins with the same rows make one rectangle.
+        if (low[at] > high[at]) continue;
         const int top = std::max(plot.top(), static_cast<int>(std::floor(low[at])));
         const int bottom = std::min(plot.bottom(), static_cast<int>(std::ceil(high[at])));
-        int end = b + 1;
-        while (end < bins && low[static_cast<std::size_t>(end)] == low[at] &&
-               high[static_cast<std::size_t>(end)] == high[at])
-            ++end;
         const int left = plot.left() + b * kChangeBin;
-        const int right = std::min(plot.right(), plot.left() + end * kChangeBin - 1);
-        if (top <= bottom) region += QRect(QPoint(left, top), QPoint(right, bottom));
-        b = end;
+        const int right = std::min(plot.right(), left + kChangeBin - 1);
+        if (top <= bottom) columns.emplace_back(QPoint(left, top), QPoint(right, bottom));
     }
+    // A few rectangles: each is a request of its own when the area is
+    // flushed to the display server, and a region of column rectangles of
+    // different heights is kept as many more. Neighbours merge where that
+    // adds the least area.
+    const auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+    while (columns.size() > kChangeRects) {
+        std::size_t best = 0;
+        long long added = LLONG_MAX;
+        for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+            const long long more =
+                area(columns[i].united(columns[i + 1])) - area(columns[i]) - area(columns[i + 1]);
+            if (more < added) {
+                added = more;
+                best = i;
+            }
+        }
+        columns[best] = columns[best].united(columns[best + 1]);
+        columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    QRegion region;
+    for (const QRect& r : columns) region += r;
     for (std::size_t i = 0; i < now.nameAt.size(); ++i) {
         if (Same(now.nameAt[i], before.nameAt[i]) && now.nameBounds[i] == before.nameBounds[i]) continue;
         region += now.nameBounds[i];
