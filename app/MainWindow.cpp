@@ -327,7 +327,8 @@ void MainWindow::BuildControls() {
         const QColor text = QColor::fromRgb(Artwork::kCaption);
         button->SetTextColours({text, text, text, text, text, text});
         button->setGeometry(rect);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab; a click leaves the focus where it was.
+        button->setFocusPolicy(Qt::TabFocus);
         return button;
     };
     connectButton_ = textButton(3831, "连接", Dlu(608, 1, 50, 14));

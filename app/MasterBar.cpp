@@ -81,7 +81,9 @@ void MasterBar::Build(QWidget& canvas) {
         c.mute->setGeometry(
             QRect(Dlu(muteX[i], 2, 10, 10).topLeft(),
                   muteSize.isValid() ? muteSize : DialogUnits::ToPixels(QSize(10, 10))));
-        c.mute->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab, so that the keyboard mutes too; a click leaves the
+        // focus where it was.
+        c.mute->setFocusPolicy(Qt::TabFocus);
         QObject::connect(c.mute, &BitmapButton::clicked, &canvas, [this, i] { MuteClicked(i); });
     }
 }

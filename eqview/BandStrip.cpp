@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eqview/BandStrip.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -185,9 +186,12 @@ void BandStrip::Refresh() {
 void BandStrip::RefreshAndFocus() {
     if (!filter_) return;
     ShowGain(filter_->GetGainRaw());
-    // A band pressed or moved with the keys on the graph keeps the focus
-    // there, so that the graph's keys go on acting on it.
-    if (!graph_ || !graph_->hasFocus()) gainEdit_->setFocus(Qt::OtherFocusReason);
+    // The focus stays where the user has it: on the graph, whose keys go on
+    // acting on the band pressed or picked there, or on any other control
+    // while an assistive tool set the graph's value. The gain edit takes it
+    // only when no control of the window holds it.
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != window()) gainEdit_->setFocus(Qt::OtherFocusReason);
     freqEdit_->SetValue(std::clamp(filter_->GetFreqIndex(), 0, kMaxFreqIndex));
     qEdit_->SetValue(std::clamp(filter_->GetQIndex(), 0, kMaxQIndex));
 }
@@ -261,7 +265,9 @@ void BandStrip::OnSliderMoved(int pos) {
     const int band = bandIndex_;
     QMetaObject::invokeMethod(
         this, [this, band] { emit eqBandChanged(band); }, Qt::QueuedConnection);
-    gainEdit_->setFocus(Qt::OtherFocusReason);
+    // A press or key on the slider hands the focus on to the gain edit; a
+    // value an assistive tool set while the keyboard was elsewhere leaves it.
+    if (slider_->hasFocus()) gainEdit_->setFocus(Qt::OtherFocusReason);
     RedrawGraph();
 }
 

@@ -171,6 +171,13 @@ void EqGraph::SelectCurve(CurveKind kind) {
     kind_ = kind;
     DropSelection();
     if (CurveModel* model = models_.Model(kind)) model_ = model;
+    // With the keyboard here (a page shows its curve again after an undo or
+    // a read-back) the element picked stays picked, so that the arrows go on
+    // moving it and the summary says what it now holds.
+    if (hasFocus() && model_ && model_->GetSize() > 0 && !OutputKindWithoutSet()) {
+        selectedIndex_ = std::clamp(selectedIndex_, 0, model_->GetSize() - 1);
+        selected_ = model_->GetAt(selectedIndex_);
+    }
     Redraw(-1, false);
 }
 

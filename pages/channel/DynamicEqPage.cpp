@@ -164,6 +164,8 @@ DynamicEqPage::DynamicEqPage(PageOwner& owner, QWidget* parent)
           Controls(), kBandRows, [this] { return SelectedModel(); }, kGraph) {
     Build(kControls);
     Controls().Button(kBypassButton)->hide();
+    // The channel buttons choose one of two.
+    for (int id : {kLeftButton, kRightButton}) Controls().Button(id)->SetChoice(true);
     graph_ = Controls().Graph(kGraph);
     graph_->SetOwner(this);
     graph_->Setup();

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 #include <set>
+#include <utility>
 
+#include "controls/BitmapButton.h"
 #include "controls/BitmapSlider.h"
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlEvents.h"
@@ -66,7 +68,16 @@ TEST(WindowTabOrderTest, TabGoesThroughTheTabStripTheMasterBarAndThePageAndComes
             }
             EXPECT_TRUE(back) << "Tab never came back to the tab strip";
             EXPECT_TRUE(inPage) << "Tab never reached the page";
-            EXPECT_TRUE(reached.count(&w->MasterSlider(0))) << "Tab never reached the master bar";
+            // Every control of the bar and the window's buttons, as a user
+            // without a mouse mutes, connects and switches the language.
+            std::vector<std::pair<QWidget*, const char*>> bar = {
+                {&w->MasterSlider(0), "music volume"}, {&w->MasterMute(0), "music mute"},
+                {&w->MasterMute(1), "mic mute"},       {&w->MasterMute(2), "effect mute"},
+                {&w->ConnectButton(), "connect"},
+            };
+            if (w->LanguageButton().isVisible()) bar.push_back({&w->LanguageButton(), "language"});
+            for (const auto& [control, what] : bar)
+                EXPECT_TRUE(reached.count(control)) << "Tab never reached the " << what << " button";
             // Shift+Tab goes the same way back, through the same controls.
             if (key == Qt::Key_Tab) forward = reached;
             else EXPECT_EQ(reached, forward);

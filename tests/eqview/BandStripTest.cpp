@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -207,6 +211,40 @@ TEST_F(BandStripTest, DraggingTheBandInTheGraphMovesTheStripsSlider) {
     EXPECT_EQ(strip->GainEdit()->Value(), Band(3)->GetGainRaw());
     EXPECT_TRUE(graph->hasFocus());
     EXPECT_FALSE(strip->GainEdit()->hasFocus());
+}
+
+// An assistive tool sets a value where the user's keyboard is not: the value
+// is written and shown, and the focus stays where the user left it.
+TEST_F(BandStripTest, AValueSetByAnAssistiveToolLeavesTheFocusWhereItWas) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> control;
+    };
+    const Case cases[] = {
+        {"the strip's gain slider", [this]() -> QWidget* { return strip->GainSlider(); }},
+        {"the graph showing the band", [this]() -> QWidget* {
+             graph->Redraw(3, false);
+             return graph;
+         }},
+    };
+    auto* elsewhere = new QLineEdit(page.get());
+    elsewhere->setGeometry(400, 5, 100, 20);
+    elsewhere->show();
+    double gain = 3.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        elsewhere->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::RunUntil([&] { return elsewhere->hasFocus(); }));
+        QWidget* control = c.control();
+        QAccessible::queryAccessibleInterface(control)->valueInterface()->setCurrentValue(gain);
+        RunPosted();
+        // The page shows a band its graph reports.
+        if (control == graph) strip->RefreshAndFocus();
+        EXPECT_NEAR(Band(3)->GetGainDb(), gain, 1e-9);
+        EXPECT_EQ(strip->GainEdit()->Value(), Band(3)->GetGainRaw());
+        EXPECT_TRUE(elsewhere->hasFocus()) << "focus on " << QApplication::focusWidget();
+        gain += 1.0;
+    }
 }
 
 TEST_F(BandStripTest, EscapeCommitsInTheStripAndEnableCoversEveryControl) {

@@ -634,6 +634,39 @@ TEST(EqGraphTest, KeysPickEveryElementAndSayWhatTheyPicked) {
     said = nullptr;
 }
 
+// A page shows its curve again after an undo or a read-back (SelectCurve).
+// A graph with the keyboard keeps the element picked, so that its arrows go
+// on moving it and its summary says the values it now has; without the
+// keyboard the selection ends, as a mouse pick's does.
+TEST(EqGraphTest, AGraphWithTheKeyboardKeepsItsPickWhenItsCurveIsShownAgain) {
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "with the keyboard" : "without it");
+        Rig rig;
+        QWidget* graph = rig.graph.get();
+        ASSERT_TRUE(test::ShowActive(graph));
+        if (!focused) graph->clearFocus();
+        ASSERT_TRUE(test::RunUntil([&] { return graph->hasFocus() == focused; }));
+        Key(graph, Qt::Key_3);
+        Key(graph, Qt::Key_Up);
+        ASSERT_EQ(rig.At(2)->GetGainRaw(), 121);
+        rig.At(2)->SetGainRaw(120);  // what an undo writes
+        rig.graph->SelectCurve(kMicKind);
+        if (focused) {
+            EXPECT_EQ(rig.graph->ShownIndex(), 2);
+            EXPECT_TRUE(rig.graph->Summary().endsWith(QStringLiteral("selected band 3: ") +
+                                                      QString::number(rig.At(2)->GetFreqHz(), 'g', 6) +
+                                                      QStringLiteral(" Hz, +0.0 dB, Q 0.71")))
+                << rig.graph->Summary().toStdString();
+            Key(graph, Qt::Key_Up);
+            EXPECT_EQ(rig.At(2)->GetGainRaw(), 121);
+        } else {
+            EXPECT_EQ(rig.graph->ShownIndex(), -1);
+            Key(graph, Qt::Key_Up);
+            EXPECT_EQ(rig.At(2)->GetGainRaw(), 120);
+        }
+    }
+}
+
 // The graph's number is the shown filter's: a band's gain in its range, a
 // crossover's frequency; an assistive tool sets it and steps it as the keys do.
 TEST(EqGraphTest, AssistiveToolsReadAndSetTheShownFiltersValue) {

@@ -8,7 +8,9 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "eqview/EqGraph.h"
 #include "eqview/GraphEvents.h"
 #include "pages/PageTestOwner.h"
+#include "pages/channel/DynamicEqPage.h"
 #include "pages/channel/MusicPage.h"
 #include "pages/effects/EffectsPage.h"
 
@@ -37,28 +40,44 @@ QAccessibleInterface* Accessible(QObject* object) {
 
 TEST(AccessibleRolesTest, SelectorsAreRadioButtonsWithOneChosenAndSwitchesHaveTheirState) {
     PageTestOwner host;
-    EffectsPage effects(host);
-    effects.show();
-    effects.ApplyLanguage();
-    effects.Refresh();
-    const int buttons[] = {EffectsPage::kEchoAButton, EffectsPage::kEchoBButton,
-                           EffectsPage::kReverbButton};
-    const auto chosen = [&] {
-        std::vector<int> on;
-        for (int id : buttons) {
-            QAccessibleInterface* a = Accessible(effects.Controls().Button(id));
-            EXPECT_EQ(a->role(), QAccessible::RadioButton);
-            EXPECT_TRUE(a->state().checkable);
-            if (a->state().checked) on.push_back(id);
-        }
-        return on;
+    // Each page's selectors, the one chosen at first and the one pressed.
+    struct Case {
+        const char* page;
+        std::function<std::unique_ptr<ControlTablePage>()> make;
+        std::vector<int> buttons;
+        int first, pressed;
     };
-    EXPECT_EQ(chosen(), std::vector<int>{EffectsPage::kEchoAButton});
-    Accessible(effects.Controls().Button(EffectsPage::kReverbButton))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
-    test::RunPosted();
-    EXPECT_EQ(chosen(), std::vector<int>{EffectsPage::kReverbButton});
+    const Case cases[] = {
+        {"effects", [&] { return std::make_unique<EffectsPage>(host); },
+         {EffectsPage::kEchoAButton, EffectsPage::kEchoBButton, EffectsPage::kReverbButton},
+         EffectsPage::kEchoAButton, EffectsPage::kReverbButton},
+        {"dynamic EQ", [&] { return std::make_unique<DynamicEqPage>(host); },
+         {DynamicEqPage::kLeftButton, DynamicEqPage::kRightButton}, DynamicEqPage::kLeftButton,
+         DynamicEqPage::kRightButton},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        std::unique_ptr<ControlTablePage> page = c.make();
+        page->show();
+        page->ApplyLanguage();
+        page->Refresh();
+        const auto chosen = [&] {
+            std::vector<int> on;
+            for (int id : c.buttons) {
+                QAccessibleInterface* a = Accessible(page->Controls().Button(id));
+                EXPECT_EQ(a->role(), QAccessible::RadioButton);
+                EXPECT_TRUE(a->state().checkable);
+                if (a->state().checked) on.push_back(id);
+            }
+            return on;
+        };
+        EXPECT_EQ(chosen(), std::vector<int>{c.first});
+        Accessible(page->Controls().Button(c.pressed))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        test::RunPosted();
+        EXPECT_EQ(chosen(), std::vector<int>{c.pressed});
+    }
 
     MusicPage music(host);
     music.show();
@@ -135,6 +154,7 @@ TEST(AccessibleRolesTest, TabOntoTheGraphPicksABandAndShowsTheFocus) {
         EXPECT_EQ(focused.pixel(at * ratio) & 0xFFFFFF, EqGraph::kFocusFrame) << at.x() << "," << at.y();
     test::Key(&graph, Qt::Key_5);
     test::RunPosted();
+    EXPECT_EQ(QApplication::focusWidget(), &graph) << "the page follows the pick, the keys stay";
     const int gain = graph.Model()->GetAt(4)->GetGainRaw();
     test::Key(&graph, Qt::Key_Up);
     EXPECT_EQ(graph.Model()->GetAt(4)->GetGainRaw(), gain + 1);
