@@ -463,7 +463,8 @@ void MainWindow::ApplyLanguage() {
     modeSelector_->addItem(Text("简易模式", "Easy Mode"));
     modeSelector_->addItem(Text("全功能模式", "Full Mode"));
     modeSelector_->setCurrentIndex(fullMode_);
-    modeSelector_->setAccessibleName(Text("模式", "Mode"));
+    // Named for its two items: the system page has a list of device modes.
+    modeSelector_->setAccessibleName(Text("简易/全功能模式", "Easy / Full Mode"));
     tabs_->setAccessibleName(Text("页面", "Pages"));
     UpdateStatus(false);
     for (TabPage* page : pages_)

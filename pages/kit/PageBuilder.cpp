@@ -328,10 +328,13 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
     // caption row of the table before it, as the layout puts them, reading
     // what it shows now (a group's or easy mode's text). A name that would
     // repeat on the page for controls of one kind says the section it is in
-    // (the last centred caption or group before it: "Low Exciter Freq").
+    // (the last centred caption or group before it: "Low Exciter Freq"), or
+    // else the heading it stands under: a left caption whose next row is
+    // another caption, so that it labels no control of its own.
     struct Named {
         QWidget* widget;
         QString section;
+        QString heading;
     };
     struct Section {
         QWidget* caption;
@@ -341,6 +344,8 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
     std::vector<Section> sections;
     QString caption;
     QLabel* captionLabel = nullptr;
+    QString heading;
+    bool captionOnly = false;  // the last row was a left caption
     const auto shown = [&](const ControlRow& row, QWidget* widget) {
         // The channel group's text where one is shown (ApplyGroup), else the table's.
         const QVariant group = widget->property(kGroupTextProperty);
@@ -354,15 +359,19 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
         QWidget* widget = Control(row.id);
         switch (row.kind) {
             case ControlKind::LeftText:
+                if (captionOnly) heading = caption;
                 caption = shown(row, widget);
                 captionLabel = qobject_cast<QLabel*>(widget);
-                break;
+                captionOnly = true;
+                continue;
             case ControlKind::CentredText:
             case ControlKind::Group:
                 caption = shown(row, widget);
                 sections.push_back({widget, caption});
                 captionLabel = qobject_cast<QLabel*>(widget);
-                break;
+                heading.clear();
+                captionOnly = false;
+                continue;
             case ControlKind::Button:
                 // A button says its text; one with a picture only (an on/off
                 // switch beside a level) is named for what it switches.
@@ -374,7 +383,7 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
                 } else {
                     widget->setAccessibleName(QString());
                 }
-                named.push_back({widget, QString()});
+                named.push_back({widget, QString(), heading});
                 break;
             case ControlKind::Meter:
                 break;  // the meters are named by their page
@@ -386,12 +395,13 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
                 break;
             default:
                 widget->setAccessibleName(caption);
-                named.push_back({widget, QString()});
+                named.push_back({widget, QString(), heading});
                 // The caption labels its first control, which screen readers
                 // on Linux read as the control's label.
                 if (captionLabel && !captionLabel->buddy()) captionLabel->setBuddy(widget);
                 break;
         }
+        captionOnly = false;
     }
     const auto nameOf = [](QWidget* w) {
         if (!w->accessibleName().isEmpty()) return w->accessibleName();
@@ -412,6 +422,7 @@ void PageBuilder::NameControls(bool chinese, int fullMode) const {
             best = head.top();
             n.section = section.text;
         }
+        if (n.section.isEmpty()) n.section = n.heading;
     }
     for (const Named& n : named) {
         const QString name = nameOf(n.widget);

@@ -27,6 +27,7 @@
 #include "pages/PageTestOwner.h"
 #include "pages/SystemPage.h"
 #include "pages/channel/DynamicEqPage.h"
+#include "pages/channel/MicPage.h"
 #include "pages/channel/MusicPage.h"
 #include "pages/effects/EchoPage.h"
 #include "pages/effects/EffectsPage.h"
@@ -122,6 +123,27 @@ TEST(AccessibleNamesTest, TheMusicPageNamesEveryControlAndItsStripsByBand) {
     page->Strips().ScrollTo(5);
     EXPECT_EQ(Text(page->Strips().Strip(9)->FreqEdit(), QAccessible::Name).toStdString(),
               "频率(Hz) 第15段");
+}
+
+// The mic page's two exciters each have a "Freq" under their heading: each
+// slider and edit says whose it is.
+TEST(AccessibleNamesTest, TheMicPageNamesEachExcitersFrequencyByItsHeading) {
+    PageTestOwner host;
+    auto page = std::make_unique<MicPage>(host);
+    page->show();
+    const auto slider = [](int id) {
+        return [id](ControlTablePage& p) -> QWidget* { return p.Controls().Slider(id); };
+    };
+    const auto edit = [](int id) {
+        return [id](ControlTablePage& p) -> QWidget* { return p.Controls().Edit(id); };
+    };
+    Check(*page, host,
+          {
+              {slider(MicPage::kBassFreqSlider), "Low Exciter Freq", "低音激励 频率", nullptr},
+              {edit(MicPage::kBassFreqEdit), "Low Exciter Freq", "低音激励 频率", nullptr},
+              {slider(MicPage::kTrebleFreqSlider), "High Exciter Freq", "高音激励 频率", nullptr},
+              {edit(MicPage::kTrebleFreqEdit), "High Exciter Freq", "高音激励 频率", nullptr},
+          });
 }
 
 // The effects tab names the controls of the child page it shows, the on/off
