@@ -86,6 +86,7 @@ public:
 
     void DrawOver(QPainter& painter, const Rect& plot) override;
     bool DimsCurve() const override { return Active(); }
+    bool Draws() const override { return Active(); }
 
 private:
     void ComputeShown(int channel);

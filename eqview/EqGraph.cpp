@@ -64,6 +64,8 @@ constexpr int kCurveStrip = 128;
 // A drag step's changed area is found in bins of this many columns, each as
 // high as the curves in it moved.
 constexpr int kChangeBin = 64;
+// and merged into at most this many rectangles.
+constexpr std::size_t kChangeRects = 6;
 constexpr double kCurveWidth = 2.0;
 // Text and a 1-pixel pen may draw this far outside their rectangles.
 constexpr int kTextMargin = 2;
@@ -90,6 +92,11 @@ QImage Greyed(const QImage& picture) {
     }
     grey.setDevicePixelRatio(picture.devicePixelRatio());
     return grey;
+}
+
+// Equal to the last bit: Qt's own comparison of points is fuzzy.
+bool Same(const QPointF& a, const QPointF& b) {
+    return a.x() == b.x() && a.y() == b.y();
 }
 
 QRect ToQRect(const Rect& r) {
@@ -655,6 +662,7 @@ void EqGraph::Redraw(int highlight, bool clearSelection) {
     // one drawing of the last position.
     plotStale_ = true;
     drawn_.valid = false;
+    nextAsked_ = false;
     update(ToQRect(plotRect_));
     AnnounceSummary();
 }
@@ -668,6 +676,7 @@ void EqGraph::RedrawMoved() {
     }
     plotStale_ = true;
     TakePlotState(next_);
+    nextAsked_ = true;
     update(ChangedRegion(next_, drawn_));
     AnnounceSummary();
 }
@@ -740,12 +749,23 @@ std::string EqGraph::NameOf(int element) const {
                                 : std::to_string(element + 1);
 }
 
+QRect EqGraph::TextBounds(KeptBounds& kept, const QRect& rect, int flags, const QString& text) const {
+    if (kept.rect != rect || kept.flags != flags || kept.text != text) {
+        kept.rect = rect;
+        kept.flags = flags;
+        kept.text = text;
+        kept.bounds = QFontMetrics(GraphFont()).boundingRect(rect, flags, text);
+    }
+    return kept.bounds;
+}
+
 void EqGraph::TakePlotState(PlotState& state) {
     state.valid = true;
     state.model = model_;
     EqFilter* shown = ShownFilter();
     state.shown = shown;
-    state.whole = !overlays_.empty() ||
+    state.whole = std::any_of(overlays_.begin(), overlays_.end(),
+                              [](const GraphOverlay* o) { return o->Draws(); }) ||
                   (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_));
     state.curve.clear();
     state.polygon.clear();
@@ -795,15 +815,24 @@ void EqGraph::TakePlotState(PlotState& state) {
     for (std::size_t i = 0; i < curve.size(); ++i) state.polygon[i] = QPoint(curve[i].x, curve[i].y);
     state.shownName = QString::fromStdString(shown->GetName());
     state.shownLabel = QString::fromStdString(shown->GetLabel());
-    const QFontMetrics metrics(GraphFont());
     const QRect handle = ToQRect(shown->HandleRect());
     const QRect label = ToQRect(shown->LabelRect());
     state.shownBounds =
-        handle.united(metrics.boundingRect(handle, Qt::AlignCenter | Qt::TextSingleLine, state.shownName))
+        handle.united(TextBounds(handleText_, handle, Qt::AlignCenter | Qt::TextSingleLine, state.shownName))
             .united(label)
-            .united(metrics.boundingRect(label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                                         state.shownLabel))
+            .united(TextBounds(labelText_, label, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                               state.shownLabel))
             .adjusted(-kTextMargin, -kTextMargin, kTextMargin, kTextMargin);
+}
+
+bool EqGraph::SameState(const PlotState& a, const PlotState& b) {
+    const auto same = [](const std::vector<QPointF>& p, const std::vector<QPointF>& q) {
+        return std::equal(p.begin(), p.end(), q.begin(), q.end(), Same);
+    };
+    return a.valid == b.valid && a.model == b.model && a.shown == b.shown && a.whole == b.whole &&
+           same(a.curve, b.curve) && a.polygon == b.polygon && same(a.nameAt, b.nameAt) &&
+           a.nameBounds == b.nameBounds && a.shownBounds == b.shownBounds &&
+           a.shownName == b.shownName && a.shownLabel == b.shownLabel;
 }
 
 QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) const {
@@ -835,7 +864,7 @@ QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) co
     const double reach = ThickLineReach(kCurveWidth);
     const std::size_t n = now.curve.size();
     for (std::size_t k = 0; k < n; ++k) {
-        if (now.curve[k] == before.curve[k]) continue;
+        if (Same(now.curve[k], before.curve[k])) continue;
         const std::size_t from = k >= 2 ? k - 2 : 0;
         const std::size_t to = std::min(n - 1, k + 2);
         double top = HUGE_VAL, bottom = -HUGE_VAL;
@@ -864,27 +893,39 @@ QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) co
         mark(left - kTextMargin, right + kTextMargin, top - kTextMargin, bottom + kTextMargin);
     }
 
-    QRegion region;
-    for (int b = 0; b < bins;) {
+    std::vector<QRect> columns;
+    for (int b = 0; b < bins; ++b) {
         const auto at = static_cast<std::size_t>(b);
-        if (low[at] > high[at]) {
-            ++b;
-            continue;
-        }
-        // Neighbouring bins with the same rows make one rectangle.
+        if (low[at] > high[at]) continue;
         const int top = std::max(plot.top(), static_cast<int>(std::floor(low[at])));
         const int bottom = std::min(plot.bottom(), static_cast<int>(std::ceil(high[at])));
-        int end = b + 1;
-        while (end < bins && low[static_cast<std::size_t>(end)] == low[at] &&
-               high[static_cast<std::size_t>(end)] == high[at])
-            ++end;
         const int left = plot.left() + b * kChangeBin;
-        const int right = std::min(plot.right(), plot.left() + end * kChangeBin - 1);
-        if (top <= bottom) region += QRect(QPoint(left, top), QPoint(right, bottom));
-        b = end;
+        const int right = std::min(plot.right(), left + kChangeBin - 1);
+        if (top <= bottom) columns.emplace_back(QPoint(left, top), QPoint(right, bottom));
     }
+    // A few rectangles: each is a request of its own when the area is
+    // flushed to the display server, and a region of column rectangles of
+    // different heights is kept as many more. Neighbours merge where that
+    // adds the least area.
+    const auto area = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+    while (columns.size() > kChangeRects) {
+        std::size_t best = 0;
+        long long added = LLONG_MAX;
+        for (std::size_t i = 0; i + 1 < columns.size(); ++i) {
+            const long long more =
+                area(columns[i].united(columns[i + 1])) - area(columns[i]) - area(columns[i + 1]);
+            if (more < added) {
+                added = more;
+                best = i;
+            }
+        }
+        columns[best] = columns[best].united(columns[best + 1]);
+        columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    QRegion region;
+    for (const QRect& r : columns) region += r;
     for (std::size_t i = 0; i < now.nameAt.size(); ++i) {
-        if (now.nameAt[i] == before.nameAt[i] && now.nameBounds[i] == before.nameBounds[i]) continue;
+        if (Same(now.nameAt[i], before.nameAt[i]) && now.nameBounds[i] == before.nameBounds[i]) continue;
         region += now.nameBounds[i];
         region += before.nameBounds[i];
     }
@@ -897,14 +938,15 @@ QRegion EqGraph::ChangedRegion(const PlotState& now, const PlotState& before) co
 }
 
 void EqGraph::DrawPlot(QPainter& painter, const PlotState& state, const QRegion& area) {
-    // Background and frame: a fill and four one-pixel edges are cheaper than
+    // Background and frame: fills and four one-pixel edges are cheaper than
     // copying a kept picture of them.
-    painter.fillRect(ToQRect(plotRect_), QColor(Rgb(kBackground)));
+    const QColor background = Rgb(kBackground);
+    for (const QRect& piece : area) painter.fillRect(piece, background);
     OutlineRect(painter, plotRect_, Rgb(kPlotFrame));
 
     EqFilter* shown = ShownFilter();
     if (shown) DrawFilterPolygon(painter, state);
-    DrawGrid(painter);
+    DrawGrid(painter, area);
     if (model_ && kind_ && SessionMeasurements::Instance().Any(*kind_)) DrawMeasurements(painter);
     if (model_) DrawCurve(painter, state, area);
     for (GraphOverlay* overlay : overlays_) overlay->DrawOver(painter, plotRect_);
@@ -931,24 +973,27 @@ void EqGraph::DrawFilterPolygon(QPainter& painter, const PlotState& state) {
     painter.restore();
 }
 
-void EqGraph::DrawGrid(QPainter& painter) const {
+void EqGraph::DrawGrid(QPainter& painter, const QRegion& area) const {
     // One-pixel lines as filled rectangles: the same pixels as a 1-pixel pen,
-    // at a fraction of the cost.
+    // at a fraction of the cost. Only their pieces in the area's rectangles:
+    // a fill outside a paint's area still costs its clipping row by row.
     const QColor colour = Rgb(kGrid);
-    const int top = plotRect_.top + 1;
-    const int bottom = plotRect_.bottom - 2;
-    const int left = plotRect_.left + 1;
-    const int right = plotRect_.right - 2;
-    // 20 Hz .. 20 kHz.
-    for (int i = 1; i <= 28; ++i) {
-        const int x = gridX_[static_cast<std::size_t>(i)];
-        if (x >= left && x <= right) painter.fillRect(x, top, 1, bottom - top + 1, colour);
-    }
-    // One line per 3 dB.
+    const QRect inside(QPoint(plotRect_.left + 1, plotRect_.top + 1),
+                       QPoint(plotRect_.right - 2, plotRect_.bottom - 2));
     const double step = plotRect_.Height() / 12.0;
-    for (int j = 1; j <= 12; ++j) {
-        const int y = plotRect_.top + static_cast<int>(step * j);
-        if (y >= top && y <= bottom) painter.fillRect(left, y, right - left + 1, 1, colour);
+    for (const QRect& piece : area) {
+        const QRect r = piece & inside;
+        if (r.isEmpty()) continue;
+        // 20 Hz .. 20 kHz.
+        for (int i = 1; i <= 28; ++i) {
+            const int x = gridX_[static_cast<std::size_t>(i)];
+            if (x >= r.left() && x <= r.right()) painter.fillRect(x, r.top(), 1, r.height(), colour);
+        }
+        // One line per 3 dB.
+        for (int j = 1; j <= 12; ++j) {
+            const int y = plotRect_.top + static_cast<int>(step * j);
+            if (y >= r.top() && y <= r.bottom()) painter.fillRect(r.left(), y, r.width(), 1, colour);
+        }
     }
 }
 
@@ -1156,13 +1201,16 @@ void EqGraph::paintEvent(QPaintEvent* event) {
     // flushed in one step: a kept copy would cost a fill and a copy of the
     // whole area on every drag step.
     const QRegion area = event->region().intersected(plot);
-    TakePlotState(next_);
+    TakePlotState(painted_);
     // A change that asked for no repaint of its own and lies outside this
     // one (the model edited with no Redraw after it) is drawn by the next.
-    const bool missed = !ChangedRegion(next_, drawn_).subtracted(area).isEmpty();
+    // What the last drag step asked for is in this paint's area.
+    const bool asked = nextAsked_ && SameState(painted_, next_);
+    nextAsked_ = false;
+    const bool missed = !asked && !ChangedRegion(painted_, drawn_).subtracted(area).isEmpty();
     painter.setClipRect(plot);
-    DrawPlot(painter, next_, area);
-    std::swap(drawn_, next_);
+    DrawPlot(painter, painted_, area);
+    std::swap(drawn_, painted_);
     drawn_.valid = !missed;
     // Asked for after this paint: an update from within a paint is lost.
     if (missed)

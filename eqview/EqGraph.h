@@ -29,8 +29,8 @@
 // drawing differs from it, column by column along the curve. The curve is
 // drawn in fixed strips of columns, each stretch of its outline clipped to
 // its strip (ThickLine), so that a repaint of a few columns draws the same
-// pixels as a drawing of the whole area. With an overlay or measurements
-// shown, a step repaints the whole area.
+// pixels as a drawing of the whole area. With an overlay that draws or
+// measurements shown, a step repaints the whole area.
 //
 // Measurements loaded for the curve shown (SessionMeasurements) are drawn
 // behind the curves: each measurement aligned to its target, the target, and
@@ -229,6 +229,14 @@ private:
         QString shownName, shownLabel;
     };
 
+    // Where a text drawn into a rectangle goes, kept for the last text.
+    struct KeptBounds {
+        QRect rect;
+        int flags = 0;
+        QString text;
+        QRect bounds;
+    };
+
     static Point ToPoint(const QPointF& p);
     bool OutputKindWithoutSet() const;
     EqFilter* ShownFilter() const;
@@ -263,6 +271,8 @@ private:
     void AnnounceSummary();
     // The state of the model and the selection as the next drawing shows it.
     void TakePlotState(PlotState& state);
+    static bool SameState(const PlotState& a, const PlotState& b);
+    QRect TextBounds(KeptBounds& kept, const QRect& rect, int flags, const QString& text) const;
     // Where a drawing of `now` differs from one of `before`.
     QRegion ChangedRegion(const PlotState& now, const PlotState& before) const;
     // Draws `state` into `area` (control coordinates, inside the plotting
@@ -270,7 +280,7 @@ private:
     // the area may be drawn too.
     void DrawPlot(QPainter& painter, const PlotState& state, const QRegion& area);
     void DrawFilterPolygon(QPainter& painter, const PlotState& state);
-    void DrawGrid(QPainter& painter) const;
+    void DrawGrid(QPainter& painter, const QRegion& area) const;
     void DrawCurve(QPainter& painter, const PlotState& state, const QRegion& area);
     void DrawMeasurements(QPainter& painter);
     // The measurements, their target and the legend, which a drag does not
@@ -318,7 +328,10 @@ private:
     std::vector<QPointF> stretch_;  // one strip's stretch of it
     std::vector<GraphOverlay*> overlays_;
     PlotState drawn_;       // what the window shows
-    PlotState next_;        // what the next paint draws
+    PlotState next_;        // what the last drag step asked to be painted
+    bool nextAsked_ = false;  // and nothing asked for a whole drawing since
+    PlotState painted_;     // what a paint draws
+    mutable KeptBounds handleText_, labelText_;
     PlotState imageState_;  // what plot_ shows
     std::vector<QStaticText> names_;
     QImage measurementLayer_;  // plot-sized, transparent but for the kept lines

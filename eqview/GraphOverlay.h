@@ -19,6 +19,9 @@ public:
     // the graph's client area), the painter clipped to nothing yet.
     virtual void DrawOver(QPainter& painter, const Rect& plot) = 0;
     virtual bool DimsCurve() const { return false; }
+    // Whether DrawOver draws anything now: while one does, the graph's drag
+    // steps repaint the whole plotting area, which it may draw over.
+    virtual bool Draws() const { return true; }
 };
 
 }  // namespace orv

@@ -48,12 +48,19 @@ protected:
 };
 
 // Draws a diagonal over the whole plot, as the output pages' overlays do.
+// (An output page's overlay draws nothing while its views are off.)
 class Diagonal : public GraphOverlay {
 public:
+    explicit Diagonal(bool drawing) : drawing_(drawing) {}
     void DrawOver(QPainter& painter, const Rect& plot) override {
+        if (!drawing_) return;
         painter.setPen(QPen(QColor(200, 200, 40), 1));
         painter.drawLine(plot.left, plot.bottom, plot.right, plot.top);
     }
+    bool Draws() const override { return drawing_; }
+
+private:
+    bool drawing_;
 };
 
 long long Area(const QRegion& region) {
@@ -150,7 +157,7 @@ TEST(EqGraphRepaintTest, ADragShowsWhatAWholeDrawingShowsAfterEveryStep) {
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2")) {
         ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "the dense screen's run";
     }
-    Diagonal diagonal;
+    Diagonal diagonal(true), idle(false);
     const std::vector<DragCase> cases = {
         {"gain", 6, {0, -60}, Qt::LeftButton, nullptr, true},
         {"frequency", 6, {150, 0}, Qt::LeftButton, nullptr, true},
@@ -181,6 +188,8 @@ TEST(EqGraphRepaintTest, ADragShowsWhatAWholeDrawingShowsAfterEveryStep) {
          false},
         {"an overlay", 6, {60, -30}, Qt::LeftButton,
          [&diagonal](Window& w) { w.graph->AddOverlay(&diagonal); }, false},
+        {"an overlay that draws nothing", 6, {60, -30}, Qt::LeftButton,
+         [&idle](Window& w) { w.graph->AddOverlay(&idle); }, true},
     };
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +220,7 @@ TEST(EqGraphRepaintTest, ADragShowsWhatAWholeDrawingShowsAfterEveryStep) {
         EXPECT_EQ(partial, c.partial);
         ReleaseAt(w.graph.get(), from + c.by, c.button);
         w.graph->RemoveOverlay(&diagonal);
+        w.graph->RemoveOverlay(&idle);
     }
 }
 
