@@ -231,11 +231,13 @@ QString EqGraph::Summary() const {
                                : QStringLiteral("; selected %1: %2, %3"))
                           .arg(which, hz, slopeText);
     }
-    const QString values = QStringLiteral("%1, %2 dB, Q %3")
-                               .arg(hz)
-                               .arg((shown->GetGainDb() >= 0 ? QStringLiteral("+") : QString()) +
-                                    QString::number(shown->GetGainDb(), 'f', 1))
-                               .arg(QString::number(shown->GetQValue(), 'f', 2));
+    // Chinese text separates with the full-width comma.
+    const QString values =
+        (chinese ? QString::fromUtf8("%1，%2 dB，Q %3") : QStringLiteral("%1, %2 dB, Q %3"))
+            .arg(hz)
+            .arg((shown->GetGainDb() >= 0 ? QStringLiteral("+") : QString()) +
+                 QString::number(shown->GetGainDb(), 'f', 1))
+            .arg(QString::number(shown->GetQValue(), 'f', 2));
     return text + (chinese ? QString::fromUtf8("；选中第%1段：%2")
                            : QStringLiteral("; selected band %1: %2"))
                       .arg(index + 1)

@@ -630,6 +630,8 @@ TEST(EqGraphTest, KeysPickEveryElementAndSayWhatTheyPicked) {
     EXPECT_TRUE(heard.back().contains(QString::fromUtf8("段；选中高通 H："))) << heard.back().toStdString();
     Key(rig.graph.get(), Qt::Key_2);
     EXPECT_TRUE(heard.back().contains(QString::fromUtf8("段；选中第2段："))) << heard.back().toStdString();
+    EXPECT_TRUE(heard.back().contains(QString::fromUtf8(" Hz，"))) << heard.back().toStdString();
+    EXPECT_FALSE(heard.back().contains(QStringLiteral(", "))) << heard.back().toStdString();
     ControlAccessibility::SetListener(nullptr);
     said = nullptr;
 }
