@@ -36,73 +36,27 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchWindows.h"
 #include "controls/DialogUnits.h"
 #include "dsp/EqFilter.h"
 #include "dsp/ValueConversion.h"
 #include "eqview/ChainOverlay.h"
 #include "eqview/EqGraph.h"
 #include "eqview/SessionMeasurements.h"
-#include "tests/fit/FitMeasurements.h"
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/OutputChain.h"
 #include "image/ParameterImage.h"
+#include "tests/fit/FitMeasurements.h"
+#include "tests/support/ShapedMicCurve.h"
 
 namespace orv {
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "orv_bench_EqGraphBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-std::string Platform() {
-    return QGuiApplication::platformName().toStdString();
-}
-
-// Returns when the display server has carried out everything this program
-// asked of it so far, the flush of the backing store included. On xcb, the
-// server handles a connection's requests in order, so the reply to
-// GetInputFocus (the smallest request that has a reply, the one XSync sends)
-// comes only after it has put the flushed image into the window; on a local
-// server Qt puts it through shared memory, so that request is the copy of the
-// pixels to the screen itself. Reading a pixel back (GetImage) would wait for
-// the same point and add a copy from the server to this program, which a drag
-// does not make. Other platforms have no server: their flush is done when it
-// returns.
-void WaitForDisplayServer() {
-    static xcb_connection_t* const connection = [] {
-        auto* x11 = App().nativeInterface<QNativeInterface::QX11Application>();
-        return x11 ? x11->connection() : nullptr;
-    }();
-    if (connection == nullptr) return;
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-// Shows a top-level widget and waits (at most five seconds) until the
-// platform has exposed it and it is painted: on xcb the server maps the
-// window and sends the expose event first.
-bool ShowExposed(QWidget& widget) {
-    widget.show();
-    QElapsedTimer waited;
-    waited.start();
-    const auto exposed = [&widget] {
-        return widget.windowHandle() != nullptr && widget.windowHandle()->isExposed();
-    };
-    while (!exposed() && waited.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        WaitForDisplayServer();
-    }
-    QCoreApplication::processEvents();
-    WaitForDisplayServer();
-    return exposed();
-}
+using bench::App;
+using bench::Platform;
+using bench::ShowExposed;
+using bench::WaitForDisplayServer;
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -144,18 +98,7 @@ struct MicGraph {
         graph->resize(DialogUnits::X(706), DialogUnits::Y(164));
         graph->Setup();
         graph->LayoutCurves(GraphGroup::Mic);
-        CurveModel* model = models->Model(CurveKind::MicA);
-        const struct {
-            int band, type, gain;
-        } bands[] = {{2, 1, 160}, {6, 1, 90}, {9, 2, 150}, {11, 1, 175}, {13, 3, 70}};
-        for (const auto& b : bands) {
-            model->GetAt(b.band)->SetType(b.type);
-            model->GetAt(b.band)->SetGainRaw(b.gain);
-        }
-        model->GetHighPass()->SetCrossoverFreqIndex(40);
-        model->GetHighPass()->SetSlope(9);
-        model->GetLowPass()->SetCrossoverFreqIndex(320);
-        model->GetLowPass()->SetSlope(11);
+        test::ShapeMicCurve(*models);
         image.CurrentMode().Set(layout::mode::kMicA + layout::mic::kEqBypass, bypass ? 1 : 0);
         graph->SelectCurve(CurveKind::MicA);
         exposed = ShowExposed(*graph);
@@ -449,7 +392,7 @@ BENCHMARK(BM_OutputDragStep)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    orv::App();
+    orv::bench::App("orv_bench_EqGraphBench");
     benchmark::AddCustomContext("qt_platform", orv::Platform());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -36,6 +36,7 @@
 #include "app/AppStyle.h"
 #include "app/MainWindow.h"
 #include "app/SimulatorProcess.h"
+#include "bench/BenchWindows.h"
 #include "controls/DialogUnits.h"
 #include "dsp/CurveModel.h"
 #include "dsp/EqFilter.h"
@@ -45,6 +46,7 @@
 #include "link/LinkNotices.h"
 #include "pages/channel/MicPage.h"
 #include "sim/FakeHidDevice.h"
+#include "tests/support/ShapedMicCurve.h"
 
 QT_BEGIN_NAMESPACE
 // The way in of the platform's mouse events (QtGui's, as the test library
@@ -60,65 +62,16 @@ namespace {
 
 constexpr int kBand = 6;  // band 7 of the mic curve
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "orv_bench_LiveWindowBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto* made = new QApplication(argc, argv);
-        AppStyle::Apply(*made);
-        return made;
-    }();
-    return *app;
-}
-
-std::string Platform() {
-    return QGuiApplication::platformName().toStdString();
-}
+using bench::App;
+using bench::Platform;
+using bench::RunUntil;
+using bench::ShowExposed;
+using bench::WaitForDisplayServer;
 
 double CpuMs(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-// Returns when the display server has carried out everything asked of it so
-// far, the flush of the backing store included (a GetInputFocus round trip on
-// Qt's own connection, as bench/EqGraphBench waits). Other platforms have no
-// server: their flush is done when it returns.
-void WaitForDisplayServer() {
-    static xcb_connection_t* const connection = [] {
-        auto* x11 = App().nativeInterface<QNativeInterface::QX11Application>();
-        return x11 ? x11->connection() : nullptr;
-    }();
-    if (connection == nullptr) return;
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-// Runs the events until `done` holds, at most `ms` milliseconds.
-template <typename Done>
-bool RunUntil(Done done, int ms = 10000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        WaitForDisplayServer();
-    }
-    return true;
-}
-
-// Shows a top-level widget and waits until the platform has exposed it and
-// it is painted.
-bool ShowExposed(QWidget& widget) {
-    widget.show();
-    const bool exposed = RunUntil([&widget] {
-        return widget.windowHandle() != nullptr && widget.windowHandle()->isExposed();
-    });
-    QCoreApplication::processEvents();
-    WaitForDisplayServer();
-    return exposed;
 }
 
 // Counts the paint events of the widgets of one window: the graph's and the
@@ -165,24 +118,6 @@ private:
     Qt::MouseButtons held_ = Qt::NoButton;
     int timestamp_ = 1000;
 };
-
-// A few bands boosted and cut and both crossovers in use, as
-// bench/EqGraphBench draws the mic curve, so that every layer of the graph
-// has something to draw.
-void ShapeMicCurve(CurveModels& models) {
-    CurveModel* model = models.Model(CurveKind::MicA);
-    const struct {
-        int band, type, gain;
-    } bands[] = {{2, 1, 160}, {6, 1, 90}, {9, 2, 150}, {11, 1, 175}, {13, 3, 70}};
-    for (const auto& b : bands) {
-        model->GetAt(b.band)->SetType(b.type);
-        model->GetAt(b.band)->SetGainRaw(b.gain);
-    }
-    model->GetHighPass()->SetCrossoverFreqIndex(40);
-    model->GetHighPass()->SetSlope(9);
-    model->GetLowPass()->SetCrossoverFreqIndex(320);
-    model->GetLowPass()->SetSlope(11);
-}
 
 // The program's main window as orv builds it, with no serial port of the
 // system and no USB bridge; on-line, the virtual processor's port is its one
@@ -231,7 +166,7 @@ struct LiveWindow {
         }
         // Shaped after the read-back, which would replace it; on-line the link
         // sends it before the drag's first frames.
-        ShapeMicCurve(*models);
+        test::ShapeMicCurve(*models);
         window->SelectTab(2);
         page = dynamic_cast<MicPage*>(window->Page(2));
         if (!page) {
@@ -321,7 +256,7 @@ void BM_GraphDragStepReference(benchmark::State& state) {
     graph.resize(DialogUnits::X(706), DialogUnits::Y(164));
     graph.Setup();
     graph.LayoutCurves(GraphGroup::Mic);
-    ShapeMicCurve(models);
+    test::ShapeMicCurve(models);
     graph.SelectCurve(CurveKind::MicA);
     if (!ShowExposed(graph)) {
         state.SkipWithError("the window was not exposed");
@@ -362,7 +297,8 @@ BENCHMARK(BM_GraphDragStepReference)->MeasureProcessCPUTime()->Unit(benchmark::k
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    orv::App();
+    orv::bench::App("orv_bench_LiveWindowBench",
+                    [](QApplication& app) { orv::AppStyle::Apply(app); });
     benchmark::AddCustomContext("qt_platform", orv::Platform());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

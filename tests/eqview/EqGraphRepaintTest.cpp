@@ -27,6 +27,7 @@
 #include "image/CurveModels.h"
 #include "image/ImageLayout.h"
 #include "image/ParameterImage.h"
+#include "support/ShapedMicCurve.h"
 
 namespace orv {
 namespace {
@@ -79,18 +80,7 @@ struct Window {
         graph->resize(1236, 285);
         graph->Setup();
         graph->LayoutCurves(GraphGroup::Mic);
-        CurveModel* model = models->Model(CurveKind::MicA);
-        const struct {
-            int band, type, gain;
-        } bands[] = {{2, 1, 160}, {6, 1, 90}, {9, 2, 150}, {11, 1, 175}, {13, 3, 70}};
-        for (const auto& b : bands) {
-            model->GetAt(b.band)->SetType(b.type);
-            model->GetAt(b.band)->SetGainRaw(b.gain);
-        }
-        model->GetHighPass()->SetCrossoverFreqIndex(60);
-        model->GetHighPass()->SetSlope(9);
-        model->GetLowPass()->SetCrossoverFreqIndex(320);
-        model->GetLowPass()->SetSlope(11);
+        test::ShapeMicCurve(*models, 60);
         graph->SelectCurve(CurveKind::MicA);
         graph->installEventFilter(&paints);
     }
