@@ -87,6 +87,30 @@ void DragStep(QWidget& widget, QPoint to) {
     WaitForDisplayServer();
 }
 
+// Presses the left button on a handle as a drag starts, with everything the
+// press asked for drawn (the bypass sign is drawn once, here); returns where.
+QPoint PressOnHandle(QWidget& graph, const EqFilter& band) {
+    const Rect handle = band.HandleRect();
+    const QPoint centre(handle.Centre().x, handle.Centre().y);
+    SendMouse(graph, QEvent::MouseMove, centre, Qt::NoButton);
+    SendMouse(graph, QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    graph.repaint();
+    WaitForDisplayServer();
+    return centre;
+}
+
+// The benchmark's loop: each step drags 40 pixels right and 25 up from the
+// pressed point, or back; then the button goes up.
+void DragBackAndForth(benchmark::State& state, QWidget& graph, QPoint centre) {
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        DragStep(graph, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
+    }
+    SendMouse(graph, QEvent::MouseButtonRelease, centre, Qt::NoButton);
+    QCoreApplication::sendPostedEvents();
+}
+
 // The mic page's graph, shown, with a few bands boosted and cut and both
 // crossovers in use, so that every layer has something to draw.
 struct MicGraph {
@@ -117,22 +141,10 @@ void BM_DragStep(benchmark::State& state) {
         state.SkipWithError("the window was not exposed");
         return;
     }
-    EqFilter* band = rig.models->Model(CurveKind::MicA)->GetAt(6);
-    const Rect handle = band->HandleRect();
-    const QPoint centre(handle.Centre().x, handle.Centre().y);
-    SendMouse(*rig.graph, QEvent::MouseMove, centre, Qt::NoButton);
-    SendMouse(*rig.graph, QEvent::MouseButtonPress, centre, Qt::LeftButton);
-    rig.graph->repaint();  // the bypass sign is drawn once, here
-    WaitForDisplayServer();
+    const QPoint centre = PressOnHandle(*rig.graph, *rig.models->Model(CurveKind::MicA)->GetAt(6));
     PaintCounter counter;
     rig.graph->installEventFilter(&counter);
-    bool right = false;
-    for (auto _ : state) {
-        right = !right;
-        DragStep(*rig.graph, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
-    }
-    SendMouse(*rig.graph, QEvent::MouseButtonRelease, centre, Qt::NoButton);
-    QCoreApplication::sendPostedEvents();
+    DragBackAndForth(state, *rig.graph, centre);
     state.counters["filters"] = rig.models->Model(CurveKind::MicA)->GetSize();
     state.counters["paints/step"] =
         benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
@@ -154,20 +166,8 @@ void BM_DragStepWithMeasurements(benchmark::State& state) {
     session.Clear();
     for (double ripple : {0.05, 0.3})
         session.Add(CurveKind::MicA, fittest::MeasurementOf(fittest::KnownBands(), 700, ripple));
-    EqFilter* band = rig.models->Model(CurveKind::MicA)->GetAt(6);
-    const Rect handle = band->HandleRect();
-    const QPoint centre(handle.Centre().x, handle.Centre().y);
-    SendMouse(*rig.graph, QEvent::MouseMove, centre, Qt::NoButton);
-    SendMouse(*rig.graph, QEvent::MouseButtonPress, centre, Qt::LeftButton);
-    rig.graph->repaint();
-    WaitForDisplayServer();
-    bool right = false;
-    for (auto _ : state) {
-        right = !right;
-        DragStep(*rig.graph, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
-    }
-    SendMouse(*rig.graph, QEvent::MouseButtonRelease, centre, Qt::NoButton);
-    QCoreApplication::sendPostedEvents();
+    const QPoint centre = PressOnHandle(*rig.graph, *rig.models->Model(CurveKind::MicA)->GetAt(6));
+    DragBackAndForth(state, *rig.graph, centre);
     session.Clear();
 }
 BENCHMARK(BM_DragStepWithMeasurements)->Unit(benchmark::kMillisecond);
@@ -357,22 +357,11 @@ void BM_OutputDragStep(benchmark::State& state) {
         state.SkipWithError("the window was not exposed");
         return;
     }
-    EqFilter* band = rig.models->Model(CurveKind::Output0)->GetAt(3);
-    const Rect handle = band->HandleRect();
-    const QPoint centre(handle.Centre().x, handle.Centre().y);
-    SendMouse(*rig.graph, QEvent::MouseMove, centre, Qt::NoButton);
-    SendMouse(*rig.graph, QEvent::MouseButtonPress, centre, Qt::LeftButton);
-    rig.graph->repaint();
-    WaitForDisplayServer();
+    const QPoint centre =
+        PressOnHandle(*rig.graph, *rig.models->Model(CurveKind::Output0)->GetAt(3));
     PaintCounter counter;
     rig.graph->installEventFilter(&counter);
-    bool right = false;
-    for (auto _ : state) {
-        right = !right;
-        DragStep(*rig.graph, centre + QPoint(right ? 40 : 0, right ? -25 : 0));
-    }
-    SendMouse(*rig.graph, QEvent::MouseButtonRelease, centre, Qt::NoButton);
-    QCoreApplication::sendPostedEvents();
+    DragBackAndForth(state, *rig.graph, centre);
     state.counters["paints/step"] =
         benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
